@@ -1,0 +1,2 @@
+// main: the program entry of the editor; everything else is in velmar.
+int main() { return 0; }

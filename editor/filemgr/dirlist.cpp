@@ -1,0 +1,1 @@
+// dirlist: the directory list reading and sorting shared with the build utility (to be written).

@@ -1,0 +1,136 @@
+// console: the screen, keyboard, mouse, clock and sound services of the platform.
+//
+// These calls stand in for the video, keyboard and mouse services the editor was
+// designed on. Rows and columns are 0-based here (row 0..24, column 0..79); the
+// editor's own services add the 1-based convention on top. Two backends implement
+// this header and are chosen at link time: `terminal` (a real tty) and `virtual`
+// (memory only, for tests and benchmarks; its extra hooks are in virtual.h).
+//
+// Writes change an in-memory 25 x 80 cell buffer only; the terminal backend shows
+// the buffer when the program is about to wait (conYield, sysPause, kbdWait).
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+
+const int screenRows = 25;
+const int screenColumns = 80;
+
+// One screen cell: a code page 437 character byte and a PC attribute byte.
+struct Cell {
+    unsigned char ch;
+    unsigned char attr;
+};
+
+// A keystroke in the PC convention: scan code and character (0 for command keys).
+struct KeyEvent {
+    unsigned char scanCode;
+    unsigned char charCode;
+};
+
+// Mouse event kinds as queued by the backends.
+enum MouseKind : int {
+    mouseRelease = 0,   // an event without a button (release)
+    mouseLeftDown = 1,  // first button pressed
+    mouseRightDown = 2, // second button pressed
+    mouseWheelUp = 3,
+    mouseWheelDown = 4,
+};
+
+struct MouseEvent {
+    int kind;            // MouseKind
+    int row;             // 0-based
+    int column;          // 0-based
+    uint32_t time;       // milliseconds, as sysMilliseconds
+};
+
+// ---- life of the console -------------------------------------------------------
+
+// Takes over the terminal: raw mode, alternate screen, autowrap off, cursor hidden
+// during flushes, fatal-signal restore installed. `monochrome` asks for the
+// monochrome rendering (reverse video / bold only). Returns false when standard
+// input or output is not a terminal (the virtual backend always succeeds).
+bool conStart(bool monochrome);
+// Gives the terminal back exactly as found (mouse off, alternate screen left, cursor
+// shown and its shape reset, autowrap on, termios restored). Safe to call twice.
+void conEnd();
+// Hands the terminal to a child program and takes it back afterwards (input left by
+// the child is thrown away, the whole buffer is sent again).
+void conHandOver();
+void conTakeBack();
+// Runs a program found by the command search (see process.h) on the terminal: hands
+// the terminal over, starts and waits, takes the terminal back. Returns the child's
+// exit code as procRunAndWait does (-1 when it cannot be started).
+int conRunProgram(const char *program, const char *arguments);
+// Runs a command line through the command processor the same way.
+int conRunCommand(const char *commandLine);
+// True when the terminal cannot show colours (TERM dumb, vt100, vt220, or NO_COLOR).
+bool conTerminalIsMonochrome();
+// True on the Linux console (TERM=linux).
+bool conIsLinuxConsole();
+// Sends the buffer to the terminal now (only the cells that changed).
+void conFlush();
+// Gives up the processor: flushes, then waits for input (keys, mouse, resize) for
+// at most `milliseconds` and decodes what arrived into the key and mouse queues.
+void conYield(int milliseconds);
+
+// ---- screen (cell buffer) ------------------------------------------------------
+
+// All writes are clipped to the screen; none wraps to the next row.
+void vioWriteCells(int row, int column, const Cell *cells, int count);
+void vioWriteText(int row, int column, const unsigned char *text, int count, unsigned char attr);
+void vioWriteAttributes(int row, int column, int count, unsigned char attr);
+void vioFillCells(int row, int column, int count, Cell cell);
+void vioReadCells(int row, int column, Cell *cells, int count);
+// Scrolls the rectangle by `lines` rows, up when `up`, else down; freed rows get `fill`.
+void vioScroll(int top, int left, int bottom, int right, int lines, bool up, Cell fill);
+
+void vioSetCursorPosition(int row, int column);
+void vioGetCursorPosition(int &row, int &column);
+// Cursor shape in scan lines of the cell; a shape starting at line 0 is a block.
+void vioSetCursorShape(int start, int end);
+void vioGetCursorShape(int &start, int &end);
+void vioSetCursorVisible(bool visible);
+bool vioCursorVisible();
+
+// Display adapter the editor asks about: 3 (VGA) in colour, 0 (monochrome) otherwise.
+int vioAdapterType();
+// Mode type bits of the current mode: 1 (colour text) or 0 (monochrome text).
+int vioModeType();
+
+// ---- keyboard ------------------------------------------------------------------
+
+// True when a keystroke is queued (copied into `key` without removing it).
+bool kbdPeek(KeyEvent &key);
+// Takes a queued keystroke; false (and key 0,0) when none is queued. Never waits.
+bool kbdRead(KeyEvent &key);
+// Waits for a keystroke and takes it.
+void kbdWait(KeyEvent &key);
+
+// ---- mouse ---------------------------------------------------------------------
+
+// Switches mouse reporting on; false when there is no mouse.
+bool mouOpen();
+void mouClose();
+// True when a mouse event is queued.
+bool mouPending();
+// Takes one queued event without waiting; false when none is queued.
+bool mouRead(MouseEvent &event);
+// The pointer position (0-based) as last reported, including motion while held.
+void mouGetPointer(int &row, int &column);
+void mouSetPointer(int row, int column);
+// Throws away all queued mouse events.
+void mouFlush();
+
+// ---- clock, sound, break -------------------------------------------------------
+
+// Milliseconds since the program started.
+uint32_t sysMilliseconds();
+// Sleeps, keeping keys typed meanwhile (the terminal backend flushes first).
+void sysPause(int milliseconds);
+// Sounds a tone of `hertz` for `milliseconds` (the terminal rings its bell once and
+// waits for the duration).
+void sysTone(int hertz, int milliseconds);
+// Installs the handler of Ctrl+C and Ctrl+Break (SIGINT, SIGQUIT) that sets *flag
+// to 1 and never ends the program. A second call does nothing.
+void sysInstallBreakHandler(volatile sig_atomic_t *flag);

@@ -1,0 +1,39 @@
+// system: process identity, the environment, local date and time, and the plain
+// console clear used by the build utility.
+#include "platform/system.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+
+int sysProcessId()
+{
+    return static_cast<int>(getpid());
+}
+
+void sysDateTime(DateTime &now)
+{
+    time_t t = time(nullptr);
+    struct tm local {};
+    localtime_r(&t, &local);
+    now.year = local.tm_year + 1900;
+    now.month = local.tm_mon + 1;
+    now.day = local.tm_mday;
+    now.hour = local.tm_hour;
+    now.minute = local.tm_min;
+    now.second = local.tm_sec;
+}
+
+const char *sysGetEnv(const char *name)
+{
+    return getenv(name);
+}
+
+void sysClearConsole()
+{
+    static const char clear[] = "\x1b[H\x1b[2J";
+    if (isatty(STDOUT_FILENO)) {
+        ssize_t ignored = write(STDOUT_FILENO, clear, sizeof clear - 1);
+        (void)ignored;
+    }
+}
