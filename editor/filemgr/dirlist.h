@@ -1,0 +1,31 @@
+// dirlist: the list of the current directory's files or subdirectories that the file
+// manager pages through and the build utility indexes: reading it and its byte-order
+// sort. Drawing the list belongs to the file-manager screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Entries shown on one page of the list.
+const int directoryPageSize = 50;
+
+struct DirectoryList {
+    std::vector<std::string> entryNames; // names in the order read
+    std::vector<int> entries;            // indexes into entryNames, in sorted order
+    int listCount;      // number of entries read
+    int listSelection;  // index (into entries) of the selected entry
+    int listPage;       // 0-based page shown (50 entries a page)
+    int lastPage;       // (listCount - 1) / 50 rule; -1 when empty
+    int pageLastSlot;   // slot (0..49) of the last entry drawn
+    bool directoryMode; // the list shows subdirectories
+    int thumbRow;       // screen row of the scroll-bar thumb
+};
+// The one list of the program, for the whole run.
+extern DirectoryList directoryList;
+
+// Reads the current directory (attribute 16: subdirectories, 0: files) and sorts it.
+void readDirectory(int attribute, bool resetPosition);
+// Byte-order quicksort of entries[first..last] exactly as designed.
+void sortEntries(int first, int last);
+// The name at sorted index (0 <= index < listCount).
+const std::string &entryName(int index);

@@ -1,0 +1,138 @@
+// files: directory search, file information and times, delete / rename, directories,
+// drives and free space, and the naming rules (backup names, upper-cased copies for
+// extension tests, the editor and temporary directories, the null device).
+//
+// These calls stand in for the base file services the editor and the build utility
+// were designed on. Paths use "/" and keep their case; every name given here is used
+// exactly as given (Linux names are case-sensitive). Sizes and free space are 64-bit.
+// This module is the only place that reads directories (opendir) directly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---- directory search ----------------------------------------------------------
+
+// Search attributes.
+const int findFilesAttribute = 0;        // regular files (symbolic links followed)
+const int findDirectoriesAttribute = 16; // directories, plus ".." except in "/"
+
+// One search in progress (find first / find next / close).
+struct FindSearch {
+    void *handle;         // the open directory stream; null when closed
+    std::string directory; // the directory searched, ending with "/"
+    int attribute;        // findFilesAttribute or findDirectoriesAttribute
+    bool parentPending;   // ".." is still to be returned
+};
+
+// Starts a search of `directory` ("" or "." for the current one) and gives the first
+// matching name. Names starting with "." (hidden here) never match, except the ".."
+// of a directory search outside "/". Returns false (search closed) when nothing
+// matches or the directory cannot be read.
+bool findFirst(const std::string &directory, int attribute, FindSearch &search, std::string &name);
+// Gives the next matching name; false at the end (the search stays open until closed).
+bool findNext(FindSearch &search, std::string &name);
+// Ends a search; safe on a closed one.
+void findClose(FindSearch &search);
+
+// ---- file information and times --------------------------------------------------
+
+struct FileInfo {
+    int64_t size;        // bytes
+    int64_t modified;    // modification time, seconds since 1970 (UTC)
+    bool isDirectory;
+};
+
+// Status of a file or directory (symbolic links followed); false when it is missing.
+bool fileGetInfo(const std::string &path, FileInfo &info);
+// True when `path` names an existing regular file (links followed).
+bool fileExists(const std::string &path);
+// Seconds since 1970 now.
+int64_t fileTimeNow();
+// Sets the modification time of a file to now (Touch); false when refused.
+bool fileTouch(const std::string &path);
+// Sets the modification time to `seconds`; the access time is left unchanged.
+bool fileSetModified(const std::string &path, int64_t seconds);
+// Converts a date word ((year - 1980) x 512 + month x 32 + day) and a time word
+// (hours x 2048 + minutes x 32 + seconds / 2), taken as local time, to seconds since
+// 1970. Hours of 24 roll over to the next day.
+int64_t fileDosTime(unsigned dateWord, unsigned timeWord);
+// The 26-character local time text of `seconds` ("Wed Jun 30 21:49:08 1993\n" and the
+// terminating NUL), always in English as the C library's ctime gives it.
+std::string fileTimeText(int64_t seconds);
+
+// ---- delete, rename, directories ---------------------------------------------------
+
+// Results of the operations that tell "exists" from other failures.
+const int fileOk = 0;
+const int fileErrorExists = 1; // the target name exists already
+const int fileErrorOther = 2;  // any other failure
+
+// Removes a file (not a directory); false on failure.
+bool fileDelete(const std::string &path);
+// Renames or moves a file or directory. An existing target is never replaced: that
+// gives fileErrorExists.
+int fileRename(const std::string &from, const std::string &to);
+// Creates a directory (fileErrorExists when the name exists).
+int dirMake(const std::string &path);
+// Removes an empty directory; false on failure.
+bool dirRemove(const std::string &path);
+// Makes `path` the current directory (and the last used directory of its drive).
+bool dirChange(const std::string &path);
+// The current directory as its plain absolute path ("/home/me/src"); "/" at the root.
+std::string dirCurrent();
+
+// ---- drives --------------------------------------------------------------------
+
+// One drive letter and the directory it stands for.
+struct DriveEntry {
+    char letter;               // 'A'..'Z'
+    std::string root;          // absolute path without a trailing "/" ("/" for C:)
+    std::string lastDirectory; // directory last used on the drive in this run, or ""
+};
+
+// The drives: C: is "/", VELMAR_DRIVES ("D=/mnt/data;H=/home/me") adds letters.
+// Filled on first use, in letter order.
+extern std::vector<DriveEntry> driveTable;
+
+// Reads VELMAR_DRIVES again (the remembered directories are forgotten).
+void driveReload();
+// The current drive: the one whose root is the longest prefix of the current
+// directory (always found, since C: is "/").
+char driveCurrent();
+// Makes a drive current (either case): changes to the directory last used on it in
+// this run, else its root. Returns 0 on success, -1 for an unknown letter or when the
+// directory cannot be entered.
+int driveSelect(char letter);
+// The logical drive map: bit i set when drive 'A' + i exists.
+uint32_t driveMap();
+// The root directory of a drive (either case), "" when there is no such drive.
+std::string driveRoot(char letter);
+// Free bytes of the file system holding a drive's root, 0 when unknown.
+uint64_t driveFreeBytes(char letter);
+// Free bytes of the file system holding `path`, 0 when it cannot be asked.
+uint64_t pathFreeBytes(const std::string &path);
+
+// ---- names ---------------------------------------------------------------------
+
+// The backup name: ".BAK" replaces the extension of the last path component, or is
+// appended when it has none; a dot that starts the component does not start an
+// extension (".bashrc" -> ".bashrc.BAK", "notes.txt" -> "notes.BAK").
+std::string fileBackupName(const std::string &path);
+// An upper-cased copy (ASCII letters only) for tests of extensions and fixed names;
+// the name itself keeps its case.
+std::string fileUpperName(const std::string &name);
+// The editor directory of profiles and help: $XDG_CONFIG_HOME/velmar/, by default
+// ~/.config/velmar/ (always ending with "/").
+std::string fileEditorDirectory();
+// The directory of temporary files: TMP (with "/" added when missing) when set, else
+// TMPDIR likewise, else "/tmp/".
+std::string fileTempDirectory();
+// The name to open for a device or file name: "NUL" is "/dev/null"; any other name
+// is returned unchanged.
+std::string fileSystemName(const std::string &name);
+// The directories of PATH in order (":"-separated, empty entries left out).
+std::vector<std::string> filePathDirectories();
+// `directory` joined with `name` by exactly one "/" ("" directory gives `name`).
+std::string fileJoinPath(const std::string &directory, const std::string &name);

@@ -1,0 +1,300 @@
+// process: the command search, command-line splitting and quoting, and starting a
+// program or the command processor and waiting for it. The only module that starts
+// processes.
+#include "platform/process.h"
+
+#include "platform/files.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <spawn.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+// ---- command search --------------------------------------------------------------
+
+// True when the last path component has an extension (a dot after its first character).
+static bool hasExtension(const std::string &base)
+{
+    size_t dot = base.rfind('.');
+    return dot != std::string::npos && dot > 0;
+}
+
+static bool isExecutableFile(const std::string &path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           access(path.c_str(), X_OK) == 0;
+}
+
+// True when `entry`, matching the same candidate as `found`, should replace it: the
+// name of exactly the candidate's case wins, else the lowest in byte order (so the
+// choice does not depend on the order of the directory).
+static bool preferredName(const char *entry, const std::string &found, const std::string &candidate)
+{
+    if (found == candidate)
+        return false;
+    return candidate == entry || strcmp(entry, found.c_str()) < 0;
+}
+
+// Looks for the candidates in one directory; the earliest candidate wins.
+static std::string searchDirectory(const std::string &directory, const std::string &base)
+{
+    std::vector<std::string> candidates;
+    if (!hasExtension(base)) {
+        candidates.push_back(base + ".COM");
+        candidates.push_back(base + ".EXE");
+    }
+    candidates.push_back(base);
+    std::string openName = directory.empty() ? std::string(".") : directory;
+    DIR *stream = opendir(openName.c_str());
+    if (stream == nullptr)
+        return "";
+    size_t best = candidates.size();
+    std::string found;
+    while (struct dirent *entry = readdir(stream)) {
+        size_t k = 0;
+        while (k < candidates.size() && strcasecmp(entry->d_name, candidates[k].c_str()) != 0)
+            k++;
+        if (k > best || k == candidates.size())
+            continue;
+        if (k == best && !preferredName(entry->d_name, found, candidates[k]))
+            continue;
+        if (isExecutableFile(fileJoinPath(openName, entry->d_name))) {
+            best = k;
+            found = entry->d_name;
+        }
+    }
+    closedir(stream);
+    if (found.empty())
+        return "";
+    return directory.empty() ? found : fileJoinPath(directory, found);
+}
+
+std::string procFindProgram(const std::string &name)
+{
+    if (name.empty())
+        return "";
+    size_t slash = name.rfind('/');
+    if (slash != std::string::npos) {
+        std::string base = name.substr(slash + 1);
+        if (base.empty())
+            return "";
+        return searchDirectory(name.substr(0, slash + 1), base);
+    }
+    std::string found = searchDirectory(dirCurrent(), name);
+    if (!found.empty())
+        return found;
+    for (const std::string &directory : filePathDirectories()) {
+        found = searchDirectory(directory, name);
+        if (!found.empty())
+            return found;
+    }
+    return "";
+}
+
+// ---- command lines -------------------------------------------------------------
+
+std::vector<std::string> procSplitCommandLine(const std::string &line)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (!quoted && (c == ' ' || c == '\t')) {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+            i++;
+            continue;
+        }
+        inWord = true;
+        if (c == '\\') {
+            size_t count = 0;
+            while (i < line.size() && line[i] == '\\') {
+                count++;
+                i++;
+            }
+            if (i < line.size() && line[i] == '"') {
+                word.append(count / 2, '\\');
+                if (count % 2 == 1) {
+                    word += '"';
+                    i++;
+                }
+            } else {
+                word.append(count, '\\');
+            }
+            continue;
+        }
+        if (c == '"')
+            quoted = !quoted;
+        else
+            word += c;
+        i++;
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
+}
+
+std::string procQuoteArgument(const std::string &argument)
+{
+    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos)
+        return argument;
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            backslashes++;
+            continue;
+        }
+        if (c == '"')
+            quoted.append(backslashes * 2 + 1, '\\');
+        else
+            quoted.append(backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, '\\');
+    quoted += '"';
+    return quoted;
+}
+
+std::string procQuoteForShell(const std::string &text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    quoted += '\'';
+    return quoted;
+}
+
+// ---- starting and waiting ------------------------------------------------------------
+
+// Starts `path` with `arguments` as its argv and waits. Caught signals go back to
+// their default action in the child and its signal mask is cleared. Returns the exit
+// code, 128 + the signal number when killed, -1 when it could not be started.
+static int spawnAndWait(const std::string &path, const std::vector<std::string> &arguments,
+                        int stdinFd, int stdoutFd)
+{
+    std::vector<char *> argv;
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (stdinFd >= 0 && stdinFd != STDIN_FILENO)
+        posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
+    if (stdoutFd >= 0 && stdoutFd != STDOUT_FILENO)
+        posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    static const int resetSignals[] = {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGCHLD,
+                                       SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGALRM};
+    for (int sig : resetSignals)
+        sigaddset(&defaults, sig);
+    sigset_t emptyMask;
+    sigemptyset(&emptyMask);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &emptyMask);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    pid_t child = 0;
+    int failed = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (failed != 0)
+        return -1;
+
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+
+static void reportNotFound(const std::string &name)
+{
+    fprintf(stderr, "%s: program not found\n", name.c_str());
+    fflush(stderr);
+}
+
+int procRunAndWait(const std::string &program, const std::string &arguments, int stdoutFd)
+{
+    std::string line = procQuoteArgument(program);
+    if (!arguments.empty())
+        line += " " + arguments;
+    std::vector<std::string> argv = procSplitCommandLine(line);
+    if (argv.empty()) {
+        reportNotFound(program);
+        return -1;
+    }
+    std::string path = procFindProgram(argv[0]);
+    int result = path.empty() ? -1 : spawnAndWait(path, argv, -1, stdoutFd);
+    if (result < 0)
+        reportNotFound(argv[0]);
+    return result;
+}
+
+// The command processor's full path: COMSPEC, else SHELL, else /bin/sh, each only when
+// it can be found.
+static std::string processorPath()
+{
+    static const char *const variables[] = {"COMSPEC", "SHELL"};
+    for (const char *variable : variables) {
+        const char *value = getenv(variable);
+        if (value == nullptr || value[0] == '\0')
+            continue;
+        std::string path = procFindProgram(value);
+        if (!path.empty())
+            return path;
+    }
+    return "/bin/sh";
+}
+
+int procRunCommandWithInput(const std::string &commandLine, int stdinFd, int stdoutFd)
+{
+    std::string processor = processorPath();
+    std::vector<std::string> argv = {processor, "-c", commandLine};
+    int result = spawnAndWait(processor, argv, stdinFd, stdoutFd);
+    if (result < 0)
+        reportNotFound(processor);
+    return result;
+}
+
+int procRunCommand(const std::string &commandLine, int stdoutFd)
+{
+    return procRunCommandWithInput(commandLine, -1, stdoutFd);
+}
+
+std::string procShellPath()
+{
+    const char *shell = getenv("SHELL");
+    if (shell != nullptr && shell[0] != '\0')
+        return shell;
+    return "/bin/sh";
+}

@@ -1,0 +1,43 @@
+// process: the command search, command-line splitting and quoting, and starting a
+// program or the command processor and waiting for it.
+//
+// These calls stand in for the execute-and-wait service the editor and the build
+// utility were designed on. Children inherit the environment and the standard
+// handles; only this module starts processes (posix_spawn). Handing the terminal
+// over to a child is the console's business (conRunProgram, conRunCommand).
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Command search: with a directory part, only there; else the current directory, then
+// each PATH entry; in each directory, for a name without extension, NAME.COM, NAME.EXE,
+// then NAME, each matched case-insensitively against the directory's names and only
+// executable regular files count. Returns the full path, empty when not found.
+std::string procFindProgram(const std::string &name);
+// Splits a command line into argv by the conventional rules (blanks/tabs separate;
+// double quotes group and are removed; 2n backslashes before a quote give n
+// backslashes, 2n+1 give n and a literal quote; other backslashes literal).
+std::vector<std::string> procSplitCommandLine(const std::string &line);
+// Quotes one argument so that procSplitCommandLine gives it back unchanged as exactly
+// one argument; returns it unchanged when it holds no blank, tab or double quote (and
+// is not empty).
+std::string procQuoteArgument(const std::string &argument);
+// Quotes a text for /bin/sh (single quotes), so it is always one word, never expanded.
+std::string procQuoteForShell(const std::string &text);
+// Joins program and arguments with one blank, splits that by the rules into argv,
+// finds the program by the command search and starts it (posix_spawn, environment and
+// standard handles inherited; when stdoutFd >= 0 it becomes the child's handle 1),
+// waits, and returns the exit code; 128 + signal number when the child was killed; -1
+// when it cannot be found or started (then "NAME: program not found" goes to standard
+// error). A program name holding blanks is kept as one word.
+int procRunAndWait(const std::string &program, const std::string &arguments, int stdoutFd);
+// The command processor: COMSPEC if set, else SHELL, else "/bin/sh", given "-c" and
+// the line; result as procRunAndWait. A COMSPEC or SHELL that cannot be found gives
+// way to the next choice.
+int procRunCommand(const std::string &commandLine, int stdoutFd);
+// As procRunCommand, with `stdinFd` (when >= 0) as the child's handle 0 too, for
+// commands that read what the caller has prepared (a print command reading the text).
+int procRunCommandWithInput(const std::string &commandLine, int stdinFd, int stdoutFd);
+// The shell for an interactive shell: SHELL, else "/bin/sh".
+std::string procShellPath();
