@@ -1,2 +1,7 @@
-// main: the program entry of the editor; everything else is in velmar.
-int main() { return 0; }
+// main: the program entry of the editor; everything it does is in velmar.
+#include "editor/core/velmar.h"
+
+int main(int argc, char **argv)
+{
+    return velmarMain(argc, argv);
+}

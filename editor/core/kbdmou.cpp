@@ -1,0 +1,135 @@
+// kbdmou: the editor's keyboard and mouse services.
+#include "editor/core/kbdmou.h"
+
+bool mouseEnabled = true;
+bool mouseOpen = false;
+bool pointerShown = false;
+bool leftPressed = false;
+bool rightPressed = false;
+bool buttonHeld = false;
+uint32_t lastClickTime = 0;
+uint32_t thisClickTime = 0;
+
+namespace {
+
+// How long one idle poll gives the processor away; input ends the wait at once.
+const int idleWaitMilliseconds = 50;
+
+} // namespace
+
+bool keyAvailable()
+{
+    KeyEvent key;
+    if (kbdPeek(key))
+        return true;
+    conYield(idleWaitMilliseconds);
+    return false;
+}
+
+void readKey(KeyEvent &key)
+{
+    kbdRead(key);
+}
+
+void waitKey(KeyEvent &key)
+{
+    kbdWait(key);
+}
+
+bool openMouse(bool wanted)
+{
+    if (!wanted || !mouOpen())
+        return false;
+    mouseOpen = true;
+    return true;
+}
+
+void closeMouse()
+{
+    if (!mouseOpen)
+        return;
+    mouClose();
+    mouseOpen = false;
+    pointerShown = false;
+}
+
+void showPointer()
+{
+    if (mouseEnabled)
+        pointerShown = true;
+}
+
+void hidePointer()
+{
+    if (mouseEnabled)
+        pointerShown = false;
+}
+
+void setPointer(int row, int column)
+{
+    if (mouseEnabled)
+        mouSetPointer(row - 1, column - 1);
+}
+
+void getPointer(int &row, int &column)
+{
+    if (!mouseEnabled)
+        return;
+    mouGetPointer(row, column);
+    row++;
+    column++;
+}
+
+bool pollMouseButton()
+{
+    if (!mouPending()) {
+        conYield(idleWaitMilliseconds);
+        return false;
+    }
+    MouseEvent event;
+    mouRead(event);
+    leftPressed = false;
+    rightPressed = false;
+    if (event.kind == mouseLeftDown) {
+        leftPressed = true;
+        buttonHeld = true;
+        lastClickTime = thisClickTime;
+    } else if (event.kind == mouseRightDown) {
+        rightPressed = true;
+        buttonHeld = true;
+    }
+    thisClickTime = event.time;
+    if (leftPressed || rightPressed)
+        return true;
+    buttonHeld = false;
+    return false;
+}
+
+void readMouseState(bool &left, bool &right, int &row, int &column)
+{
+    left = false;
+    right = false;
+    row = 0;
+    column = 0;
+    if (mouPending()) {
+        MouseEvent event;
+        mouRead(event);
+        left = event.kind == mouseLeftDown;
+        right = event.kind == mouseRightDown;
+        getPointer(row, column);
+        if (!left && !right)
+            buttonHeld = false;
+        return;
+    }
+    if (buttonHeld) {
+        getPointer(row, column);
+        left = true;
+    }
+    conYield(idleWaitMilliseconds);
+}
+
+void flushMouse()
+{
+    mouFlush();
+    buttonHeld = false;
+}

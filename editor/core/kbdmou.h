@@ -1,0 +1,33 @@
+// kbdmou: the editor's keyboard and mouse services: peeking at and reading keys
+// without spinning, the mouse pointer state, and the two mouse readers (a click
+// reader and a drag reader with its held-button rule).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/console.h"
+
+extern bool mouseEnabled;     // the mouse is used (switch "M" turns it off; false without one)
+extern bool mouseOpen;        // the mouse device is open
+extern bool pointerShown;     // the pointer is drawn
+extern bool leftPressed;      // the last pollMouseButton read a first-button press
+extern bool rightPressed;     // the last pollMouseButton read a second-button press
+extern bool buttonHeld;       // a press that no later event has ended
+extern uint32_t lastClickTime; // time stamp of the previous first-button press
+extern uint32_t thisClickTime; // time stamp of the latest button event
+
+// Keyboard.
+bool keyAvailable();
+void readKey(KeyEvent &key);
+void waitKey(KeyEvent &key);
+
+// Mouse. Rows and columns are 1-based.
+bool openMouse(bool wanted);
+void closeMouse();
+void showPointer();
+void hidePointer();
+void setPointer(int row, int column);
+void getPointer(int &row, int &column);
+bool pollMouseButton();
+void readMouseState(bool &left, bool &right, int &row, int &column);
+void flushMouse();

@@ -1,0 +1,130 @@
+// linkage: the line table of the active window and the only operations that
+// allocate, grow, release, insert and remove its lines.
+#include "editor/core/linkage.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "editor/core/msgfunc.h"
+#include "editor/core/pntrfunc.h"
+
+int maxLines = defaultMaxLines;
+LineEntry *lineTable = nullptr;
+
+namespace {
+
+// The smallest multiple of 16 above n.
+int roundedCapacity(int n)
+{
+    return 16 * ((n + 16) / 16);
+}
+
+void clearEntry(int index)
+{
+    lineTable[index].capacity = 0;
+    lineTable[index].text = nullptr;
+}
+
+} // namespace
+
+LineEntry *allocateLineTable()
+{
+    return static_cast<LineEntry *>(calloc(static_cast<size_t>(maxLines), sizeof(LineEntry)));
+}
+
+bool allocateLine(int length, int index)
+{
+    if (length <= 0) {
+        clearEntry(index);
+        if (index == currentLine)
+            currentText = nullptr;
+        return true;
+    }
+    int capacity = roundedCapacity(length);
+    char *block = static_cast<char *>(calloc(static_cast<size_t>(capacity), 1));
+    if (block == nullptr)
+        return false;
+    lineTable[index].capacity = static_cast<uint16_t>(capacity);
+    lineTable[index].text = block;
+    if (index == currentLine)
+        currentText = block;
+    return true;
+}
+
+bool ensureLineRoom(int index, int length)
+{
+    LineEntry &entry = lineTable[index];
+    if (entry.capacity > length + 1)
+        return true;
+    if (entry.text == nullptr) {
+        if (allocateLine(length + 1, index))
+            return true;
+        showMessage(errNotEnoughMemory);
+        return false;
+    }
+    int capacity = roundedCapacity(length + 1);
+    char *block = static_cast<char *>(realloc(entry.text, static_cast<size_t>(capacity)));
+    if (block == nullptr) {
+        showMessage(errNotEnoughMemory);
+        return false;
+    }
+    entry.capacity = static_cast<uint16_t>(capacity);
+    entry.text = block;
+    if (index == currentLine)
+        currentText = block;
+    return true;
+}
+
+bool freeLineText(int index)
+{
+    if (lineTable[index].text == nullptr)
+        return false;
+    free(lineTable[index].text);
+    return true;
+}
+
+void releaseCurrentLine()
+{
+    if (freeLineText(currentLine)) {
+        clearEntry(currentLine);
+        currentText = nullptr;
+    }
+}
+
+void releaseAllLines()
+{
+    for (int i = 0; i < lineCount; i++) {
+        freeLineText(i);
+        clearEntry(i);
+    }
+    lineCount = 0;
+}
+
+bool insertLineAfter(int index)
+{
+    // A new line past the table (an index beyond the file) is refused the same way.
+    if (lineCount + 1 > maxLines || index + 1 >= maxLines) {
+        showMessage(errNoMoreLines);
+        return false;
+    }
+    int newIndex = index + 1;
+    int oldCount = lineCount;
+    lineCount++;
+    if (newIndex < oldCount)
+        memmove(&lineTable[newIndex + 1], &lineTable[newIndex],
+                static_cast<size_t>(oldCount - newIndex) * sizeof(LineEntry));
+    clearEntry(newIndex);
+    return true;
+}
+
+void removeLine(int index)
+{
+    // The records below index + 1 move up by one. The design also moves "the empty
+    // record just past the file"; when the table is full there is none, so only the
+    // records inside the table move and the last one is cleared below.
+    if (index != lineCount - 1 && index + 1 < lineCount)
+        memmove(&lineTable[index + 1], &lineTable[index + 2],
+                static_cast<size_t>(lineCount - index - 2) * sizeof(LineEntry));
+    lineCount--;
+    clearEntry(lineCount);
+}

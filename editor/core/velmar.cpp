@@ -1,0 +1,244 @@
+// velmar: the program entry of the editor: switches, environment, start-up, the
+// top-level loop of the file manager and the shut-down.
+#include "editor/core/velmar.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "editor/core/editcont.h"
+#include "editor/core/kbdmou.h"
+#include "editor/core/linkage.h"
+#include "editor/core/pntrfunc.h"
+#include "editor/core/video.h"
+#include "editor/filemgr/dirlist.h"
+#include "editor/filemgr/menucont.h"
+#include "editor/filemgr/scrfunc.h"
+#include "editor/ui/pulldown.h"
+#include "platform/files.h"
+#include "platform/system.h"
+
+bool editOnlyMode = false;
+bool buildErrorMode = false;
+volatile sig_atomic_t breakRequested = 0;
+std::string tempDirectory = "/tmp/";
+std::string pasteFileName;
+char todayDate[9] = "01/01/80";
+const char *buildErrorFileName = nullptr;
+bool programExit = false;
+bool screenPending = true;
+bool startLineGiven = false;
+int effectiveArgumentCount = 0;
+
+namespace {
+
+// The switches, searched in this order; all compare upper-cased.
+const SwitchEntry switchTable[] = {
+    {"M", &mouseEnabled, false, false},
+    {"BW", &forceMonochrome, true, false},
+    {"ED", &editOnlyMode, true, false},
+    {"ERR", &buildErrorMode, true, false},
+};
+
+const char noticeLine1[] = "Velmar Programmer's Editor -- Version 2.00, Copyright (c) Quorvane Software";
+const char noticeLine2[] = "All Rights Reserved";
+
+bool matchSwitch(char *argument)
+{
+    for (const SwitchEntry &entry : switchTable) {
+        if (!entry.keepCase)
+            for (char *p = argument; *p != '\0'; p++)
+                *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
+        if (strcmp(argument + 1, entry.name) == 0) {
+            *entry.flag = entry.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first editing session, for the file named on the command line.
+void openNamedFile(char **argv, int argc)
+{
+    // Names keep their case: on this system another case is another file.
+    fileName = argv[1];
+    if (effectiveArgumentCount >= 3) {
+        int line = convertNumber(argv[2]);
+        // A start line outside the table is brought inside it.
+        if (line < 1)
+            line = 1;
+        if (line > maxLines)
+            line = maxLines;
+        topLine = line - 1;
+        startLineGiven = true;
+    }
+    if (!editOnlyMode) {
+        printf("\nReading in %s...", fileName.c_str());
+        fflush(stdout);
+    } else if (effectiveArgumentCount >= 4) {
+        directoryList.listSelection = convertNumber(argv[3]);
+        directoryList.listPage = argc > 4 ? convertNumber(argv[4]) : 0;
+    }
+    editSession(sessionNamedFile);
+    startLineGiven = false;
+}
+
+void runTopLevelLoop()
+{
+    while (!programExit) {
+        int command = readManagerCommand();
+        if (programExit)
+            break;
+        // The handler of the pull-down the command came from.
+        switch (activeMenu) {
+        case 33: // " File "
+        case 18: // " Erase "
+        case 19: // " Run "
+        case 32: // " Directory "
+        case 25: // " Print "
+        default:
+            (void)command;
+            break;
+        }
+    }
+}
+
+int shutDown()
+{
+    if (mouseEnabled)
+        closeMouse();
+    unlink(pasteFileName.c_str());
+    if (editOnlyMode) {
+        conEnd();
+        return directoryList.listSelection;
+    }
+    blankRow(24, 1, 80, colours.textColour);
+    blankRow(25, 1, 80, colours.textColour);
+    restoreScreen();
+    return 0;
+}
+
+} // namespace
+
+int parseSwitches(int argc, char **argv)
+{
+    int recognised = 0;
+    for (int i = 1; i < argc; i++)
+        if ((argv[i][0] == '-' || argv[i][0] == '/') && matchSwitch(argv[i]))
+            recognised++;
+    return argc - recognised;
+}
+
+int convertNumber(const char *text)
+{
+    if (text == nullptr)
+        return 0;
+    while (*text == ' ' || *text == '\t')
+        text++;
+    bool negative = false;
+    if (*text == '-' || *text == '+')
+        negative = *text++ == '-';
+    long value = 0;
+    while (isdigit(static_cast<unsigned char>(*text)) && value < 100000000L)
+        value = value * 10 + (*text++ - '0');
+    return static_cast<int>(negative ? -value : value);
+}
+
+int maxLinesFromEnvironment(const char *value, bool &announce)
+{
+    announce = false;
+    if (value == nullptr)
+        return defaultMaxLines;
+    int lines = convertNumber(value);
+    if (lines > defaultMaxLines)
+        return defaultMaxLines;
+    // Zero, a negative value or text that is no number would leave no usable table:
+    // the default stays, and the notice shows the value really in force.
+    if (lines < 1)
+        lines = defaultMaxLines;
+    announce = true;
+    return lines;
+}
+
+void fillTodayDate()
+{
+    DateTime now;
+    sysDateTime(now);
+    unsigned month = static_cast<unsigned>(now.month) % 100, day = static_cast<unsigned>(now.day) % 100;
+    unsigned year = static_cast<unsigned>(now.year) % 100;
+    char text[16];
+    snprintf(text, sizeof text, "%02u/%02u/%02u", month, day, year);
+    memcpy(todayDate, text, sizeof todayDate - 1);
+    todayDate[sizeof todayDate - 1] = '\0';
+}
+
+bool pollBreak()
+{
+    bool requested = breakRequested != 0;
+    breakRequested = 0;
+    return requested;
+}
+
+void clearBreak()
+{
+    breakRequested = 0;
+}
+
+int velmarMain(int argc, char **argv)
+{
+    effectiveArgumentCount = parseSwitches(argc, argv);
+    if (buildErrorMode)
+        editOnlyMode = true;
+    if (!editOnlyMode) {
+        printf("%s.\n%s\n", noticeLine1, noticeLine2);
+        fflush(stdout);
+        pause(1000);
+    }
+    sysInstallBreakHandler(&breakRequested);
+    tempDirectory = fileTempDirectory();
+    initBlankLine();
+    rightColumn = 79;
+    pageSize = 50;
+    listRightColumn = 78;
+    listTopRow = 4;
+    listLeftColumn = 3;
+    char name[32];
+    snprintf(name, sizeof name, "CP%06d.Bfr", sysProcessId());
+    pasteFileName = tempDirectory + name;
+    fillTodayDate();
+
+    bool announce = false;
+    maxLines = maxLinesFromEnvironment(sysGetEnv("VELMAR"), announce);
+    if (announce && !editOnlyMode) {
+        printf("Maximum File Lines: %d\n", maxLines);
+        fflush(stdout);
+        pause(2000);
+    }
+    buildErrorFileName = sysGetEnv("BLDERR");
+    lineTable = allocateLineTable();
+    if (lineTable == nullptr) {
+        fprintf(stderr, "Not Enough Memory\n");
+        return 1;
+    }
+    if (mouseEnabled)
+        mouseEnabled = openMouse(true);
+
+    if (effectiveArgumentCount > 1) {
+        openNamedFile(argv, argc);
+    } else {
+        if (!setupScreen()) {
+            fprintf(stderr, "velmar: standard input and output must be a terminal\n");
+            return 1;
+        }
+        screenPending = false;
+    }
+    if (screenPending) {
+        // The session could not take over the screen: there is no terminal.
+        fprintf(stderr, "velmar: standard input and output must be a terminal\n");
+        return 1;
+    }
+    drawManagerScreen();
+    runTopLevelLoop();
+    return shutDown();
+}

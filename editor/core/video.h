@@ -1,0 +1,81 @@
+// video: the editor's screen services on top of the platform console: the named
+// colour attributes (colour and monochrome sets), box styles, cells, text, cursor,
+// sound, and the screen set-up at start and its restoration at exit. Rows and
+// columns are 1-based here (rows 1 to 25, columns 1 to 80).
+#pragma once
+
+#include "platform/console.h"
+
+// The named attributes every screen uses (PC attribute bytes).
+struct AttributeTable {
+    unsigned char textColour;
+    unsigned char selectColour;
+    unsigned char listSelectColour;
+    unsigned char promptColour;
+    unsigned char menuTextColour;
+    unsigned char menuHotColour;
+    unsigned char menuFrameColour;
+    unsigned char highlightColour;
+    unsigned char titleColour;
+    unsigned char tabMarkColour;
+    unsigned char statusColour;
+    unsigned char statusValueColour;
+    unsigned char flagSetColour;
+    unsigned char flagClearColour;
+    unsigned char flagOnColour;
+    unsigned char scrollBarColour;
+    unsigned char alertColour;
+    unsigned char messageColour;
+    unsigned char hintColour;
+    unsigned char lineDeletedColour;
+    unsigned char printingColour;
+    unsigned char savingColour;
+};
+
+extern const AttributeTable colourAttributes;     // the colour set
+extern const AttributeTable monochromeAttributes; // the monochrome set
+extern AttributeTable colours;                    // the set in use
+
+// Frame characters of a box: corners, horizontal and vertical.
+struct BoxStyle {
+    unsigned char topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
+};
+
+extern bool forceMonochrome;   // switch "BW": monochrome whatever the display
+extern int startModeType;      // screen mode type found at start
+extern int screenModeType;     // screen mode type in use (3 colour, 7 monochrome)
+extern bool colourDisplay;     // the colour attribute set is in use
+extern int cursorStartNormal;  // first scan line of the normal (overwrite) cursor
+extern int cursorStart;        // first scan line in use (0 in insert mode: a block)
+extern int cursorEnd;          // last scan line of the cursor
+
+// Screen.
+void clearScreen();
+void clearArea(int top, int left, int bottom, int right);
+void fillArea(int top, int left, int bottom, int right, unsigned char attribute);
+void scrollText(int top, int bottom, int direction, int lines);
+void writeText(const char *text, unsigned char attribute, int row, int column);
+void setAttributes(int count, unsigned char attribute, int row, int column);
+void writeCells(const Cell *cells, int row, int column, int count);
+void readCells(Cell *cells, int row, int column, int count);
+void blankRow(int row, int column, int count, unsigned char attribute);
+void clearToEnd(int row, int column);
+void drawBox(int top, int left, int bottom, int right, int style, unsigned char frame, unsigned char fill);
+
+// Cursor.
+void placeCursor(int row, int column);
+void hideCursor();
+void setCursorShape(int start, int end);
+void saveCursor();
+void restoreCursor();
+
+// Sound and time.
+void beep();
+void tone(int divisor, int units);
+void alarm();
+void pause(int milliseconds);
+
+// Takes over the screen (colour or monochrome set, cursor shape) and gives it back.
+// False when the console cannot be taken over (not a terminal).
+bool setupScreen();
+void restoreScreen();

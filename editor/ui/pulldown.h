@@ -1,0 +1,21 @@
+// pulldown: the pull-down menu engine: the two menu bars, their pull-downs and the
+// history lists of the find prompts.
+#pragma once
+
+// One title of a menu bar.
+struct MenuTitle {
+    int hotScan;       // scan code of the hot letter; Alt with it opens the title
+    int hotOffset;     // index of the hot letter in label (the leading blank is 0)
+    int firstColumn;   // screen column of the label's first character
+    int lastColumn;    // screen column of the label's last character
+    const char *label; // the title, one blank either side
+};
+
+const int editorTitleCount = 11;
+const int managerTitleCount = 5;
+extern const MenuTitle editorTitles[editorTitleCount];   // the editor's menu bar
+extern const MenuTitle managerTitles[managerTitleCount]; // the file manager's menu bar
+extern int activeMenu; // hotScan of the file-manager title whose pull-down was opened last
+
+// Draws the whole menu bar of the editor (true) or the file manager (false) on row 1.
+void drawMenuBar(bool editorSet);

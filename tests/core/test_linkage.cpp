@@ -1,0 +1,213 @@
+// The line table and its operations, and the text helpers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "editor/core/linkage.h"
+#include "editor/core/msgfunc.h"
+#include "editor/core/pntrfunc.h"
+#include "platform/virtual.h"
+
+namespace {
+
+// A fresh table of `lines` entries with `count` lines holding the texts "L0", "L1", ...
+void makeTable(int lines, int count)
+{
+    virtReset();
+    if (lineTable != nullptr) {
+        releaseAllLines();
+        free(lineTable);
+    }
+    maxLines = lines;
+    lineTable = allocateLineTable();
+    lineCount = count;
+    currentLine = -1;
+    currentText = nullptr;
+    for (int i = 0; i < count; i++) {
+        std::string text = "L" + std::to_string(i);
+        ASSERT_TRUE(allocateLine(static_cast<int>(text.size()) + 1, i));
+        strcpy(lineTable[i].text, text.c_str());
+    }
+}
+
+std::string lineText(int i)
+{
+    return lineTable[i].text == nullptr ? std::string("<none>") : std::string(lineTable[i].text);
+}
+
+TEST(LineStore, AllocateRoundsToMultiplesOf16)
+{
+    makeTable(10, 0);
+    struct { int length; int capacity; } cases[] = {{15, 16}, {16, 32}, {1, 16}, {31, 32}, {32, 48}, {255, 256}};
+    for (auto c : cases) {
+        ASSERT_TRUE(allocateLine(c.length, 0));
+        EXPECT_EQ(lineTable[0].capacity, c.capacity) << "length " << c.length;
+        freeLineText(0);
+    }
+    ASSERT_TRUE(allocateLine(0, 0));
+    EXPECT_EQ(lineTable[0].capacity, 0);
+    EXPECT_EQ(lineTable[0].text, nullptr);
+}
+
+TEST(LineStore, EnsureLineRoomGrowsOnlyWhenNeededAndKeepsText)
+{
+    makeTable(10, 1);
+    currentLine = 0;
+    allocateLine(0, 0);
+    ASSERT_TRUE(allocateLine(15, 0)); // 16 bytes
+    strcpy(lineTable[0].text, "hello");
+    ASSERT_TRUE(ensureLineRoom(0, 14));
+    EXPECT_EQ(lineTable[0].capacity, 16);
+    ASSERT_TRUE(ensureLineRoom(0, 15));
+    EXPECT_EQ(lineTable[0].capacity, 32);
+    EXPECT_EQ(lineText(0), "hello");
+    EXPECT_EQ(currentText, lineTable[0].text) << "the current line's cache follows the new block";
+
+    // A line without storage gets its first block.
+    ASSERT_TRUE(insertLineAfter(0));
+    ASSERT_TRUE(ensureLineRoom(1, 20));
+    EXPECT_EQ(lineTable[1].capacity, 32);
+    EXPECT_EQ(lineText(1), "");
+}
+
+TEST(LineStore, InsertLineAfterMovesRecordsDown)
+{
+    makeTable(10, 3);
+    ASSERT_TRUE(insertLineAfter(2)); // append
+    EXPECT_EQ(lineCount, 4);
+    EXPECT_EQ(lineText(2), "L2");
+    EXPECT_EQ(lineText(3), "<none>");
+
+    ASSERT_TRUE(insertLineAfter(0));
+    EXPECT_EQ(lineCount, 5);
+    EXPECT_EQ(lineText(0), "L0");
+    EXPECT_EQ(lineText(1), "<none>");
+    EXPECT_EQ(lineText(2), "L1");
+    EXPECT_EQ(lineText(3), "L2");
+    EXPECT_EQ(lineText(4), "<none>");
+}
+
+TEST(LineStore, InsertLineAfterRefusesFullTableWithMessage)
+{
+    makeTable(3, 3);
+    virtPushKey(KeyEvent{1, 27}); // acknowledges the error box
+    EXPECT_FALSE(insertLineAfter(0));
+    EXPECT_EQ(lastMessageShown, errNoMoreLines);
+    EXPECT_EQ(lineCount, 3);
+    EXPECT_EQ(lineText(0), "L0");
+    EXPECT_EQ(lineText(1), "L1");
+    EXPECT_EQ(lineText(2), "L2");
+}
+
+TEST(LineStore, RemoveLineClosesUpTheLineAfterIndex)
+{
+    makeTable(10, 4);
+    freeLineText(1);
+    lineTable[1] = lineTable[2]; // deleting line 1: its successor takes its place
+    removeLine(1);
+    EXPECT_EQ(lineCount, 3);
+    EXPECT_EQ(lineText(0), "L0");
+    EXPECT_EQ(lineText(1), "L2");
+    EXPECT_EQ(lineText(2), "L3");
+    EXPECT_EQ(lineText(3), "<none>");
+
+    freeLineText(2);
+    removeLine(2); // the last line: nothing moves
+    EXPECT_EQ(lineCount, 2);
+    EXPECT_EQ(lineText(2), "<none>");
+}
+
+TEST(LineStore, RemoveLineInAFullTableStaysInsideIt)
+{
+    // With every entry in use there is no empty record past the file to move up.
+    makeTable(4, 4);
+    freeLineText(1);
+    lineTable[1] = lineTable[2];
+    removeLine(1);
+    EXPECT_EQ(lineCount, 3);
+    EXPECT_EQ(lineText(1), "L2");
+    EXPECT_EQ(lineText(2), "L3");
+    EXPECT_EQ(lineText(3), "<none>");
+}
+
+TEST(LineStore, ReleaseAllLinesEmptiesTheTable)
+{
+    makeTable(10, 5);
+    releaseAllLines();
+    EXPECT_EQ(lineCount, 0);
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(lineTable[i].text, nullptr);
+}
+
+TEST(LineStore, CheckCurrentLine)
+{
+    makeTable(10, 2);
+    currentLine = 1;
+    EXPECT_TRUE(checkCurrentLine());
+    currentLine = 2;
+    virtPushKey(KeyEvent{1, 27});
+    EXPECT_FALSE(checkCurrentLine());
+    EXPECT_EQ(lastMessageShown, errIllegalLine);
+}
+
+TEST(Positions, ColumnsAndTextPositions)
+{
+    horizontalOffset = 10;
+    EXPECT_EQ(textPosition(1), 10);
+    EXPECT_EQ(screenColumn(10), 1);
+    horizontalOffset = 175;
+    EXPECT_EQ(textPosition(79), 253);
+    horizontalOffset = 0;
+}
+
+TEST(TextHelpers, InsertText)
+{
+    struct { const char *text; const char *piece; int position; int result; const char *after; } cases[] = {
+        {"abcd", "XY", 0, 0, "XYabcd"},
+        {"abcd", "XY", 2, 0, "abXYcd"},
+        {"abcd", "XY", 4, 0, "abcdXY"},
+        {"abcd", "XY", 5, -1, "abcd"},
+        {"", "Z", 0, 0, "Z"},
+    };
+    for (auto c : cases) {
+        char buffer[300];
+        strcpy(buffer, c.text);
+        EXPECT_EQ(insertText(buffer, c.piece, c.position), c.result) << c.text << " @" << c.position;
+        EXPECT_STREQ(buffer, c.after);
+    }
+}
+
+TEST(TextHelpers, InsertTextNeverBuildsALineOf256)
+{
+    char buffer[300];
+    std::string line(254, 'a');
+    strcpy(buffer, line.c_str());
+    EXPECT_EQ(insertText(buffer, "b", 10), 0);
+    EXPECT_EQ(strlen(buffer), 255u);
+    EXPECT_EQ(insertText(buffer, "c", 10), -1) << "a 256th character is refused";
+    EXPECT_EQ(strlen(buffer), 255u);
+    EXPECT_EQ(buffer[10], 'b');
+}
+
+TEST(TextHelpers, DeleteFindAndFindChar)
+{
+    char buffer[32];
+    strcpy(buffer, "abcdef");
+    EXPECT_EQ(deleteText(buffer, 1, 2), 0);
+    EXPECT_STREQ(buffer, "adef");
+    EXPECT_EQ(deleteText(buffer, 2, 100), 0);
+    EXPECT_STREQ(buffer, "ad");
+    EXPECT_EQ(deleteText(buffer, 2, 1), -1);
+    EXPECT_EQ(deleteText(buffer, -1, 1), -1);
+    EXPECT_STREQ(buffer, "ad");
+
+    EXPECT_EQ(findText("hello world", "o w"), 4);
+    EXPECT_EQ(findText("hello", "xyz"), -1);
+    EXPECT_EQ(findText("", ""), -1);
+    EXPECT_EQ(findChar("hello", 'l'), 2);
+    EXPECT_EQ(findChar("hello", 'z'), -1);
+    EXPECT_EQ(findChar("hello", '\0'), -1);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// Start-up: switches, the numbers of the command line and the environment, the
+// temporary directory and the date.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/core/kbdmou.h"
+#include "editor/core/linkage.h"
+#include "editor/core/velmar.h"
+#include "editor/core/video.h"
+
+namespace {
+
+struct Flags {
+    bool mouse, monochrome, editOnly, buildError;
+};
+
+Flags parse(std::vector<std::string> words, int &effective, std::vector<std::string> &after)
+{
+    mouseEnabled = true;
+    forceMonochrome = editOnlyMode = buildErrorMode = false;
+    std::vector<std::vector<char>> storage;
+    for (auto &w : words)
+        storage.emplace_back(w.begin(), w.end()), storage.back().push_back('\0');
+    std::vector<char *> argv;
+    for (auto &s : storage)
+        argv.push_back(s.data());
+    effective = parseSwitches(static_cast<int>(argv.size()), argv.data());
+    after.clear();
+    for (auto *a : argv)
+        after.emplace_back(a);
+    return Flags{mouseEnabled, forceMonochrome, editOnlyMode, buildErrorMode};
+}
+
+TEST(Switches, RecognisedInEitherCaseWithDashOrSlash)
+{
+    struct { std::vector<std::string> words; int effective; Flags flags; } cases[] = {
+        {{"velmar"}, 1, {true, false, false, false}},
+        {{"velmar", "-m"}, 1, {false, false, false, false}},
+        {{"velmar", "/M"}, 1, {false, false, false, false}},
+        {{"velmar", "-MOUSE"}, 2, {true, false, false, false}},
+        {{"velmar", "-bw"}, 1, {true, true, false, false}},
+        {{"velmar", "f.txt", "120", "-ED"}, 3, {true, false, true, false}},
+        {{"velmar", "f.txt", "/err", "-m"}, 2, {false, false, false, true}},
+        {{"velmar", "-ED", "f.txt"}, 2, {true, false, true, false}},
+        {{"velmar", "f.txt", "-x"}, 3, {true, false, false, false}},
+    };
+    for (auto &c : cases) {
+        int effective = 0;
+        std::vector<std::string> after;
+        Flags f = parse(c.words, effective, after);
+        std::string what = c.words.back();
+        EXPECT_EQ(effective, c.effective) << what;
+        EXPECT_EQ(f.mouse, c.flags.mouse) << what;
+        EXPECT_EQ(f.monochrome, c.flags.monochrome) << what;
+        EXPECT_EQ(f.editOnly, c.flags.editOnly) << what;
+        EXPECT_EQ(f.buildError, c.flags.buildError) << what;
+    }
+}
+
+TEST(Switches, PositionalArgumentsKeepTheirCase)
+{
+    int effective = 0;
+    std::vector<std::string> after;
+    parse({"velmar", "Notes.txt", "-ed"}, effective, after);
+    EXPECT_EQ(after[1], "Notes.txt");
+}
+
+TEST(Numbers, ConvertLikeTheDesign)
+{
+    struct { const char *text; int value; } cases[] = {
+        {"120", 120}, {"  \t42", 42}, {"-7", -7}, {"+9", 9}, {"12abc", 12},
+        {"abc", 0}, {"", 0}, {"-ED", 0}, {" 1 000", 1},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(convertNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(Numbers, MaximumLinesFromTheEnvironment)
+{
+    struct { const char *value; int lines; bool announce; } cases[] = {
+        {nullptr, 5000, false}, {"7000", 5000, false}, {"300", 300, true},
+        {"5000", 5000, true}, {"0", 5000, true}, {"-5", 5000, true}, {"many", 5000, true},
+    };
+    for (auto c : cases) {
+        bool announce = false;
+        EXPECT_EQ(maxLinesFromEnvironment(c.value, announce), c.lines) << (c.value ? c.value : "unset");
+        EXPECT_EQ(announce, c.announce) << (c.value ? c.value : "unset");
+    }
+}
+
+TEST(Environment, TodayDateIsEightCharacters)
+{
+    fillTodayDate();
+    ASSERT_EQ(strlen(todayDate), 8u);
+    EXPECT_EQ(todayDate[2], '/');
+    EXPECT_EQ(todayDate[5], '/');
+}
+
+TEST(Break, PollReadsAndClears)
+{
+    breakRequested = 1;
+    EXPECT_TRUE(pollBreak());
+    EXPECT_FALSE(pollBreak());
+    breakRequested = 1;
+    clearBreak();
+    EXPECT_FALSE(pollBreak());
+}
+
+} // namespace

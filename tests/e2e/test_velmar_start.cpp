@@ -1,0 +1,87 @@
+// The editor in a real terminal: it takes the screen over, Esc gives it back with
+// the right exit code, and the terminal is restored on every way out.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "tests/e2e/tmuxharness.h"
+
+namespace {
+
+const std::string velmar = std::string(VELMAR_BIN_DIR) + "/velmar";
+
+struct Terminal : ::testing::Test {
+    TmuxSession session{};
+    void TearDown() override { tmuxStop(session); }
+
+    // Starts the editor with the arguments and waits for the file-manager screen.
+    void start(const std::string &arguments, std::vector<std::string> environment = {})
+    {
+        ASSERT_TRUE(tmuxStart(session, velmar + " " + arguments, environment));
+        ASSERT_TRUE(tmuxWaitFor(session, "Velmar -- Version 2.00", 8000)) << tmuxCapture(session);
+    }
+
+    // After the program ended: the shell's own screen is back, the cursor visible.
+    void expectTerminalGivenBack()
+    {
+        std::string screen = tmuxCapture(session);
+        EXPECT_NE(screen.find(shellMarker), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("Velmar -- Version"), std::string::npos) << screen;
+        EXPECT_EQ(tmuxQuery(session, "#{alternate_on}"), "0");
+        EXPECT_EQ(tmuxQuery(session, "#{cursor_flag}"), "1");
+    }
+};
+
+TEST_F(Terminal, ShowsTheFileManagerAndEscEndsWithZero)
+{
+    start("");
+    std::string screen = tmuxCapture(session);
+    EXPECT_NE(screen.find(" File  Erase  Run  Directory  Print "), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Current File:"), std::string::npos);
+    EXPECT_NE(screen.find("Using "), std::string::npos);
+    EXPECT_EQ(tmuxQuery(session, "#{alternate_on}"), "1");
+    tmuxSendKeys(session, "Escape");
+    EXPECT_EQ(tmuxWaitExit(session), 0);
+    expectTerminalGivenBack();
+}
+
+TEST_F(Terminal, EditOnlyModeReturnsTheListSelection)
+{
+    start("notes.txt 1 5 9 -ED");
+    tmuxSendKeys(session, "Escape");
+    EXPECT_EQ(tmuxWaitExit(session), 5);
+    expectTerminalGivenBack();
+}
+
+TEST_F(Terminal, OtherKeysDoNotEndTheFileManager)
+{
+    start("-m");
+    tmuxSendKeys(session, "a F1 Up C-c");
+    tmuxSendKeys(session, "Escape");
+    EXPECT_EQ(tmuxWaitExit(session), 0) << "Ctrl+C never ends the program";
+}
+
+TEST_F(Terminal, AFatalSignalStillGivesTheTerminalBack)
+{
+    start("");
+    int pid = tmuxProgramPid(session, "velmar");
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(tmuxWaitExit(session), 128 + SIGTERM);
+    expectTerminalGivenBack();
+}
+
+TEST_F(Terminal, ASmallTerminalShowsItsNoticeAndAResizeRedraws)
+{
+    start("");
+    tmuxResize(session, 60, 20);
+    ASSERT_TRUE(tmuxWaitFor(session, "80 x 25")) << tmuxCapture(session);
+    tmuxResize(session, 80, 25);
+    ASSERT_TRUE(tmuxWaitFor(session, "Velmar -- Version 2.00")) << tmuxCapture(session);
+    EXPECT_NE(tmuxCapture(session).find("Current File:"), std::string::npos);
+    tmuxSendKeys(session, "Escape");
+    EXPECT_EQ(tmuxWaitExit(session), 0);
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+// tmuxharness: drives a real program in a real terminal for end-to-end tests.
+#include "tests/e2e/tmuxharness.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+#include <dirent.h>
+
+const char *const shellMarker = "SHELL-SCREEN-BEFORE";
+
+namespace {
+
+// Quotes a text for /bin/sh.
+std::string shellQuote(const std::string &text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+std::string runCapture(const std::string &command)
+{
+    std::string output;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+// Runs a shell command; true when it succeeded.
+bool runQuiet(const std::string &command)
+{
+    return system(command.c_str()) == 0;
+}
+
+std::string tmux(const TmuxSession &session)
+{
+    return "tmux -L " + session.socket + " ";
+}
+
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int parentOf(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t close = content.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream rest(content.substr(close + 2));
+    std::string state;
+    int ppid = 0;
+    rest >> state >> ppid;
+    return ppid;
+}
+
+std::string commandName(int pid)
+{
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
+}
+
+} // namespace
+
+bool tmuxStart(TmuxSession &session, const std::string &command,
+               const std::vector<std::string> &environment, const std::string &cwd)
+{
+    char scratch[] = "/tmp/velmar-e2e-XXXXXX";
+    if (mkdtemp(scratch) == nullptr)
+        return false;
+    session.workDir = scratch;
+    session.socket = "velmar-e2e-" + std::to_string(getpid()) + "-" + session.workDir.substr(16);
+    std::string exitFile = session.workDir + "/exit-code";
+    std::string wrapper = "printf '%s\\n' " + std::string(shellMarker) + "; " + command +
+                          "; echo $? > " + shellQuote(exitFile + ".tmp") + "; mv " +
+                          shellQuote(exitFile + ".tmp") + " " + shellQuote(exitFile) +
+                          "; exec sleep 600";
+    std::string line = tmux(session) + "-f /dev/null new-session -d -x 80 -y 25 -s e2e";
+    line += " -c " + shellQuote(cwd.empty() ? session.workDir : cwd);
+    for (const std::string &setting : environment)
+        line += " -e " + shellQuote(setting);
+    line += " " + shellQuote("sh -c " + shellQuote(wrapper));
+    session.running = runQuiet(line);
+    if (session.running) {
+        // A window that follows no client keeps exactly the size it was made with.
+        runQuiet(tmux(session) + "set-option -g window-size manual >/dev/null 2>&1");
+    }
+    return session.running;
+}
+
+void tmuxSendKeys(TmuxSession &session, const std::string &keys, bool literal)
+{
+    std::string line = tmux(session) + "send-keys -t e2e " + (literal ? "-l " + shellQuote(keys) : keys);
+    runQuiet(line);
+}
+
+std::string tmuxCapture(TmuxSession &session, bool withColours)
+{
+    return runCapture(tmux(session) + "capture-pane -p " + (withColours ? "-e " : "") + "-t e2e");
+}
+
+std::string tmuxQuery(TmuxSession &session, const std::string &format)
+{
+    std::string value = runCapture(tmux(session) + "display-message -p -t e2e " + shellQuote(format));
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
+        value.pop_back();
+    return value;
+}
+
+bool tmuxWaitFor(TmuxSession &session, const std::string &text, int timeoutMs)
+{
+    for (int waited = 0; waited <= timeoutMs; waited += 50) {
+        if (tmuxCapture(session).find(text) != std::string::npos)
+            return true;
+        sleepMs(50);
+    }
+    return false;
+}
+
+int tmuxWaitExit(TmuxSession &session, int timeoutMs)
+{
+    std::string exitFile = session.workDir + "/exit-code";
+    for (int waited = 0; waited <= timeoutMs; waited += 50) {
+        std::ifstream in(exitFile);
+        int code;
+        if (in >> code)
+            return code;
+        sleepMs(50);
+    }
+    return -1;
+}
+
+int tmuxProgramPid(TmuxSession &session, const std::string &programName)
+{
+    int shellPid = atoi(tmuxQuery(session, "#{pane_pid}").c_str());
+    DIR *proc = opendir("/proc");
+    if (proc == nullptr)
+        return 0;
+    int found = 0;
+    while (dirent *entry = readdir(proc)) {
+        int pid = atoi(entry->d_name);
+        if (pid > 0 && parentOf(pid) == shellPid && commandName(pid) == programName) {
+            found = pid;
+            break;
+        }
+    }
+    closedir(proc);
+    return found;
+}
+
+void tmuxResize(TmuxSession &session, int columns, int rows)
+{
+    runQuiet(tmux(session) + "resize-window -t e2e -x " + std::to_string(columns) + " -y " +
+             std::to_string(rows));
+}
+
+void tmuxStop(TmuxSession &session)
+{
+    if (session.running)
+        runQuiet(tmux(session) + "kill-server >/dev/null 2>&1");
+    session.running = false;
+    if (!session.workDir.empty())
+        runQuiet("rm -rf " + shellQuote(session.workDir));
+}

@@ -1,0 +1,38 @@
+// tmuxharness: drives a real program in a real terminal for end-to-end tests. Each
+// session runs in a detached tmux server of its own (a private socket), exactly
+// 80 x 25, inside a small shell wrapper that prints a marker before the program and
+// records the program's exit code after it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TmuxSession {
+    std::string socket;   // private tmux socket name
+    std::string workDir;  // scratch directory of the session (exit code, files)
+    bool running;         // the tmux server was started
+};
+
+// The marker the wrapper prints on the shell's screen before the program starts.
+extern const char *const shellMarker;
+
+// Starts `command` (a shell command line) in a new 80 x 25 session, with the extra
+// environment settings ("NAME=value") and in the directory `cwd` (workDir when empty).
+bool tmuxStart(TmuxSession &session, const std::string &command,
+               const std::vector<std::string> &environment = {}, const std::string &cwd = "");
+// Sends tmux key names (e.g. "Escape", "F1", "C-c") or, with literal, text as typed.
+void tmuxSendKeys(TmuxSession &session, const std::string &keys, bool literal = false);
+// The pane as text (25 rows), or with escape sequences for colours.
+std::string tmuxCapture(TmuxSession &session, bool withColours = false);
+// A tmux format value of the pane, e.g. "#{cursor_flag}" or "#{alternate_on}".
+std::string tmuxQuery(TmuxSession &session, const std::string &format);
+// Waits until the pane shows `text`; false after the time-out.
+bool tmuxWaitFor(TmuxSession &session, const std::string &text, int timeoutMs = 5000);
+// Waits for the program to end and returns its exit code; -1 after the time-out.
+int tmuxWaitExit(TmuxSession &session, int timeoutMs = 5000);
+// The process identifier of the program started in the session, 0 when not found.
+int tmuxProgramPid(TmuxSession &session, const std::string &programName);
+// Resizes the session's window.
+void tmuxResize(TmuxSession &session, int columns, int rows);
+// Ends the tmux server and removes the scratch directory.
+void tmuxStop(TmuxSession &session);
