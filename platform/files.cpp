@@ -435,6 +435,16 @@ std::string fileTempDirectory()
     return "/tmp/";
 }
 
+std::string fileProgramDirectory()
+{
+    char *program = realpath("/proc/self/exe", nullptr);
+    if (program == nullptr)
+        return "";
+    std::string path = program;
+    free(program);
+    return path.substr(0, path.rfind('/') + 1);
+}
+
 std::string fileSystemName(const std::string &name)
 {
     return name == "NUL" ? std::string("/dev/null") : name;

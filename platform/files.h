@@ -129,6 +129,9 @@ std::string fileEditorDirectory();
 // The directory of temporary files: TMP (with "/" added when missing) when set, else
 // TMPDIR likewise, else "/tmp/".
 std::string fileTempDirectory();
+// The directory of the running program (ending with "/"), "" when it cannot be told;
+// the installed data files (the help file) are looked for from there.
+std::string fileProgramDirectory();
 // The name to open for a device or file name: "NUL" is "/dev/null"; any other name
 // is returned unchanged.
 std::string fileSystemName(const std::string &name);

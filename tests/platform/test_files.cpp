@@ -247,6 +247,7 @@ TEST(FileNames, UpperCopyNullDeviceAndPath)
     EXPECT_EQ(fileJoinPath("/a", "b"), "/a/b");
     EXPECT_EQ(fileJoinPath("/a/", "b"), "/a/b");
     EXPECT_EQ(fileJoinPath("", "b"), "b");
+    EXPECT_EQ(fileProgramDirectory(), std::filesystem::canonical(VELMAR_BIN_DIR).string() + "/");
 
     std::string saved = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", "/one::/two/:", 1);
