@@ -363,8 +363,15 @@ std::string driveRoot(char letter)
 
 uint64_t driveFreeBytes(char letter)
 {
-    std::string root = driveRoot(letter);
-    return root.empty() ? 0 : pathFreeBytes(root);
+    int index = driveIndex(letter);
+    if (index < 0)
+        return 0;
+    const DriveEntry &drive = driveTable[static_cast<size_t>(index)];
+    // One drive may span several file systems (C: is all of "/"): the free space that
+    // matters is where the user is, or was last on that drive.
+    if (drive.letter == driveCurrent())
+        return pathFreeBytes(".");
+    return pathFreeBytes(drive.lastDirectory.empty() ? drive.root : drive.lastDirectory);
 }
 
 uint64_t pathFreeBytes(const std::string &path)

@@ -109,7 +109,9 @@ int driveSelect(char letter);
 uint32_t driveMap();
 // The root directory of a drive (either case), "" when there is no such drive.
 std::string driveRoot(char letter);
-// Free bytes of the file system holding a drive's root, 0 when unknown.
+// Free bytes of a drive, 0 when unknown: of the file system holding the current
+// directory for the current drive, else of the one holding the drive's last used
+// directory (or its root).
 uint64_t driveFreeBytes(char letter);
 // Free bytes of the file system holding `path`, 0 when it cannot be asked.
 uint64_t pathFreeBytes(const std::string &path);

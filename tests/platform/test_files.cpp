@@ -216,6 +216,10 @@ TEST_F(FilesTest, DrivesMapLettersAndRememberDirectories)
     EXPECT_EQ(dirCurrent(), root + "/d/x");
 
     EXPECT_GT(driveFreeBytes('C'), 0u);
+    ASSERT_TRUE(dirChange("/proc")); // a file system without free space, under C:
+    EXPECT_EQ(driveFreeBytes('C'), 0u);
+    EXPECT_GT(pathFreeBytes("/"), 0u);
+    EXPECT_GT(driveFreeBytes('D'), 0u);
     EXPECT_EQ(driveFreeBytes('Z'), 0u);
     EXPECT_EQ(pathFreeBytes(root + "/missing"), 0u);
 }
