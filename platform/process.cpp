@@ -186,30 +186,22 @@ std::string procQuoteForShell(const std::string &text)
 
 // ---- starting and waiting ------------------------------------------------------------
 
-// Starts `path` with `arguments` as its argv and waits. Caught signals go back to
-// their default action in the child and its signal mask is cleared. Returns the exit
-// code, 128 + the signal number when killed, -1 when it could not be started.
-static int spawnAndWait(const std::string &path, const std::vector<std::string> &arguments,
-                        int stdinFd, int stdoutFd)
+// The handles and signal state of a child: `stdinFd` / `stdoutFd` (when >= 0) as its
+// handles 0 and 1, caught signals back to their default action, an empty signal mask.
+static void prepareChild(posix_spawn_file_actions_t &actions, posix_spawnattr_t &attributes,
+                         int stdinFd, int stdoutFd)
 {
-    std::vector<char *> argv;
-    for (const std::string &argument : arguments)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (stdinFd >= 0 && stdinFd != STDIN_FILENO)
         posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
     if (stdoutFd >= 0 && stdoutFd != STDOUT_FILENO)
         posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
 
-    posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
     static const int resetSignals[] = {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGCHLD,
                                        SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGALRM};
+    sigset_t defaults;
+    sigemptyset(&defaults);
     for (int sig : resetSignals)
         sigaddset(&defaults, sig);
     sigset_t emptyMask;
@@ -217,14 +209,11 @@ static int spawnAndWait(const std::string &path, const std::vector<std::string> 
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &emptyMask);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+}
 
-    pid_t child = 0;
-    int failed = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (failed != 0)
-        return -1;
-
+// Waits for a child: its exit code, 128 + the signal number when it was killed.
+static int waitForChild(pid_t child)
+{
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)
@@ -235,6 +224,25 @@ static int spawnAndWait(const std::string &path, const std::vector<std::string> 
     if (WIFSIGNALED(status))
         return 128 + WTERMSIG(status);
     return -1;
+}
+
+// Starts `path` with `arguments` as its argv and waits; -1 when it cannot be started.
+static int spawnAndWait(const std::string &path, const std::vector<std::string> &arguments,
+                        int stdinFd, int stdoutFd)
+{
+    std::vector<char *> argv;
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    prepareChild(actions, attributes, stdinFd, stdoutFd);
+    pid_t child = 0;
+    int failed = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return failed != 0 ? -1 : waitForChild(child);
 }
 
 static void reportNotFound(const std::string &name)
