@@ -1,8 +1,77 @@
-// editcont: editing sessions and the pending screen set-up.
+// editcont: editing sessions, file types and profiles.
 #include "editor/core/editcont.h"
 
+#include <cstdio>
+
+#include "editor/builderr/blderrs.h"
+#include "editor/core/editor.h"
+#include "editor/core/fileio.h"
+#include "editor/core/kbdmou.h"
+#include "editor/core/linkage.h"
+#include "editor/core/msgfunc.h"
+#include "editor/core/pntrfunc.h"
+#include "editor/core/settings.h"
 #include "editor/core/velmar.h"
 #include "editor/core/video.h"
+#include "editor/editing/disped.h"
+#include "editor/filemgr/dirlist.h"
+#include "editor/filemgr/scrfunc.h"
+#include "platform/files.h"
+
+const char newFileName[] = "NewFile.Doc";
+bool fileInMemory = false;
+
+namespace {
+
+// Searched in this order anywhere in the upper-cased name (a path included).
+const FileType fileTypes[] = {
+    {".ASM", "Masm.Ini"}, {".INC", "Masm.Ini"}, {".SRC", "Masm.Ini"},
+    {".C", "C.Ini"},      {".H", "C.Ini"},
+    {".PAS", "Pas.Ini"},  {".INT", "Pas.Ini"},
+    {".MAK", "Make.Ini"},
+    {".BAS", "Bas.Ini"},
+    {".FOR", "For.Ini"},
+};
+
+bool nameContains(const std::string &name, const char *text)
+{
+    return fileUpperName(name).find(text) != std::string::npos;
+}
+
+void closeEditFile()
+{
+    if (editFile != nullptr)
+        fclose(editFile);
+    editFile = nullptr;
+}
+
+} // namespace
+
+const char *profileFor(const std::string &name)
+{
+    std::string upper = fileUpperName(name);
+    for (const FileType &type : fileTypes)
+        if (upper.find(type.text) != std::string::npos)
+            return type.profile;
+    return nullptr;
+}
+
+bool findFile(const std::string &name, std::string &path)
+{
+    path = fileJoinPath(fileEditorDirectory(), name);
+    if (fileExists(path))
+        return true;
+    path = fileJoinPath(dirCurrent(), name);
+    if (fileExists(path))
+        return true;
+    for (const std::string &directory : filePathDirectories()) {
+        path = fileJoinPath(directory, name);
+        if (fileExists(path))
+            return true;
+    }
+    path.clear();
+    return false;
+}
 
 bool setUpPendingScreen()
 {
@@ -14,10 +83,122 @@ bool setUpPendingScreen()
     return true;
 }
 
-void editSession(int kind)
+void setUpAndReport(int messageNumber)
 {
-    // Loading the file and running the editor come with the editing screens; until
-    // then a session only takes over the screen and returns to the file manager.
-    (void)kind;
     setUpPendingScreen();
+    if (messageNumber != -1)
+        showMessage(messageNumber);
+}
+
+void startSession()
+{
+    // Always emptied, so that the lines of a session abandoned for lack of memory
+    // (no file in memory, yet lines in the table) are reclaimed as well.
+    releaseAllLines();
+    currentText = nullptr;
+    resetSettings();
+    clearAlternateKeys();
+    blockDefined = 0;
+    blockStart = -1;
+    blockStop = -1;
+    editorExit = false;
+    if (buildErrorMode) {
+        bottomRow = 20;
+        windowRows = 17;
+        scrollBarRange = 15;
+        readBuildErrors();
+    }
+    if (!buildErrorMode) {
+        bottomRow = 24;
+        windowRows = 21;
+        scrollBarRange = 19;
+    }
+}
+
+bool loadProfileFor(long consumed)
+{
+    const char *profile = profileFor(fileName);
+    if (profile == nullptr) {
+        readSettingsBlock(consumed - 1);
+        return false;
+    }
+    closeEditFile();
+    std::string path;
+    if (!findFile(profile, path))
+        return false; // not reported: the defaults stay
+    editFile = fopen(path.c_str(), "r+b");
+    if (editFile == nullptr) {
+        setUpAndReport(23);
+        return false;
+    }
+    readSettingsBlock(0);
+    return true;
+}
+
+bool openFile()
+{
+    startSession();
+    if (nameContains(fileName, ".EXE") || nameContains(fileName, ".COM")) {
+        setUpAndReport(errCannotEditProgram);
+        return false;
+    }
+    editFile = fopen(fileName.c_str(), "r+b");
+    if (editFile == nullptr) {
+        setUpAndReport(errFileNotFound);
+        return false;
+    }
+    int index = 0;
+    long consumed = loadLines(index);
+    bool read = consumed >= 0;
+    if (read) {
+        lineCount = index;
+        if (loadProfileFor(consumed)) {
+            drawRuler();
+            drawModeIndicators();
+            drawMarginField();
+        }
+    } else {
+        lineCount = index;
+        releaseAllLines();
+        setUpAndReport(-1);
+    }
+    closeEditFile();
+    return read;
+}
+
+bool editSession(int kind)
+{
+    sessionDirectory = dirCurrent();
+    bool resuming = false;
+    switch (kind) {
+    case sessionNamedFile:
+        fileInMemory = openFile();
+        if (fileInMemory)
+            setUpAndReport(-1);
+        break;
+    case sessionEdit:
+        buildErrorMode = false;
+        hidePointer();
+        if (directoryList.listCount > 0)
+            fileName = entryName(directoryList.listSelection);
+        fileInMemory = openFile();
+        break;
+    case sessionReEdit:
+        editorExit = false;
+        resuming = true;
+        break;
+    default: // sessionNewFile
+        buildErrorMode = false;
+        startSession();
+        fileName = newFileName;
+        fileInMemory = true;
+        break;
+    }
+    if (fileInMemory) {
+        fileInMemory = runEditor(resuming);
+        return true;
+    }
+    if (kind == sessionReEdit)
+        showMessage(8);
+    return false;
 }

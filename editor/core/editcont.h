@@ -1,17 +1,42 @@
-// editcont: editing sessions: which file a session edits, the set-up of the screen
-// that the first session does when the program has not yet done it, and the
-// return to the file manager.
+// editcont: editing sessions: the reset for a new file, the refusal of program
+// files, reading the file, the choice of its settings (the profile of its type or
+// its own settings block), the search for profiles, and the screen set-up that the
+// first session does when the program has not yet done it.
 #pragma once
+
+#include <string>
 
 // The kinds of editing session.
 enum SessionKind : int {
     sessionNamedFile = 0, // the file named on the command line
-    sessionEdit = 1,      // Edit from the file manager
+    sessionEdit = 1,      // Edit: the selected entry of the directory list
     sessionReEdit = 2,    // Re-Edit: the file still in memory
     sessionNewFile = 3,   // New File
 };
 
+// One row of the file-type table: a text found in the upper-cased name, its profile.
+struct FileType {
+    const char *text;
+    const char *profile;
+};
+
+extern const char newFileName[]; // "NewFile.Doc"
+extern bool fileInMemory;        // the table holds a file that Re-Edit can resume
+
+// Runs one editing session; true when the command loop ran.
+bool editSession(int kind);
+// Resets the editor for a new file.
+void startSession();
+// Reads fileName into the table; true when it was read.
+bool openFile();
+// Chooses the settings of the file just read; true when a profile was loaded.
+bool loadProfileFor(long consumed);
+// The profile file for a name, null when its type has none.
+const char *profileFor(const std::string &name);
+// The first existing file of that name in the editor directory, the current
+// directory and the PATH directories; false when there is none.
+bool findFile(const std::string &name, std::string &path);
+// Sets the screen up if still pending, then shows the message unless it is -1.
+void setUpAndReport(int messageNumber);
 // Sets the screen up if that is still pending; false when there is no terminal.
 bool setUpPendingScreen();
-// Runs one editing session of the given kind on fileName.
-void editSession(int kind);

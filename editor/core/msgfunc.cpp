@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "editor/core/editcont.h"
 #include "editor/core/kbdmou.h"
+#include "editor/core/velmar.h"
 #include "editor/core/video.h"
 
 const char *const messageTable[messageCount] = {
@@ -68,6 +70,9 @@ const char *const messageTable[messageCount] = {
 };
 
 int lastMessageShown = -1;
+bool inputAccepted = false;
+bool inputEscaped = false;
+bool inputEmpty = false;
 
 namespace {
 
@@ -92,6 +97,185 @@ void waitForEscape()
     hidePointer();
 }
 
+const int panelTop = 15, panelBottom = 20;
+const int panelHeight = panelBottom - panelTop + 1;
+Cell panelCells[panelHeight][80];
+
+const int fieldWork = 80; // the working text of a field holds up to 80 characters
+
+// What ended a wait for field input: a key, or a mouse press taken as a key.
+KeyEvent waitFieldInput()
+{
+    showPointer();
+    KeyEvent key{0, 0};
+    for (;;) {
+        if (mouseEnabled && pollMouseButton()) {
+            key = leftPressed ? KeyEvent{1, 27} : KeyEvent{28, 13};
+            break;
+        }
+        if (keyAvailable()) {
+            readKey(key);
+            if (key.scanCode != 0 || key.charCode != 0)
+                break;
+        }
+    }
+    hidePointer();
+    return key;
+}
+
+// The state of one field while it is edited.
+struct Field {
+    char text[fieldWork + 1];
+    int length;
+    int position; // 0-based cursor position in the field
+    int row, column, maximum;
+    unsigned char attribute;
+    bool insert;
+};
+
+void drawField(const Field &f)
+{
+    writeText(f.text, f.attribute, f.row, f.column);
+}
+
+void blankAfterEnd(const Field &f)
+{
+    if (f.length < fieldWork)
+        blankRow(f.row, f.column + f.length, 1, f.attribute);
+}
+
+void typeIntoField(Field &f, char c)
+{
+    if (f.position >= fieldWork)
+        return;
+    char before[fieldWork + 1];
+    memcpy(before, f.text, sizeof before);
+    int beforeLength = f.length;
+    while (f.length < f.position)
+        f.text[f.length++] = ' ';
+    if (f.insert || f.position >= f.length) {
+        if (f.length >= fieldWork) {
+            beep();
+            return;
+        }
+        memmove(f.text + f.position + 1, f.text + f.position, static_cast<size_t>(f.length - f.position));
+        f.length++;
+    }
+    f.text[f.position] = c;
+    f.text[f.length] = '\0';
+    if (f.length > f.maximum) {
+        // Refused: the field keeps what it had.
+        memcpy(f.text, before, sizeof before);
+        f.length = beforeLength;
+        beep();
+        return;
+    }
+    drawField(f);
+    f.position++;
+}
+
+void deleteFieldChar(Field &f, int at)
+{
+    if (at < 0 || at >= f.length)
+        return;
+    memmove(f.text + at, f.text + at + 1, static_cast<size_t>(f.length - at));
+    f.length--;
+    drawField(f);
+    blankAfterEnd(f);
+}
+
+void wordLeft(Field &f)
+{
+    int p = f.position;
+    while (p > 0 && (p > f.length || f.text[p - 1] == ' '))
+        p--;
+    while (p > 0 && f.text[p - 1] != ' ')
+        p--;
+    f.position = p;
+}
+
+void wordRight(Field &f)
+{
+    int p = f.position;
+    while (p < f.length && f.text[p] != ' ')
+        p++;
+    while (p < f.length && f.text[p] == ' ')
+        p++;
+    if (p < f.length)
+        f.position = p;
+}
+
+// Handles one command key of a field; returns 2 to go on, else the field's result.
+int fieldCommand(Field &f, KeyEvent key)
+{
+    switch (key.scanCode) {
+    case 75: // Left
+        if (f.position > 0)
+            f.position--;
+        break;
+    case 77: // Right
+        if (f.position < f.maximum - 1)
+            f.position++;
+        break;
+    case 79: // End
+        f.position = f.length;
+        break;
+    case 72: // Up
+    case 15: // Shift+Tab
+        return -1;
+    case 80: // Down
+        return 1;
+    case 82: // Ins
+        f.insert = !f.insert;
+        setCursorShape(f.insert ? 0 : cursorStartNormal, cursorEnd);
+        break;
+    case 83: // Del
+        deleteFieldChar(f, f.position);
+        break;
+    case 115: // Ctrl+Left
+        wordLeft(f);
+        break;
+    case 116: // Ctrl+Right
+        wordRight(f);
+        break;
+    case 117: // Ctrl+End
+        if (f.position < f.length) {
+            blankRow(f.row, f.column + f.position, f.length - f.position, f.attribute);
+            f.length = f.position;
+            f.text[f.length] = '\0';
+        }
+        break;
+    default:
+        break;
+    }
+    return 2;
+}
+
+int fieldKey(Field &f, KeyEvent key)
+{
+    switch (key.charCode) {
+    case 0:
+        return fieldCommand(f, key);
+    case 8:
+        if (f.position > 0) {
+            deleteFieldChar(f, f.position - 1);
+            f.position--;
+        }
+        return 2;
+    case 9:
+        return 1;
+    case 13:
+        inputAccepted = true;
+        return 1;
+    case 27:
+        inputEscaped = true;
+        return 0;
+    default:
+        typeIntoField(f, static_cast<char>(key.charCode));
+        return 2;
+    }
+}
+
 } // namespace
 
 void showMessage(int n)
@@ -99,6 +283,9 @@ void showMessage(int n)
     if (n < 0 || n >= messageCount)
         return;
     lastMessageShown = n;
+    // A message of the first session can come before the screen is taken over.
+    if (!setUpPendingScreen())
+        return;
     saveCursor();
     setCursorShape(cursorStartNormal, cursorEnd);
     Cell saved[boxHeight][boxWidth];
@@ -117,4 +304,94 @@ void showMessage(int n)
     for (int r = 0; r < boxHeight; r++)
         writeCells(saved[r], boxTop + r, boxLeft, boxWidth);
     restoreCursor();
+}
+
+void openPromptPanel()
+{
+    hideCursor();
+    for (int r = 0; r < panelHeight; r++)
+        readCells(panelCells[r], panelTop + r, 1, 80);
+    drawBox(panelTop, 1, panelBottom, 80, 1, colours.menuFrameColour, colours.promptColour);
+    drawBox(17, 2, 19, 79, 7, colours.promptColour, colours.promptColour);
+    blankRow(16, 2, 78, colours.selectColour);
+}
+
+void closePromptPanel()
+{
+    for (int r = 0; r < panelHeight; r++)
+        writeCells(panelCells[r], panelTop + r, 1, 80);
+}
+
+bool askText(int p, char *buffer, int maximum)
+{
+    openPromptPanel();
+    writeText(messageTable[firstPromptMessage + p], colours.selectColour, 16, 3);
+    char initial[fieldWork + 1];
+    strncpy(initial, buffer, fieldWork);
+    initial[fieldWork] = '\0';
+    lineInput(buffer, initial, colours.promptColour, 18, 3, maximum);
+    closePromptPanel();
+    return inputAccepted;
+}
+
+bool askNumber(int p, int smallest, int largest, int &number)
+{
+    openPromptPanel();
+    writeText(messageTable[firstPromptMessage + p], colours.selectColour, 16, 3);
+    inputEmpty = false;
+    for (;;) {
+        char answer[fieldWork + 1];
+        lineInput(answer, "", colours.promptColour, 18, 3, 8);
+        char digits[fieldWork + 1];
+        int n = 0;
+        for (const char *c = answer; *c != '\0'; c++)
+            if (*c != ',')
+                digits[n++] = *c;
+        digits[n] = '\0';
+        number = convertNumber(digits);
+        if (inputEscaped)
+            break;
+        if (answer[0] == '\0') {
+            inputEmpty = true;
+            break;
+        }
+        if (number >= smallest && number <= largest)
+            break;
+    }
+    closePromptPanel();
+    return !inputEscaped && !inputEmpty;
+}
+
+int lineInput(char *dest, const char *initial, unsigned char attribute, int row, int column, int maximum)
+{
+    if (maximum > fieldWork)
+        maximum = fieldWork;
+    saveCursor();
+    Field f{};
+    strncpy(f.text, initial, fieldWork);
+    f.text[fieldWork] = '\0';
+    f.length = static_cast<int>(strlen(f.text));
+    f.row = row;
+    f.column = column;
+    f.maximum = maximum;
+    f.attribute = attribute;
+    f.insert = false;
+    blankRow(row, column, maximum, attribute);
+    drawField(f);
+    setCursorShape(cursorStartNormal, cursorEnd);
+    inputEscaped = false;
+    inputAccepted = false;
+    int result;
+    for (;;) {
+        placeCursor(row, column + f.position);
+        result = fieldKey(f, waitFieldInput());
+        if (result != 2)
+            break;
+    }
+    if (f.length > maximum)
+        f.length = maximum;
+    memcpy(dest, f.text, static_cast<size_t>(f.length));
+    dest[f.length] = '\0';
+    restoreCursor();
+    return result;
 }

@@ -39,3 +39,11 @@ void drawMenuBar(bool editorSet)
     Cell bar{179, colours.menuTextColour};
     writeCells(&bar, 1, editorSet ? 73 : 38, 1);
 }
+
+void openMenuBar(KeyEvent &key, int titleScan, bool editorSet)
+{
+    // The pull-downs come with the menu engine; until then a menu is left at once.
+    (void)titleScan;
+    (void)editorSet;
+    key = KeyEvent{3, 0};
+}

@@ -2,6 +2,8 @@
 // history lists of the find prompts.
 #pragma once
 
+#include "platform/console.h"
+
 // One title of a menu bar.
 struct MenuTitle {
     int hotScan;       // scan code of the hot letter; Alt with it opens the title
@@ -19,3 +21,7 @@ extern int activeMenu; // hotScan of the file-manager title whose pull-down was 
 
 // Draws the whole menu bar of the editor (true) or the file manager (false) on row 1.
 void drawMenuBar(bool editorSet);
+
+// Keyboard entry to a menu bar: opens the bar at the title with this scan code and
+// leaves in key the chosen item's command (3 when the menu was left with Esc).
+void openMenuBar(KeyEvent &key, int titleScan, bool editorSet);

@@ -140,7 +140,7 @@ TEST_F(Screen, TonesAsTheSpeakerPlayedThem)
     tone(100, 0);
     tone(100, 4);
     alarm();
-    const auto &tones = virtTones();
+    const auto &tones = virtualConsole.tones;
     ASSERT_EQ(tones.size(), 5u);
     EXPECT_EQ(tones[0].hertz, 900);
     EXPECT_EQ(tones[0].milliseconds, 150);
@@ -158,7 +158,7 @@ TEST_F(Screen, ErrorBoxShowsTheMessageAndRestoresTheScreen)
     virtPushKey(KeyEvent{1, 27});
     showMessage(errFileNotFound);
     EXPECT_EQ(row(13).substr(32, 10), "underneath") << "the covered cells come back";
-    EXPECT_EQ(virtTones().back().hertz, 80);
+    EXPECT_EQ(virtualConsole.tones.back().hertz, 80);
 }
 
 struct Mouse : ::testing::Test {
@@ -174,21 +174,22 @@ struct Mouse : ::testing::Test {
 
 TEST_F(Mouse, HeldButtonKeepsReportingTheFirstButton)
 {
-    virtPushMouse(MouseEvent{mouseRightDown, 4, 9, 1000});
+    virtPushMouseEvent(MouseEvent{mouseRightDown, 4, 9, 1000});
     EXPECT_TRUE(pollMouseButton());
     EXPECT_TRUE(rightPressed);
     EXPECT_FALSE(leftPressed);
 
     bool left, right;
     int r, c;
-    virtSetPointer(6, 19);
+    virtualConsole.pointerRow = 6;
+    virtualConsole.pointerColumn = 19;
     readMouseState(left, right, r, c);
     EXPECT_TRUE(left) << "a held press reads as the first button";
     EXPECT_FALSE(right);
     EXPECT_EQ(r, 7);
     EXPECT_EQ(c, 20);
 
-    virtPushMouse(MouseEvent{mouseRelease, 6, 19, 1100});
+    virtPushMouseEvent(MouseEvent{mouseRelease, 6, 19, 1100});
     readMouseState(left, right, r, c);
     EXPECT_FALSE(left);
     readMouseState(left, right, r, c);
@@ -197,9 +198,9 @@ TEST_F(Mouse, HeldButtonKeepsReportingTheFirstButton)
 
 TEST_F(Mouse, ClickTimesMoveOnWithEachFirstButtonPress)
 {
-    virtPushMouse(MouseEvent{mouseLeftDown, 0, 0, 500});
-    virtPushMouse(MouseEvent{mouseRelease, 0, 0, 550});
-    virtPushMouse(MouseEvent{mouseLeftDown, 0, 0, 800});
+    virtPushMouseEvent(MouseEvent{mouseLeftDown, 0, 0, 500});
+    virtPushMouseEvent(MouseEvent{mouseRelease, 0, 0, 550});
+    virtPushMouseEvent(MouseEvent{mouseLeftDown, 0, 0, 800});
     EXPECT_TRUE(pollMouseButton());
     EXPECT_FALSE(pollMouseButton());
     EXPECT_FALSE(buttonHeld);

@@ -1,0 +1,191 @@
+// disped: the editing screen and the status line.
+#include "editor/editing/disped.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "editor/core/linkage.h"
+#include "editor/core/pntrfunc.h"
+#include "editor/core/settings.h"
+#include "editor/core/velmar.h"
+#include "editor/core/video.h"
+#include "editor/ui/pulldown.h"
+
+int scrollBarRange = 19;
+int scrollMarkerRow = 6;
+
+const char statusLabel[] = "Current Line:       Last Line:       Column:      Margin: ";
+
+namespace {
+
+void putChar(int row, int column, unsigned char ch, unsigned char attribute)
+{
+    Cell cell{ch, attribute};
+    writeCells(&cell, row, column, 1);
+}
+
+// The text of a line from the horizontal offset on, null when nothing shows.
+const char *visibleText(int line)
+{
+    const char *text = lineTable[line].text;
+    if (text == nullptr || static_cast<int>(strlen(text)) < horizontalOffset)
+        return nullptr;
+    return text + horizontalOffset;
+}
+
+bool inBlock(int line)
+{
+    return blockStart <= line && line <= blockStop;
+}
+
+void writeNumber(const char *format, int value, int row, int column)
+{
+    char field[8];
+    snprintf(field, sizeof field, format, value);
+    writeText(field, colours.statusValueColour, row, column);
+}
+
+// One indicator: its text when on, three blanks in the off colour otherwise.
+void drawIndicator(bool on, const char *text, unsigned char onColour, unsigned char offColour, int column)
+{
+    if (on)
+        writeText(text, onColour, 25, column);
+    else
+        blankRow(25, column, 3, offColour);
+}
+
+} // namespace
+
+void drawLine(int line, int row)
+{
+    if (line < 0 || line >= maxLines)
+        return;
+    const char *text = visibleText(line);
+    if (text == nullptr)
+        return;
+    writeText(text, inBlock(line) ? colours.selectColour : colours.textColour, row, 1);
+}
+
+void drawWindow(int firstLine, int firstRow)
+{
+    clearArea(firstRow, 1, bottomRow - 1, rightColumn);
+    if (firstLine >= 0 && firstLine < lineCount && firstLine < maxLines) {
+        for (int row = firstRow, line = firstLine; row < bottomRow && line < maxLines; row++, line++) {
+            const char *text = visibleText(line);
+            if (text == nullptr)
+                continue;
+            bool marked = blockDefined != 0 && inBlock(line);
+            writeText(text, marked ? colours.selectColour : colours.textColour, row, 1);
+        }
+    }
+    refreshScrollBar();
+}
+
+void drawScrollBar(int top, int bottom, int column, bool withMark, int markRow, int markColumn)
+{
+    unsigned char attribute = colours.scrollBarColour;
+    putChar(top, column, 24, attribute);
+    for (int row = top + 1; row < bottom; row++)
+        putChar(row, column, 177, attribute);
+    putChar(bottom, column, 25, attribute);
+    if (withMark)
+        putChar(markRow, markColumn, 240, attribute);
+}
+
+void refreshScrollBar()
+{
+    int p = currentLine < lineCount ? currentLine + 1 : lineCount;
+    if (lineCount == 0)
+        lineCount = 1;
+    drawScrollBar(firstTextRow, bottomRow, 80, true, 1, 1);
+    int row = firstTextRow + 1 + static_cast<int>((static_cast<long>(p) * scrollBarRange) / lineCount);
+    if (row >= bottomRow)
+        row = bottomRow - 1;
+    scrollMarkerRow = row;
+    putChar(row, 80, 178, colours.scrollBarColour);
+}
+
+void drawRuler()
+{
+    char dots[80];
+    memset(dots, '.', 79);
+    dots[79] = '\0';
+    writeText(dots, colours.titleColour, bottomRow, 1);
+    for (int i = 1; i < tabStopCount && i <= 24; i++) {
+        int column = editorSettings.tabStops[i];
+        if (column == -1)
+            break;
+        if (column >= 1 && column <= 80)
+            putChar(bottomRow, column, '^', colours.tabMarkColour);
+    }
+}
+
+void drawTitleFrame(int row)
+{
+    unsigned char frame = colours.menuFrameColour;
+    putChar(row, 1, 213, frame);
+    for (int column = 2; column <= 79; column++)
+        putChar(row, column, 205, frame);
+    putChar(row, 80, 184, frame);
+    std::string name = " " + fileName + " ";
+    int length = static_cast<int>(name.size());
+    int column = 40 - length / 2;
+    if (column < 2) {
+        // A long name shows its end, which names the file; the frame pieces stay on screen.
+        name = name.substr(name.size() - 76);
+        length = 76;
+        column = 2;
+    }
+    writeText(name.c_str(), colours.titleColour, row, column);
+    putChar(row, column - 1, 181, frame);
+    if (column + length <= 80)
+        putChar(row, column + length, 198, frame);
+}
+
+void drawEditScreen()
+{
+    rightColumn = 80;
+    blankRow(25, 1, 80, colours.statusColour);
+    drawTitleFrame(2);
+    writeText(statusLabel, colours.statusColour, 25, 1);
+    blankRow(1, 1, 80, colours.promptColour);
+    rightColumn = 79;
+    drawMenuBar(true);
+    drawRuler();
+    drawScrollBar(3, bottomRow, 80, true, 1, 1);
+    drawErrorBoxFrame();
+}
+
+void drawModeIndicators()
+{
+    drawIndicator(blockDefined != 0, "Blk", colours.selectColour, colours.statusColour, 66);
+    drawIndicator(editorSettings.verifyMode != 0, "Ver", colours.flagOnColour, colours.statusColour, 74);
+    bool ascending = editorSettings.sortAscending != 0;
+    putChar(25, 64, ascending ? 24 : 25, ascending ? colours.flagSetColour : colours.flagClearColour);
+    drawIndicator(editorSettings.soundMode != 0, "Snd", colours.flagOnColour, colours.textColour, 70);
+    rightColumn = 80;
+    if (editorSettings.compressMode != 0)
+        writeText("Cmp", colours.flagSetColour, 25, 78);
+    else
+        writeText("Exp", colours.flagClearColour, 25, 78);
+    rightColumn = 79;
+}
+
+void drawMarginField()
+{
+    writeNumber("%3d ", editorSettings.rightMargin, 25, 59);
+}
+
+void drawPositionFields(int lineNumber, int column)
+{
+    writeNumber("%4d ", lineNumber, 25, 15);
+    writeNumber("%4d ", lineCount, 25, 32);
+    writeNumber("%3d ", column + horizontalOffset, 25, 46);
+}
+
+void drawErrorBoxFrame()
+{
+    if (buildErrorMode) // the build error window is open
+        drawBox(bottomRow + 1, 1, bottomRow + 4, 80, 1, colours.highlightColour, colours.menuTextColour);
+}

@@ -1,0 +1,6 @@
+// help: the help viewer; it comes with the help file.
+#include "editor/ui/help.h"
+
+void showHelp()
+{
+}

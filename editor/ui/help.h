@@ -1,0 +1,5 @@
+// help: the help viewer driven by the help file.
+#pragma once
+
+// Shows the help of the function keys (Ctrl+H).
+void showHelp();
