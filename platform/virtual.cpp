@@ -1,2 +1,414 @@
-// virtual: the in-memory console backend for tests (to be written).
-#include "platform/console.h"
+// virtual: the in-memory console backend for tests and benchmarks.
+//
+// The screen is a cell buffer that tests read; keys and mouse events come from
+// scripted queues; the clock is virtual (pauses, waits and tones advance it at once);
+// tones and programs run are recorded. Programs are still really run, through the
+// process services, so their effects can be tested.
+#include "platform/virtual.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "platform/keydecode.h"
+#include "platform/process.h"
+
+VirtualConsole virtualConsole;
+
+namespace {
+
+// A poll that found nothing: count it, and end a script that has run dry.
+void idlePoll(const char *where)
+{
+    VirtualConsole &v = virtualConsole;
+    v.idlePolls++;
+    if (v.idlePolls < v.starvationLimit)
+        return;
+    fprintf(stderr,
+            "virtual console: out of scripted input (%d idle polls in %s without a key or mouse event)\n",
+            v.idlePolls, where);
+    fflush(stderr);
+    _exit(starvationExitCode);
+}
+
+void eventTaken()
+{
+    virtualConsole.idlePolls = 0;
+}
+
+bool queuesEmpty()
+{
+    return virtualConsole.keys.empty() && virtualConsole.mouseEvents.empty();
+}
+
+} // namespace
+
+void virtReset()
+{
+    VirtualConsole &v = virtualConsole;
+    cellBufferReset(v.screen);
+    v.keys.clear();
+    v.mouseEvents.clear();
+    v.clock = 0;
+    v.tones.clear();
+    v.programs.clear();
+    v.started = false;
+    v.monochrome = false;
+    v.monochromeTerminal = false;
+    v.mousePresent = true;
+    v.mouseOpen = false;
+    v.pointerRow = 0;
+    v.pointerColumn = 0;
+    v.breakFlag = nullptr;
+    v.idlePolls = 0;
+    v.starvationLimit = 10000;
+    v.handOvers = 0;
+    v.takeBacks = 0;
+    v.runRealPrograms = true;
+}
+
+namespace {
+
+// The state of a fresh process, before any test calls virtReset.
+struct VirtualStart {
+    VirtualStart() { virtReset(); }
+};
+VirtualStart virtualStart;
+
+} // namespace
+
+// ---- test hooks ------------------------------------------------------------------
+
+std::string virtRowText(int row)
+{
+    std::string text;
+    if (row < 0 || row >= screenRows)
+        return text;
+    for (const Cell &cell : virtualConsole.screen.cells[row])
+        text += static_cast<char>(cell.ch);
+    return text;
+}
+
+std::string virtRowTrimmed(int row)
+{
+    std::string text = virtRowText(row);
+    size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+Cell virtCell(int row, int column)
+{
+    if (row < 0 || row >= screenRows || column < 0 || column >= screenColumns)
+        return Cell{' ', 0x07};
+    return virtualConsole.screen.cells[row][column];
+}
+
+void virtCursor(int &row, int &column)
+{
+    row = virtualConsole.screen.cursorRow;
+    column = virtualConsole.screen.cursorColumn;
+}
+
+void virtCursorShape(int &start, int &end)
+{
+    start = virtualConsole.screen.cursorStart;
+    end = virtualConsole.screen.cursorEnd;
+}
+
+bool virtCursorVisible()
+{
+    return virtualConsole.screen.cursorVisible;
+}
+
+void virtPushKey(KeyEvent key)
+{
+    virtualConsole.keys.push_back(key);
+    eventTaken();
+}
+
+void virtPushKey(unsigned char scanCode, unsigned char charCode)
+{
+    virtPushKey(KeyEvent{scanCode, charCode});
+}
+
+void virtPushText(const std::string &text)
+{
+    for (unsigned char c : text) {
+        if (c == '\n' || c == '\r')
+            virtPushKey(KeyEvent{28, 13});
+        else if (c >= 0x80)
+            virtPushKey(KeyEvent{0, c});
+        else
+            virtPushKey(keyForTypedByte(c, 0x7F));
+    }
+}
+
+void virtPushMouse(int kind, int row, int column)
+{
+    virtualConsole.mouseEvents.push_back(VirtualMouseEvent{MouseEvent{kind, row, column, 0}, true});
+    eventTaken();
+}
+
+void virtPushMouseEvent(const MouseEvent &event)
+{
+    virtualConsole.mouseEvents.push_back(VirtualMouseEvent{event, false});
+    eventTaken();
+}
+
+void virtSetMousePresent(bool present)
+{
+    virtualConsole.mousePresent = present;
+}
+
+void virtSimulateBreak()
+{
+    if (virtualConsole.breakFlag != nullptr)
+        *virtualConsole.breakFlag = 1;
+}
+
+void virtAdvanceClock(uint32_t milliseconds)
+{
+    virtualConsole.clock += milliseconds;
+}
+
+// ---- life of the console -----------------------------------------------------------
+
+bool conStart(bool monochrome)
+{
+    virtualConsole.started = true;
+    virtualConsole.monochrome = monochrome;
+    return true;
+}
+
+void conEnd()
+{
+    virtualConsole.started = false;
+}
+
+void conHandOver()
+{
+    virtualConsole.handOvers++;
+}
+
+void conTakeBack()
+{
+    virtualConsole.takeBacks++;
+}
+
+int conRunProgram(const char *program, const char *arguments)
+{
+    conHandOver();
+    int result = virtualConsole.runRealPrograms ? procRunAndWait(program, arguments, -1) : 0;
+    conTakeBack();
+    virtualConsole.programs.push_back(VirtualProgram{program, arguments, false, result});
+    return result;
+}
+
+int conRunCommand(const char *commandLine)
+{
+    conHandOver();
+    int result = virtualConsole.runRealPrograms ? procRunCommand(commandLine, -1) : 0;
+    conTakeBack();
+    virtualConsole.programs.push_back(VirtualProgram{commandLine, "", true, result});
+    return result;
+}
+
+bool conTerminalIsMonochrome()
+{
+    return virtualConsole.monochromeTerminal;
+}
+
+bool conIsLinuxConsole()
+{
+    return false;
+}
+
+void conFlush()
+{
+}
+
+void conYield(int milliseconds)
+{
+    if (queuesEmpty() && milliseconds > 0)
+        virtualConsole.clock += static_cast<uint32_t>(milliseconds);
+    idlePoll("conYield");
+}
+
+// ---- screen --------------------------------------------------------------------------
+
+void vioWriteCells(int row, int column, const Cell *cells, int count)
+{
+    cellBufferWriteCells(virtualConsole.screen, row, column, cells, count);
+}
+
+void vioWriteText(int row, int column, const unsigned char *text, int count, unsigned char attr)
+{
+    cellBufferWriteText(virtualConsole.screen, row, column, text, count, attr);
+}
+
+void vioWriteAttributes(int row, int column, int count, unsigned char attr)
+{
+    cellBufferWriteAttributes(virtualConsole.screen, row, column, count, attr);
+}
+
+void vioFillCells(int row, int column, int count, Cell cell)
+{
+    cellBufferFill(virtualConsole.screen, row, column, count, cell);
+}
+
+void vioReadCells(int row, int column, Cell *cells, int count)
+{
+    cellBufferRead(virtualConsole.screen, row, column, cells, count);
+}
+
+void vioScroll(int top, int left, int bottom, int right, int lines, bool up, Cell fill)
+{
+    cellBufferScroll(virtualConsole.screen, top, left, bottom, right, lines, up, fill);
+}
+
+void vioSetCursorPosition(int row, int column)
+{
+    cellBufferSetCursor(virtualConsole.screen, row, column);
+}
+
+void vioGetCursorPosition(int &row, int &column)
+{
+    row = virtualConsole.screen.cursorRow;
+    column = virtualConsole.screen.cursorColumn;
+}
+
+void vioSetCursorShape(int start, int end)
+{
+    virtualConsole.screen.cursorStart = start;
+    virtualConsole.screen.cursorEnd = end;
+}
+
+void vioGetCursorShape(int &start, int &end)
+{
+    start = virtualConsole.screen.cursorStart;
+    end = virtualConsole.screen.cursorEnd;
+}
+
+void vioSetCursorVisible(bool visible)
+{
+    virtualConsole.screen.cursorVisible = visible;
+}
+
+bool vioCursorVisible()
+{
+    return virtualConsole.screen.cursorVisible;
+}
+
+int vioAdapterType()
+{
+    return virtualConsole.monochromeTerminal || virtualConsole.monochrome ? 0 : 3;
+}
+
+int vioModeType()
+{
+    return virtualConsole.monochromeTerminal || virtualConsole.monochrome ? 0 : 1;
+}
+
+// ---- keyboard ------------------------------------------------------------------------
+
+bool kbdPeek(KeyEvent &key)
+{
+    if (virtualConsole.keys.empty())
+        return false;
+    key = virtualConsole.keys.front();
+    return true;
+}
+
+bool kbdRead(KeyEvent &key)
+{
+    if (virtualConsole.keys.empty()) {
+        key = KeyEvent{0, 0};
+        return false;
+    }
+    key = virtualConsole.keys.front();
+    virtualConsole.keys.pop_front();
+    eventTaken();
+    return true;
+}
+
+void kbdWait(KeyEvent &key)
+{
+    while (!kbdRead(key))
+        idlePoll("kbdWait");
+}
+
+// ---- mouse ----------------------------------------------------------------------------
+
+bool mouOpen()
+{
+    if (!virtualConsole.mousePresent)
+        return false;
+    virtualConsole.mouseOpen = true;
+    return true;
+}
+
+void mouClose()
+{
+    virtualConsole.mouseOpen = false;
+}
+
+bool mouPending()
+{
+    return !virtualConsole.mouseEvents.empty();
+}
+
+bool mouRead(MouseEvent &event)
+{
+    if (virtualConsole.mouseEvents.empty())
+        return false;
+    VirtualMouseEvent next = virtualConsole.mouseEvents.front();
+    virtualConsole.mouseEvents.pop_front();
+    event = next.event;
+    if (next.stamped)
+        event.time = virtualConsole.clock;
+    virtualConsole.pointerRow = event.row;
+    virtualConsole.pointerColumn = event.column;
+    eventTaken();
+    return true;
+}
+
+void mouGetPointer(int &row, int &column)
+{
+    row = virtualConsole.pointerRow;
+    column = virtualConsole.pointerColumn;
+}
+
+void mouSetPointer(int row, int column)
+{
+    virtualConsole.pointerRow = row;
+    virtualConsole.pointerColumn = column;
+}
+
+void mouFlush()
+{
+    virtualConsole.mouseEvents.clear();
+}
+
+// ---- clock, sound, break ----------------------------------------------------------------
+
+uint32_t sysMilliseconds()
+{
+    return virtualConsole.clock;
+}
+
+void sysPause(int milliseconds)
+{
+    if (milliseconds > 0)
+        virtualConsole.clock += static_cast<uint32_t>(milliseconds);
+}
+
+void sysTone(int hertz, int milliseconds)
+{
+    virtualConsole.tones.push_back(VirtualTone{hertz, milliseconds});
+    sysPause(milliseconds);
+}
+
+void sysInstallBreakHandler(volatile sig_atomic_t *flag)
+{
+    if (virtualConsole.breakFlag == nullptr)
+        virtualConsole.breakFlag = flag;
+}

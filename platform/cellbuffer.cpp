@@ -1,0 +1,127 @@
+// cellbuffer: the 25 x 80 cell buffer and the cursor that both console backends keep.
+#include "platform/cellbuffer.h"
+
+namespace {
+
+const Cell blankCell = {' ', 0x07};
+
+// The part of a run of `count` cells at (row, column) that lies on the screen: the
+// first screen column, how many source cells to skip, and how many cells remain.
+bool clipRun(int row, int column, int count, int &first, int &skip, int &length)
+{
+    if (row < 0 || row >= screenRows || count <= 0)
+        return false;
+    skip = column < 0 ? -column : 0;
+    first = column + skip;
+    length = count - skip;
+    if (first >= screenColumns || length <= 0)
+        return false;
+    if (first + length > screenColumns)
+        length = screenColumns - first;
+    return true;
+}
+
+int clampRow(int row)
+{
+    return row < 0 ? 0 : row >= screenRows ? screenRows - 1 : row;
+}
+
+int clampColumn(int column)
+{
+    return column < 0 ? 0 : column >= screenColumns ? screenColumns - 1 : column;
+}
+
+} // namespace
+
+void cellBufferReset(CellBuffer &buffer)
+{
+    for (auto &row : buffer.cells) {
+        for (Cell &cell : row)
+            cell = blankCell;
+    }
+    buffer.cursorRow = 0;
+    buffer.cursorColumn = 0;
+    buffer.cursorStart = 13;
+    buffer.cursorEnd = 14;
+    buffer.cursorVisible = true;
+}
+
+void cellBufferWriteCells(CellBuffer &buffer, int row, int column, const Cell *cells, int count)
+{
+    int first, skip, length;
+    if (!clipRun(row, column, count, first, skip, length))
+        return;
+    for (int i = 0; i < length; i++)
+        buffer.cells[row][first + i] = cells[skip + i];
+}
+
+void cellBufferWriteText(CellBuffer &buffer, int row, int column, const unsigned char *text, int count,
+                         unsigned char attr)
+{
+    int first, skip, length;
+    if (!clipRun(row, column, count, first, skip, length))
+        return;
+    for (int i = 0; i < length; i++)
+        buffer.cells[row][first + i] = Cell{text[skip + i], attr};
+}
+
+void cellBufferWriteAttributes(CellBuffer &buffer, int row, int column, int count, unsigned char attr)
+{
+    int first, skip, length;
+    if (!clipRun(row, column, count, first, skip, length))
+        return;
+    for (int i = 0; i < length; i++)
+        buffer.cells[row][first + i].attr = attr;
+}
+
+void cellBufferFill(CellBuffer &buffer, int row, int column, int count, Cell cell)
+{
+    int first, skip, length;
+    if (!clipRun(row, column, count, first, skip, length))
+        return;
+    for (int i = 0; i < length; i++)
+        buffer.cells[row][first + i] = cell;
+}
+
+void cellBufferRead(const CellBuffer &buffer, int row, int column, Cell *cells, int count)
+{
+    for (int i = 0; i < count; i++)
+        cells[i] = blankCell;
+    int first, skip, length;
+    if (!clipRun(row, column, count, first, skip, length))
+        return;
+    for (int i = 0; i < length; i++)
+        cells[skip + i] = buffer.cells[row][first + i];
+}
+
+void cellBufferScroll(CellBuffer &buffer, int top, int left, int bottom, int right, int lines, bool up,
+                      Cell fill)
+{
+    top = top < 0 ? 0 : top;
+    left = left < 0 ? 0 : left;
+    bottom = bottom >= screenRows ? screenRows - 1 : bottom;
+    right = right >= screenColumns ? screenColumns - 1 : right;
+    if (top > bottom || left > right || lines == 0)
+        return;
+    int height = bottom - top + 1;
+    if (lines < 0 || lines > height)
+        lines = height;
+    for (int i = 0; i < height; i++) {
+        int row = up ? top + i : bottom - i;
+        int from = up ? row + lines : row - lines;
+        bool fromInside = up ? from <= bottom : from >= top;
+        for (int column = left; column <= right; column++)
+            buffer.cells[row][column] = fromInside ? buffer.cells[from][column] : fill;
+    }
+}
+
+void cellBufferSetCursor(CellBuffer &buffer, int row, int column)
+{
+    buffer.cursorRow = clampRow(row);
+    buffer.cursorColumn = clampColumn(column);
+}
+
+bool cellBufferBlockCursor(const CellBuffer &buffer)
+{
+    return buffer.cursorStart == 0;
+}

@@ -1,0 +1,21 @@
+// cp437: the code page 437 glyph table, UTF-8 encoding, and the way back from a
+// Unicode character to its code page 437 byte.
+//
+// Every byte 0-255 has a glyph: 0x00 shows as a blank, 0x01-0x1F as the graphic
+// characters of the IBM PC (smileys, card suits, arrows...), 0x7F as the house, and
+// 0x80-0xFF as the usual Unicode mapping of code page 437 (0xFF a no-break space).
+// Text bytes are only ever shown through this table; they are never changed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The Unicode code point shown for a byte.
+uint32_t cp437ToUnicode(unsigned char byte);
+// The UTF-8 text of a byte's glyph (NUL-terminated, 1 to 3 bytes).
+const char *cp437Utf8(unsigned char byte);
+// The byte whose glyph is `codePoint`, or -1 when code page 437 has none. ASCII maps
+// to itself; a few look-alike characters (Greek beta, micro, ohm...) find their glyph.
+int cp437FromUnicode(uint32_t codePoint);
+// Appends the UTF-8 form of a code point (nothing for a surrogate or one past U+10FFFF).
+void appendUtf8(std::string &out, uint32_t codePoint);

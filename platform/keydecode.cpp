@@ -1,0 +1,736 @@
+// keydecode: terminal input bytes to keystrokes and mouse reports.
+//
+// The machine classifies each byte, then one table (state x byte class) names the
+// action; the actions are small functions below. Sequences are then looked up in
+// two tables: by final byte (arrows, SS3 and CSI F1-F4, ...) and by number (CSI n ~).
+#include "platform/keydecode.h"
+
+#include <cstdlib>
+
+#include "platform/cp437.h"
+
+namespace {
+
+// ---- keys and their scan codes -------------------------------------------------
+
+// The characters of each key of the US layout, unshifted and shifted.
+struct TypedKey {
+    unsigned char scanCode;
+    char plain;
+    char shifted;
+};
+const TypedKey typedKeys[] = {
+    {2, '1', '!'}, {3, '2', '@'}, {4, '3', '#'}, {5, '4', '$'}, {6, '5', '%'},
+    {7, '6', '^'}, {8, '7', '&'}, {9, '8', '*'}, {10, '9', '('}, {11, '0', ')'},
+    {12, '-', '_'}, {13, '=', '+'},
+    {16, 'q', 'Q'}, {17, 'w', 'W'}, {18, 'e', 'E'}, {19, 'r', 'R'}, {20, 't', 'T'},
+    {21, 'y', 'Y'}, {22, 'u', 'U'}, {23, 'i', 'I'}, {24, 'o', 'O'}, {25, 'p', 'P'},
+    {26, '[', '{'}, {27, ']', '}'},
+    {30, 'a', 'A'}, {31, 's', 'S'}, {32, 'd', 'D'}, {33, 'f', 'F'}, {34, 'g', 'G'},
+    {35, 'h', 'H'}, {36, 'j', 'J'}, {37, 'k', 'K'}, {38, 'l', 'L'}, {39, ';', ':'},
+    {40, '\'', '"'}, {41, '`', '~'}, {43, '\\', '|'},
+    {44, 'z', 'Z'}, {45, 'x', 'X'}, {46, 'c', 'C'}, {47, 'v', 'V'}, {48, 'b', 'B'},
+    {49, 'n', 'N'}, {50, 'm', 'M'}, {51, ',', '<'}, {52, '.', '>'}, {53, '/', '?'},
+    {57, ' ', ' '},
+};
+
+// Control characters that are keys of their own rather than Ctrl+letter.
+struct ControlKey {
+    unsigned char byte;
+    KeyEvent key;
+};
+const ControlKey controlKeys[] = {
+    {0x00, {3, 0}},     // Ctrl+2 (Ctrl+@)
+    {0x08, {35, 8}},    // Ctrl+H (Backspace only when it is the erase character)
+    {0x09, {15, 9}},    // Tab
+    {0x0D, {28, 13}},   // Enter
+    {0x1B, {1, 27}},    // Esc
+    {0x1C, {43, 0x1C}}, // Ctrl+Backslash
+    {0x1D, {27, 0x1D}}, // Ctrl+]
+    {0x1E, {7, 0x1E}},  // Ctrl+6
+    {0x1F, {12, 0x1F}}, // Ctrl+minus
+    {0x7F, {14, 8}},    // the DEL byte of the Backspace key
+};
+
+const KeyEvent escKey = {1, 27};
+const KeyEvent backspaceKey = {14, 8};
+
+int scanCodeOfCharacter(char c)
+{
+    for (const TypedKey &k : typedKeys) {
+        if (k.plain == c || k.shifted == c)
+            return k.scanCode;
+    }
+    return 0;
+}
+
+// Command keys a sequence can name; each has its codes plain and with modifiers.
+enum BaseKey : int {
+    keyF1, keyF2, keyF3, keyF4, keyF5, keyF6, keyF7, keyF8, keyF9, keyF10,
+    keyF11, keyF12, keyHome, keyUp, keyPageUp, keyLeft, keyRight, keyEnd, keyDown,
+    keyPageDown, keyInsert, keyDelete, keyShiftTab, baseKeyCount, keyNone = -1,
+};
+
+const int modShift = 1;
+const int modAlt = 2;
+const int modCtrl = 4;
+
+// Scan codes by modifier (0: the combination is not a key and is dropped). With
+// several modifiers Alt wins over Ctrl, Ctrl over Shift. Alt with a cursor key is
+// dropped: its PC codes would fall among the editor's menu pseudo codes.
+struct KeyCodes {
+    unsigned char plain;
+    unsigned char shift;
+    unsigned char ctrl;
+    unsigned char alt;
+};
+const KeyCodes keyCodes[baseKeyCount] = {
+    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},  {62, 87, 97, 107},
+    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110}, {66, 91, 101, 111},
+    {67, 92, 102, 112}, {68, 93, 103, 113},
+    {133, 135, 137, 139}, // F11
+    {134, 136, 138, 140}, // F12
+    {71, 71, 119, 0},     // Home
+    {72, 72, 141, 0},     // Up
+    {73, 73, 132, 0},     // PgUp
+    {75, 75, 115, 0},     // Left
+    {77, 77, 116, 0},     // Right
+    {79, 79, 117, 0},     // End
+    {80, 80, 145, 0},     // Down
+    {81, 81, 118, 0},     // PgDn
+    {82, 82, 146, 0},     // Ins
+    {83, 83, 147, 0},     // Del
+    {15, 15, 15, 0},      // Shift+Tab
+};
+
+// Sequences named by their final byte: ESC [ final, ESC O final (with an optional
+// modifier parameter).
+struct FinalKey {
+    unsigned char introducer;
+    unsigned char final;
+    int key;
+    int impliedModifiers;
+};
+const FinalKey finalKeys[] = {
+    {'[', 'A', keyUp, 0},    {'[', 'B', keyDown, 0},  {'[', 'C', keyRight, 0},
+    {'[', 'D', keyLeft, 0},  {'[', 'H', keyHome, 0},  {'[', 'F', keyEnd, 0},
+    {'[', 'P', keyF1, 0},    {'[', 'Q', keyF2, 0},    {'[', 'R', keyF3, 0},
+    {'[', 'S', keyF4, 0},    {'[', 'Z', keyShiftTab, 0},
+    {'[', 'a', keyUp, modShift},   {'[', 'b', keyDown, modShift}, // rxvt Shift+arrows
+    {'[', 'c', keyRight, modShift}, {'[', 'd', keyLeft, modShift},
+    {'O', 'A', keyUp, 0},    {'O', 'B', keyDown, 0},  {'O', 'C', keyRight, 0},
+    {'O', 'D', keyLeft, 0},  {'O', 'H', keyHome, 0},  {'O', 'F', keyEnd, 0},
+    {'O', 'P', keyF1, 0},    {'O', 'Q', keyF2, 0},    {'O', 'R', keyF3, 0},
+    {'O', 'S', keyF4, 0},
+    {'O', 'a', keyUp, modCtrl},    {'O', 'b', keyDown, modCtrl},  // rxvt Ctrl+arrows
+    {'O', 'c', keyRight, modCtrl}, {'O', 'd', keyLeft, modCtrl},
+};
+
+// Sequences ESC [ n ~ (and the rxvt finals $ ^ @). F13-F20 are Shift+F3 to Shift+F10
+// as rxvt and the Linux console send them; on the Linux console F11 and F12 are
+// Shift+F1 and Shift+F2 too.
+struct NumberKey {
+    int number;
+    int key;
+    int modifiers;
+    int linuxKey;
+    int linuxModifiers;
+};
+const NumberKey numberKeys[] = {
+    {1, keyHome, 0, keyHome, 0},       {2, keyInsert, 0, keyInsert, 0},
+    {3, keyDelete, 0, keyDelete, 0},   {4, keyEnd, 0, keyEnd, 0},
+    {5, keyPageUp, 0, keyPageUp, 0},   {6, keyPageDown, 0, keyPageDown, 0},
+    {7, keyHome, 0, keyHome, 0},       {8, keyEnd, 0, keyEnd, 0},
+    {11, keyF1, 0, keyF1, 0},  {12, keyF2, 0, keyF2, 0},  {13, keyF3, 0, keyF3, 0},
+    {14, keyF4, 0, keyF4, 0},  {15, keyF5, 0, keyF5, 0},  {17, keyF6, 0, keyF6, 0},
+    {18, keyF7, 0, keyF7, 0},  {19, keyF8, 0, keyF8, 0},  {20, keyF9, 0, keyF9, 0},
+    {21, keyF10, 0, keyF10, 0},
+    {23, keyF11, 0, keyF1, modShift},        {24, keyF12, 0, keyF2, modShift},
+    {25, keyF3, modShift, keyF3, modShift},  {26, keyF4, modShift, keyF4, modShift},
+    {28, keyF5, modShift, keyF5, modShift},  {29, keyF6, modShift, keyF6, modShift},
+    {31, keyF7, modShift, keyF7, modShift},  {32, keyF8, modShift, keyF8, modShift},
+    {33, keyF9, modShift, keyF9, modShift},  {34, keyF10, modShift, keyF10, modShift},
+};
+
+int scanCodeOf(int key, int modifiers)
+{
+    const KeyCodes &codes = keyCodes[key];
+    if (modifiers & modAlt)
+        return codes.alt;
+    if (modifiers & modCtrl)
+        return codes.ctrl;
+    if (modifiers & modShift)
+        return codes.shift;
+    return codes.plain;
+}
+
+// The Alt form of a character key (letters, digits, minus, equals); 0 when none.
+int altScanCode(unsigned char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+        return scanCodeOfCharacter(static_cast<char>(c));
+    if (c >= '1' && c <= '9')
+        return 120 + (c - '1');
+    if (c == '0')
+        return 129;
+    if (c == '-')
+        return 130;
+    if (c == '=')
+        return 131;
+    return 0;
+}
+
+// ---- the byte machine -------------------------------------------------------------
+
+enum ByteClass : int {
+    byteEscape,    // 0x1B
+    byteControl,   // other C0 controls
+    byteIntermediate, // 0x20-0x2F except '$'
+    byteDollar,    // '$' (a final byte for rxvt)
+    byteDigit,     // 0-9
+    byteSeparator, // ':' ';'
+    bytePrivate,   // '<' '=' '>' '?'
+    byteBracket,   // '['
+    byteLetterO,   // 'O'
+    byteFinal,     // other 0x40-0x7E
+    byteDelete,    // 0x7F
+    byteContinuation, // 0x80-0xBF
+    byteLead,      // 0xC2-0xF4: starts a UTF-8 character
+    byteHigh,      // 0xC0, 0xC1, 0xF5-0xFF
+    byteClassCount,
+};
+
+int classOf(unsigned char b)
+{
+    if (b == 0x1B)
+        return byteEscape;
+    if (b < 0x20)
+        return byteControl;
+    if (b == '$')
+        return byteDollar;
+    if (b < 0x30)
+        return byteIntermediate;
+    if (b <= '9')
+        return byteDigit;
+    if (b <= ';')
+        return byteSeparator;
+    if (b <= '?')
+        return bytePrivate;
+    if (b == '[')
+        return byteBracket;
+    if (b == 'O')
+        return byteLetterO;
+    if (b < 0x7F)
+        return byteFinal;
+    if (b == 0x7F)
+        return byteDelete;
+    if (b < 0xC0)
+        return byteContinuation;
+    if (b >= 0xC2 && b <= 0xF4)
+        return byteLead;
+    return byteHigh;
+}
+
+enum Action : int {
+    doKey,          // a typed byte
+    doEscape,       // ESC begins an escape
+    doSecondEscape, // ESC after ESC
+    doAlt,          // ESC then a character: Alt+key
+    doEscapeThen,   // ESC then a byte that is no Alt key: Esc, then the byte afresh
+    doIntroducer,   // ESC [ or ESC O
+    doCollect,      // a parameter or intermediate byte
+    doFinal,        // the final byte of a sequence
+    doAbort,        // a sequence broken off: drop it, then the byte afresh
+    doLinuxKey,     // the letter after ESC [ [
+    doMouseByte,    // a byte of an old-style mouse report
+    doUtf8Start,    // a UTF-8 lead byte
+    doUtf8Next,     // a continuation byte
+    doUtf8Break,    // a byte that does not continue the character
+    doMeta,         // a lone 8-bit byte: Alt+key when it is one
+};
+
+// The machine: the action for each state and byte class.
+const unsigned char machine[decodeStateCount][byteClassCount] = {
+    // Esc, Control, Intermediate, Dollar, Digit, Separator, Private, Bracket, O, Final,
+    // Delete, Continuation, Lead, High
+    {doEscape, doKey, doKey, doKey, doKey, doKey, doKey, doKey, doKey, doKey,
+     doKey, doMeta, doUtf8Start, doMeta}, // ground
+    {doSecondEscape, doEscapeThen, doAlt, doAlt, doAlt, doAlt, doAlt, doIntroducer, doIntroducer, doAlt,
+     doAlt, doEscapeThen, doEscapeThen, doEscapeThen}, // escape
+    {doAbort, doAbort, doCollect, doFinal, doCollect, doCollect, doCollect, doFinal, doFinal, doFinal,
+     doAbort, doAbort, doAbort, doAbort}, // sequence
+    {doAbort, doAbort, doLinuxKey, doLinuxKey, doLinuxKey, doLinuxKey, doLinuxKey, doLinuxKey, doLinuxKey, doLinuxKey,
+     doAbort, doAbort, doAbort, doAbort}, // Linux F1-F5
+    {doMouseByte, doMouseByte, doMouseByte, doMouseByte, doMouseByte, doMouseByte, doMouseByte, doMouseByte, doMouseByte, doMouseByte,
+     doMouseByte, doMouseByte, doMouseByte, doMouseByte}, // old mouse report
+    {doUtf8Break, doUtf8Break, doUtf8Break, doUtf8Break, doUtf8Break, doUtf8Break, doUtf8Break, doUtf8Break, doUtf8Break, doUtf8Break,
+     doUtf8Break, doUtf8Next, doUtf8Break, doUtf8Break}, // UTF-8
+};
+
+void emit(KeyDecoder &d, KeyEvent key)
+{
+    d.keys.push_back(key);
+}
+
+void toGround(KeyDecoder &d)
+{
+    d.state = decodeGround;
+    d.escapePrefix = false;
+    d.sequenceLength = 0;
+    d.sequenceOverflow = false;
+}
+
+// The Esc that came before an escape was a key of its own.
+void emitPrefixEscape(KeyDecoder &d)
+{
+    if (d.escapePrefix)
+        emit(d, escKey);
+}
+
+void emitCommandKey(KeyDecoder &d, int key, int modifiers)
+{
+    if (d.escapePrefix)
+        modifiers |= modAlt;
+    int scanCode = scanCodeOf(key, modifiers);
+    if (scanCode != 0)
+        emit(d, KeyEvent{static_cast<unsigned char>(scanCode), 0});
+}
+
+// An 8-bit byte on its own: the meta form of Alt+key, else dropped with a beep.
+void emitMeta(KeyDecoder &d, unsigned char b)
+{
+    int scanCode = altScanCode(b & 0x7F);
+    if (scanCode != 0)
+        emit(d, KeyEvent{static_cast<unsigned char>(scanCode), 0});
+    else
+        d.beepWanted = true;
+}
+
+// A complete UTF-8 character: its code page 437 byte when it has one there. Glyphs of
+// the control bytes are not typed, since those bytes act as keys.
+void emitTypedCharacter(KeyDecoder &d, uint32_t codePoint)
+{
+    int byte = cp437FromUnicode(codePoint);
+    if (byte >= 0x80)
+        emit(d, KeyEvent{0, static_cast<unsigned char>(byte)});
+    else
+        d.beepWanted = true;
+}
+
+// Parameters of a sequence: an optional private marker, then numbers separated by
+// ';' (-1 for an empty one). False when the bytes are not of that form.
+struct Parameters {
+    unsigned char marker;
+    int values[4];
+    int count;
+};
+
+bool parseParameters(const KeyDecoder &d, Parameters &p)
+{
+    p.marker = 0;
+    p.count = 0;
+    if (d.sequenceOverflow)
+        return false;
+    int i = 0;
+    if (d.sequenceLength > 0 && classOf(d.sequence[0]) == bytePrivate) {
+        p.marker = d.sequence[0];
+        i = 1;
+    }
+    if (i == d.sequenceLength)
+        return true;
+    int value = -1;
+    for (; i <= d.sequenceLength; i++) {
+        unsigned char b = i < d.sequenceLength ? d.sequence[i] : ';';
+        if (b >= '0' && b <= '9') {
+            value = (value < 0 ? 0 : value) * 10 + (b - '0');
+            if (value > 100000)
+                return false;
+        } else if (b == ';') {
+            if (p.count == 4)
+                return false;
+            p.values[p.count++] = value;
+            value = -1;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The modifiers of an xterm modifier parameter (1 + Shift 1, Alt 2, Ctrl 4); -1 when
+// the value is not one.
+int modifiersOf(int value)
+{
+    if (value < 0 || value == 1)
+        return 0;
+    if (value < 1 || value > 16)
+        return -1;
+    return (value - 1) & (modShift | modAlt | modCtrl);
+}
+
+void dispatchMouse(KeyDecoder &d, const Parameters &p, bool release)
+{
+    if (p.count != 3 || p.values[0] < 0 || p.values[1] < 1 || p.values[2] < 1)
+        return;
+    emitPrefixEscape(d);
+    d.mouseReports.push_back(MouseReport{p.values[0], p.values[1], p.values[2], release});
+}
+
+void dispatchNumbered(KeyDecoder &d, const Parameters &p, unsigned char final)
+{
+    if (d.introducer != '[' || p.count < 1 || p.count > 2)
+        return;
+    int modifiers = 0;
+    if (final == '~') {
+        modifiers = modifiersOf(p.count == 2 ? p.values[1] : -1);
+    } else if (p.count == 1) {
+        modifiers = final == '$' ? modShift : final == '^' ? modCtrl : modCtrl | modShift;
+    } else {
+        return;
+    }
+    if (modifiers < 0)
+        return;
+    for (const NumberKey &k : numberKeys) {
+        if (k.number == p.values[0]) {
+            if (d.linuxConsole)
+                emitCommandKey(d, k.linuxKey, modifiers | k.linuxModifiers);
+            else
+                emitCommandKey(d, k.key, modifiers | k.modifiers);
+            return;
+        }
+    }
+}
+
+void dispatchLettered(KeyDecoder &d, const Parameters &p, unsigned char final)
+{
+    int modifiers = 0;
+    if (p.count == 2 && (p.values[0] == -1 || p.values[0] == 1))
+        modifiers = modifiersOf(p.values[1]);
+    else if (p.count == 1 && d.introducer == 'O')
+        modifiers = modifiersOf(p.values[0]);
+    else if (p.count == 1 && p.values[0] == 1)
+        modifiers = 0;
+    else if (p.count != 0)
+        return;
+    if (modifiers < 0)
+        return;
+    for (const FinalKey &k : finalKeys) {
+        if (k.introducer == d.introducer && k.final == final) {
+            emitCommandKey(d, k.key, modifiers | k.impliedModifiers);
+            return;
+        }
+    }
+}
+
+// The final byte of ESC [ ... or ESC O ...: look the sequence up; unknown ones go.
+void finishSequence(KeyDecoder &d, unsigned char final)
+{
+    if (d.introducer == '[' && d.sequenceLength == 0 && final == '[') {
+        d.state = decodeLinuxKey;
+        return;
+    }
+    if (d.introducer == '[' && d.sequenceLength == 0 && final == 'M') {
+        d.state = decodeMouseBytes;
+        d.mouseByteCount = 0;
+        return;
+    }
+    Parameters p;
+    if (parseParameters(d, p)) {
+        if (p.marker == '<') {
+            if (d.introducer == '[' && (final == 'M' || final == 'm'))
+                dispatchMouse(d, p, final == 'm');
+        } else if (p.marker == 0) {
+            if (final == '~' || final == '$' || final == '^' || final == '@')
+                dispatchNumbered(d, p, final);
+            else
+                dispatchLettered(d, p, final);
+        }
+    }
+    toGround(d);
+}
+
+void finishOldMouseReport(KeyDecoder &d)
+{
+    int code = d.mouseBytes[0] - 32;
+    int column = d.mouseBytes[1] - 32;
+    int row = d.mouseBytes[2] - 32;
+    if (code >= 0 && column >= 1 && row >= 1) {
+        emitPrefixEscape(d);
+        d.mouseReports.push_back(MouseReport{code, column, row, false});
+    }
+    toGround(d);
+}
+
+void startUtf8(KeyDecoder &d, unsigned char b, uint32_t now)
+{
+    d.state = decodeUtf8;
+    d.utf8Lead = b;
+    d.utf8Seen = 0;
+    d.startTime = now;
+    if (b < 0xE0) {
+        d.utf8Needed = 1;
+        d.codePoint = b & 0x1F;
+    } else if (b < 0xF0) {
+        d.utf8Needed = 2;
+        d.codePoint = b & 0x0F;
+    } else {
+        d.utf8Needed = 3;
+        d.codePoint = b & 0x07;
+    }
+}
+
+// The second byte of a UTF-8 character has a narrower range after some lead bytes
+// (no overlong forms, no surrogates, nothing past U+10FFFF).
+bool validSecondByte(unsigned char lead, unsigned char b)
+{
+    switch (lead) {
+    case 0xE0: return b >= 0xA0;
+    case 0xED: return b <= 0x9F;
+    case 0xF0: return b >= 0x90;
+    case 0xF4: return b <= 0x8F;
+    default: return true;
+    }
+}
+
+void continueUtf8(KeyDecoder &d, unsigned char b)
+{
+    if (d.utf8Seen == 0 && !validSecondByte(d.utf8Lead, b)) {
+        d.beepWanted = true;
+        toGround(d);
+        return;
+    }
+    d.codePoint = (d.codePoint << 6) | (b & 0x3F);
+    d.utf8Seen++;
+    if (d.utf8Seen == d.utf8Needed) {
+        emitTypedCharacter(d, d.codePoint);
+        toGround(d);
+    }
+}
+
+// A UTF-8 character cut short: a lone lead byte is the 8-bit meta form of a key,
+// a partial character is dropped.
+void breakUtf8(KeyDecoder &d)
+{
+    if (d.utf8Seen == 0)
+        emitMeta(d, d.utf8Lead);
+    else
+        d.beepWanted = true;
+    toGround(d);
+}
+
+void feedByte(KeyDecoder &d, unsigned char b, uint32_t now);
+
+void escapeThen(KeyDecoder &d, unsigned char b, uint32_t now)
+{
+    emitPrefixEscape(d);
+    emit(d, escKey);
+    toGround(d);
+    feedByte(d, b, now);
+}
+
+void feedByte(KeyDecoder &d, unsigned char b, uint32_t now)
+{
+    switch (machine[d.state][classOf(b)]) {
+    case doKey:
+        emit(d, keyForTypedByte(b, d.eraseChar));
+        break;
+    case doEscape:
+        d.state = decodeEscape;
+        d.escapePrefix = false;
+        d.startTime = now;
+        break;
+    case doSecondEscape:
+        emitPrefixEscape(d);
+        d.escapePrefix = true;
+        d.startTime = now;
+        break;
+    case doAlt: {
+        int scanCode = altScanCode(b);
+        if (scanCode == 0) {
+            escapeThen(d, b, now);
+        } else {
+            emitPrefixEscape(d);
+            emit(d, KeyEvent{static_cast<unsigned char>(scanCode), 0});
+            toGround(d);
+        }
+        break;
+    }
+    case doEscapeThen:
+        escapeThen(d, b, now);
+        break;
+    case doIntroducer:
+        d.state = decodeSequence;
+        d.introducer = b;
+        d.sequenceLength = 0;
+        d.sequenceOverflow = false;
+        d.startTime = now;
+        break;
+    case doCollect:
+        if (d.sequenceLength < sequenceBytesMax)
+            d.sequence[d.sequenceLength++] = b;
+        else
+            d.sequenceOverflow = true;
+        break;
+    case doFinal:
+        finishSequence(d, b);
+        break;
+    case doAbort:
+        toGround(d);
+        feedByte(d, b, now);
+        break;
+    case doLinuxKey:
+        if (b >= 'A' && b <= 'E')
+            emitCommandKey(d, keyF1 + (b - 'A'), 0);
+        toGround(d);
+        break;
+    case doMouseByte:
+        d.mouseBytes[d.mouseByteCount++] = b;
+        if (d.mouseByteCount == 3)
+            finishOldMouseReport(d);
+        break;
+    case doUtf8Start:
+        startUtf8(d, b, now);
+        break;
+    case doUtf8Next:
+        continueUtf8(d, b);
+        break;
+    case doUtf8Break:
+        breakUtf8(d);
+        feedByte(d, b, now);
+        break;
+    case doMeta:
+        emitMeta(d, b);
+        break;
+    }
+}
+
+// How long the pending state may wait for more input.
+int allowedWait(const KeyDecoder &d)
+{
+    switch (d.state) {
+    case decodeEscape:
+        return d.escapeDelay;
+    case decodeUtf8:
+        return d.utf8Seen == 0 ? d.escapeDelay : sequenceTimeoutMilliseconds;
+    case decodeGround:
+        return -1;
+    default:
+        return sequenceTimeoutMilliseconds;
+    }
+}
+
+} // namespace
+
+void keyDecoderInit(KeyDecoder &decoder, unsigned char eraseChar, bool linuxConsole, int escapeDelay)
+{
+    decoder.eraseChar = eraseChar;
+    decoder.linuxConsole = linuxConsole;
+    decoder.escapeDelay = escapeDelay;
+    decoder.keys.clear();
+    decoder.mouseReports.clear();
+    decoder.beepWanted = false;
+    decoder.startTime = 0;
+    toGround(decoder);
+}
+
+void keyDecoderDropPending(KeyDecoder &decoder)
+{
+    toGround(decoder);
+}
+
+void keyDecoderFeed(KeyDecoder &decoder, const unsigned char *bytes, int count, uint32_t now)
+{
+    for (int i = 0; i < count; i++)
+        feedByte(decoder, bytes[i], now);
+}
+
+void keyDecoderTimePassed(KeyDecoder &decoder, uint32_t now)
+{
+    int allowed = allowedWait(decoder);
+    if (allowed < 0 || now - decoder.startTime < static_cast<uint32_t>(allowed))
+        return;
+    switch (decoder.state) {
+    case decodeEscape:
+        emitPrefixEscape(decoder);
+        emit(decoder, escKey);
+        break;
+    case decodeSequence:
+        // ESC O alone is Alt+O (Alt+Shift+O); any other unfinished sequence goes.
+        if (decoder.introducer == 'O' && decoder.sequenceLength == 0) {
+            emitPrefixEscape(decoder);
+            emit(decoder, KeyEvent{24, 0});
+        }
+        break;
+    case decodeUtf8:
+        breakUtf8(decoder);
+        break;
+    default:
+        break;
+    }
+    toGround(decoder);
+}
+
+int keyDecoderTimeLeft(const KeyDecoder &decoder, uint32_t now)
+{
+    int allowed = allowedWait(decoder);
+    if (allowed < 0)
+        return -1;
+    uint32_t waited = now - decoder.startTime;
+    return waited >= static_cast<uint32_t>(allowed) ? 0 : allowed - static_cast<int>(waited);
+}
+
+int escapeDelayFor(const char *escDelayValue, const char *sshConnection)
+{
+    if (escDelayValue != nullptr && *escDelayValue != '\0') {
+        char *end = nullptr;
+        long value = strtol(escDelayValue, &end, 10);
+        if (*end == '\0' && value >= 0 && value <= 10000)
+            return static_cast<int>(value);
+    }
+    return sshConnection != nullptr ? 100 : 40;
+}
+
+KeyEvent keyForTypedByte(unsigned char byte, unsigned char eraseChar)
+{
+    if (eraseChar != 0 && byte == eraseChar)
+        return backspaceKey;
+    for (const ControlKey &k : controlKeys) {
+        if (k.byte == byte)
+            return k.key;
+    }
+    if (byte < 0x20)
+        return KeyEvent{static_cast<unsigned char>(scanCodeOfCharacter(static_cast<char>('a' + byte - 1))), byte};
+    return KeyEvent{static_cast<unsigned char>(scanCodeOfCharacter(static_cast<char>(byte))), byte};
+}
+
+int interpretMouseReport(const MouseReport &report, uint32_t now, MouseEvent &event)
+{
+    int row = report.row - 1;
+    int column = report.column - 1;
+    bool inside = row < screenRows && column < screenColumns;
+    event.row = row < screenRows ? row : screenRows - 1;
+    event.column = column < screenColumns ? column : screenColumns - 1;
+    event.time = now;
+    int code = report.button & ~(4 | 8 | 16);
+    int button = code & 3;
+    if (code & 128)
+        return mouseIgnored;
+    if (code & 64) {
+        if (report.release || !inside || button > 1)
+            return mouseIgnored;
+        event.kind = button == 0 ? mouseWheelUp : mouseWheelDown;
+        return mouseQueued;
+    }
+    if (code & 32)
+        return mousePointerOnly;
+    if (report.release || button == 3) {
+        if (button == 1 && report.release)
+            return mouseIgnored;
+        event.kind = mouseRelease;
+        return mouseQueued;
+    }
+    if (button == 1 || !inside)
+        return mouseIgnored;
+    event.kind = button == 0 ? mouseLeftDown : mouseRightDown;
+    return mouseQueued;
+}

@@ -1,0 +1,159 @@
+// termout: what goes to the terminal, built as text and never written here.
+#include "platform/termout.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/cp437.h"
+
+namespace {
+
+// ANSI colour number of each PC colour (black, blue, green, cyan, red, magenta,
+// brown, light grey).
+const int ansiOfPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+const char syncBegin[] = "\x1b[?2026h";
+const char syncEnd[] = "\x1b[?2026l";
+const char hideCursor[] = "\x1b[?25l";
+const char showCursor[] = "\x1b[?25h";
+const char clearAll[] = "\x1b[0m\x1b[H\x1b[2J";
+
+bool sameCell(Cell a, Cell b)
+{
+    return a.ch == b.ch && a.attr == b.attr;
+}
+
+// Appends the changed cells of one row.
+void appendRow(std::string &out, TerminalShows &shows, const Cell *cells, int row, bool monochrome)
+{
+    int column = 0;
+    while (column < screenColumns) {
+        if (shows.cellsKnown && sameCell(shows.cells[row][column], cells[column])) {
+            column++;
+            continue;
+        }
+        if (shows.row != row || shows.column != column)
+            appendMove(out, row, column);
+        while (column < screenColumns &&
+               !(shows.cellsKnown && sameCell(shows.cells[row][column], cells[column]))) {
+            Cell cell = cells[column];
+            if (shows.attribute != cell.attr) {
+                out += sgrForAttribute(cell.attr, monochrome);
+                shows.attribute = cell.attr;
+            }
+            out += cp437Utf8(cell.ch);
+            shows.cells[row][column] = cell;
+            column++;
+        }
+        // After the last column terminals differ about where the cursor stays.
+        shows.row = column < screenColumns ? row : -1;
+        shows.column = column < screenColumns ? column : -1;
+    }
+}
+
+void appendCursor(std::string &out, TerminalShows &shows, const CursorWanted &cursor, bool linuxConsole)
+{
+    if (!cursor.visible) {
+        if (shows.cursorVisible)
+            out += hideCursor;
+        shows.cursorVisible = false;
+        return;
+    }
+    if (cursor.look != shows.cursorLook && cursor.look != cursorLookUnknown) {
+        out += cursorLookSequence(cursor.look, linuxConsole);
+        shows.cursorLook = cursor.look;
+    }
+    int row = cursor.row < 0 ? 0 : cursor.row >= screenRows ? screenRows - 1 : cursor.row;
+    int column = cursor.column < 0 ? 0 : cursor.column >= screenColumns ? screenColumns - 1 : cursor.column;
+    if (shows.row != row || shows.column != column) {
+        appendMove(out, row, column);
+        shows.row = row;
+        shows.column = column;
+    }
+    if (!shows.cursorVisible)
+        out += showCursor;
+    shows.cursorVisible = true;
+}
+
+} // namespace
+
+void forgetTerminalShows(TerminalShows &shows)
+{
+    shows.cellsKnown = false;
+    shows.attribute = -1;
+    shows.row = -1;
+    shows.column = -1;
+    shows.cursorVisible = true;
+    shows.cursorLook = cursorLookUnknown;
+}
+
+std::string sgrForAttribute(unsigned char attribute, bool monochrome)
+{
+    int foreground = attribute & 0x0F;
+    int background = (attribute >> 4) & 0x07;
+    char text[48];
+    if (monochrome) {
+        snprintf(text, sizeof text, "\x1b[0%s%sm", (foreground & 8) ? ";1" : "", background == 7 ? ";7" : "");
+    } else {
+        int fg = (foreground & 8 ? 90 : 30) + ansiOfPcColour[foreground & 7];
+        int bg = (attribute & 0x80 ? 100 : 40) + ansiOfPcColour[background];
+        snprintf(text, sizeof text, "\x1b[0;%d;%dm", fg, bg);
+    }
+    return text;
+}
+
+std::string cursorLookSequence(int look, bool linuxConsole)
+{
+    if (linuxConsole)
+        return look == cursorLookBlock ? "\x1b[?8c" : "\x1b[?2c";
+    return look == cursorLookBlock ? "\x1b[2 q" : "\x1b[4 q";
+}
+
+std::string cursorDefaultSequence(bool linuxConsole)
+{
+    return linuxConsole ? "\x1b[?0c" : "\x1b[0 q";
+}
+
+void appendMove(std::string &out, int row, int column)
+{
+    char text[48];
+    snprintf(text, sizeof text, "\x1b[%d;%dH", row + 1, column + 1);
+    out += text;
+}
+
+std::string buildFlush(TerminalShows &shows, const Cell (*cells)[screenColumns], const CursorWanted &cursor,
+                       bool monochrome, bool linuxConsole)
+{
+    std::string body;
+    if (!shows.cellsKnown) {
+        body += clearAll;
+        shows.attribute = -1;
+        shows.row = 0;
+        shows.column = 0;
+    }
+    for (int row = 0; row < screenRows; row++)
+        appendRow(body, shows, cells[row], row, monochrome);
+    shows.cellsKnown = true;
+
+    std::string out;
+    if (!body.empty()) {
+        out += syncBegin;
+        if (shows.cursorVisible)
+            out += hideCursor;
+        shows.cursorVisible = false;
+        out += body;
+    }
+    appendCursor(out, shows, cursor, linuxConsole);
+    if (!body.empty())
+        out += syncEnd;
+    return out;
+}
+
+bool terminalLacksColours(const char *term, const char *noColor)
+{
+    if (noColor != nullptr && *noColor != '\0')
+        return true;
+    if (term == nullptr || *term == '\0')
+        return true;
+    return strcmp(term, "dumb") == 0 || strcmp(term, "vt100") == 0 || strcmp(term, "vt220") == 0;
+}

@@ -1,0 +1,59 @@
+// termout: what goes to the terminal, built as text and never written here.
+//
+// Attributes become SGR sequences (PC colour order to ANSI order, bright foreground
+// as 90-97, bright background as 100-107; the monochrome set shows only reverse video
+// and bold). The flush compares the cell buffer with what the terminal shows and
+// builds one string that brings the terminal up to date: synchronized output around
+// it, the cursor hidden meanwhile, changed runs of cells of one attribute as one
+// string, a move only where the cursor is not already in place, SGR only when the
+// attribute changes, and the cursor put back as wanted. Glyphs go out as UTF-8 through
+// the code page 437 table, so no control byte of the text ever reaches the terminal.
+#pragma once
+
+#include <string>
+
+#include "platform/console.h"
+
+// Cursor shapes as the terminal knows them.
+enum CursorLook : int {
+    cursorLookUnknown = 0,
+    cursorLookBlock = 1,
+    cursorLookUnderline = 2,
+};
+
+// What the terminal shows, as far as it is known.
+struct TerminalShows {
+    Cell cells[screenRows][screenColumns]; // the cells last sent
+    bool cellsKnown;    // false: the next flush clears the screen and sends every cell
+    int attribute;      // the attribute whose SGR is in effect, -1 when not known
+    int row;            // cursor position, -1 when not known
+    int column;
+    bool cursorVisible; // as last set (a hidden cursor is assumed when not known)
+    int cursorLook;     // CursorLook last set
+};
+
+// The cursor the program wants to be seen after a flush.
+struct CursorWanted {
+    int row;
+    int column;
+    bool visible;
+    int look; // CursorLook
+};
+
+// Forgets what the terminal shows, so that the next flush sends everything.
+void forgetTerminalShows(TerminalShows &shows);
+// The SGR sequence of a PC attribute byte.
+std::string sgrForAttribute(unsigned char attribute, bool monochrome);
+// The sequence of a cursor shape (DECSCUSR, or the Linux console's own form).
+std::string cursorLookSequence(int look, bool linuxConsole);
+// The sequence that gives the cursor its default shape back.
+std::string cursorDefaultSequence(bool linuxConsole);
+// Appends an absolute move to a 0-based row and column.
+void appendMove(std::string &out, int row, int column);
+// Builds the one string that brings the terminal from `shows` to `cells` and
+// `cursor`, and records the result in `shows`. Empty when nothing changed.
+std::string buildFlush(TerminalShows &shows, const Cell (*cells)[screenColumns], const CursorWanted &cursor,
+                       bool monochrome, bool linuxConsole);
+// True when a terminal of this TERM (or NO_COLOR) shows no colours: TERM unset, dumb,
+// vt100 or vt220, or NO_COLOR set to a non-empty value.
+bool terminalLacksColours(const char *term, const char *noColor);
