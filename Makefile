@@ -21,6 +21,7 @@ test: build
 
 bench: build
 	./bench/idle $(BUILD)/velmar
+	./$(BUILD)/bench_open $(BUILD)/velmar
 
 clean:
 	rm -rf $(BUILD)

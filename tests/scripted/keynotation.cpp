@@ -1,0 +1,142 @@
+// keynotation: the notation of the scripted cases' keys.
+#include "tests/scripted/keynotation.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+struct NamedKey {
+    const char *name;
+    unsigned char scanCode;
+    unsigned char charCode;
+};
+
+const NamedKey namedKeys[] = {
+    {"Esc", 1, 27},      {"Enter", 28, 13},  {"Tab", 15, 9},      {"BS", 14, 8},
+    {"S-Tab", 15, 0},    {"Space", 57, 32},  {"lt", 51, '<'},     {"C-h", 35, 8},
+    {"Home", 71, 0},     {"Up", 72, 0},      {"PgUp", 73, 0},     {"Left", 75, 0},
+    {"Right", 77, 0},    {"End", 79, 0},     {"Down", 80, 0},     {"PgDn", 81, 0},
+    {"Ins", 82, 0},      {"Del", 83, 0},     {"C-Left", 115, 0},  {"C-Right", 116, 0},
+    {"C-End", 117, 0},   {"C-PgDn", 118, 0}, {"C-Home", 119, 0},  {"C-PgUp", 132, 0},
+};
+
+// US-layout scan codes of the letter keys, a to z.
+const unsigned char letterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+// Function keys: F1..F10 and their Shift, Ctrl and Alt forms.
+bool functionKey(const std::string &name, KeyEvent &key)
+{
+    std::string rest = name;
+    int base = 59;
+    if (rest.rfind("S-", 0) == 0) {
+        base = 84;
+        rest = rest.substr(2);
+    } else if (rest.rfind("C-", 0) == 0) {
+        base = 94;
+        rest = rest.substr(2);
+    } else if (rest.rfind("A-", 0) == 0) {
+        base = 104;
+        rest = rest.substr(2);
+    }
+    if (rest.size() < 2 || rest[0] != 'F')
+        return false;
+    for (size_t i = 1; i < rest.size(); i++)
+        if (!isdigit(static_cast<unsigned char>(rest[i])))
+            return false;
+    int n = atoi(rest.c_str() + 1);
+    if (n < 1 || n > 10)
+        return false;
+    key = KeyEvent{static_cast<unsigned char>(base + n - 1), 0};
+    return true;
+}
+
+// Alt+letter (<A-x>), Alt+digit/minus/equals, Ctrl+letter (<C-x>).
+bool modifiedKey(const std::string &name, KeyEvent &key)
+{
+    if (name.size() != 3 || name[1] != '-')
+        return false;
+    char c = static_cast<char>(tolower(static_cast<unsigned char>(name[2])));
+    if (name[0] == 'A') {
+        if (c >= 'a' && c <= 'z') {
+            key = KeyEvent{letterScan[c - 'a'], 0};
+            return true;
+        }
+        const char *row = "1234567890-=";
+        const char *at = strchr(row, c);
+        if (at != nullptr && c != '\0') {
+            key = KeyEvent{static_cast<unsigned char>(120 + (at - row)), 0};
+            return true;
+        }
+    }
+    if (name[0] == 'C' && c >= 'a' && c <= 'z') {
+        key = KeyEvent{letterScan[c - 'a'], static_cast<unsigned char>(c - 'a' + 1)};
+        return true;
+    }
+    return false;
+}
+
+bool namedKey(const std::string &name, KeyEvent &key)
+{
+    for (const NamedKey &k : namedKeys)
+        if (name == k.name) {
+            key = KeyEvent{k.scanCode, k.charCode};
+            return true;
+        }
+    return functionKey(name, key) || modifiedKey(name, key);
+}
+
+// The scan code of a typed character's key (US layout).
+unsigned char characterScan(unsigned char c)
+{
+    if (isalpha(c))
+        return letterScan[tolower(c) - 'a'];
+    const char *digits = "1234567890";
+    if (const char *at = strchr(digits, c); at != nullptr && c != 0)
+        return static_cast<unsigned char>(2 + (at - digits));
+    if (c == ' ')
+        return 57;
+    return 0;
+}
+
+} // namespace
+
+bool parseKeys(const std::string &text, std::vector<KeyEvent> &keys, std::string &error)
+{
+    size_t i = 0;
+    bool lineStart = true;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (lineStart && c == '#') {
+            while (i < text.size() && text[i] != '\n')
+                i++;
+            continue;
+        }
+        lineStart = false;
+        if (c == '\n' || c == '\r') {
+            lineStart = true;
+            i++;
+            continue;
+        }
+        if (c == '<') {
+            size_t close = text.find('>', i);
+            if (close == std::string::npos) {
+                error = text.substr(i);
+                return false;
+            }
+            std::string name = text.substr(i + 1, close - i - 1);
+            KeyEvent key;
+            if (!namedKey(name, key)) {
+                error = "<" + name + ">";
+                return false;
+            }
+            keys.push_back(key);
+            i = close + 1;
+            continue;
+        }
+        keys.push_back(KeyEvent{characterScan(c), c});
+        i++;
+    }
+    return true;
+}

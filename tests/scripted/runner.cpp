@@ -1,0 +1,172 @@
+// runner: runs every scripted case under tests/scripted/<area>/<case>/ through the
+// real editor linked with the virtual console, each in a forked child so that no
+// global state leaks from one case into the next. See README.md for the layout.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "editor/core/velmar.h"
+#include "platform/virtual.h"
+#include "tests/scripted/keynotation.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path casesRoot = fs::path(VELMAR_SOURCE_DIR) / "tests" / "scripted";
+
+std::string readAll(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> caseNames()
+{
+    std::vector<std::string> names;
+    if (!fs::exists(casesRoot))
+        return names;
+    for (const auto &entry : fs::recursive_directory_iterator(casesRoot))
+        if (entry.is_regular_file() && entry.path().filename() == "keys")
+            names.push_back(fs::relative(entry.path().parent_path(), casesRoot).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> splitWords(const std::string &text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    std::string word;
+    while (in >> word)
+        words.push_back(word);
+    return words;
+}
+
+// The 25 rows as the `screen` files hold them: trailing blanks removed.
+std::string screenText()
+{
+    std::string text;
+    for (int row = 0; row < screenRows; row++)
+        text += virtRowTrimmed(row) + "\n";
+    return text;
+}
+
+// Runs in the child: the case's files are in the current directory.
+[[noreturn]] void runCase(const fs::path &caseDir, const fs::path &work)
+{
+    setenv("XDG_CONFIG_HOME", (work / ".config").c_str(), 1);
+    setenv("HOME", work.c_str(), 1);
+    setenv("TMP", work.c_str(), 1);
+    unsetenv("VELMAR");
+    unsetenv("BLDERR");
+    virtReset();
+    std::vector<KeyEvent> keys;
+    std::string error;
+    if (!parseKeys(readAll(caseDir / "keys"), keys, error)) {
+        fprintf(stderr, "keys: unknown key %s\n", error.c_str());
+        _exit(120);
+    }
+    for (KeyEvent key : keys)
+        virtPushKey(key);
+    virtualConsole.starvationScreenFile = (work / ".screen").string();
+
+    std::vector<std::string> words = {"velmar"};
+    if (fs::exists(caseDir / "args"))
+        for (const std::string &w : splitWords(readAll(caseDir / "args")))
+            words.push_back(w);
+    std::vector<char *> argv;
+    for (std::string &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    int code = velmarMain(static_cast<int>(words.size()), argv.data());
+    std::ofstream(work / ".screen") << screenText();
+    fflush(nullptr);
+    _exit(code);
+}
+
+std::vector<std::string> lines(const std::string &text)
+{
+    std::vector<std::string> rows;
+    std::istringstream in(text);
+    std::string row;
+    while (std::getline(in, row))
+        rows.push_back(row);
+    return rows;
+}
+
+// Compares the screen row by row; a row "~" in the expected screen matches any row.
+void expectScreen(const std::string &actual, const std::string &expected)
+{
+    std::vector<std::string> got = lines(actual), want = lines(expected);
+    got.resize(screenRows);
+    want.resize(screenRows);
+    std::string report;
+    for (int row = 0; row < screenRows; row++)
+        if (want[row] != "~" && want[row] != got[row])
+            report += "row " + std::to_string(row + 1) + ":\n  want [" + want[row] + "]\n  got  [" + got[row] + "]\n";
+    EXPECT_TRUE(report.empty()) << report << "whole screen:\n" << actual;
+}
+
+struct Scripted : ::testing::TestWithParam<std::string> {};
+
+TEST_P(Scripted, Case)
+{
+    fs::path caseDir = casesRoot / GetParam();
+    char pattern[] = "/tmp/velmar-case-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    fs::path work = pattern;
+    if (fs::exists(caseDir / "in"))
+        fs::copy(caseDir / "in", work, fs::copy_options::recursive);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (chdir(work.c_str()) != 0)
+            _exit(121);
+        runCase(caseDir, work);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the case ended by signal " << WTERMSIG(status);
+    int code = WEXITSTATUS(status);
+
+    bool screenCase = fs::exists(caseDir / "screen");
+    int expected = screenCase ? starvationExitCode : 0;
+    if (fs::exists(caseDir / "exit"))
+        expected = std::stoi(readAll(caseDir / "exit"));
+    EXPECT_EQ(code, expected) << (code == starvationExitCode ? "the keys ran out before the program ended" : "");
+    if (screenCase)
+        expectScreen(readAll(work / ".screen"), readAll(caseDir / "screen"));
+    if (fs::exists(caseDir / "out"))
+        for (const auto &entry : fs::recursive_directory_iterator(caseDir / "out")) {
+            if (!entry.is_regular_file())
+                continue;
+            fs::path name = fs::relative(entry.path(), caseDir / "out");
+            ASSERT_TRUE(fs::exists(work / name)) << name << " was not written";
+            EXPECT_EQ(readAll(work / name), readAll(entry.path())) << "bytes of " << name;
+        }
+    fs::remove_all(work);
+}
+
+std::string caseTestName(const ::testing::TestParamInfo<std::string> &info)
+{
+    std::string name;
+    for (char c : info.param)
+        name += isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Scripted, ::testing::ValuesIn(caseNames()), caseTestName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Scripted);
+
+} // namespace
