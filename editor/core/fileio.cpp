@@ -1,0 +1,519 @@
+// fileio: reading text files into the line table, the settings block, saving with
+// backup and blank compression, inserting files and writing the block.
+#include "editor/core/fileio.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/core/kbdmou.h"
+#include "editor/core/linkage.h"
+#include "editor/core/msgfunc.h"
+#include "editor/core/pntrfunc.h"
+#include "editor/core/settings.h"
+#include "editor/core/velmar.h"
+#include "editor/core/video.h"
+#include "editor/editing/disped.h"
+#include "platform/files.h"
+
+const char *const fileErrorTexts[3] = {
+    "Cannot Write File, Disk Full or Write Error",
+    "Cannot Edit Files Containing NUL Characters",
+    "File Can't Be Read",
+};
+
+int lastFileError = -1;
+FILE *editFile = nullptr;
+bool tabsFound = false;
+bool pasteMode = false;
+bool blockPutMode = false;
+std::string saveName;
+
+namespace {
+
+const int errIllegalFilenameNumber = 12;
+const int errBlockNotDefinedNumber = 16;
+const int promptSaveName = 4; // "Enter Name to Save File Under:"
+
+const int readBlockSize = 512;
+const unsigned char signature[4] = {endOfText, 0x08, 0x04, 0x00};
+const unsigned char blockEnd[3] = {endOfText, 0x00, 0x00};
+
+// ---- reading -------------------------------------------------------------------
+
+// The line being built while a file is read.
+struct LineBuilder {
+    char text[maxLineLength + 1];
+    int length;
+};
+
+// Gives the built line its storage at index and starts the next one. False, after
+// the message, when memory or the table has run out; index is then where it stopped.
+bool storeLine(LineBuilder &line, int &index)
+{
+    if (index >= maxLines) {
+        showMessage(errFileTooLong);
+        return false;
+    }
+    if (!allocateLine(line.length, index)) {
+        showMessage(errFileTooLarge);
+        return false;
+    }
+    if (line.length > 0)
+        memcpy(lineTable[index].text, line.text, static_cast<size_t>(line.length));
+    line.length = 0;
+    index++;
+    if (index >= maxLines) {
+        showMessage(errFileTooLong);
+        return false;
+    }
+    return true;
+}
+
+// Makes room for one more character: a full line is stored and a new one begun.
+bool roomForCharacter(LineBuilder &line, int &index)
+{
+    if (line.length < maxLineLength)
+        return true;
+    return storeLine(line, index);
+}
+
+// Blanks up to the next position that is a multiple of 8, never past a full line.
+void expandTab(LineBuilder &line)
+{
+    int stop = std::min((line.length / 8 + 1) * 8, maxLineLength);
+    while (line.length < stop)
+        line.text[line.length++] = ' ';
+    tabsFound = true;
+}
+
+// Result of taking one byte: go on, the end of the text, or an error shown.
+enum ByteResult { byteTaken, byteEndOfText, byteFailed };
+
+ByteResult takeByte(unsigned char byte, LineBuilder &line, int &index)
+{
+    switch (byte) {
+    case endOfText:
+        return byteEndOfText;
+    case '\n':
+        return storeLine(line, index) ? byteTaken : byteFailed;
+    case '\r':
+        return byteTaken;
+    case '\0':
+        // The line store keeps NUL-terminated texts: such a file cannot be held
+        // without losing bytes, so it is not loaded at all.
+        showFileError(fileHasNulBytes);
+        return byteFailed;
+    default:
+        if (!roomForCharacter(line, index))
+            return byteFailed;
+        if (byte == '\t')
+            expandTab(line);
+        else
+            line.text[line.length++] = static_cast<char>(byte);
+        return byteTaken;
+    }
+}
+
+// ---- the settings block ----------------------------------------------------------
+
+// Reads the rest of editFile as alternate-key lines: key letter, blank, text, CR LF.
+// Lines that do not start with a key letter (the closing 1A 00 00 among them) are
+// skipped; a text longer than a key can hold is cut to its slot.
+void readAlternateKeyLines()
+{
+    std::string line;
+    for (;;) {
+        int c = fgetc(editFile);
+        if (c != EOF && c != '\n') {
+            if (line.size() < 2 + alternateKeyLength + 1)
+                line += static_cast<char>(c);
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        int i = line.empty() ? -1 : alternateKeyIndex(line[0]);
+        if (i >= 0) {
+            std::string text = line.size() > 2 ? line.substr(2, alternateKeyLength) : "";
+            strncpy(alternateKeys[i], text.c_str(), alternateKeySlot - 1);
+            alternateKeys[i][alternateKeySlot - 1] = '\0';
+        }
+        line.clear();
+        if (c == EOF)
+            return;
+    }
+}
+
+// ---- writing -------------------------------------------------------------------
+
+// The output of one save: the stream and whether every write so far succeeded.
+struct SaveOutput {
+    FILE *file;
+    bool ok;
+};
+
+void writeBytes(SaveOutput &out, const void *bytes, size_t count)
+{
+    if (out.ok && count > 0 && fwrite(bytes, 1, count, out.file) != count)
+        out.ok = false;
+}
+
+void writeLine(SaveOutput &out, int index)
+{
+    char work[lineWorkSize + 1];
+    const char *text = lineTable[index].text;
+    if (text != nullptr && editorSettings.compressMode != 0) {
+        strncpy(work, text, lineWorkSize);
+        work[lineWorkSize] = '\0';
+        compressBlanks(work);
+        text = work;
+    }
+    if (text != nullptr)
+        writeBytes(out, text, strlen(text));
+    writeBytes(out, "\r\n", 2);
+}
+
+void writeSettingsBlock(SaveOutput &out)
+{
+    unsigned char record[settingsRecordSize];
+    encodeSettings(editorSettings, record);
+    writeBytes(out, signature + 1, 3);
+    writeBytes(out, record, sizeof record);
+    for (int i = 0; i < alternateKeyCount; i++) {
+        if (alternateKeys[i][0] == '\0')
+            continue;
+        char head[2] = {alternateKeyLetters[i], ' '};
+        writeBytes(out, head, 2);
+        writeBytes(out, alternateKeys[i], strlen(alternateKeys[i]));
+        writeBytes(out, "\r\n", 2);
+    }
+    writeBytes(out, blockEnd, 3);
+}
+
+// Writes the whole file content; false when any write or the close failed.
+bool writeContent(FILE *file, int first, int end, bool attach)
+{
+    SaveOutput out{file, true};
+    if (first != -1)
+        for (int i = first; i < end; i++)
+            writeLine(out, i);
+    writeBytes(out, &endOfText, 1);
+    if (attach)
+        writeSettingsBlock(out);
+    if (fflush(file) != 0)
+        out.ok = false;
+    if (fclose(file) != 0)
+        out.ok = false;
+    return out.ok;
+}
+
+// Where a save writes and what it must put back when it fails.
+struct SavePlan {
+    std::string name;   // the file asked for
+    std::string backup; // its backup, "" when this save made none
+    std::string target; // what is created: the name, or a temporary beside it
+    bool present;       // something of that name (a file, a device) was there before
+};
+
+// Moves an existing file to its backup. When no backup can be made (the name is
+// its own backup name, the rename fails, or none is wanted) the new text goes to a
+// temporary file first, so that the only copy of the old file is never truncated.
+// Devices and other non-regular files are written directly.
+SavePlan planSave(const std::string &name, bool withBackup)
+{
+    FileInfo info;
+    SavePlan plan{name, "", name, fileGetInfo(name, info)};
+    if (!fileExists(name))
+        return plan;
+    std::string backup = fileBackupName(name);
+    if (withBackup && backup != name) {
+        fileDelete(backup);
+        if (fileRename(name, backup) == fileOk) {
+            plan.backup = backup;
+            return plan;
+        }
+    }
+    plan.target = name + ".VELMAR-SAVE";
+    return plan;
+}
+
+// After a failed save: removes what this save created and puts the old file back.
+void undoSave(const SavePlan &plan)
+{
+    bool created = plan.target != plan.name || !plan.present || !plan.backup.empty();
+    if (created)
+        fileDelete(plan.target);
+    if (!plan.backup.empty())
+        fileRename(plan.backup, plan.name);
+}
+
+enum SaveResult { saveWritten, saveNotCreated, saveWriteFailed };
+
+// Writes the file as planned; on any failure the old state is put back.
+SaveResult writePlanned(const SavePlan &plan, int first, int end, bool attach)
+{
+    FILE *file = fopen(plan.target.c_str(), "w+b");
+    if (file == nullptr) {
+        undoSave(plan);
+        return saveNotCreated;
+    }
+    bool ok = writeContent(file, first, end, attach);
+    if (ok && plan.target != plan.name && std::rename(plan.target.c_str(), plan.name.c_str()) != 0)
+        ok = false;
+    if (!ok) {
+        undoSave(plan);
+        return saveWriteFailed;
+    }
+    return saveWritten;
+}
+
+// The name to save under: the paste file, or the answer to the prompt. False when
+// cancelled. A proposal longer than the field is used whole when it comes back
+// unchanged, so that a long path is never saved under a cut-off name.
+bool chooseSaveName(bool nameFromFile, std::string &name)
+{
+    if (pasteMode) {
+        name = pasteFileName;
+        return true;
+    }
+    const std::string &proposal = nameFromFile ? fileName : saveName;
+    char answer[saveNameLength + 1];
+    strncpy(answer, proposal.c_str(), saveNameLength);
+    answer[saveNameLength] = '\0';
+    if (!askText(promptSaveName, answer, saveNameLength))
+        return false;
+    name = answer;
+    if (proposal.size() > saveNameLength && name == proposal.substr(0, saveNameLength))
+        name = proposal;
+    return true;
+}
+
+// The "Saving the file" box over rows 10 to 14, columns 30 to 50.
+const int savingTop = 10, savingLeft = 30, savingBottom = 14, savingRight = 50;
+const int savingWidth = savingRight - savingLeft + 1;
+Cell savingCells[savingBottom - savingTop + 1][savingWidth];
+
+void openSavingBox()
+{
+    for (int r = savingTop; r <= savingBottom; r++)
+        readCells(savingCells[r - savingTop], r, savingLeft, savingWidth);
+    drawBox(savingTop, savingLeft, savingBottom, savingRight, 3, colours.highlightColour, colours.savingColour);
+    writeText("Saving the file", colours.savingColour, 12, 33);
+}
+
+void closeSavingBox()
+{
+    for (int r = savingTop; r <= savingBottom; r++)
+        writeCells(savingCells[r - savingTop], r, savingLeft, savingWidth);
+}
+
+// ---- the error box for this module's own texts ----------------------------------
+
+const int boxTop = 10, boxLeft = 12, boxBottom = 15, boxRight = 67;
+const int boxWidth = boxRight - boxLeft + 1;
+
+void waitForEscape()
+{
+    showPointer();
+    for (;;) {
+        if (mouseEnabled && pollMouseButton())
+            break;
+        if (keyAvailable()) {
+            KeyEvent key;
+            readKey(key);
+            if (key.charCode == 27)
+                break;
+        }
+    }
+    hidePointer();
+}
+
+} // namespace
+
+// ---- operations ------------------------------------------------------------------
+
+long loadLines(int &index)
+{
+    tabsFound = false;
+    if (fseek(editFile, 0, SEEK_SET) != 0) {
+        showFileError(fileReadFailed);
+        return -1;
+    }
+    LineBuilder line{};
+    long consumed = 0;
+    unsigned char block[readBlockSize];
+    for (;;) {
+        size_t got = fread(block, 1, sizeof block, editFile);
+        if (got == 0) {
+            if (ferror(editFile)) {
+                showFileError(fileReadFailed);
+                return -1;
+            }
+            break;
+        }
+        for (size_t i = 0; i < got; i++) {
+            consumed++;
+            ByteResult result = takeByte(block[i], line, index);
+            if (result == byteFailed)
+                return -1;
+            if (result == byteEndOfText) {
+                if (line.length > 0 && !storeLine(line, index))
+                    return -1;
+                return consumed;
+            }
+        }
+    }
+    if (line.length > 0 && !storeLine(line, index))
+        return -1;
+    return consumed;
+}
+
+bool readSettingsBlock(long offset)
+{
+    unsigned char head[4];
+    unsigned char record[settingsRecordSize];
+    bool found = offset >= 0 && fseek(editFile, offset, SEEK_SET) == 0 &&
+                 fread(head, 1, sizeof head, editFile) == sizeof head &&
+                 memcmp(head, signature, sizeof head) == 0 &&
+                 fread(record, 1, sizeof record, editFile) == sizeof record;
+    if (!found) {
+        editorSettings.compressMode = tabsFound ? 1 : 0;
+        return false;
+    }
+    clearAlternateKeys();
+    decodeSettings(record, editorSettings);
+    repairSettings(editorSettings);
+    readAlternateKeyLines();
+    return true;
+}
+
+bool saveLines(int first, int end, bool attach, bool nameFromFile)
+{
+    std::string name;
+    if (!chooseSaveName(nameFromFile, name))
+        return false;
+    hideCursor();
+    if (editorSettings.soundMode != 0 && !pasteMode)
+        beep();
+    if (name.empty()) {
+        showMessage(errIllegalFilenameNumber);
+        return false;
+    }
+    if (blockPutMode && !nameFromFile)
+        saveName = name;
+    std::string path = fileSystemName(name);
+    FileInfo info;
+    if (fileGetInfo(path, info) && info.isDirectory) {
+        showMessage(errIllegalFilenameNumber);
+        return false;
+    }
+    if (!pasteMode)
+        openSavingBox();
+    SaveResult result = writePlanned(planSave(path, !pasteMode), first, end, attach);
+    if (result == saveNotCreated)
+        showMessage(errIllegalFilenameNumber);
+    if (!pasteMode)
+        closeSavingBox();
+    if (result == saveWriteFailed)
+        showFileError(fileWriteFailed);
+    if (result != saveWritten)
+        return false;
+    if (editorSettings.soundMode != 0)
+        beep();
+    return true;
+}
+
+void compressBlanks(char *text)
+{
+    char *out = text;
+    char *kept = text; // just after the last character that is not a compressed blank
+    int pending = 0;
+    bool inDouble = false, inSingle = false;
+    for (int k = 1; text[k - 1] != '\0'; k++) {
+        char c = text[k - 1];
+        if (c == ' ' && !inDouble && !inSingle) {
+            pending++;
+            if (k % 8 == 0) {
+                *out++ = '\t';
+                pending = 0;
+            }
+            continue;
+        }
+        if (c == '"')
+            inDouble = !inDouble;
+        else if (c == '\'')
+            inSingle = !inSingle;
+        for (; pending > 0; pending--)
+            *out++ = ' ';
+        *out++ = c;
+        kept = out;
+    }
+    // Trailing blanks go, including those already turned into tabs.
+    *kept = '\0';
+}
+
+void insertFile(const std::string &name)
+{
+    editFile = fopen(fileSystemName(name).c_str(), "r+b");
+    if (editFile == nullptr) {
+        showMessage(errFileNotFound);
+        return;
+    }
+    int oldCount = lineCount;
+    int index = lineCount;
+    loadLines(index);
+    int added = index - oldCount;
+    if (added > 0 && currentLine < oldCount - 1) {
+        // The new lines were stored after the last line; they move up to follow
+        // the current line, and block marks after it move down with the text.
+        std::rotate(lineTable + currentLine + 1, lineTable + oldCount, lineTable + index);
+        if (blockStart > currentLine)
+            blockStart += added;
+        if (blockStop > currentLine)
+            blockStop += added;
+    }
+    lineCount = index;
+    drawWindow(topLine, firstTextRow);
+    fclose(editFile);
+    editFile = nullptr;
+}
+
+bool saveBlock(bool toPaste)
+{
+    if (blockDefined == 0) {
+        showMessage(errBlockNotDefinedNumber);
+        return false;
+    }
+    if (toPaste)
+        pasteMode = true;
+    else
+        blockPutMode = true;
+    blockDefined = 2;
+    if (blockStop < blockStart)
+        blockStop = blockStart;
+    bool written = saveLines(blockStart, blockStop + 1, false, false);
+    pasteMode = false;
+    blockPutMode = false;
+    return written;
+}
+
+void showFileError(int which)
+{
+    const char *text = fileErrorTexts[which];
+    lastFileError = which;
+    saveCursor();
+    setCursorShape(cursorStartNormal, cursorEnd);
+    Cell saved[boxBottom - boxTop + 1][boxWidth];
+    for (int r = boxTop; r <= boxBottom; r++)
+        readCells(saved[r - boxTop], r, boxLeft, boxWidth);
+    drawBox(boxTop, boxLeft, boxBottom, boxRight, 1, colours.menuFrameColour, colours.alertColour);
+    writeText("E r r o r", colours.alertColour, 11, 34);
+    int length = static_cast<int>(strlen(text));
+    writeText(text, colours.messageColour, 13, 13 + (54 - length) / 2);
+    writeText("Hit Esc Key to Continue... ", colours.hintColour, 14, 27);
+    placeCursor(14, 53);
+    tone(100, 4);
+    waitForEscape();
+    for (int r = boxTop; r <= boxBottom; r++)
+        writeCells(saved[r - boxTop], r, boxLeft, boxWidth);
+    restoreCursor();
+}
