@@ -1,2 +1,698 @@
-// terminal: the console backend on a real tty (to be written).
-#include "platform/console.h"
+// terminal: the console backend on a real tty.
+//
+// Writes go to the cell buffer only; the buffer reaches the terminal in one write
+// when the program is about to wait (conYield, kbdWait, sysPause, sysTone) or asks
+// for it (conFlush). Input is read without blocking whenever the program looks at the
+// keyboard or the mouse, and waits block in poll() so that an idle program uses no
+// processor time. Every way out gives the terminal back as it was found.
+#include "platform/terminal.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "platform/process.h"
+
+TerminalConsole terminalConsole;
+
+const char *const terminalTooSmallNotice = "Please make the terminal at least 80 x 25.";
+
+namespace {
+
+// ---- state the signal handlers use (plain data only) ------------------------------
+
+// The string that gives the terminal back, prepared before it can be needed.
+char restoreText[256];
+int restoreLength = 0;
+// The terminal is ours (not handed to a child): a fatal signal must restore it.
+volatile sig_atomic_t restoreArmed = 0;
+// A resize arrived and has not been handled.
+volatile sig_atomic_t resizePending = 0;
+// The flag of the break handler.
+volatile sig_atomic_t *breakFlag = nullptr;
+// Signal stack, so a stack overflow still gives the terminal back.
+char signalStack[64 * 1024];
+
+const int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGHUP};
+
+const char enterScreen[] = "\x1b[?1049h";
+const char autowrapOff[] = "\x1b[?7l";
+const char mouseOnText[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+const char mouseOffText[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+const char bell[] = "\a";
+
+// When the program started: the zero of sysMilliseconds.
+struct timespec startTime()
+{
+    struct timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now;
+}
+const struct timespec programStart = startTime();
+
+// How long one slice of a wait may block; input, a resize or a time-out end it sooner.
+const int waitSliceMilliseconds = 50;
+
+// ---- output ---------------------------------------------------------------------------
+
+void writeAll(const char *text, size_t length)
+{
+    while (length > 0) {
+        ssize_t written = write(STDOUT_FILENO, text, length);
+        if (written > 0) {
+            text += written;
+            length -= static_cast<size_t>(written);
+        } else if (written < 0 && errno == EAGAIN) {
+            struct pollfd out = {STDOUT_FILENO, POLLOUT, 0};
+            poll(&out, 1, 100);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;
+        }
+    }
+}
+
+void writeText(const std::string &text)
+{
+    writeAll(text.data(), text.size());
+}
+
+bool holdsTerminal()
+{
+    return terminalConsole.started && !terminalConsole.handedOver;
+}
+
+// ---- signals ----------------------------------------------------------------------------
+
+void onFatalSignal(int signalNumber)
+{
+    if (restoreArmed) {
+        ssize_t ignored = write(STDOUT_FILENO, restoreText, static_cast<size_t>(restoreLength));
+        (void)ignored;
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &terminalConsole.savedTermios);
+        restoreArmed = 0;
+    }
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+void onResize(int)
+{
+    int savedErrno = errno;
+    resizePending = 1;
+    char byte = 'w';
+    ssize_t ignored = write(terminalConsole.wakePipe[1], &byte, 1);
+    (void)ignored;
+    errno = savedErrno;
+}
+
+void onBreak(int)
+{
+    if (breakFlag != nullptr)
+        *breakFlag = 1;
+}
+
+void restoreAtExit()
+{
+    conEnd();
+}
+
+void installSignals()
+{
+    TerminalConsole &t = terminalConsole;
+    if (t.signalsInstalled)
+        return;
+    t.signalsInstalled = true;
+    if (pipe(t.wakePipe) == 0) {
+        for (int fd : t.wakePipe) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    } else {
+        t.wakePipe[0] = t.wakePipe[1] = -1;
+    }
+    stack_t stack = {};
+    stack.ss_sp = signalStack;
+    stack.ss_size = sizeof signalStack;
+    sigaltstack(&stack, nullptr);
+
+    struct sigaction action = {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = onFatalSignal;
+    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    for (int signalNumber : fatalSignals) {
+        struct sigaction previous = {};
+        sigaction(signalNumber, nullptr, &previous);
+        // A hang-up or termination the user chose to ignore (nohup) stays ignored.
+        if (previous.sa_handler == SIG_IGN && (signalNumber == SIGHUP || signalNumber == SIGTERM))
+            continue;
+        sigaction(signalNumber, &action, nullptr);
+    }
+    struct sigaction resize = {};
+    sigemptyset(&resize.sa_mask);
+    resize.sa_handler = onResize;
+    resize.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &resize, nullptr);
+    atexit(restoreAtExit);
+}
+
+// ---- terminal modes -----------------------------------------------------------------------
+
+// Raw input as the keyboard needs it: bytes as typed, no echo, no translation, no
+// flow control, reads that never wait. Ctrl+C and Ctrl+\ still raise their signals
+// for the break handler, without flushing what is queued; Ctrl+Z is a key.
+struct termios rawModeOf(const struct termios &saved)
+{
+    struct termios raw = saved;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
+                                          IXOFF | IXANY | INPCK);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    raw.c_lflag |= ISIG | NOFLSH;
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+    return raw;
+}
+
+void buildRestoreText()
+{
+    TerminalConsole &t = terminalConsole;
+    std::string text = mouseOffText;
+    text += "\x1b[?2026l\x1b[0m";
+    if (t.linuxConsole)
+        text += "\x1b[H\x1b[2J\x1b[10]\x1b[11]"; // no alternate screen: clear; default bell
+    else
+        text += "\x1b[?1049l";
+    text += cursorDefaultSequence(t.linuxConsole);
+    text += "\x1b[?25h\x1b[?7h";
+    restoreLength = static_cast<int>(text.size() < sizeof restoreText ? text.size() : sizeof restoreText);
+    memcpy(restoreText, text.data(), static_cast<size_t>(restoreLength));
+}
+
+void readSize()
+{
+    TerminalConsole &t = terminalConsole;
+    struct winsize size = {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        t.rows = size.ws_row;
+        t.columns = size.ws_col;
+    } else {
+        t.rows = 0;
+        t.columns = 0;
+    }
+    t.tooSmall = t.rows > 0 && (t.rows < screenRows || t.columns < screenColumns);
+}
+
+// Takes the terminal: raw mode, alternate screen, autowrap off, mouse reporting.
+void takeTerminal()
+{
+    TerminalConsole &t = terminalConsole;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &t.rawTermios);
+    std::string text = t.linuxConsole ? "" : enterScreen;
+    text += autowrapOff;
+    if (t.mouseOn)
+        text += mouseOnText;
+    writeText(text);
+    restoreArmed = 1;
+    resizePending = 0;
+    readSize();
+    forgetTerminalShows(t.shows);
+}
+
+void giveTerminal()
+{
+    restoreArmed = 0;
+    writeAll(restoreText, static_cast<size_t>(restoreLength));
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &terminalConsole.savedTermios);
+}
+
+// The notice of a terminal too small for the screen, cut to the terminal's width.
+void showTooSmallNotice()
+{
+    TerminalConsole &t = terminalConsole;
+    std::string text = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+    std::string notice = terminalTooSmallNotice;
+    if (t.columns > 0 && notice.size() > static_cast<size_t>(t.columns))
+        notice.resize(static_cast<size_t>(t.columns));
+    text += notice;
+    writeText(text);
+    forgetTerminalShows(t.shows);
+}
+
+// A resize: read the new size; the whole screen goes out again (or the notice).
+void handleResize()
+{
+    TerminalConsole &t = terminalConsole;
+    char drain[64];
+    while (t.wakePipe[0] >= 0 && read(t.wakePipe[0], drain, sizeof drain) > 0) {
+    }
+    if (!resizePending)
+        return;
+    resizePending = 0;
+    readSize();
+    forgetTerminalShows(t.shows);
+    if (t.tooSmall)
+        showTooSmallNotice();
+}
+
+// ---- input --------------------------------------------------------------------------------
+
+void hangUp()
+{
+    conEnd();
+    signal(SIGHUP, SIG_DFL);
+    raise(SIGHUP);
+    _exit(128 + SIGHUP);
+}
+
+void takeMouseReports()
+{
+    TerminalConsole &t = terminalConsole;
+    while (!t.decoder.mouseReports.empty()) {
+        MouseReport report = t.decoder.mouseReports.front();
+        t.decoder.mouseReports.pop_front();
+        MouseEvent event;
+        int action = interpretMouseReport(report, sysMilliseconds(), event);
+        if (action == mouseIgnored || !t.mouseOn)
+            continue;
+        t.pointerRow = event.row;
+        t.pointerColumn = event.column;
+        if (action == mouseQueued)
+            t.mouseEvents.push_back(event);
+    }
+}
+
+// Reads whatever input is waiting, without blocking, and decodes it.
+void pumpInput()
+{
+    TerminalConsole &t = terminalConsole;
+    if (!holdsTerminal())
+        return;
+    unsigned char bytes[512];
+    for (;;) {
+        ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (count > 0) {
+            keyDecoderFeed(t.decoder, bytes, static_cast<int>(count), sysMilliseconds());
+            continue;
+        }
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0 && errno == EIO)
+            hangUp();
+        break;
+    }
+    // Only now, with nothing more to read, may time end a pending sequence.
+    keyDecoderTimePassed(t.decoder, sysMilliseconds());
+    takeMouseReports();
+    if (t.decoder.beepWanted) {
+        t.decoder.beepWanted = false;
+        writeAll(bell, 1);
+    }
+}
+
+bool inputQueued()
+{
+    return !terminalConsole.decoder.keys.empty() || !terminalConsole.mouseEvents.empty();
+}
+
+void sleepMilliseconds(int milliseconds)
+{
+    struct timespec span = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    while (nanosleep(&span, &span) != 0 && errno == EINTR) {
+    }
+}
+
+// Blocks until input, a resize or the time-out (never longer than a pending
+// sequence may wait), then reads and decodes what came.
+void waitForInput(int milliseconds)
+{
+    TerminalConsole &t = terminalConsole;
+    if (!holdsTerminal()) {
+        if (milliseconds > 0)
+            sleepMilliseconds(milliseconds);
+        return;
+    }
+    int pendingLeft = keyDecoderTimeLeft(t.decoder, sysMilliseconds());
+    if (pendingLeft >= 0 && pendingLeft < milliseconds)
+        milliseconds = pendingLeft;
+    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {t.wakePipe[0], POLLIN, 0}};
+    int ready = poll(fds, t.wakePipe[0] >= 0 ? 2 : 1, milliseconds < 0 ? 0 : milliseconds);
+    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLIN))
+        hangUp();
+    if (resizePending || (ready > 0 && (fds[1].revents & POLLIN))) {
+        handleResize();
+        conFlush();
+    }
+    pumpInput();
+}
+
+CursorWanted cursorWanted()
+{
+    const CellBuffer &s = terminalConsole.screen;
+    return CursorWanted{s.cursorRow, s.cursorColumn, s.cursorVisible,
+                        cellBufferBlockCursor(s) ? cursorLookBlock : cursorLookUnderline};
+}
+
+// Waits `milliseconds` in all, keeping keys typed meanwhile.
+void waitKeepingKeys(int milliseconds)
+{
+    uint32_t start = sysMilliseconds();
+    for (;;) {
+        uint32_t waited = sysMilliseconds() - start;
+        if (milliseconds <= 0 || waited >= static_cast<uint32_t>(milliseconds))
+            break;
+        int left = milliseconds - static_cast<int>(waited);
+        waitForInput(left);
+    }
+    pumpInput();
+}
+
+} // namespace
+
+// ---- life of the console -------------------------------------------------------------
+
+bool conStart(bool monochrome)
+{
+    TerminalConsole &t = terminalConsole;
+    if (t.started)
+        return true;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        return false;
+    if (tcgetattr(STDIN_FILENO, &t.savedTermios) != 0)
+        return false;
+    t.rawTermios = rawModeOf(t.savedTermios);
+    t.monochrome = monochrome;
+    t.linuxConsole = conIsLinuxConsole();
+    unsigned char erase = t.savedTermios.c_cc[VERASE];
+    keyDecoderInit(t.decoder, erase == _POSIX_VDISABLE ? 0 : erase, t.linuxConsole,
+                   escapeDelayFor(getenv("ESCDELAY"), getenv("SSH_CONNECTION")));
+    buildRestoreText();
+    installSignals();
+    t.started = true;
+    t.handedOver = false;
+    takeTerminal();
+    return true;
+}
+
+void conEnd()
+{
+    TerminalConsole &t = terminalConsole;
+    if (!t.started)
+        return;
+    if (!t.handedOver)
+        giveTerminal();
+    t.started = false;
+    t.handedOver = false;
+}
+
+void conHandOver()
+{
+    TerminalConsole &t = terminalConsole;
+    if (!holdsTerminal())
+        return;
+    giveTerminal();
+    t.handedOver = true;
+}
+
+void conTakeBack()
+{
+    TerminalConsole &t = terminalConsole;
+    if (!t.started || !t.handedOver)
+        return;
+    t.handedOver = false;
+    takeTerminal();
+    // Input the child left unread is not meant for us.
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    keyDecoderDropPending(t.decoder);
+    if (t.tooSmall)
+        showTooSmallNotice();
+    conFlush();
+}
+
+int conRunProgram(const char *program, const char *arguments)
+{
+    conHandOver();
+    int result = procRunAndWait(program, arguments, -1);
+    conTakeBack();
+    return result;
+}
+
+int conRunCommand(const char *commandLine)
+{
+    conHandOver();
+    int result = procRunCommand(commandLine, -1);
+    conTakeBack();
+    return result;
+}
+
+bool conTerminalIsMonochrome()
+{
+    return terminalLacksColours(getenv("TERM"), getenv("NO_COLOR"));
+}
+
+bool conIsLinuxConsole()
+{
+    const char *term = getenv("TERM");
+    return term != nullptr && strcmp(term, "linux") == 0;
+}
+
+void conFlush()
+{
+    TerminalConsole &t = terminalConsole;
+    if (!holdsTerminal())
+        return;
+    if (resizePending)
+        handleResize();
+    if (t.tooSmall)
+        return;
+    writeText(buildFlush(t.shows, t.screen.cells, cursorWanted(), t.monochrome, t.linuxConsole));
+}
+
+void conYield(int milliseconds)
+{
+    conFlush();
+    pumpInput();
+    if (inputQueued())
+        return;
+    waitForInput(milliseconds);
+}
+
+// ---- screen --------------------------------------------------------------------------------
+
+void vioWriteCells(int row, int column, const Cell *cells, int count)
+{
+    cellBufferWriteCells(terminalConsole.screen, row, column, cells, count);
+}
+
+void vioWriteText(int row, int column, const unsigned char *text, int count, unsigned char attr)
+{
+    cellBufferWriteText(terminalConsole.screen, row, column, text, count, attr);
+}
+
+void vioWriteAttributes(int row, int column, int count, unsigned char attr)
+{
+    cellBufferWriteAttributes(terminalConsole.screen, row, column, count, attr);
+}
+
+void vioFillCells(int row, int column, int count, Cell cell)
+{
+    cellBufferFill(terminalConsole.screen, row, column, count, cell);
+}
+
+void vioReadCells(int row, int column, Cell *cells, int count)
+{
+    cellBufferRead(terminalConsole.screen, row, column, cells, count);
+}
+
+void vioScroll(int top, int left, int bottom, int right, int lines, bool up, Cell fill)
+{
+    cellBufferScroll(terminalConsole.screen, top, left, bottom, right, lines, up, fill);
+}
+
+void vioSetCursorPosition(int row, int column)
+{
+    cellBufferSetCursor(terminalConsole.screen, row, column);
+}
+
+void vioGetCursorPosition(int &row, int &column)
+{
+    row = terminalConsole.screen.cursorRow;
+    column = terminalConsole.screen.cursorColumn;
+}
+
+void vioSetCursorShape(int start, int end)
+{
+    terminalConsole.screen.cursorStart = start;
+    terminalConsole.screen.cursorEnd = end;
+}
+
+void vioGetCursorShape(int &start, int &end)
+{
+    start = terminalConsole.screen.cursorStart;
+    end = terminalConsole.screen.cursorEnd;
+}
+
+void vioSetCursorVisible(bool visible)
+{
+    terminalConsole.screen.cursorVisible = visible;
+}
+
+bool vioCursorVisible()
+{
+    return terminalConsole.screen.cursorVisible;
+}
+
+// The display is the terminal's own: a "BW" start does not change what it reports.
+int vioAdapterType()
+{
+    return conTerminalIsMonochrome() ? 0 : 3;
+}
+
+int vioModeType()
+{
+    return conTerminalIsMonochrome() ? 0 : 1;
+}
+
+// ---- keyboard --------------------------------------------------------------------------------
+
+bool kbdPeek(KeyEvent &key)
+{
+    pumpInput();
+    if (terminalConsole.decoder.keys.empty())
+        return false;
+    key = terminalConsole.decoder.keys.front();
+    return true;
+}
+
+bool kbdRead(KeyEvent &key)
+{
+    pumpInput();
+    if (terminalConsole.decoder.keys.empty()) {
+        key = KeyEvent{0, 0};
+        return false;
+    }
+    key = terminalConsole.decoder.keys.front();
+    terminalConsole.decoder.keys.pop_front();
+    return true;
+}
+
+void kbdWait(KeyEvent &key)
+{
+    // Without the terminal no key can come: Esc, the key that backs out of anything.
+    if (!holdsTerminal()) {
+        key = KeyEvent{1, 27};
+        return;
+    }
+    while (!kbdRead(key))
+        conYield(waitSliceMilliseconds);
+}
+
+// ---- mouse ------------------------------------------------------------------------------------
+
+bool mouOpen()
+{
+    TerminalConsole &t = terminalConsole;
+    const char *term = getenv("TERM");
+    if (!isatty(STDIN_FILENO) || term == nullptr || strcmp(term, "linux") == 0 || strcmp(term, "dumb") == 0)
+        return false;
+    if (!t.mouseOn && holdsTerminal())
+        writeAll(mouseOnText, sizeof mouseOnText - 1);
+    t.mouseOn = true;
+    return true;
+}
+
+void mouClose()
+{
+    TerminalConsole &t = terminalConsole;
+    if (t.mouseOn && holdsTerminal())
+        writeAll(mouseOffText, sizeof mouseOffText - 1);
+    t.mouseOn = false;
+    t.mouseEvents.clear();
+}
+
+bool mouPending()
+{
+    pumpInput();
+    return !terminalConsole.mouseEvents.empty();
+}
+
+bool mouRead(MouseEvent &event)
+{
+    pumpInput();
+    if (terminalConsole.mouseEvents.empty())
+        return false;
+    event = terminalConsole.mouseEvents.front();
+    terminalConsole.mouseEvents.pop_front();
+    return true;
+}
+
+void mouGetPointer(int &row, int &column)
+{
+    pumpInput();
+    row = terminalConsole.pointerRow;
+    column = terminalConsole.pointerColumn;
+}
+
+void mouSetPointer(int row, int column)
+{
+    terminalConsole.pointerRow = row;
+    terminalConsole.pointerColumn = column;
+}
+
+void mouFlush()
+{
+    pumpInput();
+    terminalConsole.mouseEvents.clear();
+}
+
+// ---- clock, sound, break -------------------------------------------------------------------
+
+uint32_t sysMilliseconds()
+{
+    struct timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    long long ms = (now.tv_sec - programStart.tv_sec) * 1000LL + (now.tv_nsec - programStart.tv_nsec) / 1000000LL;
+    return static_cast<uint32_t>(ms);
+}
+
+void sysPause(int milliseconds)
+{
+    conFlush();
+    waitKeepingKeys(milliseconds);
+}
+
+void sysTone(int hertz, int milliseconds)
+{
+    TerminalConsole &t = terminalConsole;
+    conFlush();
+    if (holdsTerminal() && t.linuxConsole) {
+        std::string text = "\x1b[10;" + std::to_string(hertz) + "]\x1b[11;" + std::to_string(milliseconds) + "]";
+        writeText(text + bell);
+    } else if (holdsTerminal() || isatty(STDOUT_FILENO)) {
+        writeAll(bell, 1);
+    }
+    waitKeepingKeys(milliseconds);
+}
+
+void sysInstallBreakHandler(volatile sig_atomic_t *flag)
+{
+    if (breakFlag != nullptr)
+        return;
+    breakFlag = flag;
+    struct sigaction action = {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = onBreak;
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGQUIT, &action, nullptr);
+}

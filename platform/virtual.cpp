@@ -298,14 +298,15 @@ bool vioCursorVisible()
     return virtualConsole.screen.cursorVisible;
 }
 
+// The display is the terminal's own: a "BW" start does not change what it reports.
 int vioAdapterType()
 {
-    return virtualConsole.monochromeTerminal || virtualConsole.monochrome ? 0 : 3;
+    return virtualConsole.monochromeTerminal ? 0 : 3;
 }
 
 int vioModeType()
 {
-    return virtualConsole.monochromeTerminal || virtualConsole.monochrome ? 0 : 1;
+    return virtualConsole.monochromeTerminal ? 0 : 1;
 }
 
 // ---- keyboard ------------------------------------------------------------------------
