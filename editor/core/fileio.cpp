@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
+#include "editor/builderr/blderrs.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
@@ -159,16 +161,14 @@ void writeBytes(SaveOutput &out, const void *bytes, size_t count)
 
 void writeLine(SaveOutput &out, int index)
 {
-    char work[lineWorkSize + 1];
     const char *text = lineTable[index].text;
     if (text != nullptr && editorSettings.compressMode != 0) {
-        strncpy(work, text, lineWorkSize);
-        work[lineWorkSize] = '\0';
-        compressBlanks(work);
-        text = work;
-    }
-    if (text != nullptr)
+        std::string work(text); // compressed in a copy: the text in memory stays
+        compressBlanks(work.data());
+        writeBytes(out, work.c_str(), strlen(work.c_str()));
+    } else if (text != nullptr) {
         writeBytes(out, text, strlen(text));
+    }
     writeBytes(out, "\r\n", 2);
 }
 
@@ -212,7 +212,20 @@ struct SavePlan {
     std::string backup; // its backup, "" when this save made none
     std::string target; // what is created: the name, or a temporary beside it
     bool present;       // something of that name (a file, a device) was there before
+    bool keepMode;      // the new file gets the permission bits of the old one
+    std::filesystem::perms mode;
 };
+
+// A name that is a symbolic link to a regular file is saved at the link's target,
+// so that the link stays and the text reaches the file it names.
+std::string resolveLink(const std::string &name)
+{
+    std::error_code error;
+    if (!std::filesystem::is_symlink(name, error) || !fileExists(name))
+        return name;
+    std::filesystem::path target = std::filesystem::canonical(name, error);
+    return error ? name : target.string();
+}
 
 // Moves an existing file to its backup. When no backup can be made (the name is
 // its own backup name, the rename fails, or none is wanted) the new text goes to a
@@ -221,9 +234,12 @@ struct SavePlan {
 SavePlan planSave(const std::string &name, bool withBackup)
 {
     FileInfo info;
-    SavePlan plan{name, "", name, fileGetInfo(name, info)};
+    SavePlan plan{name, "", name, fileGetInfo(name, info), false, std::filesystem::perms::none};
     if (!fileExists(name))
         return plan;
+    std::error_code error;
+    plan.mode = std::filesystem::status(name, error).permissions();
+    plan.keepMode = !error;
     std::string backup = fileBackupName(name);
     if (withBackup && backup != name) {
         fileDelete(backup);
@@ -256,6 +272,9 @@ SaveResult writePlanned(const SavePlan &plan, int first, int end, bool attach)
         undoSave(plan);
         return saveNotCreated;
     }
+    std::error_code error;
+    if (plan.keepMode)
+        std::filesystem::permissions(plan.target, plan.mode, error);
     bool ok = writeContent(file, first, end, attach);
     if (ok && plan.target != plan.name && std::rename(plan.target.c_str(), plan.name.c_str()) != 0)
         ok = false;
@@ -408,7 +427,7 @@ bool saveLines(int first, int end, bool attach, bool nameFromFile)
     }
     if (!pasteMode)
         openSavingBox();
-    SaveResult result = writePlanned(planSave(path, !pasteMode), first, end, attach);
+    SaveResult result = writePlanned(planSave(resolveLink(path), !pasteMode), first, std::min(end, maxLines), attach);
     if (result == saveNotCreated)
         showMessage(errIllegalFilenameNumber);
     if (!pasteMode)
@@ -462,6 +481,9 @@ void insertFile(const std::string &name)
     int index = lineCount;
     loadLines(index);
     int added = index - oldCount;
+    if (currentLine < oldCount)
+        for (int i = 0; i < added; i++)
+            adjustErrorsForLine(true);
     if (added > 0 && currentLine < oldCount - 1) {
         // The new lines were stored after the last line; they move up to follow
         // the current line, and block marks after it move down with the text.

@@ -530,6 +530,24 @@ TEST_F(FileIo, SavingABackupFileUnderItsOwnNameKeepsIt)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+TEST_F(FileIo, SavingKeepsPermissionsAndSymbolicLinks)
+{
+    writeFile(fileName, "secret");
+    fs::permissions(fileName, fs::perms::owner_read | fs::perms::owner_write);
+    save({"still secret"});
+    EXPECT_EQ(fs::status(fileName).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    // Through a link the text reaches the file it names; the link stays.
+    fs::create_directory(path("real"));
+    writeFile(path("real/notes.txt"), "old");
+    fs::create_symlink("real/notes.txt", path("link.txt"));
+    fileName = path("link.txt");
+    save({"new"});
+    EXPECT_TRUE(fs::is_symlink(path("link.txt")));
+    EXPECT_EQ(readFile(path("real/notes.txt")), "new\r\n\x1a");
+    EXPECT_EQ(readFile(path("real/notes.BAK")), "old");
+}
+
 TEST_F(FileIo, SaveScreenIsPutBackAndTheToneSounds)
 {
     writeText("under the box", colours.textColour, 12, 31);
