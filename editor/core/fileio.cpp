@@ -353,10 +353,6 @@ void waitForEscape()
 long loadLines(int &index)
 {
     tabsFound = false;
-    if (fseek(editFile, 0, SEEK_SET) != 0) {
-        showFileError(fileReadFailed);
-        return -1;
-    }
     LineBuilder line{};
     long consumed = 0;
     unsigned char block[readBlockSize];

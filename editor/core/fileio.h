@@ -33,7 +33,7 @@ extern bool pasteMode;        // saveLines writes the paste file (only within sa
 extern bool blockPutMode;     // saveLines writes a block put (only within saveBlock)
 extern std::string saveName;  // the name last used to put a block; proposed by Profile Save
 
-// Reads editFile from its start into the table from index on. index becomes the
+// Reads editFile (freshly opened) into the table from index on. index becomes the
 // index after the last line stored. Result: the bytes consumed up to and including
 // the end-of-text byte (not counting a synthetic end at the end of the data), or
 // -1 after "File too Large", "File too Long", a NUL byte or a read error; the lines
