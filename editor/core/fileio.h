@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <string>
 
-const int maxLineLength = 255;    // longest line the reader builds
+#include "editor/core/pntrfunc.h"
+
+const int maxLineLength = lineWorkSize - 1; // longest line the reader builds (255)
 const int saveNameLength = 64;    // longest answer to "Enter Name to Save File Under:"
 const unsigned char endOfText = 0x1A;
 
