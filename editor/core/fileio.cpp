@@ -32,8 +32,6 @@ std::string saveName;
 
 namespace {
 
-const int errIllegalFilenameNumber = 12;
-const int errBlockNotDefinedNumber = 16;
 const int promptSaveName = 4; // "Enter Name to Save File Under:"
 
 const int readBlockSize = 512;
@@ -325,27 +323,6 @@ void closeSavingBox()
         writeCells(savingCells[r - savingTop], r, savingLeft, savingWidth);
 }
 
-// ---- the error box for this module's own texts ----------------------------------
-
-const int boxTop = 10, boxLeft = 12, boxBottom = 15, boxRight = 67;
-const int boxWidth = boxRight - boxLeft + 1;
-
-void waitForEscape()
-{
-    showPointer();
-    for (;;) {
-        if (mouseEnabled && pollMouseButton())
-            break;
-        if (keyAvailable()) {
-            KeyEvent key;
-            readKey(key);
-            if (key.charCode == 27)
-                break;
-        }
-    }
-    hidePointer();
-}
-
 } // namespace
 
 // ---- operations ------------------------------------------------------------------
@@ -410,7 +387,7 @@ bool saveLines(int first, int end, bool attach, bool nameFromFile)
     if (editorSettings.soundMode != 0 && !pasteMode)
         beep();
     if (name.empty()) {
-        showMessage(errIllegalFilenameNumber);
+        showMessage(errIllegalFilename);
         return false;
     }
     if (blockPutMode && !nameFromFile)
@@ -418,14 +395,14 @@ bool saveLines(int first, int end, bool attach, bool nameFromFile)
     std::string path = fileSystemName(name);
     FileInfo info;
     if (fileGetInfo(path, info) && info.isDirectory) {
-        showMessage(errIllegalFilenameNumber);
+        showMessage(errIllegalFilename);
         return false;
     }
     if (!pasteMode)
         openSavingBox();
     SaveResult result = writePlanned(planSave(resolveLink(path), !pasteMode), first, std::min(end, maxLines), attach);
     if (result == saveNotCreated)
-        showMessage(errIllegalFilenameNumber);
+        showMessage(errIllegalFilename);
     if (!pasteMode)
         closeSavingBox();
     if (result == saveWriteFailed)
@@ -498,7 +475,7 @@ void insertFile(const std::string &name)
 bool saveBlock(bool toPaste)
 {
     if (blockDefined == 0) {
-        showMessage(errBlockNotDefinedNumber);
+        showMessage(errBlockNotDefined);
         return false;
     }
     if (toPaste)
@@ -516,22 +493,6 @@ bool saveBlock(bool toPaste)
 
 void showFileError(int which)
 {
-    const char *text = fileErrorTexts[which];
     lastFileError = which;
-    saveCursor();
-    setCursorShape(cursorStartNormal, cursorEnd);
-    Cell saved[boxBottom - boxTop + 1][boxWidth];
-    for (int r = boxTop; r <= boxBottom; r++)
-        readCells(saved[r - boxTop], r, boxLeft, boxWidth);
-    drawBox(boxTop, boxLeft, boxBottom, boxRight, 1, colours.menuFrameColour, colours.alertColour);
-    writeText("E r r o r", colours.alertColour, 11, 34);
-    int length = static_cast<int>(strlen(text));
-    writeText(text, colours.messageColour, 13, 13 + (54 - length) / 2);
-    writeText("Hit Esc Key to Continue... ", colours.hintColour, 14, 27);
-    placeCursor(14, 53);
-    tone(100, 4);
-    waitForEscape();
-    for (int r = boxTop; r <= boxBottom; r++)
-        writeCells(saved[r - boxTop], r, boxLeft, boxWidth);
-    restoreCursor();
+    showMessageText(fileErrorTexts[which]);
 }

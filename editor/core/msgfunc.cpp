@@ -283,6 +283,11 @@ void showMessage(int n)
     if (n < 0 || n >= messageCount)
         return;
     lastMessageShown = n;
+    showMessageText(messageTable[n]);
+}
+
+void showMessageText(const char *text)
+{
     // A message of the first session can come before the screen is taken over.
     if (!setUpPendingScreen())
         return;
@@ -294,8 +299,8 @@ void showMessage(int n)
 
     drawBox(boxTop, boxLeft, boxBottom, boxRight, 1, colours.menuFrameColour, colours.alertColour);
     writeText("E r r o r", colours.alertColour, 11, 34);
-    int length = static_cast<int>(strlen(messageTable[n]));
-    writeText(messageTable[n], colours.messageColour, 13, 13 + (54 - length) / 2);
+    int length = static_cast<int>(strlen(text));
+    writeText(text, colours.messageColour, 13, 13 + (54 - length) / 2);
     writeText("Hit Esc Key to Continue... ", colours.hintColour, 14, 27);
     placeCursor(14, 53);
     tone(100, 4);

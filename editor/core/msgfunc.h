@@ -11,6 +11,8 @@ enum ErrorNumber : int {
     errNotEnoughMemory = 6,
     errFileTooLong = 7,
     errIllegalLine = 9,
+    errIllegalFilename = 12,
+    errBlockNotDefined = 16,
     errInternalError = 21,
     errCannotEditProgram = 22,
     errNoMoreLines = 24,
@@ -29,6 +31,8 @@ extern bool inputEmpty;    // the last numeric prompt got an allowed empty answe
 // Shows error message n in the error box (with its tone) and returns when the user
 // has acknowledged it with Esc or a mouse press; the screen is left as it was.
 void showMessage(int n);
+// The same box for a text that is not in the table.
+void showMessageText(const char *text);
 
 // Saves and draws the prompt panel (rows 15 to 20); closing it puts the rows back.
 void openPromptPanel();
