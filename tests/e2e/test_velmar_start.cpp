@@ -15,11 +15,11 @@ struct Terminal : ::testing::Test {
     TmuxSession session{};
     void TearDown() override { tmuxStop(session); }
 
-    // Starts the editor with the arguments and waits for the file-manager screen.
-    void start(const std::string &arguments, std::vector<std::string> environment = {})
+    // Starts the editor with the arguments and waits for the screen to show `shown`.
+    void start(const std::string &arguments, const std::string &shown = "Velmar -- Version 2.00")
     {
-        ASSERT_TRUE(tmuxStart(session, velmar + " " + arguments, environment));
-        ASSERT_TRUE(tmuxWaitFor(session, "Velmar -- Version 2.00", 8000)) << tmuxCapture(session);
+        ASSERT_TRUE(tmuxStart(session, velmar + " " + arguments));
+        ASSERT_TRUE(tmuxWaitFor(session, shown, 8000)) << tmuxCapture(session);
     }
 
     // After the program ended: the shell's own screen is back, the cursor visible.
@@ -48,7 +48,10 @@ TEST_F(Terminal, ShowsTheFileManagerAndEscEndsWithZero)
 
 TEST_F(Terminal, EditOnlyModeReturnsTheListSelection)
 {
-    start("notes.txt 1 5 9 -ED");
+    // No such file: its error box first, then the file manager.
+    start("notes.txt 1 5 9 -ED", "File Not Found");
+    tmuxSendKeys(session, "Escape");
+    ASSERT_TRUE(tmuxWaitFor(session, "Velmar -- Version 2.00")) << tmuxCapture(session);
     tmuxSendKeys(session, "Escape");
     EXPECT_EQ(tmuxWaitExit(session), 5);
     expectTerminalGivenBack();

@@ -91,7 +91,8 @@ bool tmuxStart(TmuxSession &session, const std::string &command,
     session.workDir = scratch;
     session.socket = "velmar-e2e-" + std::to_string(getpid()) + "-" + session.workDir.substr(16);
     std::string exitFile = session.workDir + "/exit-code";
-    std::string wrapper = "printf '%s\\n' " + std::string(shellMarker) + "; " + command +
+    // The wrapper shell survives the Ctrl+C and Ctrl+\\ that tests type at the program.
+    std::string wrapper = "trap : INT QUIT; printf '%s\\n' " + std::string(shellMarker) + "; " + command +
                           "; echo $? > " + shellQuote(exitFile + ".tmp") + "; mv " +
                           shellQuote(exitFile + ".tmp") + " " + shellQuote(exitFile) +
                           "; exec sleep 600";
