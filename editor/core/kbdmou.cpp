@@ -13,7 +13,7 @@ uint32_t thisClickTime = 0;
 namespace {
 
 // How long one idle poll gives the processor away; input ends the wait at once.
-const int idleWaitMilliseconds = 50;
+const int idleWaitMilliseconds = 100;
 
 } // namespace
 
