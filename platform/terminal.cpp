@@ -42,6 +42,11 @@ char signalStack[64 * 1024];
 const int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGHUP};
 
 const char enterScreen[] = "\x1b[?1049h";
+// xterm's "Meta sends Escape", saved, then set, so Alt+key comes as ESC key rather
+// than as a Latin-1 letter in UTF-8 (which would type an accented letter). The saved
+// value comes back on the way out; terminals without the mode ignore both.
+const char metaSendsEscapeOn[] = "\x1b[?1036s\x1b[?1036h";
+const char metaSendsEscapeBack[] = "\x1b[?1036r";
 const char autowrapOff[] = "\x1b[?7l";
 const char mouseOnText[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 const char mouseOffText[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
@@ -56,8 +61,8 @@ struct timespec startTime()
 }
 const struct timespec programStart = startTime();
 
-// How long one slice of a wait may block; input, a resize or a time-out end it sooner.
-const int waitSliceMilliseconds = 50;
+// How long kbdWait blocks at a time; input, a resize or a pending time-out end it sooner.
+const int keyWaitMilliseconds = 1000;
 
 // ---- output ---------------------------------------------------------------------------
 
@@ -192,7 +197,7 @@ void buildRestoreText()
     if (t.linuxConsole)
         text += "\x1b[H\x1b[2J\x1b[10]\x1b[11]"; // no alternate screen: clear; default bell
     else
-        text += "\x1b[?1049l";
+        text += std::string(metaSendsEscapeBack) + "\x1b[?1049l";
     text += cursorDefaultSequence(t.linuxConsole);
     text += "\x1b[?25h\x1b[?7h";
     restoreLength = static_cast<int>(text.size() < sizeof restoreText ? text.size() : sizeof restoreText);
@@ -218,7 +223,7 @@ void takeTerminal()
 {
     TerminalConsole &t = terminalConsole;
     tcsetattr(STDIN_FILENO, TCSADRAIN, &t.rawTermios);
-    std::string text = t.linuxConsole ? "" : enterScreen;
+    std::string text = t.linuxConsole ? "" : std::string(enterScreen) + metaSendsEscapeOn;
     text += autowrapOff;
     if (t.mouseOn)
         text += mouseOnText;
@@ -594,7 +599,7 @@ void kbdWait(KeyEvent &key)
         return;
     }
     while (!kbdRead(key))
-        conYield(waitSliceMilliseconds);
+        conYield(keyWaitMilliseconds);
 }
 
 // ---- mouse ------------------------------------------------------------------------------------
