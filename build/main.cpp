@@ -1,2 +1,7 @@
-// main: the program entry of the build utility (to be written).
-int main() { return 0; }
+// main: the program entry of the build utility, which only hands over to tandrilMain.
+#include "build/tandril.h"
+
+int main(int argc, char **argv)
+{
+    return tandrilMain(argc, argv);
+}

@@ -1,0 +1,55 @@
+// blderr: the scan of the build error file for error lines. Every line is examined
+// whole, however long, and so is a last line without a line end: a compiler that dies
+// in the middle of its last message has still failed.
+#include "build/blderr.h"
+
+#include "build/tandril.h"
+#include "platform/files.h"
+
+#include <cstdio>
+
+const char *const errorMarkers[4] = {": error", ": fatal error", ": warning", "):"};
+
+bool isErrorLine(const std::string &line)
+{
+    for (const char *marker : errorMarkers) {
+        if (line.find(marker) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// Reads the next line without its line end (and a carriage return before it); false
+// at the end of the file.
+static bool readLine(FILE *file, std::string &line)
+{
+    line.clear();
+    int c;
+    while ((c = fgetc(file)) != EOF && c != '\n')
+        line += static_cast<char>(c);
+    if (c == EOF && line.empty())
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+int scanErrorFile()
+{
+    const char *name = buildEnvironment.errorFileName;
+    if (name == nullptr)
+        return 0;
+    FILE *file = fopen(name, "r");
+    if (file == nullptr)
+        return 0;
+    std::string line;
+    while (readLine(file, line)) {
+        if (isErrorLine(line)) {
+            fclose(file);
+            return 1;
+        }
+    }
+    fclose(file);
+    fileDelete(name);
+    return 0;
+}

@@ -1,0 +1,133 @@
+// queue: the status queue on POSIX message queues: name mapping, the message layout,
+// the timed send of the build utility, and create / receive / remove for the owner.
+#include "platform/queue.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <mqueue.h>
+
+bool queuePosixName(const char *word, char *buffer, size_t size)
+{
+    if (size < 2)
+        return false;
+    while (*word == '/' || *word == '\\')
+        word++;
+    size_t length = 0;
+    buffer[length++] = '/';
+    for (; *word != '\0'; word++) {
+        if (length + 1 >= size)
+            return false;
+        buffer[length++] = (*word == '/' || *word == '\\') ? '.' : *word;
+    }
+    buffer[length] = '\0';
+    return true;
+}
+
+size_t queueEncodeMessage(int code, const char *text, char *buffer, size_t size)
+{
+    if (size < 5)
+        return 0;
+    size_t length = strlen(text);
+    if (length > static_cast<size_t>(queueTextLimit))
+        length = queueTextLimit;
+    if (length > size - 5)
+        length = size - 5;
+    buffer[0] = static_cast<char>(code & 0xFF);
+    buffer[1] = static_cast<char>((code >> 8) & 0xFF);
+    buffer[2] = static_cast<char>(length & 0xFF);
+    buffer[3] = static_cast<char>((length >> 8) & 0xFF);
+    memcpy(buffer + 4, text, length);
+    buffer[4 + length] = '\0';
+    return length + 5;
+}
+
+bool queueDecodeMessage(const char *bytes, size_t length, int &code, std::string &text)
+{
+    if (length < 5)
+        return false;
+    const unsigned char *b = reinterpret_cast<const unsigned char *>(bytes);
+    code = b[0] | (b[1] << 8);
+    size_t textLength = b[2] | (b[3] << 8);
+    if (textLength + 5 > length)
+        return false;
+    text.assign(bytes + 4, textLength);
+    return true;
+}
+
+// The absolute time `ms` milliseconds from now, as the timed calls want it.
+static struct timespec deadlineAfter(int ms)
+{
+    struct timespec when {};
+    clock_gettime(CLOCK_REALTIME, &when);
+    when.tv_sec += ms / 1000;
+    when.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
+    if (when.tv_nsec >= 1000000000L) {
+        when.tv_sec++;
+        when.tv_nsec -= 1000000000L;
+    }
+    return when;
+}
+
+bool queueSend(const char *posixName, int code, const char *text)
+{
+    char message[queueMessageSize];
+    size_t length = queueEncodeMessage(code, text, message, sizeof message);
+    mqd_t queue = mq_open(posixName, O_WRONLY);
+    if (queue == static_cast<mqd_t>(-1))
+        return false;
+    struct timespec deadline = deadlineAfter(queueSendTimeoutMs);
+    int result;
+    do
+        result = mq_timedsend(queue, message, length, 0, &deadline);
+    while (result != 0 && errno == EINTR);
+    mq_close(queue);
+    return result == 0;
+}
+
+int queueCreate(const char *posixName, int capacity, bool &replaced)
+{
+    struct mq_attr attributes {};
+    attributes.mq_maxmsg = capacity;
+    attributes.mq_msgsize = queueMessageSize;
+    replaced = false;
+    mqd_t queue = mq_open(posixName, O_RDONLY | O_CREAT | O_EXCL, 0600, &attributes);
+    if (queue == static_cast<mqd_t>(-1) && errno == EEXIST) {
+        mq_unlink(posixName);
+        replaced = true;
+        queue = mq_open(posixName, O_RDONLY | O_CREAT | O_EXCL, 0600, &attributes);
+    }
+    return queue == static_cast<mqd_t>(-1) ? -1 : static_cast<int>(queue);
+}
+
+bool queueReceive(int queue, int timeoutMs, int &code, std::string &text)
+{
+    struct mq_attr attributes {};
+    if (mq_getattr(static_cast<mqd_t>(queue), &attributes) != 0)
+        return false;
+    std::string buffer(static_cast<size_t>(attributes.mq_msgsize), '\0');
+    struct timespec deadline = deadlineAfter(timeoutMs);
+    ssize_t length;
+    do
+        length = mq_timedreceive(static_cast<mqd_t>(queue), buffer.data(), buffer.size(), nullptr,
+                                 &deadline);
+    while (length < 0 && errno == EINTR);
+    if (length < 0)
+        return false;
+    if (!queueDecodeMessage(buffer.data(), static_cast<size_t>(length), code, text)) {
+        code = -1;
+        text.clear();
+    }
+    return true;
+}
+
+void queueClose(int queue)
+{
+    mq_close(static_cast<mqd_t>(queue));
+}
+
+bool queueRemove(const char *posixName)
+{
+    return mq_unlink(posixName) == 0;
+}

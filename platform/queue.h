@@ -1,0 +1,51 @@
+// queue: the status queue between the build utility and its owner, on POSIX message
+// queues. It stands in for the queue services the build utility was designed on.
+//
+// A queue word ("\QUEUES\BUILD") becomes the POSIX name "/QUEUES.BUILD". One message
+// is bytes 0-1 the request code, bytes 2-3 the text length (both 16-bit
+// little-endian), then the text and a NUL; it is sent with priority 0. The sending
+// side (queueSend) never allocates, so it may run in a signal handler; it never waits
+// longer than queueSendTimeoutMs. The owner's side creates, reads and removes.
+// This module is the only place that calls mq_* directly.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Largest message: the four header bytes, the text and its NUL.
+const int queueMessageSize = 1024;
+// Longest text a message carries; longer texts are cut.
+const int queueTextLimit = queueMessageSize - 5;
+// Messages a queue created by queueCreate holds by default.
+const int queueDefaultCapacity = 10;
+// How long a send waits for room in a full queue before the message is dropped.
+const int queueSendTimeoutMs = 2000;
+
+// The POSIX name of a queue word: "/" and the word with every "/" and "\" replaced by
+// "." and the leading ones dropped. Written into `buffer` (`size` bytes, NUL
+// included) without allocating; false when it does not fit.
+bool queuePosixName(const char *word, char *buffer, size_t size);
+// Lays out one message in `buffer`; returns its length in bytes (text cut to
+// queueTextLimit and to the buffer).
+size_t queueEncodeMessage(int code, const char *text, char *buffer, size_t size);
+// Reads one message's code and text back; false when the bytes are no message.
+bool queueDecodeMessage(const char *bytes, size_t length, int &code, std::string &text);
+
+// Sends one message to the queue of POSIX name `posixName`: opens it for writing,
+// sends with a timed send, closes it. False when it was dropped (no such queue, the
+// queue stayed full, the text does not fit the queue).
+bool queueSend(const char *posixName, int code, const char *text);
+
+// ---- the owner's side -----------------------------------------------------------
+
+// Creates the queue `posixName` for reading, holding `capacity` messages; a queue of
+// that name left over from an earlier run is removed first (`replaced` tells).
+// Returns its handle, -1 when it cannot be created.
+int queueCreate(const char *posixName, int capacity, bool &replaced);
+// Waits at most `timeoutMs` (0: not at all) for the next message; false when none came.
+// Bytes that are no message arrive as code -1 with an empty text.
+bool queueReceive(int queue, int timeoutMs, int &code, std::string &text);
+// Closes a handle of queueCreate.
+void queueClose(int queue);
+// Removes the queue's name; false when there was none.
+bool queueRemove(const char *posixName);

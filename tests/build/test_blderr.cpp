@@ -1,0 +1,92 @@
+// Tests of the build error file scan: the four markers, lines without them, a last
+// line without a line end, long lines, a missing file and an unset BLDERR.
+#include "build/blderr.h"
+#include "build/tandril.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+class ErrorScan : public ::testing::Test {
+protected:
+    std::string root;
+    std::string errorFile;
+
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tandril-blderr-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        errorFile = root + "/build.err";
+        buildEnvironment.errorFileName = errorFile.c_str();
+    }
+    void TearDown() override
+    {
+        buildEnvironment.errorFileName = nullptr;
+        std::filesystem::remove_all(root);
+    }
+    void write(const std::string &contents)
+    {
+        std::ofstream(errorFile, std::ios::binary) << contents;
+    }
+    bool present() const { return std::filesystem::exists(errorFile); }
+};
+
+TEST_F(ErrorScan, EachMarkerFailsAndKeepsTheFile)
+{
+    const char *lines[] = {
+        "hello.c(12) : error C2065: 'x' : undefined\n",
+        "hello.c(3) : fatal error C1083: cannot open include file\n",
+        "hello.c(7) : warning C4101: unreferenced local variable\n",
+        "boot.asm(40): Missing operand\n",
+    };
+    for (const char *line : lines) {
+        write(std::string("Microsoft (R) C Compiler\n\n") + line + "more text\n");
+        EXPECT_EQ(scanErrorFile(), 1) << line;
+        EXPECT_TRUE(present()) << line;
+    }
+}
+
+TEST_F(ErrorScan, CleanFileIsRemoved)
+{
+    write("Microsoft (R) C Compiler\nhello.c\n\nerror without colon\n(x) : not a marker\n");
+    EXPECT_EQ(scanErrorFile(), 0);
+    EXPECT_FALSE(present());
+    write("");
+    EXPECT_EQ(scanErrorFile(), 0);
+    EXPECT_FALSE(present());
+}
+
+// A compiler cut off in its last message has still failed.
+TEST_F(ErrorScan, LastLineWithoutLineEndIsExamined)
+{
+    write("hello.c\nhello.c(9) : error C2143: syntax error");
+    EXPECT_EQ(scanErrorFile(), 1);
+    EXPECT_TRUE(present());
+    write("hello.c\r\nno marker here");
+    EXPECT_EQ(scanErrorFile(), 0);
+    EXPECT_FALSE(present());
+}
+
+// A marker far into a long line, or across where a fixed read would have cut it.
+TEST_F(ErrorScan, LongLinesAreExaminedWhole)
+{
+    for (size_t at : {250u, 252u, 253u, 254u, 600u}) {
+        write(std::string(at, 'x') + ": error here\n");
+        EXPECT_EQ(scanErrorFile(), 1) << at;
+    }
+}
+
+TEST_F(ErrorScan, MissingFileOrUnsetNameFindsNothing)
+{
+    EXPECT_EQ(scanErrorFile(), 0);
+    buildEnvironment.errorFileName = nullptr;
+    EXPECT_EQ(scanErrorFile(), 0);
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+# standin.sh: the body of every stand-in language tool of the build tests, sourced by
+# the small scripts named like the tools (CL, Masm, Link, ...).
+#
+# Each call appends one record to $STANDIN_DIR/calls.log:
+#   tool NAME / cwd DIR / LIB=... / TRAP=... / one "arg TEXT" line per argument / end
+# Then, when the test has left them in $STANDIN_DIR:
+#   NAME.out    is printed on standard output,
+#   NAME.sleep  holds seconds to sleep (the tool first writes "$$ $PPID" to NAME.pid),
+#   NAME.rc     holds the exit code (0 otherwise).
+tool=${0##*/}
+dir=${STANDIN_DIR:-.}
+{
+    printf 'tool %s\n' "$tool"
+    printf 'cwd %s\n' "$(pwd)"
+    printf 'LIB=%s\n' "${LIB-<unset>}"
+    printf 'TRAP=%s\n' "${TRAP-<unset>}"
+    for argument in "$@"; do
+        printf 'arg %s\n' "$argument"
+    done
+    printf 'end\n'
+} >>"$dir/calls.log"
+if [ -f "$dir/$tool.out" ]; then
+    cat "$dir/$tool.out"
+fi
+if [ -f "$dir/$tool.sleep" ]; then
+    echo "$$ $PPID" >"$dir/$tool.pid.tmp"
+    mv "$dir/$tool.pid.tmp" "$dir/$tool.pid"
+    sleep "$(cat "$dir/$tool.sleep")"
+fi
+if [ -f "$dir/$tool.rc" ]; then
+    exit "$(cat "$dir/$tool.rc")"
+fi
+exit 0
