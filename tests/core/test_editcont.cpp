@@ -1,0 +1,165 @@
+// Editing sessions: the file-type table, the profile search and the choice between
+// a profile and the file's own settings block.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "editor/core/editcont.h"
+#include "editor/core/fileio.h"
+#include "editor/core/linkage.h"
+#include "editor/core/msgfunc.h"
+#include "editor/core/pntrfunc.h"
+#include "editor/core/settings.h"
+#include "editor/core/velmar.h"
+#include "platform/virtual.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(FileTypes, ProfileChosenByTextsInTheUpperCasedName)
+{
+    struct { const char *name; const char *profile; } cases[] = {
+        {"WORK.C", "C.Ini"},       {"work.h", "C.Ini"},        {"WORK.CPP", "C.Ini"},
+        {"WORK.INC", "Masm.Ini"},  {"boot.asm", "Masm.Ini"},   {"x.src", "Masm.Ini"},
+        {"unit.pas", "Pas.Ini"},   {"unit.int", "Pas.Ini"},    {"prog.mak", "Make.Ini"},
+        {"game.bas", "Bas.Ini"},   {"calc.for", "For.Ini"},    {"SRC.C/WORK.TXT", "C.Ini"},
+        {"README", nullptr},       {"notes.txt", nullptr},
+    };
+    for (auto c : cases) {
+        const char *got = profileFor(c.name);
+        if (c.profile == nullptr)
+            EXPECT_EQ(got, nullptr) << c.name;
+        else
+            EXPECT_STREQ(got, c.profile) << c.name;
+    }
+}
+
+// A scratch tree: an editor directory, a current directory and a PATH directory.
+struct Profiles : ::testing::Test {
+    fs::path root, editorDir, current, pathDir;
+    fs::path before;
+    std::string savedPath;
+    void SetUp() override
+    {
+        savedPath = getenv("PATH") ? getenv("PATH") : "";
+        char pattern[] = "/tmp/velmar-profiles-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        editorDir = root / "config" / "velmar";
+        current = root / "work";
+        pathDir = root / "bin";
+        fs::create_directories(editorDir);
+        fs::create_directories(current);
+        fs::create_directories(pathDir);
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        setenv("PATH", pathDir.c_str(), 1);
+        before = fs::current_path();
+        fs::current_path(current);
+        virtReset();
+        if (lineTable == nullptr)
+            lineTable = allocateLineTable();
+    }
+    void TearDown() override
+    {
+        fs::current_path(before);
+        fs::remove_all(root);
+        setenv("PATH", savedPath.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+    }
+};
+
+// A settings block (or profile) whose record has the given right margin.
+std::string settingsBlockWithMargin(int margin)
+{
+    EditorSettings settings = defaultSettings;
+    settings.rightMargin = static_cast<int16_t>(margin);
+    unsigned char record[settingsRecordSize];
+    encodeSettings(settings, record);
+    return std::string("\x1a\x08\x04\x00", 4) + std::string(reinterpret_cast<char *>(record), sizeof record) +
+           std::string("\x1a\x00\x00", 3);
+}
+
+void writeFile(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(Profiles, TheEditorDirectoryWinsOverCurrentDirectoryAndPath)
+{
+    writeFile(pathDir / "C.Ini", "p");
+    std::string found;
+    ASSERT_TRUE(findFile("C.Ini", found));
+    EXPECT_EQ(found, (pathDir / "C.Ini").string());
+    writeFile(current / "C.Ini", "c");
+    ASSERT_TRUE(findFile("C.Ini", found));
+    EXPECT_EQ(fs::canonical(found), fs::canonical(current / "C.Ini"));
+    writeFile(editorDir / "C.Ini", "e");
+    ASSERT_TRUE(findFile("C.Ini", found));
+    EXPECT_EQ(found, (editorDir / "C.Ini").string());
+    EXPECT_FALSE(findFile("Pas.Ini", found));
+}
+
+TEST_F(Profiles, AFileOfAProfiledTypeTakesTheProfile)
+{
+    writeFile(editorDir / "C.Ini", settingsBlockWithMargin(66));
+    writeFile(current / "work.c", "int x;\r\n" + settingsBlockWithMargin(99));
+    fileName = "work.c";
+    ASSERT_TRUE(openFile());
+    EXPECT_EQ(editorSettings.rightMargin, 66) << "the profile, not the file's own block";
+    EXPECT_EQ(lineCount, 1);
+    EXPECT_STREQ(lineTable[0].text, "int x;");
+}
+
+TEST_F(Profiles, AFileWithoutAProfileUsesItsOwnBlockOrTheDefaults)
+{
+    writeFile(editorDir / "C.Ini", settingsBlockWithMargin(66));
+    writeFile(current / "README", "read me\r\n" + settingsBlockWithMargin(99));
+    fileName = "README";
+    ASSERT_TRUE(openFile());
+    EXPECT_EQ(editorSettings.rightMargin, 99);
+
+    writeFile(current / "README", "read me\r\n\x1a");
+    ASSERT_TRUE(openFile());
+    EXPECT_EQ(editorSettings.rightMargin, defaultSettings.rightMargin);
+    EXPECT_EQ(editorSettings.compressMode, 0) << "no tabs were found";
+
+    writeFile(current / "README", "a\tb\r\n\x1a");
+    ASSERT_TRUE(openFile());
+    EXPECT_EQ(editorSettings.compressMode, 1) << "tabs were found";
+}
+
+TEST_F(Profiles, RefusedAndMissingFilesLeaveNoFileInMemory)
+{
+    writeFile(current / "tool.EXE", "MZ");
+    fileName = "tool.EXE";
+    virtPushKey(1, 27);
+    EXPECT_FALSE(openFile());
+    EXPECT_EQ(lastMessageShown, errCannotEditProgram);
+
+    fileName = "missing.txt";
+    virtPushKey(1, 27);
+    EXPECT_FALSE(openFile());
+    EXPECT_EQ(lastMessageShown, errFileNotFound);
+    EXPECT_EQ(lineCount, 0);
+}
+
+TEST_F(Profiles, StartSessionAlwaysEmptiesTheTable)
+{
+    // Lines left by a session abandoned for lack of memory are reclaimed too.
+    fileInMemory = false;
+    lineCount = 2;
+    ASSERT_TRUE(allocateLine(10, 0));
+    ASSERT_TRUE(allocateLine(10, 1));
+    startSession();
+    EXPECT_EQ(lineCount, 0);
+    EXPECT_EQ(lineTable[0].text, nullptr);
+    EXPECT_EQ(lineTable[1].text, nullptr);
+}
+
+} // namespace
