@@ -83,7 +83,7 @@ int main(int argc, char **argv)
     // read after its end finishes the loop.
     while (queue >= 0) {
         bool ended = buildEnded;
-        if (queueReceive(queue, ended ? 0 : 200, code, text))
+        if (queueReceive(queue, ended ? 0 : 50, code, text))
             printMessage(code, text);
         else if (ended)
             break;

@@ -1,0 +1,448 @@
+// End-to-end builds: out/buildq and out/tandril run in a temporary source directory
+// with the stand-in language tools of tests/build/tools on PATH. Each case checks the
+// status lines buildq prints, the exit code, and which tools ran with what.
+#include "platform/process.h"
+#include "platform/queue.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+// One recorded call of a stand-in tool.
+struct ToolCall {
+    std::string tool;
+    std::string cwd;
+    std::string lib;  // "<unset>" when LIB was not set
+    std::string trap; // likewise
+    Lines args;
+};
+
+// What one run gave.
+struct BuildRun {
+    int exitCode;
+    Lines messages; // buildq's lines "code text"
+    std::string output; // everything else on standard output and standard error
+};
+
+class Builds : public ::testing::Test {
+protected:
+    std::string root;
+    std::string source;  // the current directory of the build
+    std::string control; // the stand-ins' scripts and records
+    std::string queueWord;
+    Lines environment;   // NAME=value settings of the run
+
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tandril-build-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = fs::canonical(pattern).string();
+        source = root + "/src";
+        control = root + "/control";
+        fs::create_directories(source);
+        fs::create_directories(control);
+        static int counter = 0;
+        queueWord = "\\TANDRILTEST\\Q" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+    }
+    void TearDown() override
+    {
+        fs::remove_all(root);
+    }
+
+    void makeFiles(const Lines &names, const std::string &directory = "")
+    {
+        for (const std::string &name : names)
+            std::ofstream(fs::path(directory.empty() ? source : directory) / name) << "text\n";
+    }
+    // Scripts what a stand-in prints, how long it sleeps, or its exit code.
+    void script(const std::string &tool, const std::string &what, const std::string &contents)
+    {
+        std::ofstream(control + "/" + tool + "." + what) << contents;
+    }
+
+    // The shell command that runs `program` with `words` in the source directory.
+    std::string command(const std::string &program, const Lines &words, const std::string &outFile)
+    {
+        std::string line = "cd " + procQuoteForShell(source) + " && env -u BUILD -u BLDERR -u ILINK"
+                           " -u C_SW -u ASM_SW -u PAS_SW -u BAS_SW -u FOR_SW -u DOSLIB -u OS2LIB"
+                           " -u OS2MTLIB -u WINLIB -u LIB -u TRAP -u COMSPEC";
+        line += " " + procQuoteForShell("PATH=" + std::string(VELMAR_SOURCE_DIR) + "/tests/build/tools:" +
+                                        (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin"));
+        line += " " + procQuoteForShell("STANDIN_DIR=" + control);
+        for (const std::string &setting : environment)
+            line += " " + procQuoteForShell(setting);
+        line += " " + procQuoteForShell(std::string(VELMAR_BIN_DIR) + "/" + program);
+        for (const std::string &word : words)
+            line += " " + procQuoteForShell(word);
+        return line + " </dev/null >" + procQuoteForShell(outFile) + " 2>&1";
+    }
+
+    // Runs `program` (buildq or tandril) with the eleven words.
+    BuildRun run(const Lines &words, const std::string &program = "buildq")
+    {
+        std::string outFile = root + "/run.out";
+        int status = system(command(program, words, outFile).c_str());
+        BuildRun result {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, ""};
+        std::ifstream in(outFile);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.size() >= 2 && line[0] >= '0' && line[0] <= '6' && line[1] == ' ')
+                result.messages.push_back(line);
+            else
+                result.output += line + "\n";
+        }
+        return result;
+    }
+
+    // The eleven words with the given choices, the queue word of this test and OS2.
+    Lines words(const std::string &index, const std::string &mode, const std::string &debug,
+                const std::string &link, const std::string &extra = "x")
+    {
+        return {index, mode, debug, link, "x", "x", extra, "APP.EXE", "x", queueWord, "OS2"};
+    }
+
+    std::vector<ToolCall> calls()
+    {
+        std::vector<ToolCall> result;
+        std::ifstream in(control + "/calls.log");
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("tool ", 0) == 0)
+                result.push_back(ToolCall {line.substr(5), "", "", "", {}});
+            else if (result.empty())
+                continue;
+            else if (line.rfind("cwd ", 0) == 0)
+                result.back().cwd = line.substr(4);
+            else if (line.rfind("LIB=", 0) == 0)
+                result.back().lib = line.substr(4);
+            else if (line.rfind("TRAP=", 0) == 0)
+                result.back().trap = line.substr(5);
+            else if (line.rfind("arg ", 0) == 0)
+                result.back().args.push_back(line.substr(4));
+        }
+        return result;
+    }
+    Lines toolsRun()
+    {
+        Lines tools;
+        for (const ToolCall &call : calls())
+            tools.push_back(call.tool);
+        return tools;
+    }
+};
+
+TEST_F(Builds, CleanSingleBuildWithFullLinkAndDebugInformation)
+{
+    makeFiles({"HELLO.C", "OTHER.C"});
+    BuildRun r = run(words("0", "SNGL", "CV", "LINK"));
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "3 LINK", "6 CVPACK", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::vector<ToolCall> c = calls();
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0].tool, "CL");
+    EXPECT_EQ(c[0].args, (Lines {"-FoHELLO", "HELLO.C"}));
+    EXPECT_EQ(c[0].cwd, source);
+    EXPECT_EQ(c[1].tool, "Link");
+    EXPECT_EQ(c[1].args, (Lines {"/CO", "@OS2.Lnk;"}));
+    EXPECT_EQ(c[1].lib, "<unset>");
+    EXPECT_EQ(c[2].tool, "CVPack");
+    EXPECT_EQ(c[2].args, (Lines {"/p", "APP.EXE"}));
+}
+
+TEST_F(Builds, WarningInTheCaptureFailsAndKeepsTheErrorFile)
+{
+    makeFiles({"HELLO.C"});
+    std::string errorFile = control + "/build.err";
+    environment = {"BLDERR=" + errorFile};
+    script("CL", "out", "HELLO.C\nHELLO.C(4) : warning C4101: 'i' : unreferenced local variable\n");
+    BuildRun r = run(words("0", "SNGL", "CV", "LINK", "TRP"));
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "5 ERROR", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(toolsRun(), Lines {"CL"});
+    ASSERT_TRUE(fs::exists(errorFile));
+    std::ifstream in(errorFile);
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_NE(kept.str().find(": warning C4101"), std::string::npos);
+    EXPECT_EQ(r.output.find("warning"), std::string::npos) << "captured output reached the screen";
+}
+
+TEST_F(Builds, CleanCaptureRemovesTheErrorFileEvenWhenTheCompilerFailed)
+{
+    makeFiles({"HELLO.C"});
+    std::string errorFile = control + "/build.err";
+    std::ofstream(errorFile) << "old.c(1) : error C1: left from before\n";
+    environment = {"BLDERR=" + errorFile};
+    script("CL", "out", "HELLO.C\n");
+    script("CL", "rc", "2"); // the capture's verdict, not the exit status, counts
+    BuildRun r = run(words("0", "SNGL", "x", "LINK", "TRP"));
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "3 LINK", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(fs::exists(errorFile));
+}
+
+TEST_F(Builds, WithoutCaptureTheExitStatusIsTheVerdict)
+{
+    makeFiles({"HELLO.C"});
+    script("CL", "out", "HELLO.C(4) : error C2: shown, not judged\n");
+    BuildRun r = run(words("0", "SNGL", "x", "LINK"));
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "3 LINK", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.output.find("shown, not judged"), std::string::npos);
+    script("CL", "rc", "1");
+    r = run(words("0", "SNGL", "x", "LINK"));
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "5 ERROR", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST_F(Builds, PrtCaptureGoesToTheListingFileAndTheErrorFileIsStillJudged)
+{
+    makeFiles({"HELLO.C"});
+    std::string errorFile = control + "/build.err";
+    environment = {"BLDERR=" + errorFile};
+    script("CL", "out", "compiler says hello\n");
+    BuildRun r = run({"0", "SNGL", "x", "x", "x", "PRT", "x", "x", "x", queueWord, "OS2"});
+    EXPECT_EQ(r.exitCode, 0);
+    std::ifstream prt(source + "/HELLO.PRT");
+    std::string line;
+    ASSERT_TRUE(std::getline(prt, line));
+    EXPECT_EQ(line, "compiler says hello");
+    std::ofstream(errorFile) << "x.c(1) : error C1: stale\n";
+    r = run({"0", "SNGL", "x", "x", "x", "PRT", "x", "x", "x", queueWord, "OS2"});
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "5 ERROR", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST_F(Builds, GroupFromIndexOneCompilesTheSourcesAfterIt)
+{
+    makeFiles({"A.C", "B.TXT", "C.ASM", "D.PAS"});
+    BuildRun r = run(words("1", "GRP", "x", "x"));
+    EXPECT_EQ(r.messages, (Lines {"1 C.ASM", "1 D.PAS", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<ToolCall> c = calls();
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].tool, "Masm");
+    EXPECT_EQ(c[0].args, Lines {"C.ASM,C;"});
+    EXPECT_EQ(c[1].tool, "PL");
+    EXPECT_EQ(c[1].args, (Lines {"-FoD", "D.PAS"}));
+}
+
+TEST_F(Builds, GroupStopsAtTheFirstFailedCompile)
+{
+    makeFiles({"A.C", "B.C", "C.C"});
+    script("CL", "rc", "2");
+    BuildRun r = run(words("0", "GRP", "x", "LINK"));
+    EXPECT_EQ(r.messages, (Lines {"1 A.C", "5 ERROR", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(toolsRun(), Lines {"CL"});
+}
+
+TEST_F(Builds, SingleBuildOfNoSourceOrOutsideTheList)
+{
+    makeFiles({"HELLO.C", "README.TXT"});
+    for (const char *index : {"1", "2", "-1", "999"}) {
+        BuildRun r = run(words(index, "SNGL", "x", "LINK"));
+        EXPECT_EQ(r.messages, (Lines {"5 ERROR", "0 DONE"})) << index;
+        EXPECT_EQ(r.exitCode, 1) << index;
+    }
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(Builds, NamesKeepTheirCaseBlanksAndQuotes)
+{
+    makeFiles({"my prog.c", "say \"hi\".pas"});
+    BuildRun r = run(words("0", "GRP", "x", "x"));
+    EXPECT_EQ(r.messages, (Lines {"1 my prog.c", "1 say \"hi\".pas", "0 DONE"}));
+    std::vector<ToolCall> c = calls();
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].args, (Lines {"-Fomy prog", "my prog.c"}));
+    EXPECT_EQ(c[1].args, (Lines {"-Fosay \"hi\"", "say \"hi\".pas"}));
+}
+
+TEST_F(Builds, MakeStepGetsItsSwitchTextsAndTrap)
+{
+    makeFiles({"APP.MAK", "HELLO.C"});
+    environment = {"C_SW=-AL -Zi"};
+    BuildRun r = run(words("0", "SNGL", "x", "LINK", "TRP"));
+    EXPECT_EQ(r.messages, (Lines {"1 APP.MAK", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<ToolCall> c = calls();
+    ASSERT_EQ(c.size(), 1u); // no link after make
+    EXPECT_EQ(c[0].tool, "Make");
+    EXPECT_EQ(c[0].trap, "ON");
+    EXPECT_EQ(c[0].args, (Lines {"c_sw=-AL -Zi", "asm_sw=", "pas_sw=", "bas_sw=", "for_sw=", "APP.MAK"}));
+    script("Make", "rc", "1");
+    r = run(words("0", "SNGL", "x", "LINK"));
+    EXPECT_EQ(r.messages, (Lines {"1 APP.MAK", "5 ERROR", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(calls().back().trap, "OFF");
+}
+
+TEST_F(Builds, FileListingRunsTheListingToolsAndRemovesTheirFiles)
+{
+    makeFiles({"HELLO.C", "HELLO.LST"});
+    BuildRun r = run({"0", "SNGL", "x", "x", "LSTSUP", "x", "x", "x", "x", queueWord, "OS2"});
+    EXPECT_EQ(r.messages, (Lines {"2 HELLO.C", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<ToolCall> c = calls();
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0].args, (Lines {"-Zs", "-Sl132", "-FsHELLO", "HELLO.C"}));
+    EXPECT_EQ(c[1].tool, "ListC");
+    EXPECT_EQ(c[1].args, Lines {"HELLO.LST"});
+    EXPECT_EQ(c[2].tool, "XRefC");
+    EXPECT_EQ(c[2].args, Lines {"HELLO"});
+    EXPECT_FALSE(fs::exists(source + "/HELLO.LST"));
+    // A failing listing tool ends a single build with 1 and no error status.
+    script("ListC", "rc", "3");
+    r = run({"0", "SNGL", "x", "LINK", "LSTSUP", "x", "x", "x", "x", queueWord, "OS2"});
+    EXPECT_EQ(r.messages, (Lines {"2 HELLO.C", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+TEST_F(Builds, LinkInTheBuildDirectoryWithLibraries)
+{
+    makeFiles({"HELLO.C"});
+    std::string objects = root + "/obj";
+    fs::create_directories(objects);
+    environment = {"BUILD=" + objects + "/", "DOSLIB=/lib/dos"};
+    BuildRun r = run({"0", "SNGL", "CV", "LINKILINK", "x", "x", "x", "APP.EXE", "x", queueWord, "DOS"});
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "3 LINK", "6 CVPACK", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<ToolCall> c = calls();
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0].args, (Lines {"-Fo" + objects + "/HELLO", "HELLO.C"}));
+    EXPECT_EQ(c[0].lib, "<unset>");
+    EXPECT_EQ(c[1].cwd, objects);
+    EXPECT_EQ(c[1].lib, "/lib/dos");
+    EXPECT_EQ(c[1].args, (Lines {"/Inc", "/PadC:256", "/PadD:128", "/CO", "@DOS.Lnk;"}));
+    EXPECT_EQ(c[2].cwd, source);
+    EXPECT_EQ(c[2].lib, "/lib/dos");
+}
+
+TEST_F(Builds, IncrementalLinkFindsItsStateOrRunsNothing)
+{
+    makeFiles({"HELLO.C"});
+    BuildRun r = run(words("0", "LNK", "CV", "ILINK"));
+    EXPECT_EQ(r.messages, Lines {"0 DONE"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(calls().empty());
+
+    std::string objects = root + "/obj";
+    fs::create_directories(objects);
+    makeFiles({"APP.ILK", "APP.OBJ"}, objects);
+    environment = {"BUILD=" + objects + "/"};
+    r = run(words("0", "LNK", "CV", "ILINK"));
+    EXPECT_EQ(r.messages, (Lines {"4 ILINK", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<ToolCall> c = calls();
+    ASSERT_EQ(c.size(), 1u); // no packing after an incremental link
+    EXPECT_EQ(c[0].tool, "ILink");
+    EXPECT_EQ(c[0].cwd, objects);
+    EXPECT_EQ(c[0].args, (Lines {"/A", "/E", "link /Inc /PadC:256 /PadD:128\t/CO @OS2.Lnk;", "APP"}));
+    script("ILink", "rc", "1");
+    r = run(words("0", "LNK", "CV", "ILINK"));
+    EXPECT_EQ(r.messages, (Lines {"4 ILINK", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST_F(Builds, FailedLinkOrPackerGivesTwo)
+{
+    makeFiles({"HELLO.C"});
+    script("CVPack", "rc", "1");
+    BuildRun r = run(words("0", "SNGL", "CV", "LINK"));
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "3 LINK", "6 CVPACK", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 2);
+    script("Link", "rc", "4");
+    r = run(words("0", "SNGL", "CV", "LINK"));
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "3 LINK", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST_F(Builds, TenWordsEndWithFiveAndNothingRuns)
+{
+    makeFiles({"HELLO.C"});
+    Lines ten = words("0", "SNGL", "CV", "LINK");
+    ten.pop_back();
+    BuildRun r = run(ten);
+    EXPECT_EQ(r.exitCode, 5);
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(Builds, BackgroundDiscardsToolOutput)
+{
+    makeFiles({"HELLO.C"});
+    script("CL", "out", "LOUD COMPILER\n");
+    BuildRun r = run({"0", "SNGL", "x", "x", "x", "x", "x", "x", "BACKGROUND", queueWord, "OS2"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "0 DONE"}));
+    EXPECT_EQ(r.output.find("LOUD"), std::string::npos);
+    r = run({"0", "SNGL", "x", "x", "x", "x", "x", "x", "FORE", queueWord, "OS2"});
+    EXPECT_NE(r.output.find("LOUD COMPILER"), std::string::npos);
+}
+
+TEST_F(Builds, WithoutAQueueTheBuildKeepsItsExitCodes)
+{
+    makeFiles({"HELLO.C"});
+    BuildRun r = run(words("0", "SNGL", "CV", "LINK"), "tandril");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(toolsRun(), (Lines {"CL", "Link", "CVPack"}));
+    std::string errorFile = control + "/build.err";
+    environment = {"BLDERR=" + errorFile};
+    script("CL", "out", "HELLO.C(1) : error C2: no\n");
+    r = run(words("0", "SNGL", "CV", "LINK", "TRP"), "tandril");
+    EXPECT_EQ(r.exitCode, 1);
+    r = run(words("0", "LNK", "x", "ILINK"), "tandril");
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST_F(Builds, AFullQueueNobodyReadsNeverHangsTheBuild)
+{
+    makeFiles({"HELLO.C"});
+    char name[256];
+    ASSERT_TRUE(queuePosixName(queueWord.c_str(), name, sizeof name));
+    bool replaced = false;
+    int queue = queueCreate(name, 1, replaced);
+    ASSERT_GE(queue, 0);
+    ASSERT_TRUE(queueSend(name, 9, "filler"));
+    BuildRun r = run(words("0", "LNK", "x", "LINK"), "tandril");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(toolsRun(), Lines {"Link"});
+    queueClose(queue);
+    queueRemove(name);
+}
+
+TEST_F(Builds, EndedBySigtermWhileAToolRunsSendsKilledLast)
+{
+    makeFiles({"HELLO.C"});
+    script("CL", "sleep", "30");
+    BuildRun r {};
+    std::thread build([&] { r = run(words("0", "SNGL", "CV", "LINK")); });
+    std::string pidFile = control + "/CL.pid";
+    for (int i = 0; i < 1000 && !fs::exists(pidFile); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    int toolPid = 0;
+    int tandrilPid = 0;
+    std::ifstream(pidFile) >> toolPid >> tandrilPid;
+    ASSERT_GT(tandrilPid, 0);
+    kill(tandrilPid, SIGTERM);
+    build.join();
+    kill(toolPid, SIGTERM);
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "0 KILLED"}));
+    EXPECT_EQ(r.exitCode, 128 + SIGTERM);
+}
+
+} // namespace
