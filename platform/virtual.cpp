@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "platform/cp437.h"
 #include "platform/keydecode.h"
 #include "platform/process.h"
 
@@ -27,6 +28,13 @@ void idlePoll(const char *where)
             "virtual console: out of scripted input (%d idle polls in %s without a key or mouse event)\n",
             v.idlePolls, where);
     fflush(stderr);
+    if (!v.starvationScreenFile.empty()) {
+        if (FILE *out = fopen(v.starvationScreenFile.c_str(), "w")) {
+            std::string screen = virtScreenText();
+            fwrite(screen.data(), 1, screen.size(), out);
+            fclose(out);
+        }
+    }
     _exit(starvationExitCode);
 }
 
@@ -64,6 +72,7 @@ void virtReset()
     v.handOvers = 0;
     v.takeBacks = 0;
     v.runRealPrograms = true;
+    v.starvationScreenFile.clear();
 }
 
 namespace {
@@ -93,6 +102,17 @@ std::string virtRowTrimmed(int row)
     std::string text = virtRowText(row);
     size_t end = text.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+std::string virtScreenText()
+{
+    std::string text;
+    for (int row = 0; row < screenRows; row++) {
+        for (unsigned char byte : virtRowTrimmed(row))
+            text += cp437Utf8(byte);
+        text += '\n';
+    }
+    return text;
 }
 
 Cell virtCell(int row, int column)

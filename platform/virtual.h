@@ -57,6 +57,7 @@ struct VirtualConsole {
     int handOvers;                            // conHandOver calls
     int takeBacks;                            // conTakeBack calls
     bool runRealPrograms;                     // conRunProgram/Command really start them
+    std::string starvationScreenFile;         // when set, a starved script writes the screen there
 };
 extern VirtualConsole virtualConsole;
 
@@ -71,6 +72,9 @@ std::string virtRowText(int row);
 // The row's text with trailing blanks removed.
 std::string virtRowTrimmed(int row);
 Cell virtCell(int row, int column);
+// The whole screen as text: 25 rows of UTF-8 glyphs, trailing blanks removed, each
+// ended by a line feed.
+std::string virtScreenText();
 void virtCursor(int &row, int &column);
 void virtCursorShape(int &start, int &end);
 bool virtCursorVisible();

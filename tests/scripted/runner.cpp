@@ -52,15 +52,6 @@ std::vector<std::string> splitWords(const std::string &text)
     return words;
 }
 
-// The 25 rows as the `screen` files hold them: trailing blanks removed.
-std::string screenText()
-{
-    std::string text;
-    for (int row = 0; row < screenRows; row++)
-        text += virtRowTrimmed(row) + "\n";
-    return text;
-}
-
 // Runs in the child: the case's files are in the current directory.
 [[noreturn]] void runCase(const fs::path &caseDir, const fs::path &work)
 {
@@ -89,7 +80,7 @@ std::string screenText()
         argv.push_back(w.data());
     argv.push_back(nullptr);
     int code = velmarMain(static_cast<int>(words.size()), argv.data());
-    std::ofstream(work / ".screen") << screenText();
+    std::ofstream(work / ".screen") << virtScreenText();
     fflush(nullptr);
     _exit(code);
 }

@@ -1,0 +1,201 @@
+// The editing screen and the command loop's typing: what the rows, the ruler, the
+// scroll bar and the status line show, and how typed characters enter the text.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "editor/core/editcont.h"
+#include "editor/core/editor.h"
+#include "editor/core/linkage.h"
+#include "editor/core/pntrfunc.h"
+#include "editor/core/settings.h"
+#include "editor/core/video.h"
+#include "editor/editing/disped.h"
+#include "platform/virtual.h"
+
+namespace {
+
+std::string row(int r)
+{
+    return virtRowText(r - 1);
+}
+
+// A fresh session with these lines in the table and the editing screen drawn.
+struct Session : ::testing::Test {
+    void load(std::initializer_list<const char *> texts)
+    {
+        virtReset();
+        initBlankLine();
+        if (lineTable == nullptr) {
+            maxLines = 5000;
+            lineTable = allocateLineTable();
+        }
+        startSession();
+        setupScreen();
+        fileName = "abc";
+        for (const char *text : texts) {
+            int i = lineCount++;
+            if (text[0] != '\0') {
+                ASSERT_TRUE(allocateLine(static_cast<int>(strlen(text)) + 1, i));
+                strcpy(lineTable[i].text, text);
+            }
+        }
+        topLine = 0;
+        currentLine = 0;
+        horizontalOffset = 0;
+        insertMode = false;
+    }
+    // Types the keys in the command loop; Ctrl+F3 ends it.
+    void type(const std::string &text, bool insert = false)
+    {
+        if (insert)
+            virtPushKey(82, 0);
+        virtPushText(text);
+        virtPushKey(96, 0);
+        ASSERT_TRUE(runEditor(true));
+    }
+    std::string line(int i) { return lineTable[i].text == nullptr ? "" : lineTable[i].text; }
+};
+
+TEST_F(Session, RowsShowTheTextFromTheHorizontalOffset)
+{
+    std::string hundred;
+    for (int i = 0; i < 100; i++)
+        hundred += static_cast<char>('A' + i % 26);
+    load({hundred.c_str(), "twenty characters...", "short"});
+    horizontalOffset = 30;
+    drawWindow(0, 3);
+    EXPECT_EQ(row(3).substr(0, 70), hundred.substr(30));
+    EXPECT_EQ(row(3).substr(70, 9), std::string(9, ' '));
+    EXPECT_EQ(row(4).substr(0, 79), std::string(79, ' ')) << "a 20-character line at offset 30";
+    horizontalOffset = 19;
+    drawWindow(0, 3);
+    EXPECT_EQ(row(4).substr(0, 2), ". ");
+    horizontalOffset = 20;
+    drawWindow(0, 3);
+    EXPECT_EQ(row(4).substr(0, 79), std::string(79, ' ')) << "nothing remains at offset 20";
+}
+
+TEST_F(Session, BlockLinesTakeTheSelectColour)
+{
+    load({"one", "two", "three"});
+    blockDefined = 2;
+    blockStart = blockStop = 1;
+    drawWindow(0, 3);
+    EXPECT_EQ(virtCell(3, 0).attr, colours.selectColour);
+    EXPECT_EQ(virtCell(2, 0).attr, colours.textColour);
+    blockDefined = 0;
+    blockStart = blockStop = -1;
+    drawLine(1, 4);
+    EXPECT_EQ(virtCell(3, 0).attr, colours.textColour);
+}
+
+TEST_F(Session, ScrollBarMarkerFollowsTheCurrentLine)
+{
+    load({});
+    refreshScrollBar();
+    EXPECT_EQ(lineCount, 1) << "an empty file counts one line";
+    lineCount = 100;
+    struct { int current; int markerRow; } cases[] = {{0, 4}, {99, 23}, {150, 23}, {49, 13}};
+    for (auto c : cases) {
+        currentLine = c.current;
+        refreshScrollBar();
+        EXPECT_EQ(scrollMarkerRow, c.markerRow) << "current line " << c.current;
+        EXPECT_EQ(virtCell(c.markerRow - 1, 79).ch, 178);
+    }
+    EXPECT_EQ(virtCell(2, 79).ch, 24);
+    EXPECT_EQ(virtCell(23, 79).ch, 25);
+    EXPECT_EQ(virtCell(0, 0).ch, 240);
+}
+
+TEST_F(Session, TitleRulerAndStatusLine)
+{
+    load({"x"});
+    drawEditScreen();
+    drawModeIndicators();
+    drawMarginField();
+    drawPositionFields(1, 1);
+    EXPECT_EQ(row(2).substr(36, 7), "\xB5 abc \xC6") << "a three-character name at columns 38 to 42";
+    std::string ruler = row(24);
+    EXPECT_EQ(ruler[0], '.') << "no mark at column 1";
+    EXPECT_EQ(ruler[4], '^');
+    EXPECT_EQ(ruler[9], '^');
+    EXPECT_EQ(ruler[74], '^');
+    EXPECT_EQ(row(25).substr(0, 19), "Current Line:    1 ");
+    EXPECT_EQ(row(25).substr(58, 4), " 80 ");
+    EXPECT_EQ(row(25).substr(77, 3), "Cmp");
+    EXPECT_EQ(row(25).substr(69, 3), "Snd");
+    editorSettings.soundMode = 0;
+    drawModeIndicators();
+    EXPECT_EQ(row(25).substr(69, 3), "   ");
+    EXPECT_EQ(virtCell(24, 69).attr, colours.textColour) << "the sound field blanks in the text colour";
+    EXPECT_EQ(virtCell(24, 65).attr, colours.statusColour);
+}
+
+TEST_F(Session, OverwriteOnAnEmptyLinePadsToTheCursor)
+{
+    load({""});
+    cursorRow = 3;
+    cursorColumn = 5;
+    type("q");
+    EXPECT_EQ(line(0), "    q");
+    load({""});
+    cursorColumn = 5;
+    horizontalOffset = 10;
+    type("q");
+    EXPECT_EQ(line(0), std::string(14, ' ') + "q");
+}
+
+TEST_F(Session, InsertBeyondTheEndLeavesOneBlankAfterTheCharacter)
+{
+    load({"ab"});
+    cursorRow = 3;
+    cursorColumn = 6;
+    type("Z", true);
+    EXPECT_EQ(line(0), "ab   Z ");
+    load({"abcd"});
+    cursorColumn = 3;
+    type("XY", true);
+    EXPECT_EQ(line(0), "abXYcd");
+}
+
+TEST_F(Session, TypingAtTheRightEdgeScrollsTheView)
+{
+    load({""});
+    cursorRow = 3;
+    cursorColumn = 79;
+    type("ab");
+    EXPECT_EQ(cursorColumn, 79);
+    EXPECT_EQ(horizontalOffset, 2);
+    EXPECT_EQ(line(0), std::string(78, ' ') + "ab");
+}
+
+TEST_F(Session, TypingBelowTheFileExtendsIt)
+{
+    load({"one"});
+    cursorRow = 7;
+    cursorColumn = 1;
+    type("x");
+    EXPECT_EQ(lineCount, 5);
+    EXPECT_EQ(lineTable[2].text, nullptr) << "the lines between stay empty";
+    EXPECT_EQ(line(4), "x");
+}
+
+TEST_F(Session, InsertNeverMakesALineLongerThan255)
+{
+    std::string full(255, 'a');
+    load({full.c_str()});
+    cursorRow = 3;
+    cursorColumn = 10;
+    size_t tones = virtualConsole.tones.size();
+    type("b", true);
+    EXPECT_EQ(line(0), full) << "the text stays whole";
+    EXPECT_GT(virtualConsole.tones.size(), tones) << "the refusal beeps";
+    // Overwriting inside the line is still allowed.
+    type("b");
+    EXPECT_EQ(line(0)[9], 'b');
+    EXPECT_EQ(line(0).size(), 255u);
+}
+
+} // namespace
