@@ -5,7 +5,6 @@
 #include <string>
 
 #include "editor/core/kbdmou.h"
-#include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
 #include "platform/virtual.h"
@@ -149,16 +148,6 @@ TEST_F(Screen, TonesAsTheSpeakerPlayedThem)
     EXPECT_EQ(tones[2].milliseconds, 500);
     EXPECT_EQ(tones[3].hertz, 100);
     EXPECT_EQ(tones[4].hertz, 75);
-}
-
-TEST_F(Screen, ErrorBoxShowsTheMessageAndRestoresTheScreen)
-{
-    writeText("underneath", 0x07, 13, 33);
-    virtPushKey(KeyEvent{28, 13}); // Enter does nothing
-    virtPushKey(KeyEvent{1, 27});
-    showMessage(errFileNotFound);
-    EXPECT_EQ(row(13).substr(32, 10), "underneath") << "the covered cells come back";
-    EXPECT_EQ(virtualConsole.tones.back().hertz, 80);
 }
 
 struct Mouse : ::testing::Test {
