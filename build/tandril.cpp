@@ -47,37 +47,43 @@ static int wordNumber(const char *word)
     return value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
-// The whole-word choices of arguments 2 to 7: the word, the argument it belongs to.
+// What a whole-word choice of arguments 2 to 7 sets.
+enum OptionAction {
+    setSingle, setGroup, setLinkOnly, setDebugInfo, setPackedExe, setLinkFull,
+    setLinkIncremental, setLinkBoth, setListing, setListingToFiles, setCapturePrt, setTrapErrors,
+};
+
+// The whole-word choices: the word, the argument it belongs to, what it sets.
 struct OptionWord {
     const char *word;
     int argument;
+    OptionAction action;
 };
 static const OptionWord optionWords[] = {
-    {"SNGL", 2},   {"GRP", 2},   {"LNK", 2},       // build mode
-    {"CV", 3},     {"EP", 3},                      // debugging information, packed program
-    {"LINK", 4},   {"ILINK", 4}, {"LINKILINK", 4}, // link kind
-    {"LST", 5},    {"LSTSUP", 5},                  // listing
-    {"PRT", 6},                                    // capture to "N.PRT"
-    {"TRP", 7},                                    // capture to the build error file
+    {"SNGL", 2, setSingle},         {"GRP", 2, setGroup},                 {"LNK", 2, setLinkOnly},
+    {"CV", 3, setDebugInfo},        {"EP", 3, setPackedExe},
+    {"LINK", 4, setLinkFull},       {"ILINK", 4, setLinkIncremental},     {"LINKILINK", 4, setLinkBoth},
+    {"LST", 5, setListing},         {"LSTSUP", 5, setListingToFiles},
+    {"PRT", 6, setCapturePrt},
+    {"TRP", 7, setTrapErrors},
 };
 
-// Sets the field of one matched row of optionWords.
-static void applyOptionWord(int row)
+static void applyOptionWord(OptionAction action)
 {
     BuildOptions &o = buildOptions;
-    switch (row) {
-    case 0: o.buildMode = singleBuild; break;
-    case 1: o.buildMode = groupBuild; break;
-    case 2: o.buildMode = linkOnlyBuild; break;
-    case 3: o.debugInfo = true; break;
-    case 4: o.packedExe = true; break;
-    case 5: o.linkKind = linkFull; break;
-    case 6: o.linkKind = linkIncremental; break;
-    case 7: o.linkKind = linkBoth; break;
-    case 8: o.listingWanted = true; break;
-    case 9: o.listingWanted = o.listingToFiles = true; break;
-    case 10: o.captureToPrt = true; break;
-    case 11: o.trapErrors = true; break;
+    switch (action) {
+    case setSingle: o.buildMode = singleBuild; break;
+    case setGroup: o.buildMode = groupBuild; break;
+    case setLinkOnly: o.buildMode = linkOnlyBuild; break;
+    case setDebugInfo: o.debugInfo = true; break;
+    case setPackedExe: o.packedExe = true; break;
+    case setLinkFull: o.linkKind = linkFull; break;
+    case setLinkIncremental: o.linkKind = linkIncremental; break;
+    case setLinkBoth: o.linkKind = linkBoth; break;
+    case setListing: o.listingWanted = true; break;
+    case setListingToFiles: o.listingWanted = o.listingToFiles = true; break;
+    case setCapturePrt: o.captureToPrt = true; break;
+    case setTrapErrors: o.trapErrors = true; break;
     }
 }
 
@@ -103,12 +109,10 @@ bool parseOptions(int argc, const char *const *argv)
         return false;
     BuildOptions &o = buildOptions;
     o.selectionIndex = wordNumber(argv[1]);
-    for (int argument = 2; argument <= 7; argument++) {
-        int rows = static_cast<int>(sizeof optionWords / sizeof optionWords[0]);
-        for (int row = 0; row < rows; row++) {
-            if (optionWords[row].argument == argument && strcmp(argv[argument], optionWords[row].word) == 0)
-                applyOptionWord(row);
-        }
+    // Arguments 2 to 7: whole words, case-sensitive; any other word sets nothing.
+    for (const OptionWord &choice : optionWords) {
+        if (strcmp(argv[choice.argument], choice.word) == 0)
+            applyOptionWord(choice.action);
     }
     // A program name is a file name: its extension is tested on an upper-cased copy.
     if (fileUpperName(argv[8]).find(".EXE") != std::string::npos) {

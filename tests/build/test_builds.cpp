@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -425,24 +426,39 @@ TEST_F(Builds, AFullQueueNobodyReadsNeverHangsTheBuild)
     queueRemove(name);
 }
 
-TEST_F(Builds, EndedBySigtermWhileAToolRunsSendsKilledLast)
+// Ended from outside while a tool runs: the final word tells how, and tandril still
+// ends by that signal.
+TEST_F(Builds, EndedBySignalWhileAToolRunsSendsItsFinalWordLast)
 {
+    struct Case {
+        int signal;
+        const char *last;
+    };
+    const Case cases[] = {
+        {SIGTERM, "0 KILLED"}, {SIGINT, "0 KILLED"}, {SIGHUP, "0 KILLED"},
+        {SIGSEGV, "0 TRAP"},   {SIGABRT, "0 TRAP"},  {SIGBUS, "0 HARDERR"},
+    };
     makeFiles({"HELLO.C"});
     script("CL", "sleep", "30");
-    BuildRun r {};
-    std::thread build([&] { r = run(words("0", "SNGL", "CV", "LINK")); });
     std::string pidFile = control + "/CL.pid";
-    for (int i = 0; i < 1000 && !fs::exists(pidFile); i++)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    int toolPid = 0;
-    int tandrilPid = 0;
-    std::ifstream(pidFile) >> toolPid >> tandrilPid;
-    ASSERT_GT(tandrilPid, 0);
-    kill(tandrilPid, SIGTERM);
-    build.join();
-    kill(toolPid, SIGTERM);
-    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "0 KILLED"}));
-    EXPECT_EQ(r.exitCode, 128 + SIGTERM);
+    for (const Case &c : cases) {
+        fs::remove(pidFile);
+        BuildRun r {};
+        std::thread build([&] { r = run(words("0", "SNGL", "CV", "LINK")); });
+        for (int i = 0; i < 1000 && !fs::exists(pidFile); i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        int toolPid = 0;
+        int tandrilPid = 0;
+        std::ifstream(pidFile) >> toolPid >> tandrilPid;
+        if (tandrilPid > 0)
+            kill(tandrilPid, c.signal);
+        build.join();
+        if (toolPid > 0)
+            kill(toolPid, SIGTERM);
+        ASSERT_GT(tandrilPid, 0);
+        EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", c.last})) << strsignal(c.signal);
+        EXPECT_EQ(r.exitCode, 128 + c.signal) << strsignal(c.signal);
+    }
 }
 
 } // namespace
