@@ -2,7 +2,7 @@
 // (when installed) nano and vim on the same file in the same run: the time to the
 // first complete screen (the end of the first burst of output), the bytes sent for
 // it, the bytes sent per PgDn and per typed character, and the peak memory.
-//   bench_open [path/to/velmar] [lines]
+//   bench_open [path/to/velmar] [lines (default 4999)]
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -139,7 +139,9 @@ void printRatio(const Result &velmar, const Result &other)
 int main(int argc, char **argv)
 {
     std::string velmar = argc > 1 ? argv[1] : "out/velmar";
-    int lines = argc > 2 ? atoi(argv[2]) : 5000;
+    // The largest file the editor opens: a table of 5000 lines keeps one entry free,
+    // so a file of exactly 5000 lines is "File too Long".
+    int lines = argc > 2 ? atoi(argv[2]) : 4999;
     char dir[] = "/tmp/velmar-bench-open-XXXXXX";
     if (mkdtemp(dir) == nullptr)
         return 1;

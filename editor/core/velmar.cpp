@@ -44,13 +44,16 @@ const SwitchEntry switchTable[] = {
 const char noticeLine1[] = "Velmar Programmer's Editor -- Version 2.00, Copyright (c) Quorvane Software";
 const char noticeLine2[] = "All Rights Reserved";
 
-bool matchSwitch(char *argument)
+// Compares an upper-cased copy: the argument itself is never changed, because on
+// this system "/" also starts every absolute path ("/tmp/notes.txt" stays a name).
+bool matchSwitch(const char *argument)
 {
     for (const SwitchEntry &entry : switchTable) {
+        std::string text = argument + 1;
         if (!entry.keepCase)
-            for (char *p = argument; *p != '\0'; p++)
-                *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
-        if (strcmp(argument + 1, entry.name) == 0) {
+            for (char &c : text)
+                c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        if (text == entry.name) {
             *entry.flag = entry.value;
             return true;
         }

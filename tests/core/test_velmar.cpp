@@ -61,12 +61,17 @@ TEST(Switches, RecognisedInEitherCaseWithDashOrSlash)
     }
 }
 
-TEST(Switches, PositionalArgumentsKeepTheirCase)
+TEST(Switches, ArgumentsAreNeverChanged)
 {
     int effective = 0;
     std::vector<std::string> after;
     parse({"velmar", "Notes.txt", "-ed"}, effective, after);
     EXPECT_EQ(after[1], "Notes.txt");
+    // An absolute path starts with the switch character and is still a name.
+    Flags f = parse({"velmar", "/tmp/Notes.txt", "/m"}, effective, after);
+    EXPECT_EQ(after[1], "/tmp/Notes.txt");
+    EXPECT_EQ(effective, 2);
+    EXPECT_FALSE(f.mouse);
 }
 
 TEST(Numbers, ConvertLikeTheDesign)
