@@ -54,6 +54,7 @@ TEST(LineStore, EnsureLineRoomGrowsOnlyWhenNeededAndKeepsText)
 {
     makeTable(10, 1);
     currentLine = 0;
+    freeLineText(0);
     allocateLine(0, 0);
     ASSERT_TRUE(allocateLine(15, 0)); // 16 bytes
     strcpy(lineTable[0].text, "hello");
