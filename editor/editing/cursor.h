@@ -1,14 +1,49 @@
 // cursor: the cursor and view keys, the editing keys (Backspace, Tab, Enter, Esc),
-// word moves, deletions with the undelete ring, and the span operations.
+// word moves, deletions with the undelete ring, Undelete, Delete Word, Delete Line
+// and Join, and the operations on a character span marked with the mouse.
 #pragma once
 
 #include "platform/console.h"
 
-extern bool spanMarked; // a span of the current line is marked by the mouse
+const int scratchLineSize = 257; // one line of up to 256 characters and its terminator
+const int undeleteEntries = 32;  // texts the undelete ring keeps
+// An entry holds the longest line the editor makes (255 characters) and its NUL, so a
+// whole deleted line always fits; a longer text would be cut at 255 characters.
+const int undeleteEntrySize = 256;
+const int undeleteWithinLine = 1; // kind: characters from within a line, given back at the cursor
+const int undeleteAsLine = 2;     // kind: a line or a line's end part, given back as a new line
 
-// Every key the command loop does not hand to another group.
+extern char scratchLine[scratchLineSize]; // work buffer for one line (deletions, file reading)
+extern char undeleteRing[undeleteEntries][undeleteEntrySize]; // removed texts; "" is empty
+extern unsigned char undeleteKind[undeleteEntries]; // per entry: undeleteWithinLine or undeleteAsLine
+extern int undeleteIndex;                           // entry written last (31 at start)
+
+extern bool spanMarked;     // a span of one screen row is marked by the mouse
+extern int spanRow;         // screen row of the span
+extern int spanStartColumn; // first screen column of the span
+extern int spanEndColumn;   // screen column just after the span
+
+// Every key the command loop does not hand to another group: the cursor and view
+// keys, Ins, Del and their Ctrl combinations (scan codes).
 void handleCursorKey(KeyEvent key);
 // Backspace (8), Tab (9), Enter (13) and Esc (27).
 void handleControlKey(int charCode);
-// Erases the marked span.
+// Puts scratchLine into the ring as the newest entry, with its kind (1 or 2).
+void pushUndelete(int kind);
+// Gives back the newest entry of the ring: at the cursor (kind 1) or as a new line
+// after the current line (kind 2). Refuses with a beep when the line would pass 255
+// characters.
+void undelete();
+// Removes the blanks at the cursor, the word after them and one blank after it.
+void deleteWord();
+// wholeLine: deletes the current line (Delete Line). Otherwise replaces everything
+// from the cursor to the end of the line by the next line's text (Join); refuses with
+// a beep when the joined line would pass 255 characters.
+void deleteLine(bool wholeLine);
+// Blanks the marked span (the line is padded to reach its end).
 void eraseSpan();
+// Removes the span's characters into the undelete ring.
+void cutSpan();
+// Copies the span's characters to the cursor (inserted or written over, as typing
+// would); refuses with a beep when the line would pass 255 characters.
+void copySpan();
