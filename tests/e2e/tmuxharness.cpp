@@ -11,22 +11,11 @@
 
 #include <dirent.h>
 
+#include "platform/process.h"
+
 const char *const shellMarker = "SHELL-SCREEN-BEFORE";
 
 namespace {
-
-// Quotes a text for /bin/sh.
-std::string shellQuote(const std::string &text)
-{
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    return quoted + "'";
-}
 
 std::string runCapture(const std::string &command)
 {
@@ -93,14 +82,14 @@ bool tmuxStart(TmuxSession &session, const std::string &command,
     std::string exitFile = session.workDir + "/exit-code";
     // The wrapper shell survives the Ctrl+C and Ctrl+\\ that tests type at the program.
     std::string wrapper = "trap : INT QUIT; printf '%s\\n' " + std::string(shellMarker) + "; " + command +
-                          "; echo $? > " + shellQuote(exitFile + ".tmp") + "; mv " +
-                          shellQuote(exitFile + ".tmp") + " " + shellQuote(exitFile) +
+                          "; echo $? > " + procQuoteForShell(exitFile + ".tmp") + "; mv " +
+                          procQuoteForShell(exitFile + ".tmp") + " " + procQuoteForShell(exitFile) +
                           "; exec sleep 600";
     std::string line = tmux(session) + "-f /dev/null new-session -d -x 80 -y 25 -s e2e";
-    line += " -c " + shellQuote(cwd.empty() ? session.workDir : cwd);
+    line += " -c " + procQuoteForShell(cwd.empty() ? session.workDir : cwd);
     for (const std::string &setting : environment)
-        line += " -e " + shellQuote(setting);
-    line += " " + shellQuote("sh -c " + shellQuote(wrapper));
+        line += " -e " + procQuoteForShell(setting);
+    line += " " + procQuoteForShell("sh -c " + procQuoteForShell(wrapper));
     session.running = runQuiet(line);
     if (session.running) {
         // A window that follows no client keeps exactly the size it was made with.
@@ -111,7 +100,7 @@ bool tmuxStart(TmuxSession &session, const std::string &command,
 
 void tmuxSendKeys(TmuxSession &session, const std::string &keys, bool literal)
 {
-    std::string line = tmux(session) + "send-keys -t e2e " + (literal ? "-l " + shellQuote(keys) : keys);
+    std::string line = tmux(session) + "send-keys -t e2e " + (literal ? "-l " + procQuoteForShell(keys) : keys);
     runQuiet(line);
 }
 
@@ -122,7 +111,7 @@ std::string tmuxCapture(TmuxSession &session, bool withColours)
 
 std::string tmuxQuery(TmuxSession &session, const std::string &format)
 {
-    std::string value = runCapture(tmux(session) + "display-message -p -t e2e " + shellQuote(format));
+    std::string value = runCapture(tmux(session) + "display-message -p -t e2e " + procQuoteForShell(format));
     while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
         value.pop_back();
     return value;
@@ -181,5 +170,5 @@ void tmuxStop(TmuxSession &session)
         runQuiet(tmux(session) + "kill-server >/dev/null 2>&1");
     session.running = false;
     if (!session.workDir.empty())
-        runQuiet("rm -rf " + shellQuote(session.workDir));
+        runQuiet("rm -rf " + procQuoteForShell(session.workDir));
 }
