@@ -125,3 +125,70 @@ bool cellBufferBlockCursor(const CellBuffer &buffer)
 {
     return buffer.cursorStart == 0;
 }
+
+// ---- the vio* calls of console.h ------------------------------------------------
+
+CellBuffer screenBuffer;
+
+void vioWriteCells(int row, int column, const Cell *cells, int count)
+{
+    cellBufferWriteCells(screenBuffer, row, column, cells, count);
+}
+
+void vioWriteText(int row, int column, const unsigned char *text, int count, unsigned char attr)
+{
+    cellBufferWriteText(screenBuffer, row, column, text, count, attr);
+}
+
+void vioWriteAttributes(int row, int column, int count, unsigned char attr)
+{
+    cellBufferWriteAttributes(screenBuffer, row, column, count, attr);
+}
+
+void vioFillCells(int row, int column, int count, Cell cell)
+{
+    cellBufferFill(screenBuffer, row, column, count, cell);
+}
+
+void vioReadCells(int row, int column, Cell *cells, int count)
+{
+    cellBufferRead(screenBuffer, row, column, cells, count);
+}
+
+void vioScroll(int top, int left, int bottom, int right, int lines, bool up, Cell fill)
+{
+    cellBufferScroll(screenBuffer, top, left, bottom, right, lines, up, fill);
+}
+
+void vioSetCursorPosition(int row, int column)
+{
+    cellBufferSetCursor(screenBuffer, row, column);
+}
+
+void vioGetCursorPosition(int &row, int &column)
+{
+    row = screenBuffer.cursorRow;
+    column = screenBuffer.cursorColumn;
+}
+
+void vioSetCursorShape(int start, int end)
+{
+    screenBuffer.cursorStart = start;
+    screenBuffer.cursorEnd = end;
+}
+
+void vioGetCursorShape(int &start, int &end)
+{
+    start = screenBuffer.cursorStart;
+    end = screenBuffer.cursorEnd;
+}
+
+void vioSetCursorVisible(bool visible)
+{
+    screenBuffer.cursorVisible = visible;
+}
+
+bool vioCursorVisible()
+{
+    return screenBuffer.cursorVisible;
+}

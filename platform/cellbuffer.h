@@ -16,6 +16,11 @@ struct CellBuffer {
     bool cursorVisible;
 };
 
+// The screen the program writes, the same for both backends: the terminal backend
+// sends it to the tty, the virtual one keeps it for tests. The vio* calls of
+// console.h work on it.
+extern CellBuffer screenBuffer;
+
 // Blank cells (attribute 07), cursor visible at the top-left, shape 13 to 14.
 void cellBufferReset(CellBuffer &buffer);
 void cellBufferWriteCells(CellBuffer &buffer, int row, int column, const Cell *cells, int count);

@@ -363,7 +363,7 @@ void waitForInput(int milliseconds)
 
 CursorWanted cursorWanted()
 {
-    const CellBuffer &s = terminalConsole.screen;
+    const CellBuffer &s = screenBuffer;
     return CursorWanted{s.cursorRow, s.cursorColumn, s.cursorVisible,
                         cellBufferBlockCursor(s) ? cursorLookBlock : cursorLookUnderline};
 }
@@ -480,7 +480,7 @@ void conFlush()
         handleResize();
     if (t.tooSmall)
         return;
-    writeText(buildFlush(t.shows, t.screen.cells, cursorWanted(), t.monochrome, t.linuxConsole));
+    writeText(buildFlush(t.shows, screenBuffer.cells, cursorWanted(), t.monochrome, t.linuxConsole));
 }
 
 void conYield(int milliseconds)
@@ -493,69 +493,6 @@ void conYield(int milliseconds)
 }
 
 // ---- screen --------------------------------------------------------------------------------
-
-void vioWriteCells(int row, int column, const Cell *cells, int count)
-{
-    cellBufferWriteCells(terminalConsole.screen, row, column, cells, count);
-}
-
-void vioWriteText(int row, int column, const unsigned char *text, int count, unsigned char attr)
-{
-    cellBufferWriteText(terminalConsole.screen, row, column, text, count, attr);
-}
-
-void vioWriteAttributes(int row, int column, int count, unsigned char attr)
-{
-    cellBufferWriteAttributes(terminalConsole.screen, row, column, count, attr);
-}
-
-void vioFillCells(int row, int column, int count, Cell cell)
-{
-    cellBufferFill(terminalConsole.screen, row, column, count, cell);
-}
-
-void vioReadCells(int row, int column, Cell *cells, int count)
-{
-    cellBufferRead(terminalConsole.screen, row, column, cells, count);
-}
-
-void vioScroll(int top, int left, int bottom, int right, int lines, bool up, Cell fill)
-{
-    cellBufferScroll(terminalConsole.screen, top, left, bottom, right, lines, up, fill);
-}
-
-void vioSetCursorPosition(int row, int column)
-{
-    cellBufferSetCursor(terminalConsole.screen, row, column);
-}
-
-void vioGetCursorPosition(int &row, int &column)
-{
-    row = terminalConsole.screen.cursorRow;
-    column = terminalConsole.screen.cursorColumn;
-}
-
-void vioSetCursorShape(int start, int end)
-{
-    terminalConsole.screen.cursorStart = start;
-    terminalConsole.screen.cursorEnd = end;
-}
-
-void vioGetCursorShape(int &start, int &end)
-{
-    start = terminalConsole.screen.cursorStart;
-    end = terminalConsole.screen.cursorEnd;
-}
-
-void vioSetCursorVisible(bool visible)
-{
-    terminalConsole.screen.cursorVisible = visible;
-}
-
-bool vioCursorVisible()
-{
-    return terminalConsole.screen.cursorVisible;
-}
 
 // The display is the terminal's own: a "BW" start does not change what it reports.
 int vioAdapterType()

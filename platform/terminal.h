@@ -20,7 +20,6 @@
 extern const char *const terminalTooSmallNotice;
 
 struct TerminalConsole {
-    CellBuffer screen;                   // what the program has written
     TerminalShows shows;                 // what the terminal shows
     KeyDecoder decoder;                  // input bytes to keys and mouse reports
     std::deque<MouseEvent> mouseEvents;  // queued mouse events, oldest first

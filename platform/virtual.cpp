@@ -53,7 +53,7 @@ bool queuesEmpty()
 void virtReset()
 {
     VirtualConsole &v = virtualConsole;
-    cellBufferReset(v.screen);
+    cellBufferReset(screenBuffer);
     v.keys.clear();
     v.mouseEvents.clear();
     v.clock = 0;
@@ -92,7 +92,7 @@ std::string virtRowText(int row)
     std::string text;
     if (row < 0 || row >= screenRows)
         return text;
-    for (const Cell &cell : virtualConsole.screen.cells[row])
+    for (const Cell &cell : screenBuffer.cells[row])
         text += static_cast<char>(cell.ch);
     return text;
 }
@@ -119,24 +119,24 @@ Cell virtCell(int row, int column)
 {
     if (row < 0 || row >= screenRows || column < 0 || column >= screenColumns)
         return Cell{' ', 0x07};
-    return virtualConsole.screen.cells[row][column];
+    return screenBuffer.cells[row][column];
 }
 
 void virtCursor(int &row, int &column)
 {
-    row = virtualConsole.screen.cursorRow;
-    column = virtualConsole.screen.cursorColumn;
+    row = screenBuffer.cursorRow;
+    column = screenBuffer.cursorColumn;
 }
 
 void virtCursorShape(int &start, int &end)
 {
-    start = virtualConsole.screen.cursorStart;
-    end = virtualConsole.screen.cursorEnd;
+    start = screenBuffer.cursorStart;
+    end = screenBuffer.cursorEnd;
 }
 
 bool virtCursorVisible()
 {
-    return virtualConsole.screen.cursorVisible;
+    return screenBuffer.cursorVisible;
 }
 
 void virtPushKey(KeyEvent key)
@@ -254,69 +254,6 @@ void conYield(int milliseconds)
 }
 
 // ---- screen --------------------------------------------------------------------------
-
-void vioWriteCells(int row, int column, const Cell *cells, int count)
-{
-    cellBufferWriteCells(virtualConsole.screen, row, column, cells, count);
-}
-
-void vioWriteText(int row, int column, const unsigned char *text, int count, unsigned char attr)
-{
-    cellBufferWriteText(virtualConsole.screen, row, column, text, count, attr);
-}
-
-void vioWriteAttributes(int row, int column, int count, unsigned char attr)
-{
-    cellBufferWriteAttributes(virtualConsole.screen, row, column, count, attr);
-}
-
-void vioFillCells(int row, int column, int count, Cell cell)
-{
-    cellBufferFill(virtualConsole.screen, row, column, count, cell);
-}
-
-void vioReadCells(int row, int column, Cell *cells, int count)
-{
-    cellBufferRead(virtualConsole.screen, row, column, cells, count);
-}
-
-void vioScroll(int top, int left, int bottom, int right, int lines, bool up, Cell fill)
-{
-    cellBufferScroll(virtualConsole.screen, top, left, bottom, right, lines, up, fill);
-}
-
-void vioSetCursorPosition(int row, int column)
-{
-    cellBufferSetCursor(virtualConsole.screen, row, column);
-}
-
-void vioGetCursorPosition(int &row, int &column)
-{
-    row = virtualConsole.screen.cursorRow;
-    column = virtualConsole.screen.cursorColumn;
-}
-
-void vioSetCursorShape(int start, int end)
-{
-    virtualConsole.screen.cursorStart = start;
-    virtualConsole.screen.cursorEnd = end;
-}
-
-void vioGetCursorShape(int &start, int &end)
-{
-    start = virtualConsole.screen.cursorStart;
-    end = virtualConsole.screen.cursorEnd;
-}
-
-void vioSetCursorVisible(bool visible)
-{
-    virtualConsole.screen.cursorVisible = visible;
-}
-
-bool vioCursorVisible()
-{
-    return virtualConsole.screen.cursorVisible;
-}
 
 // The display is the terminal's own: a "BW" start does not change what it reports.
 int vioAdapterType()

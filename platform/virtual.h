@@ -38,7 +38,6 @@ struct VirtualMouseEvent {
 };
 
 struct VirtualConsole {
-    CellBuffer screen;                        // the buffer tests read
     std::deque<KeyEvent> keys;                // scripted keys, next first
     std::deque<VirtualMouseEvent> mouseEvents; // scripted mouse events, next first
     uint32_t clock;                           // milliseconds of the virtual clock
