@@ -16,6 +16,12 @@ void adjustErrorsForLine(bool inserted)
     (void)inserted;
 }
 
+void adjustErrorsForBlock(bool deleted, int count)
+{
+    (void)deleted;
+    (void)count;
+}
+
 void readBuildErrors()
 {
     // Until the list is read, build-error mode has no messages to show.

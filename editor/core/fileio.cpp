@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "editor/builderr/blderrs.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
@@ -14,6 +13,7 @@
 #include "editor/core/settings.h"
 #include "editor/core/velmar.h"
 #include "editor/core/video.h"
+#include "editor/editing/blkmoves.h"
 #include "editor/editing/disped.h"
 #include "platform/files.h"
 
@@ -454,19 +454,19 @@ void insertFile(const std::string &name)
     int index = lineCount;
     loadLines(index);
     int added = index - oldCount;
-    if (currentLine < oldCount)
-        for (int i = 0; i < added; i++)
-            adjustErrorsForLine(true);
-    if (added > 0 && currentLine < oldCount - 1) {
-        // The new lines were stored after the last line; they move up to follow
-        // the current line, and block marks after it move down with the text.
-        std::rotate(lineTable + currentLine + 1, lineTable + oldCount, lineTable + index);
-        if (blockStart > currentLine)
-            blockStart += added;
-        if (blockStop > currentLine)
-            blockStop += added;
-    }
     lineCount = index;
+    if (added > 0 && currentLine < oldCount - 1) {
+        // The new lines were stored after the last line; as a block they move up to
+        // follow the current line. The user's own marks then follow the inserted
+        // lines as they would follow lines inserted one by one.
+        int userDefined = blockDefined, userStart = blockStart, userStop = blockStop;
+        blockStart = oldCount;
+        blockStop = index - 1;
+        moveBlock();
+        blockDefined = userDefined;
+        blockStart = userStart > currentLine ? userStart + added : userStart;
+        blockStop = userStop > currentLine ? userStop + added : userStop;
+    }
     drawWindow(topLine, firstTextRow);
     fclose(editFile);
     editFile = nullptr;

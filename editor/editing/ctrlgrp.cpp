@@ -1,11 +1,87 @@
-// ctrlgrp: the commands on the Ctrl+F1 to Ctrl+F10 keys. The file commands are
-// here; the span, line and block commands come with the block commands.
+// ctrlgrp: the commands on the Ctrl+F1 to Ctrl+F10 keys: the file commands, span
+// copy, Join, and the commands on the marked block.
 #include "editor/editing/ctrlgrp.h"
 
 #include "editor/core/editor.h"
 #include "editor/core/fileio.h"
+#include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
+#include "editor/core/video.h"
+#include "editor/editing/blkmoves.h"
+#include "editor/editing/cursor.h"
+#include "editor/editing/disped.h"
+
+namespace {
+
+void clearBlockMarks()
+{
+    blockDefined = 0;
+    blockStart = -1;
+    blockStop = -1;
+}
+
+// Ctrl+F7: copies of the block's lines after the cursor's line.
+void blockCopy()
+{
+    if (blockDefined == 0) {
+        alarm();
+        return;
+    }
+    if (refuseInsideBlock(11)) // "Can't Copy Block on Self"
+        return;
+    blockDefined = 2;
+    int oldCount = lineCount;
+    extendFileToCursor();
+    int copied = copyBlock();
+    if (copied == 0)
+        lineCount = oldCount; // a refused copy leaves the file as it was
+    lineCount += copied;
+    drawWindow(topLine, firstTextRow);
+}
+
+// Ctrl+F8: the block is unmarked.
+void blockClear()
+{
+    if (blockDefined == 0)
+        return;
+    blockDefined = 0;
+    redrawIfBlockVisible();
+    clearBlockMarks();
+    drawModeIndicators();
+}
+
+// Ctrl+F9: the block's lines move after the cursor's line and stay marked there.
+void blockMove()
+{
+    if (blockDefined == 0) {
+        alarm();
+        return;
+    }
+    if (refuseInsideBlock(18)) // "Can't Move Block on Self"
+        return;
+    blockDefined = 2;
+    extendFileToCursor();
+    moveBlock();
+    redrawIfBlockVisible();
+}
+
+// Ctrl+F10: the block's lines are removed, without a question.
+void blockDelete()
+{
+    if (blockDefined == 0) {
+        alarm();
+        return;
+    }
+    lineCount -= deleteBlock();
+    if (blockStart < topLine && topLine <= blockStop)
+        topLine = blockStart;
+    clearBlockMarks();
+    drawModeIndicators();
+    drawWindow(topLine, firstTextRow);
+}
+
+} // namespace
 
 void handleCtrlFunctionKey(int scanCode)
 {
@@ -22,7 +98,25 @@ void handleCtrlFunctionKey(int scanCode)
     case 97: // Ctrl+F4 Profile Save: a file holding only the settings block
         editorExit = saveLines(-1, 0, true, false);
         break;
-    default: // Ctrl+F5 .. Ctrl+F10
+    case 98: // Ctrl+F5 span copy
+        copySpan();
+        break;
+    case 99: // Ctrl+F6 Join
+        deleteLine(false);
+        break;
+    case 100:
+        blockCopy();
+        break;
+    case 101:
+        blockClear();
+        break;
+    case 102:
+        blockMove();
+        break;
+    case 103:
+        blockDelete();
+        break;
+    default:
         break;
     }
 }

@@ -1,5 +1,18 @@
-// fgrp: the commands on the F1 to F9 keys.
+// fgrp: the commands on the F1 to F9 keys: Find & Replace, Find, the line commands
+// Insert, Split and Duplicate, the three-state block mark, and the history lists
+// of the find prompts.
 #pragma once
 
-// Carries out the command of one key of the group (its scan code).
+#include "editor/ui/pulldown.h"
+
+// Replacements make no line longer than this (the line work areas hold 255).
+const int longestReplacedLine = 255;
+
+extern HistoryList replaceSearchHistory; // search strings of Find & Replace
+extern HistoryList replaceWithHistory;   // replacement strings of Find & Replace
+extern HistoryList findHistory;          // search strings of Find
+extern int lastReplaceCount;             // replacements made by the last Find & Replace
+extern int lastRefusedCount;             // its occurrences left because the line would pass 255
+
+// Carries out the command of one key of the group (scan codes 59 to 67).
 void handleFunctionKey(int scanCode);

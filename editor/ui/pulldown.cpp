@@ -1,6 +1,10 @@
 // pulldown: the pull-down menu engine.
 #include "editor/ui/pulldown.h"
 
+#include <cstring>
+
+#include "editor/core/kbdmou.h"
+#include "editor/core/msgfunc.h"
 #include "editor/core/video.h"
 
 const MenuTitle editorTitles[editorTitleCount] = {
@@ -27,6 +31,77 @@ const MenuTitle managerTitles[managerTitleCount] = {
 
 int activeMenu = 0;
 
+namespace {
+
+// The history list box: rows 15 to 25, columns 10 to 70; entries on rows 18 to 23.
+const int listTop = 15, listLeft = 10, listBottom = 25, listRight = 70;
+const int listWidth = listRight - listLeft + 1;
+const int listHeight = listBottom - listTop + 1;
+const int firstEntryRow = 18, entryColumn = 12, entryWidth = 57;
+const int selectItemPrompt = 14; // "Select Item from List:"
+
+void showEntry(const HistoryList &list, int i, bool highlighted)
+{
+    unsigned char attribute = highlighted ? colours.selectColour : colours.menuTextColour;
+    blankRow(firstEntryRow + i, entryColumn, entryWidth, attribute);
+    writeText(list.entries[i], attribute, firstEntryRow + i, entryColumn);
+}
+
+void drawHistoryBox(const HistoryList &list, int highlighted)
+{
+    drawBox(listTop, listLeft, listBottom, listRight, 1, colours.menuFrameColour, colours.promptColour);
+    drawBox(17, 11, 24, 69, 3, colours.promptColour, colours.promptColour);
+    setAttributes(59, colours.selectColour, 16, 11);
+    writeText(messageTable[firstPromptMessage + selectItemPrompt], colours.selectColour, 16, 12);
+    for (int i = 0; i < historyEntries; i++)
+        showEntry(list, i, i == highlighted);
+}
+
+// Waits for Enter (true, with the chosen entry in highlighted) or Esc (false) in
+// the shown list.
+bool chooseEntry(const HistoryList &list, int &highlighted)
+{
+    for (;;) {
+        showPointer();
+        KeyEvent key{0, 0};
+        int row = 0, column = 0;
+        bool pressed = false;
+        while (key.scanCode == 0 && key.charCode == 0 && !pressed) {
+            if (mouseEnabled && pollMouseButton()) {
+                pressed = true;
+                getPointer(row, column);
+            } else if (keyAvailable()) {
+                readKey(key);
+            }
+        }
+        hidePointer();
+        if (pressed) {
+            if (leftPressed)
+                return false;
+            if (row >= firstEntryRow && row < firstEntryRow + historyEntries && column >= entryColumn &&
+                column <= entryColumn + entryWidth - 1) {
+                showEntry(list, highlighted, false);
+                highlighted = row - firstEntryRow;
+                showEntry(list, highlighted, true);
+                return true;
+            }
+            continue;
+        }
+        if (key.charCode == 13)
+            return true;
+        if (key.charCode == 27)
+            return false;
+        if (key.charCode != 0 || (key.scanCode != 72 && key.scanCode != 80))
+            continue;
+        showEntry(list, highlighted, false);
+        int step = key.scanCode == 72 ? historyEntries - 1 : 1;
+        highlighted = (highlighted + step) % historyEntries;
+        showEntry(list, highlighted, true);
+    }
+}
+
+} // namespace
+
 void drawMenuBar(bool editorSet)
 {
     const MenuTitle *titles = editorSet ? editorTitles : managerTitles;
@@ -46,4 +121,28 @@ void openMenuBar(KeyEvent &key, int titleScan, bool editorSet)
     (void)titleScan;
     (void)editorSet;
     key = KeyEvent{3, 0};
+}
+
+bool pickFromHistory(int p, char *buffer, HistoryList &list)
+{
+    inputAccepted = false;
+    hideCursor();
+    Cell saved[listHeight][listWidth];
+    for (int r = 0; r < listHeight; r++)
+        readCells(saved[r], listTop + r, listLeft, listWidth);
+    int highlighted = 0;
+    drawHistoryBox(list, highlighted);
+    bool chosen = chooseEntry(list, highlighted);
+    for (int r = 0; r < listHeight; r++)
+        writeCells(saved[r], listTop + r, listLeft, listWidth);
+    if (!chosen)
+        return false;
+
+    char *entry = list.entries[highlighted];
+    entry[historyEntrySize - 1] = '\0';
+    strcpy(buffer, entry);
+    bool accepted = askText(p, buffer, historyEntrySize - 1);
+    // The slot takes the edited text whatever ended the prompt.
+    strcpy(entry, buffer);
+    return accepted;
 }

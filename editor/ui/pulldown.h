@@ -25,3 +25,18 @@ void drawMenuBar(bool editorSet);
 // Keyboard entry to a menu bar: opens the bar at the title with this scan code and
 // leaves in key the chosen item's command (3 when the menu was left with Esc).
 void openMenuBar(KeyEvent &key, int titleScan, bool editorSet);
+
+const int historyEntries = 6;    // remembered strings of one history list
+const int historyEntrySize = 60; // bytes of one entry: up to 59 characters and the NUL
+
+// Remembered strings of one prompt: six slots the user overwrites, "" when empty.
+struct HistoryList {
+    char entries[historyEntries][historyEntrySize];
+};
+
+// Shows the list under "Select Item from List:", lets the user pick an entry (Up,
+// Down, Enter, Esc; a right-button press on an entry picks it, a left-button press
+// anywhere is Esc), then lets the user edit it at prompt p. buffer (at least
+// historyEntrySize bytes) receives the string and the picked slot is replaced by
+// it. True when the prompt was confirmed; false after Esc in the list or the prompt.
+bool pickFromHistory(int p, char *buffer, HistoryList &list);
