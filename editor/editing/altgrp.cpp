@@ -1,8 +1,16 @@
-// altgrp: the commands on the Alt+F1 to Alt+F10 keys. The commands come with the editing
-// commands; until then the keys do nothing.
+// altgrp: the commands on the Alt+F1 to Alt+F10 keys. Of them only Undelete acts so
+// far; the other keys do nothing until their commands come.
 #include "editor/editing/altgrp.h"
+
+#include "editor/editing/cursor.h"
 
 void handleAltFunctionKey(int scanCode)
 {
-    (void)scanCode;
+    switch (scanCode) {
+    case 105: // Alt+F2
+        undelete();
+        break;
+    default:
+        break;
+    }
 }

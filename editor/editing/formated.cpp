@@ -1,8 +1,9 @@
 // formated: word wrap and tab stops. Until wrapping comes, a typed character only
-// redraws its line.
+// redraws its line. Tab stops are screen columns: they do not move with the view.
 #include "editor/editing/formated.h"
 
 #include "editor/core/pntrfunc.h"
+#include "editor/core/settings.h"
 #include "editor/core/video.h"
 #include "editor/editing/disped.h"
 
@@ -14,5 +15,23 @@ void wrapCurrentLine()
 
 void moveToTabStop(bool forward)
 {
-    (void)forward;
+    // The stops are taken in the order they are stored; the list ends at its first
+    // entry that is not positive.
+    const int16_t *stops = editorSettings.tabStops;
+    int target = 0;
+    for (int i = 0; i < tabStopCount && stops[i] > 0; i++) {
+        if (forward && stops[i] > cursorColumn) {
+            target = stops[i];
+            break;
+        }
+        if (!forward) {
+            if (stops[i] >= cursorColumn)
+                break;
+            target = stops[i];
+        }
+    }
+    if (target == 0 || target > rightColumn)
+        return;
+    cursorColumn = target;
+    placeCursor(cursorRow, cursorColumn);
 }

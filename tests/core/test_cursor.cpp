@@ -1,0 +1,579 @@
+// The cursor and editing keys, the undelete ring, Delete Word, Delete Line and Join,
+// and the span operations, run through the command loop with scripted keys where a
+// key exists and called directly otherwise.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "editor/core/editcont.h"
+#include "editor/core/editor.h"
+#include "editor/core/linkage.h"
+#include "editor/core/pntrfunc.h"
+#include "editor/core/settings.h"
+#include "editor/core/video.h"
+#include "editor/editing/cursor.h"
+#include "platform/virtual.h"
+
+namespace {
+
+// Scan codes of the keys used here.
+enum : unsigned char {
+    keyHome = 71, keyUp = 72, keyPgUp = 73, keyLeft = 75, keyRight = 77, keyEnd = 79,
+    keyDown = 80, keyPgDn = 81, keyDel = 83, keyCtrlLeft = 115, keyCtrlRight = 116,
+    keyCtrlEnd = 117, keyCtrlPgDn = 118, keyCtrlHome = 119, keyShiftTab = 15,
+    keyAltF2 = 105, keyCtrlF3 = 96,
+};
+
+struct Cursor : ::testing::Test {
+    void SetUp() override
+    {
+        virtReset();
+        initBlankLine();
+        if (lineTable == nullptr) {
+            maxLines = defaultMaxLines;
+            lineTable = allocateLineTable();
+        }
+        for (auto &entry : undeleteRing)
+            entry[0] = '\0';
+        undeleteIndex = undeleteEntries - 1;
+        spanMarked = false;
+    }
+    void TearDown() override { maxLines = defaultMaxLines; }
+    // A fresh session with these lines, the cursor on row 3, column 1.
+    void load(std::initializer_list<std::string> texts)
+    {
+        startSession();
+        setupScreen();
+        fileName = "abc";
+        for (const std::string &text : texts) {
+            int i = lineCount++;
+            if (!text.empty()) {
+                ASSERT_TRUE(allocateLine(static_cast<int>(text.size()) + 1, i));
+                strcpy(lineTable[i].text, text.c_str());
+            }
+        }
+        topLine = 0;
+        cursorRow = 3;
+        cursorColumn = 1;
+        horizontalOffset = 0;
+        insertMode = false;
+        sync();
+    }
+    // The command loop's view of the current line, for the operations called directly.
+    void sync()
+    {
+        currentLine = topLine + cursorRow - firstTextRow;
+        currentText = lineTable[currentLine].text;
+        currentLength = currentText == nullptr ? 0 : static_cast<int>(strlen(currentText));
+    }
+    // Runs the command loop over the keys; Ctrl+F3 ends it.
+    void keys(std::initializer_list<unsigned char> scanCodes)
+    {
+        for (unsigned char scan : scanCodes)
+            virtPushKey(scan, 0);
+        virtPushKey(keyCtrlF3, 0);
+        editorExit = false;
+        ASSERT_TRUE(runEditor(true));
+        sync();
+    }
+    void control(unsigned char charCode, int times = 1)
+    {
+        for (int i = 0; i < times; i++)
+            virtPushKey(0, charCode);
+        keys({});
+    }
+    void at(int column, int offset = 0)
+    {
+        cursorColumn = column;
+        horizontalOffset = offset;
+        sync();
+    }
+    std::string line(int i) { return lineTable[i].text == nullptr ? "" : lineTable[i].text; }
+    // The text columns of a screen row (1-based), trailing blanks removed.
+    std::string shown(int row)
+    {
+        std::string text = virtRowText(row - 1).substr(0, 79);
+        return text.erase(text.find_last_not_of(' ') + 1);
+    }
+    size_t beeps() { return virtualConsole.tones.size(); }
+};
+
+std::string letters(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; i++)
+        s += static_cast<char>('a' + i % 26);
+    return s;
+}
+
+TEST_F(Cursor, EndLandsJustAfterTheLastCharacter)
+{
+    struct {
+        int length, offset;
+        int wantOffset, wantColumn;
+    } cases[] = {
+        {200, 0, 123, 78}, // the end is brought into view
+        {10, 30, 30, 1},   // a short line's end left of the view: column 1, the view stays
+        {10, 0, 0, 11},
+        {78, 0, 0, 79},
+        {255, 0, 175, 79}, // beyond the furthest view: as near the end as the cursor gets
+    };
+    for (auto c : cases) {
+        load({letters(c.length)});
+        at(5, c.offset);
+        keys({keyEnd});
+        EXPECT_EQ(horizontalOffset, c.wantOffset) << "length " << c.length;
+        EXPECT_EQ(cursorColumn, c.wantColumn) << "length " << c.length;
+    }
+}
+
+TEST_F(Cursor, RightAndLeftAtTheViewsEdges)
+{
+    load({letters(250)});
+    at(78, 175);
+    keys({keyRight});
+    EXPECT_EQ(horizontalOffset, 175);
+    EXPECT_EQ(cursorColumn, 78);
+    at(78, 10);
+    keys({keyRight});
+    EXPECT_EQ(horizontalOffset, 11);
+    EXPECT_EQ(cursorColumn, 78);
+    EXPECT_EQ(shown(3).substr(0, 3), "lmn") << "the window shows the shifted view";
+    at(1, 2);
+    keys({keyLeft, keyLeft, keyLeft});
+    EXPECT_EQ(horizontalOffset, 0);
+    EXPECT_EQ(cursorColumn, 1);
+}
+
+TEST_F(Cursor, VerticalMovesStayInsideTheTable)
+{
+    load({"a", "b", "c"});
+    topLine = maxLines - windowRows;
+    cursorRow = bottomRow - 1;
+    keys({keyDown});
+    EXPECT_EQ(topLine, maxLines - windowRows);
+    EXPECT_EQ(cursorRow, bottomRow - 1);
+    topLine = maxLines - windowRows - 5;
+    keys({keyPgDn});
+    EXPECT_EQ(topLine, maxLines - windowRows) << "PgDn stops at the table's end";
+    EXPECT_EQ(cursorRow, firstTextRow);
+
+    // A table shorter than the window: the view cannot move, the cursor stops on the
+    // table's last line.
+    maxLines = 10;
+    load({"a", "b"});
+    cursorRow = firstTextRow + 8;
+    keys({keyDown, keyDown, keyDown});
+    EXPECT_EQ(topLine, 0);
+    EXPECT_EQ(currentLine, 9);
+    keys({keyPgDn});
+    EXPECT_EQ(topLine, 0);
+    cursorRow = firstTextRow + 9;
+    control(13);
+    EXPECT_EQ(currentLine, 9) << "Enter stays in the table too";
+}
+
+TEST_F(Cursor, UpDownAndPagesMoveTheView)
+{
+    load({"l0", "l1", "l2"});
+    cursorRow = bottomRow - 1;
+    keys({keyDown});
+    EXPECT_EQ(topLine, 1);
+    EXPECT_EQ(cursorRow, bottomRow - 1);
+    EXPECT_EQ(shown(3), "l1") << "the rows scrolled up";
+    cursorRow = firstTextRow;
+    keys({keyUp});
+    EXPECT_EQ(topLine, 0);
+    EXPECT_EQ(shown(3), "l0");
+    keys({keyUp});
+    EXPECT_EQ(topLine, 0);
+    EXPECT_EQ(cursorRow, firstTextRow);
+    topLine = 30;
+    keys({keyPgUp});
+    EXPECT_EQ(topLine, 10);
+    keys({keyPgUp, keyPgUp});
+    EXPECT_EQ(topLine, 0);
+    cursorRow = 7;
+    cursorColumn = 9;
+    keys({keyCtrlHome});
+    EXPECT_EQ(topLine, 4);
+    EXPECT_EQ(cursorRow, firstTextRow);
+    EXPECT_EQ(cursorColumn, 1);
+    keys({keyCtrlPgDn});
+    EXPECT_EQ(topLine, 0) << "a file shorter than the window";
+    lineCount = 50;
+    keys({keyCtrlPgDn});
+    EXPECT_EQ(topLine, 29);
+    cursorColumn = 9;
+    keys({keyHome});
+    EXPECT_EQ(cursorRow, firstTextRow);
+    EXPECT_EQ(cursorColumn, 1);
+    EXPECT_EQ(topLine, 29);
+}
+
+TEST_F(Cursor, WordMoves)
+{
+    load({"alpha beta   gamma"});
+    at(9); // inside "beta"
+    keys({keyCtrlLeft});
+    EXPECT_EQ(textPosition(cursorColumn), 6);
+    keys({keyCtrlLeft});
+    EXPECT_EQ(textPosition(cursorColumn), 0);
+    keys({keyCtrlLeft});
+    EXPECT_EQ(textPosition(cursorColumn), 0);
+    keys({keyCtrlRight});
+    EXPECT_EQ(textPosition(cursorColumn), 6);
+    keys({keyCtrlRight});
+    EXPECT_EQ(textPosition(cursorColumn), 13);
+    keys({keyCtrlRight});
+    EXPECT_EQ(textPosition(cursorColumn), 13) << "no word after the last one";
+    at(40);
+    keys({keyCtrlLeft});
+    EXPECT_EQ(textPosition(cursorColumn), 13) << "from beyond the end: the last word";
+}
+
+TEST_F(Cursor, WordMovesAcrossTheViewsEdges)
+{
+    // Words of 9 letters and a blank: word k starts at 10 k.
+    std::string text;
+    for (int i = 0; i < 12; i++)
+        text += "wwwwwwwww ";
+    text += "end";
+    load({text});
+    at(71); // position 70
+    keys({keyCtrlRight});
+    EXPECT_EQ(textPosition(cursorColumn), 80);
+    EXPECT_GE(cursorColumn, 1);
+    EXPECT_LE(cursorColumn, 78);
+    EXPECT_EQ(horizontalOffset, static_cast<int>(text.size()) - 77) << "the line's end comes into view";
+    at(1, 50);
+    keys({keyCtrlLeft});
+    EXPECT_EQ(textPosition(cursorColumn), 40);
+    EXPECT_EQ(cursorColumn, 1);
+    EXPECT_EQ(horizontalOffset, 40);
+
+    // A far-off end: the cursor stays visible on the word it reached.
+    std::string far(240, 'x');
+    far.replace(0, 80, std::string(79, 'a') + " ");
+    load({far});
+    at(5);
+    keys({keyCtrlRight});
+    EXPECT_EQ(textPosition(cursorColumn), 80);
+    EXPECT_GE(cursorColumn, 1);
+    EXPECT_LE(cursorColumn, 78);
+}
+
+TEST_F(Cursor, DelAndBackspace)
+{
+    load({"x", "abc"});
+    keys({keyDel});
+    EXPECT_EQ(lineTable[0].text, nullptr) << "a one-character line is released";
+    EXPECT_EQ(shown(3), "");
+    EXPECT_STREQ(undeleteRing[0], "x");
+    cursorRow = 4;
+    at(4);
+    int index = undeleteIndex;
+    keys({keyDel});
+    EXPECT_EQ(line(1), "abc") << "Del after the end changes nothing";
+    EXPECT_EQ(undeleteIndex, index) << "and pushes nothing";
+    at(2);
+    keys({keyDel});
+    EXPECT_EQ(line(1), "ac");
+    EXPECT_EQ(shown(4), "ac");
+
+    load({"abc"});
+    control(8);
+    EXPECT_EQ(line(0), "abc") << "Backspace at position 0";
+    at(7);
+    control(8, 3);
+    EXPECT_EQ(line(0), "abc") << "beyond the end Backspace only moves";
+    EXPECT_EQ(cursorColumn, 4);
+    control(8);
+    EXPECT_EQ(line(0), "ab");
+    EXPECT_EQ(shown(3), "ab");
+    control(8, 2);
+    EXPECT_EQ(lineTable[0].text, nullptr);
+    at(1, 3);
+    control(8);
+    EXPECT_EQ(horizontalOffset, 2) << "at the left edge the view shifts";
+    EXPECT_EQ(cursorColumn, 1);
+}
+
+TEST_F(Cursor, CtrlEndDeletesToTheEndOfTheLine)
+{
+    load({"hello world", "second"});
+    at(6);
+    keys({keyCtrlEnd});
+    EXPECT_EQ(line(0), "hello");
+    EXPECT_EQ(shown(3), "hello");
+    EXPECT_STREQ(undeleteRing[undeleteIndex], " world");
+    cursorRow = 4;
+    at(1);
+    keys({keyCtrlEnd});
+    EXPECT_EQ(lineTable[1].text, nullptr) << "from position 0 the line is released";
+    cursorRow = 3;
+    at(6);
+    keys({keyAltF2, keyAltF2});
+    EXPECT_EQ(line(0), "hello worldsecond") << "kind-1 texts come back at the cursor, newest first";
+}
+
+TEST_F(Cursor, TabMovesToTheTabStops)
+{
+    load({"x"});
+    at(3);
+    control(9);
+    EXPECT_EQ(cursorColumn, 5);
+    at(78);
+    control(9);
+    EXPECT_EQ(cursorColumn, 78) << "the next stop, 80, is beyond the text columns";
+    at(5);
+    keys({keyShiftTab});
+    EXPECT_EQ(cursorColumn, 1);
+    keys({keyShiftTab});
+    EXPECT_EQ(cursorColumn, 1);
+    int16_t stops[] = {1, 20, 12, -1};
+    memcpy(editorSettings.tabStops, stops, sizeof stops);
+    at(15);
+    control(9);
+    EXPECT_EQ(cursorColumn, 20) << "the first greater stop in stored order";
+    at(15);
+    keys({keyShiftTab});
+    EXPECT_EQ(cursorColumn, 1);
+}
+
+TEST_F(Cursor, EnterAndEscReturnToColumnOne)
+{
+    load({letters(120), "b"});
+    at(30, 40);
+    control(13);
+    EXPECT_EQ(cursorRow, 4);
+    EXPECT_EQ(cursorColumn, 1);
+    EXPECT_EQ(horizontalOffset, 0);
+    EXPECT_EQ(line(1), "b") << "Enter never splits a line";
+    EXPECT_EQ(lineCount, 2);
+    cursorRow = bottomRow - 1;
+    control(13);
+    EXPECT_EQ(topLine, 1);
+    EXPECT_EQ(cursorRow, bottomRow - 1);
+    at(12, 7);
+    control(27);
+    EXPECT_EQ(horizontalOffset, 0);
+    EXPECT_EQ(cursorColumn, 1);
+}
+
+TEST_F(Cursor, DeleteWordTakesTheBlanksTheWordAndOneBlank)
+{
+    load({"ab   word next"});
+    at(3);
+    deleteWord();
+    EXPECT_EQ(line(0), "abnext");
+    EXPECT_STREQ(undeleteRing[undeleteIndex], "   word ");
+    EXPECT_EQ(undeleteKind[undeleteIndex], undeleteWithinLine);
+    sync();
+    deleteWord();
+    EXPECT_EQ(line(0), "ab") << "the last word: the line ends at the cursor";
+    EXPECT_EQ(shown(3), "ab");
+    int index = undeleteIndex;
+    sync();
+    deleteWord();
+    EXPECT_EQ(undeleteIndex, index) << "nothing after the cursor";
+}
+
+TEST_F(Cursor, DeleteLineAndUndeleteIt)
+{
+    load({"l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8", "l9", "l10"});
+    cursorRow = 5;
+    sync();
+    deleteLine(true);
+    EXPECT_EQ(lineCount, 9);
+    EXPECT_EQ(line(2), "l4");
+    EXPECT_EQ(shown(5), "l4");
+    EXPECT_EQ(shown(11), "l10");
+    EXPECT_EQ(shown(12), "");
+    keys({keyAltF2});
+    EXPECT_EQ(lineCount, 10);
+    EXPECT_EQ(line(2), "l4");
+    EXPECT_EQ(line(3), "l3") << "given back after the current line";
+
+    load({"a", "last"});
+    cursorRow = 4;
+    sync();
+    deleteLine(true);
+    EXPECT_EQ(lineCount, 1);
+    EXPECT_EQ(lineTable[1].text, nullptr);
+}
+
+TEST_F(Cursor, JoinReplacesTheRestOfTheLineByTheNext)
+{
+    load({"abcdef", "xyz", "tail"});
+    at(4);
+    deleteLine(false);
+    EXPECT_EQ(line(0), "abcxyz");
+    EXPECT_EQ(line(1), "tail");
+    EXPECT_EQ(lineCount, 2);
+    keys({keyAltF2});
+    EXPECT_EQ(line(1), "def") << "the removed end comes back as a new line";
+    EXPECT_EQ(line(2), "tail");
+
+    load({"ab", "xyz"});
+    at(6);
+    deleteLine(false);
+    EXPECT_EQ(line(0), "ab   xyz") << "a short line is padded up to the cursor";
+    EXPECT_EQ(undeleteRing[undeleteIndex][0], '\0') << "padding is not pushed";
+
+    load({"first", "lastline"});
+    cursorRow = 4;
+    at(5);
+    deleteLine(false);
+    EXPECT_EQ(line(1), "last");
+    EXPECT_EQ(lineCount, 2) << "on the last line no line is removed";
+    EXPECT_STREQ(undeleteRing[undeleteIndex], "line");
+
+    load({"first", "", "third"});
+    at(3);
+    deleteLine(false);
+    EXPECT_EQ(line(0), "fi");
+    EXPECT_EQ(line(1), "third") << "an empty next line is dropped";
+}
+
+TEST_F(Cursor, NoCommandMakesALineLongerThan255)
+{
+    // Join.
+    load({letters(200), letters(100)});
+    at(79, 120); // position 198
+    size_t before = beeps();
+    deleteLine(false);
+    EXPECT_GT(beeps(), before);
+    EXPECT_EQ(line(0), letters(200));
+    EXPECT_EQ(line(1), letters(100));
+    EXPECT_EQ(lineCount, 2);
+
+    // Undelete at the cursor: refused, the text stays in the ring for a shorter line.
+    load({letters(250), "short"});
+    scratchLine[0] = '\0';
+    strcpy(scratchLine, "0123456789");
+    pushUndelete(undeleteWithinLine);
+    at(5);
+    before = beeps();
+    keys({keyAltF2});
+    EXPECT_GT(beeps(), before);
+    EXPECT_EQ(line(0), letters(250));
+    EXPECT_STREQ(undeleteRing[undeleteIndex], "0123456789");
+    cursorRow = 4;
+    keys({keyAltF2});
+    EXPECT_EQ(line(1), "shor0123456789t");
+
+    // A whole 255-character line fits its entry and comes back whole.
+    load({std::string(255, 'q'), "next"});
+    deleteLine(true);
+    keys({keyAltF2});
+    EXPECT_EQ(line(1), std::string(255, 'q'));
+}
+
+TEST_F(Cursor, TheRingKeepsThe32NewestDeletions)
+{
+    load({""});
+    for (int i = 0; i < 33; i++) {
+        std::string text = "t" + std::to_string(i);
+        strcpy(scratchLine, text.c_str());
+        pushUndelete(undeleteAsLine);
+    }
+    for (int i = 0; i < 33; i++)
+        virtPushKey(keyAltF2, 0);
+    keys({});
+    EXPECT_EQ(lineCount, 33) << "the empty line and 32 given back";
+    for (int i = 1; i <= 32; i++)
+        EXPECT_EQ(line(i), "t" + std::to_string(i)) << "the oldest comes back last, t0 is gone";
+}
+
+TEST_F(Cursor, UndeleteAfterTheEndPadsAndExtendsTheFile)
+{
+    load({"ab"});
+    strcpy(scratchLine, "XY");
+    pushUndelete(undeleteWithinLine);
+    cursorRow = 5;
+    at(4);
+    keys({keyAltF2});
+    EXPECT_EQ(lineCount, 3);
+    EXPECT_EQ(line(2), "   XY ");
+    keys({keyAltF2});
+    EXPECT_EQ(line(2), "   XY ") << "an exhausted ring does nothing";
+}
+
+// Spans mark columns of one screen row.
+struct Spans : Cursor {
+    void mark(int row, int start, int end)
+    {
+        spanMarked = true;
+        spanRow = row;
+        spanStartColumn = start;
+        spanEndColumn = end;
+    }
+};
+
+TEST_F(Spans, EraseBlanksAndPads)
+{
+    load({"abcdefgh"});
+    mark(3, 3, 6);
+    eraseSpan();
+    EXPECT_EQ(line(0), "ab   fgh");
+    EXPECT_FALSE(spanMarked);
+    load({"abcd"});
+    mark(3, 3, 9);
+    eraseSpan();
+    EXPECT_EQ(line(0), "ab      ") << "a line ending inside the span reaches its end";
+    load({"ab"});
+    mark(3, 5, 9);
+    eraseSpan();
+    EXPECT_EQ(line(0), "ab") << "a span beyond the end leaves the text";
+}
+
+TEST_F(Spans, DelCutsTheSpanIntoTheRing)
+{
+    load({"one two three"});
+    mark(3, 5, 9);
+    keys({keyDel});
+    EXPECT_EQ(line(0), "one three");
+    EXPECT_EQ(shown(3), "one three");
+    EXPECT_FALSE(spanMarked);
+    EXPECT_STREQ(undeleteRing[undeleteIndex], "two ");
+    mark(3, 5, 30);
+    keys({keyDel});
+    EXPECT_EQ(line(0), "one ") << "a span past the end takes the rest of the line";
+}
+
+TEST_F(Spans, CopyPutsTheSpanAtTheCursor)
+{
+    load({"hello world", "xy"});
+    mark(3, 1, 6);
+    cursorRow = 4;
+    at(2);
+    insertMode = true;
+    copySpan();
+    EXPECT_EQ(line(1), "xhelloy");
+    EXPECT_EQ(cursorColumn, 7);
+    EXPECT_FALSE(spanMarked);
+
+    mark(3, 7, 12);
+    insertMode = false;
+    at(6);
+    copySpan();
+    EXPECT_EQ(line(1), "xhellworld") << "overwrite ends the line after the copy";
+    at(14);
+    mark(3, 1, 3);
+    copySpan();
+    EXPECT_EQ(line(1), "xhellworld   he") << "after the end the line is padded";
+
+    load({letters(250)});
+    mark(3, 1, 20);
+    insertMode = true;
+    at(30);
+    size_t before = beeps();
+    copySpan();
+    EXPECT_GT(beeps(), before);
+    EXPECT_EQ(line(0), letters(250));
+    EXPECT_TRUE(spanMarked) << "a refused copy keeps the span";
+}
+
+} // namespace
