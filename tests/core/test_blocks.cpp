@@ -1,0 +1,309 @@
+// The marked line block: copy, move and delete through the Ctrl keys (above, below,
+// on and inside the block), the window inside a deleted block, the table limit and
+// the F8 marks that make a block.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/core/editcont.h"
+#include "editor/core/editor.h"
+#include "editor/core/linkage.h"
+#include "editor/core/msgfunc.h"
+#include "editor/core/pntrfunc.h"
+#include "editor/core/video.h"
+#include "editor/editing/blkmoves.h"
+#include "editor/editing/disped.h"
+#include "platform/virtual.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const unsigned char ctrlF7 = 100, ctrlF8 = 101, ctrlF9 = 102, ctrlF10 = 103, f8 = 66;
+
+// A session on lines "L0", "L1", ... in a table of tableSize entries.
+struct Blocks : ::testing::Test {
+    void useTable(int size)
+    {
+        if (lineTable != nullptr && maxLines != size) {
+            releaseAllLines();
+            free(lineTable);
+            lineTable = nullptr;
+        }
+        maxLines = size;
+        if (lineTable == nullptr)
+            lineTable = allocateLineTable();
+    }
+    void load(int count, int tableSize = defaultMaxLines)
+    {
+        virtReset();
+        initBlankLine();
+        useTable(tableSize);
+        startSession();
+        setupScreen();
+        fileName = "blocks.txt";
+        for (int i = 0; i < count; i++) {
+            std::string text = "L" + std::to_string(i);
+            ASSERT_TRUE(allocateLine(static_cast<int>(text.size()), i));
+            strcpy(lineTable[i].text, text.c_str());
+        }
+        lineCount = count;
+        topLine = 0;
+        cursorRow = firstTextRow;
+        cursorColumn = 1;
+        horizontalOffset = 0;
+        lastMessageShown = -1;
+    }
+    void TearDown() override { useTable(defaultMaxLines); }
+    void mark(int start, int stop)
+    {
+        blockDefined = 2;
+        blockStart = start;
+        blockStop = stop;
+    }
+    void cursorOn(int line) { cursorRow = firstTextRow + line - topLine; }
+    // Runs the keys in the command loop, Esc after each for a possible message box
+    // (Esc alone does nothing in the editor), then Ctrl+F3.
+    void keys(std::initializer_list<unsigned char> scans)
+    {
+        editorExit = false;
+        for (unsigned char scan : scans) {
+            virtPushKey(scan, 0);
+            virtPushKey(1, 27);
+        }
+        virtPushKey(96, 0);
+        ASSERT_TRUE(runEditor(true));
+        EXPECT_TRUE(virtualConsole.keys.empty()) << "every key was taken";
+    }
+    Lines lines()
+    {
+        Lines all;
+        for (int i = 0; i < lineCount; i++)
+            all.push_back(lineTable[i].text == nullptr ? "" : lineTable[i].text);
+        return all;
+    }
+};
+
+Lines named(std::initializer_list<int> numbers)
+{
+    Lines all;
+    for (int n : numbers)
+        all.push_back(n < 0 ? "" : "L" + std::to_string(n));
+    return all;
+}
+
+TEST_F(Blocks, CopyAboveBelowOnAndInsideTheBlock)
+{
+    struct Case {
+        int start, stop, cursor;
+        Lines expected;
+        int blockStart, blockStop, message;
+    } cases[] = {
+        {5, 7, 10, named({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 5, 6, 7, 11}), 5, 7, -1},
+        {5, 7, 2, named({0, 1, 2, 5, 6, 7, 3, 4, 5, 6, 7, 8, 9, 10, 11}), 8, 10, -1},
+        {5, 7, 7, named({0, 1, 2, 3, 4, 5, 6, 7, 5, 6, 7, 8, 9, 10, 11}), 5, 7, -1},
+        {5, 7, 6, named({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), 5, 7, 11},
+        {4, 4, 4, named({0, 1, 2, 3, 4, 4, 5, 6, 7, 8, 9, 10, 11}), 4, 4, -1},
+    };
+    for (const Case &c : cases) {
+        load(12);
+        mark(c.start, c.stop);
+        cursorOn(c.cursor);
+        keys({ctrlF7});
+        EXPECT_EQ(lines(), c.expected) << "block " << c.start << "-" << c.stop << ", cursor " << c.cursor;
+        EXPECT_EQ(blockStart, c.blockStart) << "cursor " << c.cursor;
+        EXPECT_EQ(blockStop, c.blockStop) << "cursor " << c.cursor;
+        EXPECT_EQ(lastMessageShown, c.message) << "cursor " << c.cursor;
+    }
+}
+
+TEST_F(Blocks, MoveAboveBelowOnAndInsideTheBlock)
+{
+    struct Case {
+        int start, stop, cursor;
+        Lines expected;
+        int blockStart, blockStop, message;
+    } cases[] = {
+        {5, 7, 10, named({0, 1, 2, 3, 4, 8, 9, 10, 5, 6, 7, 11}), 8, 10, -1},
+        {5, 7, 2, named({0, 1, 2, 5, 6, 7, 3, 4, 8, 9, 10, 11}), 3, 5, -1},
+        {5, 7, 7, named({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), 5, 7, -1},
+        {5, 7, 5, named({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), 5, 7, 18},
+        {0, 11, 11, named({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), 0, 11, -1},
+    };
+    for (const Case &c : cases) {
+        load(12);
+        mark(c.start, c.stop);
+        cursorOn(c.cursor);
+        keys({ctrlF9});
+        EXPECT_EQ(lines(), c.expected) << "block " << c.start << "-" << c.stop << ", cursor " << c.cursor;
+        EXPECT_EQ(blockStart, c.blockStart) << "cursor " << c.cursor;
+        EXPECT_EQ(blockStop, c.blockStop) << "cursor " << c.cursor;
+        EXPECT_EQ(blockDefined, 2);
+        EXPECT_EQ(lastMessageShown, c.message) << "cursor " << c.cursor;
+    }
+    // The moved block is drawn highlighted on its new rows.
+    EXPECT_EQ(virtCell(firstTextRow - 1, 0).attr, colours.selectColour);
+}
+
+TEST_F(Blocks, DeleteWithTheWindowInsideTheBlock)
+{
+    load(40);
+    mark(5, 7);
+    topLine = 6;
+    cursorOn(20);
+    keys({ctrlF10});
+    EXPECT_EQ(lineCount, 37);
+    EXPECT_EQ(topLine, 5) << "the window starts where the block was";
+    EXPECT_EQ(lines()[4], "L4");
+    EXPECT_EQ(lines()[5], "L8");
+    EXPECT_EQ(blockDefined, 0);
+    EXPECT_EQ(blockStart, -1);
+    EXPECT_EQ(virtRowText(firstTextRow - 1).substr(0, 3), "L8 ");
+    EXPECT_EQ(virtRowText(24).substr(65, 3), "   ") << "Blk is gone";
+    for (int i = 37; i < 40; i++)
+        EXPECT_EQ(lineTable[i].text, nullptr) << "the entries freed at the end are cleared";
+
+    // A window starting on the block's first line, or above it, stays.
+    load(40);
+    mark(5, 7);
+    topLine = 5;
+    keys({ctrlF10});
+    EXPECT_EQ(topLine, 5);
+    EXPECT_EQ(lines()[5], "L8");
+}
+
+TEST_F(Blocks, CommandsWithoutABlockSoundTheAlarm)
+{
+    for (unsigned char scan : {ctrlF7, ctrlF9, ctrlF10}) {
+        load(5);
+        keys({scan});
+        EXPECT_EQ(lines(), named({0, 1, 2, 3, 4})) << int(scan);
+        ASSERT_GE(virtualConsole.tones.size(), 2u) << int(scan);
+        EXPECT_EQ(lastMessageShown, -1);
+    }
+    load(5);
+    keys({ctrlF8});
+    EXPECT_TRUE(virtualConsole.tones.empty()) << "Clear without a block does nothing";
+}
+
+TEST_F(Blocks, ClearUnmarksAndRedrawsInTheTextColour)
+{
+    load(5);
+    mark(1, 2);
+    drawWindow(0, firstTextRow);
+    ASSERT_EQ(virtCell(firstTextRow, 0).attr, colours.selectColour);
+    keys({ctrlF8});
+    EXPECT_EQ(blockDefined, 0);
+    EXPECT_EQ(blockStart, -1);
+    EXPECT_EQ(blockStop, -1);
+    EXPECT_EQ(virtCell(firstTextRow, 0).attr, colours.textColour);
+}
+
+TEST_F(Blocks, F8MarksStartThenStopThenRefuses)
+{
+    load(12);
+    cursorOn(10);
+    keys({f8});
+    EXPECT_EQ(blockDefined, 1);
+    EXPECT_EQ(blockStart, 10);
+    EXPECT_EQ(blockStop, 10);
+    EXPECT_EQ(virtRowTrimmed(24).substr(65, 3), "Blk");
+    cursorOn(5);
+    keys({f8});
+    EXPECT_EQ(blockDefined, 2);
+    EXPECT_EQ(blockStart, 5) << "a stop before the start becomes the start";
+    EXPECT_EQ(blockStop, 10);
+    cursorOn(7);
+    keys({f8});
+    EXPECT_EQ(lastMessageShown, 10) << "Block Defined";
+    EXPECT_EQ(blockStart, 5);
+    EXPECT_EQ(blockStop, 10);
+
+    // A single F8 makes a one-line block that the block commands complete.
+    load(6);
+    cursorOn(2);
+    keys({f8});
+    cursorOn(4);
+    keys({ctrlF9});
+    EXPECT_EQ(lines(), named({0, 1, 3, 4, 2, 5}));
+    EXPECT_EQ(blockDefined, 2);
+    EXPECT_EQ(blockStart, 4);
+    EXPECT_EQ(blockStop, 4);
+}
+
+TEST_F(Blocks, CopyKeepsEmptyLinesEmptyAndCapacitiesEqual)
+{
+    load(6);
+    freeLineText(2);
+    lineTable[2] = LineEntry{0, nullptr};
+    ASSERT_TRUE(ensureLineRoom(1, 40));
+    mark(1, 2);
+    cursorOn(4);
+    keys({ctrlF7});
+    EXPECT_EQ(lines(), named({0, 1, -1, 3, 4, 1, -1, 5}));
+    EXPECT_EQ(lineTable[6].text, nullptr) << "a line without storage is copied as one";
+    EXPECT_EQ(lineTable[5].capacity, lineTable[1].capacity);
+    EXPECT_NE(lineTable[5].text, lineTable[1].text) << "the copy has storage of its own";
+}
+
+TEST_F(Blocks, CopyBelowTheFileExtendsItToTheCursor)
+{
+    load(4);
+    mark(0, 1);
+    cursorOn(6);
+    keys({ctrlF7});
+    EXPECT_EQ(lines(), named({0, 1, 2, 3, -1, -1, -1, 0, 1}));
+}
+
+TEST_F(Blocks, CopyThatDoesNotFitTheTableIsRefused)
+{
+    load(10, 12);
+    mark(0, 2);
+    cursorOn(9);
+    keys({ctrlF7});
+    EXPECT_EQ(lastMessageShown, errNoMoreLines);
+    EXPECT_EQ(lines(), named({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << "nothing is copied, nothing lost";
+
+    // The same with the cursor below the file: the file is not extended either.
+    load(8, 12);
+    mark(0, 2);
+    cursorOn(10);
+    keys({ctrlF7});
+    EXPECT_EQ(lastMessageShown, errNoMoreLines);
+    EXPECT_EQ(lineCount, 8);
+
+    // A copy that exactly fills the table is made.
+    load(9, 12);
+    mark(0, 2);
+    cursorOn(4);
+    keys({ctrlF7});
+    EXPECT_EQ(lastMessageShown, -1);
+    EXPECT_EQ(lines(), named({0, 1, 2, 3, 4, 0, 1, 2, 5, 6, 7, 8}));
+
+    // A move needs no free entries, even in a full table.
+    load(12, 12);
+    mark(0, 2);
+    cursorOn(11);
+    keys({ctrlF9});
+    EXPECT_EQ(lastMessageShown, -1);
+    EXPECT_EQ(lines(), named({3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 1, 2}));
+}
+
+TEST_F(Blocks, DeleteBlockLeavesMarksAndCountToTheCaller)
+{
+    load(6);
+    mark(4, 5);
+    currentLine = 0;
+    EXPECT_EQ(deleteBlock(), 2);
+    EXPECT_EQ(blockStart, 4);
+    EXPECT_EQ(lineCount, 6);
+    lineCount -= 2;
+    EXPECT_EQ(lines(), named({0, 1, 2, 3}));
+    EXPECT_EQ(lineTable[4].text, nullptr);
+    EXPECT_EQ(lineTable[5].text, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,545 @@
+// The plain function keys: Insert, Split and Duplicate at the window's edges, F9,
+// Find with its start position and view rules, Find & Replace with equal, longer,
+// empty and self-containing replacements, the verify answers and the growth limit,
+// and the history list the find prompts ask through.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/core/editcont.h"
+#include "editor/core/editor.h"
+#include "editor/core/kbdmou.h"
+#include "editor/core/linkage.h"
+#include "editor/core/msgfunc.h"
+#include "editor/core/pntrfunc.h"
+#include "editor/core/settings.h"
+#include "editor/core/velmar.h"
+#include "editor/core/video.h"
+#include "editor/editing/disped.h"
+#include "editor/editing/fgrp.h"
+#include "editor/ui/pulldown.h"
+#include "platform/virtual.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const unsigned char f1 = 59, f3 = 61, f4 = 62, f5 = 63, f7 = 65, f9 = 67;
+
+void pushEnter() { virtPushKey(28, 13); }
+void pushEscape() { virtPushKey(1, 27); }
+
+// Answers a history prompt: takes the first slot, clears it and types the text.
+void pushAnswer(const std::string &text)
+{
+    pushEnter();
+    virtPushKey(117, 0); // Ctrl+End empties the field from its start
+    virtPushText(text);
+    pushEnter();
+}
+
+struct FunctionKeys : ::testing::Test {
+    void load(const Lines &texts)
+    {
+        virtReset();
+        initBlankLine();
+        if (lineTable == nullptr) {
+            maxLines = defaultMaxLines;
+            lineTable = allocateLineTable();
+        }
+        startSession();
+        setupScreen();
+        mouseEnabled = false;
+        fileName = "keys.txt";
+        for (const std::string &text : texts) {
+            int i = lineCount++;
+            if (!text.empty()) {
+                ASSERT_TRUE(allocateLine(static_cast<int>(text.size()), i));
+                strcpy(lineTable[i].text, text.c_str());
+            }
+        }
+        topLine = 0;
+        cursorRow = firstTextRow;
+        cursorColumn = 1;
+        horizontalOffset = 0;
+        editorSettings.soundMode = 0;
+        editorSettings.verifyMode = 0;
+        lastMessageShown = -1;
+        editorExit = false;
+    }
+    void TearDown() override { mouseEnabled = true; }
+    void key(unsigned char scan) { virtPushKey(scan, 0); }
+    // Runs what was pushed in the command loop, ended by Ctrl+F3.
+    void run()
+    {
+        editorExit = false;
+        virtPushKey(96, 0);
+        ASSERT_TRUE(runEditor(true));
+        EXPECT_TRUE(virtualConsole.keys.empty()) << "every key was taken";
+    }
+    Lines lines()
+    {
+        Lines all;
+        for (int i = 0; i < lineCount; i++)
+            all.push_back(lineTable[i].text == nullptr ? "" : lineTable[i].text);
+        return all;
+    }
+    std::string screenRow(int row) { return virtRowText(row - 1).substr(0, 79); }
+    void find(const std::string &text)
+    {
+        key(f4);
+        pushAnswer(text);
+    }
+    void replace(const std::string &search, const std::string &with)
+    {
+        key(f1);
+        pushAnswer(search);
+        pushAnswer(with);
+    }
+};
+
+Lines numbered(int count)
+{
+    Lines all;
+    for (int i = 0; i < count; i++)
+        all.push_back("line " + std::to_string(i));
+    return all;
+}
+
+// ---- F3, F5, F7, F9 ---------------------------------------------------------------
+
+TEST_F(FunctionKeys, InsertOnTheLastRowScrollsAndOtherwiseOpensARow)
+{
+    load(numbered(40));
+    cursorRow = bottomRow - 1; // line 20
+    cursorColumn = 7;
+    key(f3);
+    run();
+    EXPECT_EQ(lineCount, 41);
+    EXPECT_EQ(lines()[21], "");
+    EXPECT_EQ(topLine, 1);
+    EXPECT_EQ(cursorRow, bottomRow - 1);
+    EXPECT_EQ(cursorColumn, 1);
+    EXPECT_EQ(screenRow(firstTextRow).substr(0, 6), "line 1");
+    EXPECT_EQ(screenRow(bottomRow - 1), std::string(79, ' ')) << "the new last row is blank";
+    EXPECT_EQ(screenRow(bottomRow - 2).substr(0, 7), "line 20");
+
+    // One row above the last: the last row is blanked.
+    load(numbered(40));
+    cursorRow = bottomRow - 2;
+    key(f3);
+    run();
+    EXPECT_EQ(topLine, 0);
+    EXPECT_EQ(cursorRow, bottomRow - 1);
+    EXPECT_EQ(screenRow(bottomRow - 1), std::string(79, ' '));
+
+    // On the first row the rows below move down.
+    load(numbered(40));
+    key(f3);
+    run();
+    EXPECT_EQ(cursorRow, firstTextRow + 1);
+    EXPECT_EQ(screenRow(firstTextRow + 1), std::string(79, ' '));
+    EXPECT_EQ(screenRow(firstTextRow + 2).substr(0, 7), "line 1 ");
+
+    // With the view shifted it comes back to the first column.
+    load(numbered(40));
+    horizontalOffset = 3;
+    key(f3);
+    run();
+    EXPECT_EQ(horizontalOffset, 0);
+    EXPECT_EQ(screenRow(firstTextRow).substr(0, 7), "line 0 ");
+    EXPECT_EQ(screenRow(firstTextRow + 2).substr(0, 7), "line 1 ");
+}
+
+TEST_F(FunctionKeys, InsertFollowsTheBlock)
+{
+    load(numbered(10));
+    blockDefined = 2;
+    blockStart = 2;
+    blockStop = 4;
+    cursorRow = firstTextRow + 4; // on the block's last line: the block does not grow
+    key(f3);
+    run();
+    EXPECT_EQ(blockStop, 4);
+    cursorRow = firstTextRow + 2; // inside: it grows
+    key(f3);
+    run();
+    EXPECT_EQ(blockStart, 2);
+    EXPECT_EQ(blockStop, 5);
+}
+
+TEST_F(FunctionKeys, SplitAtTheStartInTheMiddleAndBeyondTheEnd)
+{
+    struct Case {
+        int column;
+        Lines expected;
+    } cases[] = {
+        {1, {"", "abcdef", "next"}},
+        {4, {"abc", "def", "next"}},
+        {7, {"abcdef", "", "next"}},
+        {12, {"abcdef", "", "next"}},
+    };
+    for (const Case &c : cases) {
+        load({"abcdef", "next"});
+        cursorColumn = c.column;
+        key(f5);
+        run();
+        EXPECT_EQ(lines(), c.expected) << "column " << c.column;
+        EXPECT_EQ(cursorColumn, c.column) << "the cursor stays";
+        EXPECT_EQ(cursorRow, firstTextRow);
+    }
+    load({"abcdef", "next"});
+    key(f5);
+    run();
+    EXPECT_EQ(lineTable[0].text, nullptr) << "a line split at its start is released";
+}
+
+TEST_F(FunctionKeys, DuplicateCopiesTheLineAndMovesTheCursor)
+{
+    load({"twenty characters..", "b"});
+    key(f7);
+    run();
+    EXPECT_EQ(lines(), (Lines{"twenty characters..", "twenty characters..", "b"}));
+    EXPECT_EQ(lineTable[1].capacity, 32);
+    EXPECT_EQ(cursorRow, firstTextRow + 1);
+
+    // On the last text row the cursor stays and the copy shows on that row.
+    load(numbered(30));
+    cursorRow = bottomRow - 1;
+    key(f7);
+    run();
+    EXPECT_EQ(cursorRow, bottomRow - 1);
+    EXPECT_EQ(topLine, 0);
+    EXPECT_EQ(lines()[21], "line 20");
+    EXPECT_EQ(screenRow(bottomRow - 1).substr(0, 8), "line 20 ");
+}
+
+TEST_F(FunctionKeys, FullTableRefusesTheLineCommands)
+{
+    int saved = maxLines;
+    load({"a", "b", "c"});
+    lineCount = maxLines;
+    for (unsigned char scan : {f3, f5, f7}) {
+        key(scan);
+        pushEscape();
+        lastMessageShown = -1;
+        run();
+        EXPECT_EQ(lastMessageShown, errNoMoreLines) << int(scan);
+        EXPECT_EQ(lineCount, saved);
+    }
+    lineCount = 3;
+}
+
+TEST_F(FunctionKeys, F9SoundsTheAlarmOnly)
+{
+    load({"a"});
+    key(f9);
+    run();
+    EXPECT_EQ(virtualConsole.tones.size(), 2u);
+    EXPECT_EQ(lines(), Lines{"a"});
+}
+
+// ---- Find ---------------------------------------------------------------------------
+
+TEST_F(FunctionKeys, FindStartsAfterTheCursor)
+{
+    load({"abc abc", "xx abc"});
+    find("abc");
+    run();
+    EXPECT_EQ(cursorColumn, 5) << "the occurrence under the cursor is passed over";
+    EXPECT_EQ(cursorRow, firstTextRow);
+    find("abc");
+    run();
+    EXPECT_EQ(cursorRow, firstTextRow + 1);
+    EXPECT_EQ(cursorColumn, 4);
+
+    // Beyond the end of the line the search starts with the next line.
+    load({"abc", "abc"});
+    cursorColumn = 10;
+    find("abc");
+    run();
+    EXPECT_EQ(cursorRow, firstTextRow + 1);
+    EXPECT_EQ(cursorColumn, 1);
+}
+
+TEST_F(FunctionKeys, FindNotFoundLeavesTheCursor)
+{
+    load({"abc", "def"});
+    cursorColumn = 2;
+    find("zzz");
+    pushEscape();
+    run();
+    EXPECT_EQ(lastMessageShown, 13) << "String Not Found";
+    EXPECT_EQ(cursorColumn, 2);
+    // The search does not wrap around to the lines above.
+    cursorRow = firstTextRow + 1;
+    find("abc");
+    pushEscape();
+    lastMessageShown = -1;
+    run();
+    EXPECT_EQ(lastMessageShown, 13);
+}
+
+TEST_F(FunctionKeys, FindBelowTheWindowMakesItTheFirstLine)
+{
+    Lines texts = numbered(60);
+    texts[40] = "the target";
+    load(texts);
+    find("target");
+    run();
+    EXPECT_EQ(topLine, 40);
+    EXPECT_EQ(cursorRow, firstTextRow);
+    EXPECT_EQ(cursorColumn, 5);
+    EXPECT_EQ(screenRow(firstTextRow).substr(0, 10), "the target");
+}
+
+TEST_F(FunctionKeys, FindBringsTheMatchIntoView)
+{
+    struct Case {
+        int matchAt, length, offsetBefore, offsetAfter, column;
+    } cases[] = {
+        {120, 150, 0, 72, 49},  // right of the view: the line's end comes into view
+        {5, 150, 30, 0, 6},     // left of the view, within the first screen width
+        {100, 150, 120, 100, 1}, // left of the view, further right: on the first column
+        {100, 255, 0, 100, 1},  // the line's end would leave the match out of view
+        {40, 150, 10, 10, 31},  // visible: the view stays
+    };
+    for (const Case &c : cases) {
+        std::string text(static_cast<size_t>(c.length), '.');
+        text.replace(static_cast<size_t>(c.matchAt), 3, "XYZ");
+        load({"start", text});
+        horizontalOffset = c.offsetBefore;
+        find("XYZ");
+        run();
+        EXPECT_EQ(horizontalOffset, c.offsetAfter) << "match at " << c.matchAt;
+        EXPECT_EQ(cursorColumn, c.column) << "match at " << c.matchAt;
+        EXPECT_EQ(textPosition(cursorColumn), c.matchAt);
+    }
+}
+
+TEST_F(FunctionKeys, FindBeepsWithSoundOnAndKeepsItsHistory)
+{
+    load({"a b", "b"});
+    editorSettings.soundMode = 1;
+    find("b");
+    run();
+    EXPECT_EQ(cursorColumn, 3);
+    EXPECT_FALSE(virtualConsole.tones.empty());
+    EXPECT_STREQ(findHistory.entries[0], "b");
+    // Again with the remembered string: Enter in the list, Enter in the prompt.
+    key(f4);
+    pushEnter();
+    pushEnter();
+    run();
+    EXPECT_EQ(cursorRow, firstTextRow + 1);
+    EXPECT_EQ(cursorColumn, 1);
+}
+
+TEST_F(FunctionKeys, FindEscapeInTheListChangesNothing)
+{
+    load({"abc abc"});
+    key(f4);
+    pushEscape();
+    run();
+    EXPECT_EQ(cursorColumn, 1);
+    EXPECT_EQ(lastMessageShown, -1);
+}
+
+// ---- Find & Replace -------------------------------------------------------------------
+
+TEST_F(FunctionKeys, ReplaceEqualLongerEmptyAndSelfContaining)
+{
+    struct Case {
+        const char *search, *with;
+        Lines expected;
+        int count;
+    } cases[] = {
+        {"cat", "dog", {"a dog, a dog", "no", "dogdog"}, 4},
+        {"cat", "tiger", {"a tiger, a tiger", "no", "tigertiger"}, 4},
+        {"cat", "", {"a , a ", "no", ""}, 4},
+        {"cat", "concatenate", {"a concatenate, a concatenate", "no", "concatenateconcatenate"}, 4},
+        {"a", "aa", {"aa caat, aa caat", "no", "caatcaat"}, 6},
+    };
+    for (const Case &c : cases) {
+        load({"a cat, a cat", "no", "catcat"});
+        replace(c.search, c.with);
+        run();
+        EXPECT_EQ(lines(), c.expected) << c.search << " -> " << c.with;
+        EXPECT_EQ(lastReplaceCount, c.count) << c.search << " -> " << c.with;
+    }
+}
+
+TEST_F(FunctionKeys, ReplaceStartsAtTheCurrentLinesStart)
+{
+    load({"x", "x", "-x-", "x"});
+    cursorRow = firstTextRow + 2;
+    cursorColumn = 3; // after the occurrence on this line
+    horizontalOffset = 0;
+    replace("x", "y");
+    run();
+    EXPECT_EQ(lines(), (Lines{"x", "x", "-y-", "y"}));
+    EXPECT_EQ(cursorRow, firstTextRow + 2) << "the cursor stays";
+    EXPECT_EQ(cursorColumn, 3);
+}
+
+TEST_F(FunctionKeys, ReplaceNothingFoundOrEmptySearch)
+{
+    load({"abc", "abc"});
+    replace("zz", "y");
+    pushEscape();
+    run();
+    EXPECT_EQ(lastMessageShown, 13);
+    EXPECT_EQ(lastReplaceCount, 0);
+
+    // An empty search string finds nothing (and does not loop).
+    lastMessageShown = -1;
+    replace("", "y");
+    pushEscape();
+    run();
+    EXPECT_EQ(lastMessageShown, 13);
+    EXPECT_EQ(lines(), (Lines{"abc", "abc"}));
+}
+
+TEST_F(FunctionKeys, ReplaceWithVerifyAsksForEachOccurrence)
+{
+    load({"ab ab", "xx", "ab"});
+    editorSettings.verifyMode = 1;
+    replace("ab", "Q");
+    virtPushText("y\r"); // first: replaced
+    virtPushText("n\r"); // second: skipped
+    virtPushText("Y\r"); // third: replaced
+    run();
+    EXPECT_EQ(lines(), (Lines{"Q ab", "xx", "Q"}));
+    EXPECT_EQ(lastReplaceCount, 2);
+    EXPECT_EQ(horizontalOffset, 0);
+    EXPECT_EQ(screenRow(1).substr(1, 6), " File ") << "the menu bar is whole again";
+
+    // Esc at the question ends the replacing; what was replaced stays.
+    load({"ab ab", "ab"});
+    editorSettings.verifyMode = 1;
+    replace("ab", "Q");
+    virtPushText("y\r");
+    pushEscape();
+    run();
+    EXPECT_EQ(lines(), (Lines{"Q ab", "ab"}));
+
+    // Every occurrence skipped: nothing was replaced.
+    load({"ab", "ab"});
+    editorSettings.verifyMode = 1;
+    replace("ab", "Q");
+    virtPushText("n\r");
+    virtPushText("x\r");
+    pushEscape();
+    run();
+    EXPECT_EQ(lines(), (Lines{"ab", "ab"}));
+    EXPECT_EQ(lastMessageShown, 13);
+}
+
+TEST_F(FunctionKeys, VerifyOfAMatchRightOfTheViewRestoresTheView)
+{
+    std::string longLine(150, '.');
+    longLine.replace(120, 2, "ab");
+    load({"x", longLine});
+    editorSettings.verifyMode = 1;
+    horizontalOffset = 0;
+    replace("ab", "Q");
+    virtPushText("y\r");
+    run();
+    EXPECT_EQ(lines()[1].substr(120, 2), "Q.");
+    EXPECT_EQ(horizontalOffset, 0) << "the offset comes back";
+}
+
+TEST_F(FunctionKeys, ReplaceNeverMakesALineLongerThan255)
+{
+    std::string nearlyFull(250, '-');
+    nearlyFull.replace(0, 2, "ab");
+    nearlyFull.replace(100, 2, "ab");
+    load({nearlyFull, "ab"});
+    replace("ab", "abcde");
+    pushEscape(); // the message that some were left
+    run();
+    // The first replacement makes the line 253 long, the second would pass 255.
+    std::string expected = nearlyFull;
+    expected.replace(0, 2, "abcde");
+    EXPECT_EQ(lines()[0], expected) << "the text stays whole";
+    EXPECT_EQ(lines()[1], "abcde");
+    EXPECT_EQ(lastReplaceCount, 2);
+    EXPECT_EQ(lastRefusedCount, 1);
+
+    // Growing to exactly 255 is allowed.
+    std::string exact(250, '-');
+    load({exact + "ab"});
+    replace("ab", "abcde");
+    run();
+    EXPECT_EQ(lines()[0].size(), 255u);
+    EXPECT_EQ(lastRefusedCount, 0);
+}
+
+// ---- the history list -----------------------------------------------------------------
+
+struct History : ::testing::Test {
+    HistoryList list{};
+    char buffer[historyEntrySize] = "";
+    void SetUp() override
+    {
+        virtReset();
+        setupScreen();
+        mouseEnabled = false;
+        strcpy(list.entries[0], "first");
+        strcpy(list.entries[1], "second");
+    }
+    void TearDown() override
+    {
+        closeMouse();
+        mouseEnabled = true;
+    }
+};
+
+TEST_F(History, ShowsTheSlotsAndEditsThePickedOne)
+{
+    virtPushKey(80, 0); // Down: "second"
+    virtPushKey(80, 0);
+    virtPushKey(80, 0);
+    virtPushKey(80, 0);
+    virtPushKey(80, 0);
+    virtPushKey(80, 0); // six Downs wrap to "first"
+    virtPushKey(72, 0); // Up wraps to the sixth, empty slot
+    virtPushText("n");  // letters do nothing in the list
+    pushEnter();
+    virtPushText("new\r");
+    std::string before = virtScreenText();
+    EXPECT_TRUE(pickFromHistory(0, buffer, list));
+    EXPECT_STREQ(buffer, "new");
+    EXPECT_STREQ(list.entries[5], "new") << "the picked slot is overwritten";
+    EXPECT_STREQ(list.entries[0], "first") << "the others stay where they are";
+    EXPECT_EQ(virtScreenText(), before) << "the box puts the screen back";
+}
+
+TEST_F(History, EscapeInThePromptStillKeepsTheEditedText)
+{
+    pushEnter();
+    virtPushText("X");
+    pushEscape();
+    EXPECT_FALSE(pickFromHistory(1, buffer, list));
+    EXPECT_STREQ(list.entries[0], "Xirst");
+}
+
+TEST_F(History, MouseButtonsPickOrLeave)
+{
+    mouseEnabled = true;
+    ASSERT_TRUE(openMouse(true));
+    // A right-button press elsewhere does nothing; on the second entry it picks it.
+    virtPushMouse(mouseRightDown, 5, 5);
+    virtPushMouse(mouseRightDown, 18, 20); // 0-based row 18: screen row 19
+    pushEnter();
+    EXPECT_TRUE(pickFromHistory(0, buffer, list));
+    EXPECT_STREQ(buffer, "second");
+
+    // A left-button press anywhere is Esc.
+    virtPushMouse(mouseLeftDown, 18, 20);
+    EXPECT_FALSE(pickFromHistory(0, buffer, list));
+}
+
+} // namespace
