@@ -15,6 +15,7 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
 #include "editor/editing/blkmoves.h"
+#include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
 #include "platform/virtual.h"
 
@@ -304,6 +305,45 @@ TEST_F(Blocks, DeleteBlockLeavesMarksAndCountToTheCaller)
     EXPECT_EQ(lines(), named({0, 1, 2, 3}));
     EXPECT_EQ(lineTable[4].text, nullptr);
     EXPECT_EQ(lineTable[5].text, nullptr);
+}
+
+TEST_F(Blocks, CtrlF5CopiesTheSpanButNeverPast255)
+{
+    const unsigned char ctrlF5 = 98, ctrlF6 = 99;
+    load(3);
+    std::string full(253, 'x');
+    strcpy(lineTable[2].text, "abcdef");
+    spanMarked = true;
+    spanRow = firstTextRow + 2;
+    spanStartColumn = 2; // "bcd"
+    spanEndColumn = 5;
+    cursorOn(0);
+    cursorColumn = 3;
+    keys({ctrlF5});
+    EXPECT_EQ(lines()[0], "L0bcd");
+    EXPECT_FALSE(spanMarked);
+
+    // Into a line that would pass 255 characters: refused with a beep, text whole.
+    load(3);
+    ASSERT_TRUE(ensureLineRoom(0, 253));
+    strcpy(lineTable[0].text, full.c_str());
+    strcpy(lineTable[2].text, "abcdef");
+    spanMarked = true;
+    spanRow = firstTextRow + 2;
+    spanStartColumn = 2;
+    spanEndColumn = 5;
+    cursorOn(0);
+    virtPushKey(82, 0); // insert mode
+    keys({ctrlF5});
+    EXPECT_EQ(lines()[0], full);
+    EXPECT_FALSE(virtualConsole.tones.empty());
+
+    // Ctrl+F6 joins the next line at the cursor.
+    load(3);
+    cursorOn(0);
+    cursorColumn = 2;
+    keys({ctrlF6});
+    EXPECT_EQ(lines(), (Lines{"LL1", "L2"}));
 }
 
 } // namespace
