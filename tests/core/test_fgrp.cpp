@@ -196,6 +196,21 @@ TEST_F(FunctionKeys, SplitAtTheStartInTheMiddleAndBeyondTheEnd)
     EXPECT_EQ(lineTable[0].text, nullptr) << "a line split at its start is released";
 }
 
+TEST_F(FunctionKeys, SplitOnTheLastRowKeepsTheView)
+{
+    load(numbered(30));
+    cursorRow = bottomRow - 1; // line 20
+    cursorColumn = 5;
+    key(f5);
+    run();
+    EXPECT_EQ(lines()[20], "line");
+    EXPECT_EQ(lines()[21], " 20");
+    EXPECT_EQ(topLine, 0);
+    EXPECT_EQ(cursorRow, bottomRow - 1);
+    EXPECT_EQ(screenRow(bottomRow - 1).substr(0, 5), "line ");
+    EXPECT_EQ(screenRow(bottomRow - 1).substr(4, 4), "    ");
+}
+
 TEST_F(FunctionKeys, DuplicateCopiesTheLineAndMovesTheCursor)
 {
     load({"twenty characters..", "b"});
@@ -335,6 +350,21 @@ TEST_F(FunctionKeys, FindBeepsWithSoundOnAndKeepsItsHistory)
     run();
     EXPECT_EQ(cursorRow, firstTextRow + 1);
     EXPECT_EQ(cursorColumn, 1);
+}
+
+TEST_F(FunctionKeys, AnEarlierBreakDoesNotStopTheSearches)
+{
+    load({"a", "b", "c", "x"});
+    breakRequested = 1;
+    find("x");
+    run();
+    EXPECT_EQ(cursorRow, firstTextRow + 3) << "Find clears the flag before it searches";
+    breakRequested = 1;
+    cursorRow = firstTextRow;
+    replace("x", "y");
+    run();
+    EXPECT_EQ(lines()[3], "y");
+    EXPECT_EQ(breakRequested, 0) << "Find & Replace clears the flag when it ends";
 }
 
 TEST_F(FunctionKeys, FindEscapeInTheListChangesNothing)
