@@ -147,12 +147,20 @@ int main(int argc, char **argv)
         return 1;
     std::string file = std::string(dir) + "/big.txt";
     {
+        // Every line different all along its length, so that a page down is a page of
+        // new text and no editor can get away with sending a few changed digits.
         std::ofstream out(file);
+        const char *words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf",
+                               "hotel", "india", "juliet", "kilo", "lima", "mike", "november"};
+        unsigned seed = 12345;
         for (int i = 1; i <= lines; i++) {
-            char line[80];
-            snprintf(line, sizeof line, "%05d the quick brown fox jumps over the lazy dog, again and again. ", i);
-            std::string text = line;
-            text.resize(78, '.');
+            std::string text = std::to_string(i);
+            while (text.size() < 78) {
+                seed = seed * 1103515245u + 12345u;
+                text += ' ';
+                text += words[(seed >> 16) % 14];
+            }
+            text.resize(78);
             out << text << "\r\n";
         }
     }

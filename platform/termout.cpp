@@ -23,22 +23,52 @@ bool sameCell(Cell a, Cell b)
     return a.ch == b.ch && a.attr == b.attr;
 }
 
-// Appends the changed cells of one row.
+bool cellShown(const TerminalShows &shows, int row, int column, Cell cell)
+{
+    return shows.cellsKnown && sameCell(shows.cells[row][column], cell);
+}
+
+int digitsOf(int n)
+{
+    return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+}
+
+// True when the unchanged cells from column up to the next changed one are cheaper to
+// send again than a move past them: plain ASCII in the attribute already in effect,
+// no more of them than the move's own bytes.
+bool bridgeGap(const TerminalShows &shows, const Cell *cells, int row, int column)
+{
+    int next = column;
+    while (next < screenColumns && cellShown(shows, row, next, cells[next]))
+        next++;
+    if (next >= screenColumns)
+        return false;
+    int moveBytes = 4 + digitsOf(row + 1) + digitsOf(next + 1);
+    if (next - column > moveBytes)
+        return false;
+    for (int c = column; c < next; c++)
+        if (cells[c].attr != shows.attribute || cells[c].ch < 0x20 || cells[c].ch > 0x7E)
+            return false;
+    return true;
+}
+
+// Appends the changed cells of one row; a run goes on over a short unchanged gap
+// when sending the gap costs less than moving past it.
 void appendRow(std::string &out, TerminalShows &shows, const Cell *cells, int row, bool monochrome)
 {
     int column = 0;
     while (column < screenColumns) {
-        if (shows.cellsKnown && sameCell(shows.cells[row][column], cells[column])) {
+        if (cellShown(shows, row, column, cells[column])) {
             column++;
             continue;
         }
         if (shows.row != row || shows.column != column)
             appendMove(out, row, column);
         while (column < screenColumns &&
-               !(shows.cellsKnown && sameCell(shows.cells[row][column], cells[column]))) {
+               (!cellShown(shows, row, column, cells[column]) || bridgeGap(shows, cells, row, column))) {
             Cell cell = cells[column];
             if (shows.attribute != cell.attr) {
-                out += sgrForAttribute(cell.attr, monochrome);
+                out += sgrForChange(shows.attribute, cell.attr, monochrome);
                 shows.attribute = cell.attr;
             }
             out += cp437Utf8(cell.ch);
@@ -100,6 +130,26 @@ std::string sgrForAttribute(unsigned char attribute, bool monochrome)
         snprintf(text, sizeof text, "\x1b[0;%d;%dm", fg, bg);
     }
     return text;
+}
+
+std::string sgrForChange(int from, unsigned char to, bool monochrome)
+{
+    if (from < 0 || monochrome)
+        return sgrForAttribute(to, monochrome);
+    // Only the colour that differs is sent; foreground and background codes each set
+    // their colour whole, so nothing else needs resetting.
+    std::string full = sgrForAttribute(to, false);
+    int fromForeground = from & 0x0F, toForeground = to & 0x0F;
+    int fromBackground = from & 0xF0, toBackground = to & 0xF0;
+    size_t firstSemicolon = full.find(';'), secondSemicolon = full.find(';', firstSemicolon + 1);
+    std::string foreground = full.substr(firstSemicolon + 1, secondSemicolon - firstSemicolon - 1);
+    std::string background = full.substr(secondSemicolon + 1, full.size() - secondSemicolon - 2);
+    std::string parts;
+    if (fromForeground != toForeground)
+        parts = foreground;
+    if (fromBackground != toBackground)
+        parts += (parts.empty() ? "" : ";") + background;
+    return "\x1b[" + parts + "m";
 }
 
 std::string cursorLookSequence(int look, bool linuxConsole)

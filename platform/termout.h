@@ -44,6 +44,9 @@ struct CursorWanted {
 void forgetTerminalShows(TerminalShows &shows);
 // The SGR sequence of a PC attribute byte.
 std::string sgrForAttribute(unsigned char attribute, bool monochrome);
+// The shortest SGR from attribute `from` (-1: unknown) to `to`: in colour only the
+// foreground or background that differs; the full form otherwise.
+std::string sgrForChange(int from, unsigned char to, bool monochrome);
 // The sequence of a cursor shape (DECSCUSR, or the Linux console's own form).
 std::string cursorLookSequence(int look, bool linuxConsole);
 // The sequence that gives the cursor its default shape back.

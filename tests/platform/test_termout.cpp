@@ -119,7 +119,7 @@ TEST_F(FlushFixture, OnlyTheChangedRunIsSentAfterOneMove)
     std::string out = flush();
     EXPECT_EQ(countOf(out, "\x1b[4;11H"), 1);
     EXPECT_EQ(countOf(out, "abc"), 1);
-    EXPECT_EQ(countOf(out, "\x1b[0;97;44m"), 1);
+    EXPECT_EQ(countOf(out, "\x1b[97;44m"), 1) << "from 07 both colours change";
     EXPECT_EQ(movesIn(out), 2) << "the run, then the cursor back to 1;1: " << out;
     EXPECT_EQ(countOf(out, " "), 0) << "unchanged blanks are not sent again";
     EXPECT_EQ(countOf(out, "\x1b[?25l"), 1) << "cursor hidden during the flush";
@@ -132,8 +132,9 @@ TEST_F(FlushFixture, ContiguousRunsNeedNoMoveAndSgrOnlyOnChange)
     put(5, 2, "cd", 0x4F);
     put(7, 0, "ef", 0x4F);
     std::string out = flush();
-    EXPECT_EQ(countOf(out, "\x1b[6;1H\x1b[0;97;44mab\x1b[0;97;41mcd"), 1) << "a new attribute without a move";
-    EXPECT_EQ(countOf(out, "\x1b[0;97;41m"), 1) << "row 8 keeps the attribute in effect";
+    EXPECT_EQ(countOf(out, "\x1b[6;1H\x1b[97;44mab\x1b[41mcd"), 1)
+        << "a new attribute without a move, only the background sent";
+    EXPECT_EQ(countOf(out, "\x1b[41m"), 1) << "row 8 keeps the attribute in effect";
     EXPECT_EQ(countOf(out, "\x1b[8;1Hef"), 1);
 }
 
@@ -144,9 +145,33 @@ TEST_F(FlushFixture, SeparateRunsMoveAndTheLastColumnForgetsTheCursor)
     put(3, 78, "zz", 0x07);
     put(4, 0, "w", 0x07);
     std::string out = flush();
-    EXPECT_EQ(countOf(out, "\x1b[3;11Hx\x1b[3;13Hy"), 1);
+    EXPECT_EQ(countOf(out, "\x1b[3;11Hx y"), 1) << "a one-blank gap is cheaper to send than a move";
     EXPECT_EQ(countOf(out, "\x1b[4;79Hzz\x1b[5;1Hw"), 1);
     EXPECT_EQ(countOf(out, "\x1b[0;37;40m"), 0) << "the attribute is already in effect";
+}
+
+TEST_F(FlushFixture, LongGapsAndGapsOfOtherCellsAreMovedPast)
+{
+    put(2, 0, "a", 0x07);
+    put(2, 20, "b", 0x07);    // nineteen unchanged blanks: a move is cheaper
+    put(4, 0, "\xCD\xCD\xCD", 0x07);
+    flush();
+    put(4, 0, "x", 0x07);
+    put(4, 2, "y", 0x07);     // the unchanged box character is not sent again
+    put(6, 0, "c", 0x1F);
+    put(6, 2, "d", 0x1F);     // the blank between has another attribute
+    std::string out = flush();
+    EXPECT_EQ(countOf(out, "\x1b[5;1Hx\x1b[5;3Hy"), 1) << out;
+    EXPECT_EQ(countOf(out, "c\x1b[7;3H"), 1) << out;
+}
+
+TEST(TermOut, AttributeChangesSendOnlyWhatDiffers)
+{
+    EXPECT_EQ(sgrForChange(-1, 0x1F, false), "\x1b[0;97;44m") << "unknown: the full form";
+    EXPECT_EQ(sgrForChange(0x17, 0x1F, false), "\x1b[97m");
+    EXPECT_EQ(sgrForChange(0x1F, 0xCF, false), "\x1b[101m") << "bright background";
+    EXPECT_EQ(sgrForChange(0x07, 0x70, false), "\x1b[30;47m");
+    EXPECT_EQ(sgrForChange(0x07, 0x70, true), "\x1b[0;7m") << "monochrome always resets";
 }
 
 TEST_F(FlushFixture, CursorOnlyChangesNeedNoSynchronizedOutput)
