@@ -2,8 +2,6 @@
 // modes, Save & Exit with its backup, and the files it refuses.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/e2e/tmuxharness.h"
@@ -12,39 +10,24 @@ namespace {
 
 const std::string velmar = std::string(VELMAR_BIN_DIR) + "/velmar";
 
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 struct Editing : ::testing::Test {
     TmuxSession session{};
     std::string directory;
     void SetUp() override
     {
-        char scratch[] = "/tmp/velmar-e2e-files-XXXXXX";
-        ASSERT_NE(mkdtemp(scratch), nullptr);
-        directory = scratch;
+        directory = makeScratchDirectory();
+        ASSERT_FALSE(directory.empty());
     }
     void TearDown() override
     {
         tmuxStop(session);
-        std::string cleanup = "rm -rf '" + directory + "'";
-        EXPECT_EQ(system(cleanup.c_str()), 0);
+        removeScratchDirectory(directory);
     }
 
     // Starts the editor quietly (edit-only) on a file made in the test's directory.
     void edit(const std::string &name, const std::string &bytes, const std::string &shown)
     {
-        writeFile(directory + "/" + name, bytes);
+        writeFileBytes(directory + "/" + name, bytes);
         ASSERT_TRUE(tmuxStart(session, velmar + " " + name + " -ED",
                               {"XDG_CONFIG_HOME=" + directory + "/.config"}, directory));
         ASSERT_TRUE(tmuxWaitFor(session, shown, 8000)) << tmuxCapture(session);
@@ -84,13 +67,10 @@ TEST_F(Editing, ShowsTheFileWithTitleStatusAndRuler)
 TEST_F(Editing, TheRulerShowsTheTabStopsOfTheProfileForTheType)
 {
     ASSERT_EQ(system(("mkdir -p '" + directory + "/.config/velmar'").c_str()), 0);
-    writeFile(directory + "/.config/velmar/C.Ini", profileWithTabs());
+    writeFileBytes(directory + "/.config/velmar/C.Ini", profileWithTabs());
     edit("hello.c", "int main;\r\n\x1a", "int main;");
     std::string screen = tmuxCapture(session);
-    std::istringstream rows(screen);
-    std::string row;
-    for (int i = 0; i < 24; i++)
-        std::getline(rows, row);
+    std::string row = tmuxRow(session, 24);
     ASSERT_GE(row.size(), 20u) << screen;
     EXPECT_EQ(row.substr(0, 20), "........^.......^...") << screen;
     EXPECT_NE(screen.find("Margin:  72"), std::string::npos) << screen;
@@ -108,8 +88,8 @@ TEST_F(Editing, TypesInBothModesAndSaveAndExitWritesTheFileAndItsBackup)
     tmuxSendKeys(session, "Enter");
     ASSERT_TRUE(tmuxWaitFor(session, "Velmar -- Version 2.00")) << "back in the file manager\n"
                                                                   << tmuxCapture(session);
-    EXPECT_EQ(readFile(directory + "/notes.txt"), "XY12pha\r\nbeta\r\n\x1a");
-    EXPECT_EQ(readFile(directory + "/notes.BAK"), "alpha\r\nbeta\r\n\x1a");
+    EXPECT_EQ(readFileBytes(directory + "/notes.txt"), "XY12pha\r\nbeta\r\n\x1a");
+    EXPECT_EQ(readFileBytes(directory + "/notes.BAK"), "alpha\r\nbeta\r\n\x1a");
     tmuxSendKeys(session, "Escape");
     EXPECT_EQ(tmuxWaitExit(session), 0);
 }

@@ -3,9 +3,6 @@
 // box, Save & Exit, and the bytes of the saved file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/e2e/tmuxharness.h"
@@ -14,28 +11,18 @@ namespace {
 
 const std::string velmar = std::string(VELMAR_BIN_DIR) + "/velmar";
 
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct EditingSession : ::testing::Test {
     TmuxSession session{};
     std::string directory;
     void SetUp() override
     {
-        char scratch[] = "/tmp/velmar-e2e-session-XXXXXX";
-        ASSERT_NE(mkdtemp(scratch), nullptr);
-        directory = scratch;
+        directory = makeScratchDirectory();
+        ASSERT_FALSE(directory.empty());
     }
     void TearDown() override
     {
         tmuxStop(session);
-        std::string cleanup = "rm -rf '" + directory + "'";
-        EXPECT_EQ(system(cleanup.c_str()), 0);
+        removeScratchDirectory(directory);
     }
     // Sends the keys and waits until the screen shows the text.
     void step(const std::string &keys, const std::string &shown, const char *what)
@@ -46,10 +33,7 @@ struct EditingSession : ::testing::Test {
     // The text rows of the window, trailing blanks and the scroll bar removed.
     std::string textRow(int row)
     {
-        std::istringstream rows(tmuxCapture(session));
-        std::string line;
-        for (int i = 0; i < row; i++)
-            std::getline(rows, line);
+        std::string line = tmuxRow(session, row);
         line = line.substr(0, std::min<size_t>(line.size(), 79));
         return line.substr(0, line.find_last_not_of(' ') + 1);
     }
@@ -57,8 +41,8 @@ struct EditingSession : ::testing::Test {
 
 TEST_F(EditingSession, EditsMovesReplacesAndSaves)
 {
-    std::ofstream(directory + "/notes.txt", std::ios::binary)
-        << "first line here\r\nsecond word gone\r\nthird\r\nfourth\r\nfifth\r\nsixth\r\n\x1a";
+    writeFileBytes(directory + "/notes.txt",
+                   "first line here\r\nsecond word gone\r\nthird\r\nfourth\r\nfifth\r\nsixth\r\n\x1a");
     ASSERT_TRUE(tmuxStart(session, velmar + " notes.txt -ED", {"XDG_CONFIG_HOME=" + directory + "/.config"},
                           directory));
     ASSERT_TRUE(tmuxWaitFor(session, "first line here", 8000)) << tmuxCapture(session);
@@ -106,7 +90,7 @@ TEST_F(EditingSession, EditsMovesReplacesAndSaves)
     // Save & Exit, then leave the file manager.
     step("C-F2", "Enter Name to Save File Under:", "Save & Exit");
     step("Enter", "Velmar -- Version 2.00", "back in the file manager");
-    EXPECT_EQ(readFile(directory + "/notes.txt"),
+    EXPECT_EQ(readFileBytes(directory + "/notes.txt"),
               "first line here\r\nfourTHTHird\r\nfifTH\r\nsecond gone\r\nsixTH\r\n\x1a");
     tmuxSendKeys(session, "Escape");
     EXPECT_EQ(tmuxWaitExit(session), 0);

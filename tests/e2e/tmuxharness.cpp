@@ -172,3 +172,37 @@ void tmuxStop(TmuxSession &session)
     if (!session.workDir.empty())
         runQuiet("rm -rf " + procQuoteForShell(session.workDir));
 }
+
+std::string tmuxRow(TmuxSession &session, int row)
+{
+    std::istringstream rows(tmuxCapture(session));
+    std::string line;
+    for (int i = 0; i < row; i++)
+        std::getline(rows, line);
+    return line;
+}
+
+std::string makeScratchDirectory()
+{
+    char scratch[] = "/tmp/velmar-e2e-files-XXXXXX";
+    return mkdtemp(scratch) == nullptr ? std::string() : std::string(scratch);
+}
+
+void removeScratchDirectory(const std::string &path)
+{
+    if (!path.empty())
+        runQuiet("rm -rf " + procQuoteForShell(path));
+}
+
+std::string readFileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFileBytes(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}

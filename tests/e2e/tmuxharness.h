@@ -36,3 +36,11 @@ int tmuxProgramPid(TmuxSession &session, const std::string &programName);
 void tmuxResize(TmuxSession &session, int columns, int rows);
 // Ends the tmux server and removes the scratch directory.
 void tmuxStop(TmuxSession &session);
+// Row `row` (1-based) of the pane as text.
+std::string tmuxRow(TmuxSession &session, int row);
+
+// Files of a test: a fresh scratch directory and its removal, and whole files.
+std::string makeScratchDirectory();
+void removeScratchDirectory(const std::string &path);
+std::string readFileBytes(const std::string &path);
+void writeFileBytes(const std::string &path, const std::string &bytes);
