@@ -18,47 +18,23 @@
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
 #include "platform/virtual.h"
+#include "tests/core/sessionfixture.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 const unsigned char ctrlF7 = 100, ctrlF8 = 101, ctrlF9 = 102, ctrlF10 = 103, f8 = 66;
 
 // A session on lines "L0", "L1", ... in a table of tableSize entries.
 struct Blocks : ::testing::Test {
-    void useTable(int size)
-    {
-        if (lineTable != nullptr && maxLines != size) {
-            releaseAllLines();
-            free(lineTable);
-            lineTable = nullptr;
-        }
-        maxLines = size;
-        if (lineTable == nullptr)
-            lineTable = allocateLineTable();
-    }
     void load(int count, int tableSize = defaultMaxLines)
     {
-        virtReset();
-        initBlankLine();
-        useTable(tableSize);
-        startSession();
-        setupScreen();
+        Lines texts;
+        for (int i = 0; i < count; i++)
+            texts.push_back("L" + std::to_string(i));
+        loadSession(texts, tableSize);
         fileName = "blocks.txt";
-        for (int i = 0; i < count; i++) {
-            std::string text = "L" + std::to_string(i);
-            ASSERT_TRUE(allocateLine(static_cast<int>(text.size()), i));
-            strcpy(lineTable[i].text, text.c_str());
-        }
-        lineCount = count;
-        topLine = 0;
-        cursorRow = firstTextRow;
-        cursorColumn = 1;
-        horizontalOffset = 0;
-        lastMessageShown = -1;
     }
-    void TearDown() override { useTable(defaultMaxLines); }
+    void TearDown() override { resetSessionTable(); }
     void mark(int start, int stop)
     {
         blockDefined = 2;
@@ -79,13 +55,7 @@ struct Blocks : ::testing::Test {
         ASSERT_TRUE(runEditor(true));
         EXPECT_TRUE(virtualConsole.keys.empty()) << "every key was taken";
     }
-    Lines lines()
-    {
-        Lines all;
-        for (int i = 0; i < lineCount; i++)
-            all.push_back(lineTable[i].text == nullptr ? "" : lineTable[i].text);
-        return all;
-    }
+    Lines lines() { return sessionLines(); }
 };
 
 Lines named(std::initializer_list<int> numbers)

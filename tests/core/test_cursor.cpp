@@ -14,6 +14,7 @@
 #include "editor/core/video.h"
 #include "editor/editing/cursor.h"
 #include "platform/virtual.h"
+#include "tests/core/sessionfixture.h"
 
 namespace {
 
@@ -43,21 +44,8 @@ struct Cursor : ::testing::Test {
     // A fresh session with these lines, the cursor on row 3, column 1.
     void load(std::initializer_list<std::string> texts)
     {
-        startSession();
-        setupScreen();
+        loadSession(Lines(texts), maxLines);
         fileName = "abc";
-        for (const std::string &text : texts) {
-            int i = lineCount++;
-            if (!text.empty()) {
-                ASSERT_TRUE(allocateLine(static_cast<int>(text.size()) + 1, i));
-                strcpy(lineTable[i].text, text.c_str());
-            }
-        }
-        topLine = 0;
-        cursorRow = 3;
-        cursorColumn = 1;
-        horizontalOffset = 0;
-        insertMode = false;
         sync();
     }
     // The command loop's view of the current line, for the operations called directly.
@@ -89,7 +77,7 @@ struct Cursor : ::testing::Test {
         horizontalOffset = offset;
         sync();
     }
-    std::string line(int i) { return lineTable[i].text == nullptr ? "" : lineTable[i].text; }
+    std::string line(int i) { return lineAt(i); }
     // The text columns of a screen row (1-based), trailing blanks removed.
     std::string shown(int row)
     {

@@ -13,6 +13,7 @@
 #include "editor/core/video.h"
 #include "editor/editing/disped.h"
 #include "platform/virtual.h"
+#include "tests/core/sessionfixture.h"
 
 namespace {
 
@@ -23,39 +24,16 @@ std::string row(int r)
 
 // A fresh session with these lines in the table and the editing screen drawn.
 struct Session : ::testing::Test {
-    void load(std::initializer_list<const char *> texts)
-    {
-        virtReset();
-        initBlankLine();
-        if (lineTable == nullptr) {
-            maxLines = 5000;
-            lineTable = allocateLineTable();
-        }
-        startSession();
-        setupScreen();
-        fileName = "abc";
-        for (const char *text : texts) {
-            int i = lineCount++;
-            if (text[0] != '\0') {
-                ASSERT_TRUE(allocateLine(static_cast<int>(strlen(text)) + 1, i));
-                strcpy(lineTable[i].text, text);
-            }
-        }
-        topLine = 0;
-        currentLine = 0;
-        horizontalOffset = 0;
-        insertMode = false;
-    }
+    void load(const Lines &texts) { loadSession(texts); fileName = "abc"; }
     // Types the keys in the command loop; Ctrl+F3 ends it.
     void type(const std::string &text, bool insert = false)
     {
         if (insert)
             virtPushKey(82, 0);
         virtPushText(text);
-        virtPushKey(96, 0);
-        ASSERT_TRUE(runEditor(true));
+        runPushedKeys();
     }
-    std::string line(int i) { return lineTable[i].text == nullptr ? "" : lineTable[i].text; }
+    std::string line(int i) { return lineAt(i); }
 };
 
 TEST_F(Session, RowsShowTheTextFromTheHorizontalOffset)

@@ -21,10 +21,9 @@
 #include "editor/editing/fgrp.h"
 #include "editor/ui/pulldown.h"
 #include "platform/virtual.h"
+#include "tests/core/sessionfixture.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 const unsigned char f1 = 59, f3 = 61, f4 = 62, f5 = 63, f7 = 65, f9 = 67;
 
@@ -43,49 +42,17 @@ void pushAnswer(const std::string &text)
 struct FunctionKeys : ::testing::Test {
     void load(const Lines &texts)
     {
-        virtReset();
-        initBlankLine();
-        if (lineTable == nullptr) {
-            maxLines = defaultMaxLines;
-            lineTable = allocateLineTable();
-        }
-        startSession();
-        setupScreen();
+        loadSession(texts);
         mouseEnabled = false;
         fileName = "keys.txt";
-        for (const std::string &text : texts) {
-            int i = lineCount++;
-            if (!text.empty()) {
-                ASSERT_TRUE(allocateLine(static_cast<int>(text.size()), i));
-                strcpy(lineTable[i].text, text.c_str());
-            }
-        }
-        topLine = 0;
-        cursorRow = firstTextRow;
-        cursorColumn = 1;
-        horizontalOffset = 0;
         editorSettings.soundMode = 0;
         editorSettings.verifyMode = 0;
-        lastMessageShown = -1;
-        editorExit = false;
     }
     void TearDown() override { mouseEnabled = true; }
     void key(unsigned char scan) { virtPushKey(scan, 0); }
     // Runs what was pushed in the command loop, ended by Ctrl+F3.
-    void run()
-    {
-        editorExit = false;
-        virtPushKey(96, 0);
-        ASSERT_TRUE(runEditor(true));
-        EXPECT_TRUE(virtualConsole.keys.empty()) << "every key was taken";
-    }
-    Lines lines()
-    {
-        Lines all;
-        for (int i = 0; i < lineCount; i++)
-            all.push_back(lineTable[i].text == nullptr ? "" : lineTable[i].text);
-        return all;
-    }
+    void run() { runPushedKeys(); }
+    Lines lines() { return sessionLines(); }
     std::string screenRow(int row) { return virtRowText(row - 1).substr(0, 79); }
     void find(const std::string &text)
     {

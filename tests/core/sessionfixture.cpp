@@ -1,0 +1,81 @@
+// sessionfixture: a fresh editing session for the editor's tests.
+#include "tests/core/sessionfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "editor/core/editcont.h"
+#include "editor/core/editor.h"
+#include "editor/core/msgfunc.h"
+#include "editor/core/pntrfunc.h"
+#include "editor/core/video.h"
+#include "platform/virtual.h"
+
+namespace {
+
+void useTable(int size)
+{
+    if (lineTable != nullptr && maxLines != size) {
+        releaseAllLines();
+        free(lineTable);
+        lineTable = nullptr;
+    }
+    maxLines = size;
+    if (lineTable == nullptr)
+        lineTable = allocateLineTable();
+}
+
+} // namespace
+
+void loadSession(const Lines &texts, int tableSize)
+{
+    virtReset();
+    initBlankLine();
+    useTable(tableSize);
+    startSession();
+    setupScreen();
+    fileName = "test.txt";
+    for (const std::string &text : texts) {
+        int i = lineCount++;
+        if (!text.empty()) {
+            ASSERT_TRUE(allocateLine(static_cast<int>(text.size()) + 1, i));
+            strcpy(lineTable[i].text, text.c_str());
+        }
+    }
+    topLine = 0;
+    currentLine = 0;
+    cursorRow = firstTextRow;
+    cursorColumn = 1;
+    horizontalOffset = 0;
+    insertMode = false;
+    lastMessageShown = -1;
+    editorExit = false;
+}
+
+void resetSessionTable()
+{
+    useTable(defaultMaxLines);
+}
+
+Lines sessionLines()
+{
+    Lines all;
+    for (int i = 0; i < lineCount; i++)
+        all.push_back(lineAt(i));
+    return all;
+}
+
+std::string lineAt(int index)
+{
+    return lineTable[index].text == nullptr ? "" : lineTable[index].text;
+}
+
+void runPushedKeys()
+{
+    editorExit = false;
+    virtPushKey(96, 0);
+    ASSERT_TRUE(runEditor(true));
+    EXPECT_TRUE(virtualConsole.keys.empty()) << "every key was taken";
+}
