@@ -43,7 +43,7 @@ bool bridgeGap(const TerminalShows &shows, const Cell *cells, int row, int colum
         next++;
     if (next >= screenColumns)
         return false;
-    int moveBytes = 4 + digitsOf(row + 1) + digitsOf(next + 1);
+    int moveBytes = 4 + digitsOf(row + 1) + digitsOf(next + 1); // a move to a later column
     if (next - column > moveBytes)
         return false;
     for (int c = column; c < next; c++)
@@ -166,8 +166,12 @@ std::string cursorDefaultSequence(bool linuxConsole)
 
 void appendMove(std::string &out, int row, int column)
 {
+    // Still an absolute move: the column is left out when it is the first.
     char text[48];
-    snprintf(text, sizeof text, "\x1b[%d;%dH", row + 1, column + 1);
+    if (column == 0)
+        snprintf(text, sizeof text, "\x1b[%dH", row + 1);
+    else
+        snprintf(text, sizeof text, "\x1b[%d;%dH", row + 1, column + 1);
     out += text;
 }
 

@@ -123,7 +123,7 @@ TEST_F(FlushFixture, OnlyTheChangedRunIsSentAfterOneMove)
     EXPECT_EQ(movesIn(out), 2) << "the run, then the cursor back to 1;1: " << out;
     EXPECT_EQ(countOf(out, " "), 0) << "unchanged blanks are not sent again";
     EXPECT_EQ(countOf(out, "\x1b[?25l"), 1) << "cursor hidden during the flush";
-    EXPECT_EQ(out.substr(out.size() - 20), "\x1b[1;1H\x1b[?25h\x1b[?2026l");
+    EXPECT_EQ(out.substr(out.size() - 18), "\x1b[1H\x1b[?25h\x1b[?2026l");
 }
 
 TEST_F(FlushFixture, ContiguousRunsNeedNoMoveAndSgrOnlyOnChange)
@@ -132,10 +132,10 @@ TEST_F(FlushFixture, ContiguousRunsNeedNoMoveAndSgrOnlyOnChange)
     put(5, 2, "cd", 0x4F);
     put(7, 0, "ef", 0x4F);
     std::string out = flush();
-    EXPECT_EQ(countOf(out, "\x1b[6;1H\x1b[97;44mab\x1b[41mcd"), 1)
+    EXPECT_EQ(countOf(out, "\x1b[6H\x1b[97;44mab\x1b[41mcd"), 1)
         << "a new attribute without a move, only the background sent";
     EXPECT_EQ(countOf(out, "\x1b[41m"), 1) << "row 8 keeps the attribute in effect";
-    EXPECT_EQ(countOf(out, "\x1b[8;1Hef"), 1);
+    EXPECT_EQ(countOf(out, "\x1b[8Hef"), 1);
 }
 
 TEST_F(FlushFixture, SeparateRunsMoveAndTheLastColumnForgetsTheCursor)
@@ -146,7 +146,7 @@ TEST_F(FlushFixture, SeparateRunsMoveAndTheLastColumnForgetsTheCursor)
     put(4, 0, "w", 0x07);
     std::string out = flush();
     EXPECT_EQ(countOf(out, "\x1b[3;11Hx y"), 1) << "a one-blank gap is cheaper to send than a move";
-    EXPECT_EQ(countOf(out, "\x1b[4;79Hzz\x1b[5;1Hw"), 1);
+    EXPECT_EQ(countOf(out, "\x1b[4;79Hzz\x1b[5Hw"), 1);
     EXPECT_EQ(countOf(out, "\x1b[0;37;40m"), 0) << "the attribute is already in effect";
 }
 
@@ -161,7 +161,7 @@ TEST_F(FlushFixture, LongGapsAndGapsOfOtherCellsAreMovedPast)
     put(6, 0, "c", 0x1F);
     put(6, 2, "d", 0x1F);     // the blank between has another attribute
     std::string out = flush();
-    EXPECT_EQ(countOf(out, "\x1b[5;1Hx\x1b[5;3Hy"), 1) << out;
+    EXPECT_EQ(countOf(out, "\x1b[5Hx\x1b[5;3Hy"), 1) << out;
     EXPECT_EQ(countOf(out, "c\x1b[7;3H"), 1) << out;
 }
 
