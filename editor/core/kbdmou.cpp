@@ -36,6 +36,21 @@ void waitKey(KeyEvent &key)
     kbdWait(key);
 }
 
+bool waitKeyOrPress(KeyEvent &key)
+{
+    showPointer();
+    key = KeyEvent{0, 0};
+    bool pressed = false;
+    while (!pressed && key.scanCode == 0 && key.charCode == 0) {
+        if (mouseEnabled && pollMouseButton())
+            pressed = true;
+        else if (keyAvailable())
+            readKey(key);
+    }
+    hidePointer();
+    return pressed;
+}
+
 bool openMouse(bool wanted)
 {
     if (!wanted || !mouOpen())

@@ -20,6 +20,9 @@ extern uint32_t thisClickTime; // time stamp of the latest button event
 bool keyAvailable();
 void readKey(KeyEvent &key);
 void waitKey(KeyEvent &key);
+// Waits, with the pointer shown, for a keystroke or a mouse button press. True for
+// a press (leftPressed / rightPressed tell which); false with the key in key.
+bool waitKeyOrPress(KeyEvent &key);
 
 // Mouse. Rows and columns are 1-based.
 bool openMouse(bool wanted);

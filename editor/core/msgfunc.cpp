@@ -83,18 +83,9 @@ const int boxHeight = boxBottom - boxTop + 1;
 // Waits until Esc is typed or a mouse button is pressed; other keys are ignored.
 void waitForEscape()
 {
-    showPointer();
-    for (;;) {
-        if (mouseEnabled && pollMouseButton())
-            break;
-        if (keyAvailable()) {
-            KeyEvent key;
-            readKey(key);
-            if (key.charCode == 27)
-                break;
-        }
+    KeyEvent key;
+    while (!waitKeyOrPress(key) && key.charCode != 27) {
     }
-    hidePointer();
 }
 
 const int panelTop = 15, panelBottom = 20;
@@ -106,20 +97,9 @@ const int fieldWork = 80; // the working text of a field holds up to 80 characte
 // What ended a wait for field input: a key, or a mouse press taken as a key.
 KeyEvent waitFieldInput()
 {
-    showPointer();
-    KeyEvent key{0, 0};
-    for (;;) {
-        if (mouseEnabled && pollMouseButton()) {
-            key = leftPressed ? KeyEvent{1, 27} : KeyEvent{28, 13};
-            break;
-        }
-        if (keyAvailable()) {
-            readKey(key);
-            if (key.scanCode != 0 || key.charCode != 0)
-                break;
-        }
-    }
-    hidePointer();
+    KeyEvent key;
+    if (waitKeyOrPress(key))
+        key = leftPressed ? KeyEvent{1, 27} : KeyEvent{28, 13};
     return key;
 }
 

@@ -62,20 +62,10 @@ void drawHistoryBox(const HistoryList &list, int highlighted)
 bool chooseEntry(const HistoryList &list, int &highlighted)
 {
     for (;;) {
-        showPointer();
-        KeyEvent key{0, 0};
+        KeyEvent key;
         int row = 0, column = 0;
-        bool pressed = false;
-        while (key.scanCode == 0 && key.charCode == 0 && !pressed) {
-            if (mouseEnabled && pollMouseButton()) {
-                pressed = true;
-                getPointer(row, column);
-            } else if (keyAvailable()) {
-                readKey(key);
-            }
-        }
-        hidePointer();
-        if (pressed) {
+        if (waitKeyOrPress(key)) {
+            getPointer(row, column);
             if (leftPressed)
                 return false;
             if (row >= firstEntryRow && row < firstEntryRow + historyEntries && column >= entryColumn &&
