@@ -306,21 +306,18 @@ bool chooseSaveName(bool nameFromFile, std::string &name)
 
 // The "Saving the file" box over rows 10 to 14, columns 30 to 50.
 const int savingTop = 10, savingLeft = 30, savingBottom = 14, savingRight = 50;
-const int savingWidth = savingRight - savingLeft + 1;
-Cell savingCells[savingBottom - savingTop + 1][savingWidth];
+SavedArea savingCells;
 
 void openSavingBox()
 {
-    for (int r = savingTop; r <= savingBottom; r++)
-        readCells(savingCells[r - savingTop], r, savingLeft, savingWidth);
+    saveArea(savingCells, savingTop, savingLeft, savingBottom, savingRight);
     drawBox(savingTop, savingLeft, savingBottom, savingRight, 3, colours.highlightColour, colours.savingColour);
     writeText("Saving the file", colours.savingColour, 12, 33);
 }
 
 void closeSavingBox()
 {
-    for (int r = savingTop; r <= savingBottom; r++)
-        writeCells(savingCells[r - savingTop], r, savingLeft, savingWidth);
+    restoreArea(savingCells);
 }
 
 } // namespace

@@ -77,8 +77,6 @@ bool inputEmpty = false;
 namespace {
 
 const int boxTop = 10, boxLeft = 12, boxBottom = 15, boxRight = 67;
-const int boxWidth = boxRight - boxLeft + 1;
-const int boxHeight = boxBottom - boxTop + 1;
 
 // Waits until Esc is typed or a mouse button is pressed; other keys are ignored.
 void waitForEscape()
@@ -89,8 +87,7 @@ void waitForEscape()
 }
 
 const int panelTop = 15, panelBottom = 20;
-const int panelHeight = panelBottom - panelTop + 1;
-Cell panelCells[panelHeight][80];
+SavedArea panelCells;
 
 const int fieldWork = 80; // the working text of a field holds up to 80 characters
 
@@ -273,9 +270,8 @@ void showMessageText(const char *text)
         return;
     saveCursor();
     setCursorShape(cursorStartNormal, cursorEnd);
-    Cell saved[boxHeight][boxWidth];
-    for (int r = 0; r < boxHeight; r++)
-        readCells(saved[r], boxTop + r, boxLeft, boxWidth);
+    static SavedArea saved;
+    saveArea(saved, boxTop, boxLeft, boxBottom, boxRight);
 
     drawBox(boxTop, boxLeft, boxBottom, boxRight, 1, colours.menuFrameColour, colours.alertColour);
     writeText("E r r o r", colours.alertColour, 11, 34);
@@ -286,16 +282,14 @@ void showMessageText(const char *text)
     tone(100, 4);
     waitForEscape();
 
-    for (int r = 0; r < boxHeight; r++)
-        writeCells(saved[r], boxTop + r, boxLeft, boxWidth);
+    restoreArea(saved);
     restoreCursor();
 }
 
 void openPromptPanel()
 {
     hideCursor();
-    for (int r = 0; r < panelHeight; r++)
-        readCells(panelCells[r], panelTop + r, 1, 80);
+    saveArea(panelCells, panelTop, 1, panelBottom, 80);
     drawBox(panelTop, 1, panelBottom, 80, 1, colours.menuFrameColour, colours.promptColour);
     drawBox(17, 2, 19, 79, 7, colours.promptColour, colours.promptColour);
     blankRow(16, 2, 78, colours.selectColour);
@@ -303,8 +297,7 @@ void openPromptPanel()
 
 void closePromptPanel()
 {
-    for (int r = 0; r < panelHeight; r++)
-        writeCells(panelCells[r], panelTop + r, 1, 80);
+    restoreArea(panelCells);
 }
 
 bool askText(int p, char *buffer, int maximum)

@@ -161,6 +161,22 @@ void drawBox(int top, int left, int bottom, int right, int style, unsigned char 
     }
 }
 
+void saveArea(SavedArea &area, int top, int left, int bottom, int right)
+{
+    area.top = top;
+    area.left = left;
+    area.bottom = bottom;
+    area.right = right;
+    for (int row = top; row <= bottom; row++)
+        readCells(area.cells[row - top], row, left, right - left + 1);
+}
+
+void restoreArea(const SavedArea &area)
+{
+    for (int row = area.top; row <= area.bottom; row++)
+        writeCells(area.cells[row - area.top], row, area.left, area.right - area.left + 1);
+}
+
 void placeCursor(int row, int column)
 {
     vioSetCursorVisible(true);

@@ -62,6 +62,14 @@ void blankRow(int row, int column, int count, unsigned char attribute);
 void clearToEnd(int row, int column);
 void drawBox(int top, int left, int bottom, int right, int style, unsigned char frame, unsigned char fill);
 
+// The cells a pop-up box covers, kept so that closing it puts them back.
+struct SavedArea {
+    int top, left, bottom, right; // 1-based, inclusive
+    Cell cells[screenRows][screenColumns];
+};
+void saveArea(SavedArea &area, int top, int left, int bottom, int right);
+void restoreArea(const SavedArea &area);
+
 // Cursor.
 void placeCursor(int row, int column);
 void hideCursor();

@@ -243,10 +243,8 @@ ReplaceResult replaceAt(int i, int p, int searchLength, const char *replacement)
 void showReplaceCount(int count)
 {
     const int top = 10, left = 33, bottom = 14, right = 46;
-    const int width = right - left + 1;
-    Cell saved[bottom - top + 1][width];
-    for (int r = top; r <= bottom; r++)
-        readCells(saved[r - top], r, left, width);
+    static SavedArea saved;
+    saveArea(saved, top, left, bottom, right);
     drawBox(top, left, bottom, right, 3, colours.highlightColour, colours.selectColour);
     char number[16];
     snprintf(number, sizeof number, "%d", count);
@@ -254,8 +252,7 @@ void showReplaceCount(int count)
     writeText(number, colours.selectColour, 12, 39);
     writeText("Times.", colours.selectColour, 13, 37);
     pause(1000);
-    for (int r = top; r <= bottom; r++)
-        writeCells(saved[r - top], r, left, width);
+    restoreArea(saved);
 }
 
 // Replaces every occurrence from the start of the current line to the end of the

@@ -35,8 +35,6 @@ namespace {
 
 // The history list box: rows 15 to 25, columns 10 to 70; entries on rows 18 to 23.
 const int listTop = 15, listLeft = 10, listBottom = 25, listRight = 70;
-const int listWidth = listRight - listLeft + 1;
-const int listHeight = listBottom - listTop + 1;
 const int firstEntryRow = 18, entryColumn = 12, entryWidth = 57;
 const int selectItemPrompt = 14; // "Select Item from List:"
 
@@ -117,14 +115,12 @@ bool pickFromHistory(int p, char *buffer, HistoryList &list)
 {
     inputAccepted = false;
     hideCursor();
-    Cell saved[listHeight][listWidth];
-    for (int r = 0; r < listHeight; r++)
-        readCells(saved[r], listTop + r, listLeft, listWidth);
+    static SavedArea saved;
+    saveArea(saved, listTop, listLeft, listBottom, listRight);
     int highlighted = 0;
     drawHistoryBox(list, highlighted);
     bool chosen = chooseEntry(list, highlighted);
-    for (int r = 0; r < listHeight; r++)
-        writeCells(saved[r], listTop + r, listLeft, listWidth);
+    restoreArea(saved);
     if (!chosen)
         return false;
 
