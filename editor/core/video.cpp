@@ -128,6 +128,11 @@ void blankRow(int row, int column, int count, unsigned char attribute)
     vioWriteText(row - 1, column - 1, blanks80, count, attribute);
 }
 
+void writeChars(unsigned char ch, unsigned char attribute, int row, int column, int count)
+{
+    vioFillCells(row - 1, column - 1, count, Cell{ch, attribute});
+}
+
 void clearToEnd(int row, int column)
 {
     int count = rightColumn - column + 1;

@@ -59,6 +59,8 @@ void setAttributes(int count, unsigned char attribute, int row, int column);
 void writeCells(const Cell *cells, int row, int column, int count);
 void readCells(Cell *cells, int row, int column, int count);
 void blankRow(int row, int column, int count, unsigned char attribute);
+// Writes count copies of one character (frame lines, marks) with the attribute.
+void writeChars(unsigned char ch, unsigned char attribute, int row, int column, int count = 1);
 void clearToEnd(int row, int column);
 void drawBox(int top, int left, int bottom, int right, int style, unsigned char frame, unsigned char fill);
 

@@ -19,12 +19,6 @@ const char statusLabel[] = "Current Line:       Last Line:       Column:      Ma
 
 namespace {
 
-void putChar(int row, int column, unsigned char ch, unsigned char attribute)
-{
-    Cell cell{ch, attribute};
-    writeCells(&cell, row, column, 1);
-}
-
 // The text of a line from the horizontal offset on, null when nothing shows.
 const char *visibleText(int line)
 {
@@ -85,12 +79,12 @@ void drawWindow(int firstLine, int firstRow)
 void drawScrollBar(int top, int bottom, int column, bool withMark, int markRow, int markColumn)
 {
     unsigned char attribute = colours.scrollBarColour;
-    putChar(top, column, 24, attribute);
+    writeChars(24, attribute, top, column);
     for (int row = top + 1; row < bottom; row++)
-        putChar(row, column, 177, attribute);
-    putChar(bottom, column, 25, attribute);
+        writeChars(177, attribute, row, column);
+    writeChars(25, attribute, bottom, column);
     if (withMark)
-        putChar(markRow, markColumn, 240, attribute);
+        writeChars(240, attribute, markRow, markColumn);
 }
 
 void refreshScrollBar()
@@ -103,7 +97,7 @@ void refreshScrollBar()
     if (row >= bottomRow)
         row = bottomRow - 1;
     scrollMarkerRow = row;
-    putChar(row, 80, 178, colours.scrollBarColour);
+    writeChars(178, colours.scrollBarColour, row, 80);
 }
 
 void drawRuler()
@@ -117,17 +111,16 @@ void drawRuler()
         if (column == -1)
             break;
         if (column >= 1 && column <= 80)
-            putChar(bottomRow, column, '^', colours.tabMarkColour);
+            writeChars('^', colours.tabMarkColour, bottomRow, column);
     }
 }
 
 void drawTitleFrame(int row)
 {
     unsigned char frame = colours.menuFrameColour;
-    putChar(row, 1, 213, frame);
-    for (int column = 2; column <= 79; column++)
-        putChar(row, column, 205, frame);
-    putChar(row, 80, 184, frame);
+    writeChars(213, frame, row, 1);
+    writeChars(205, frame, row, 2, 78);
+    writeChars(184, frame, row, 80);
     std::string name = " " + fileName + " ";
     int length = static_cast<int>(name.size());
     int column = 40 - length / 2;
@@ -138,9 +131,9 @@ void drawTitleFrame(int row)
         column = 2;
     }
     writeText(name.c_str(), colours.titleColour, row, column);
-    putChar(row, column - 1, 181, frame);
+    writeChars(181, frame, row, column - 1);
     if (column + length <= 80)
-        putChar(row, column + length, 198, frame);
+        writeChars(198, frame, row, column + length);
 }
 
 void drawEditScreen()
@@ -162,7 +155,7 @@ void drawModeIndicators()
     drawIndicator(blockDefined != 0, "Blk", colours.selectColour, colours.statusColour, 66);
     drawIndicator(editorSettings.verifyMode != 0, "Ver", colours.flagOnColour, colours.statusColour, 74);
     bool ascending = editorSettings.sortAscending != 0;
-    putChar(25, 64, ascending ? 24 : 25, ascending ? colours.flagSetColour : colours.flagClearColour);
+    writeChars(ascending ? 24 : 25, ascending ? colours.flagSetColour : colours.flagClearColour, 25, 64);
     drawIndicator(editorSettings.soundMode != 0, "Snd", colours.flagOnColour, colours.textColour, 70);
     rightColumn = 80;
     if (editorSettings.compressMode != 0)

@@ -5,6 +5,7 @@
 
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
+#include "editor/editing/disped.h"
 #include "editor/filemgr/dirlist.h"
 #include "editor/ui/pulldown.h"
 #include "platform/files.h"
@@ -17,52 +18,30 @@ std::string sessionDirectory;
 
 namespace {
 
-const unsigned char menuMark = 240;
-
-void putChar(int row, int column, unsigned char ch, unsigned char attribute)
-{
-    Cell cell{ch, attribute};
-    writeCells(&cell, row, column, 1);
-}
-
-void putRun(int row, int column, int count, unsigned char ch, unsigned char attribute)
-{
-    for (int i = 0; i < count; i++)
-        putChar(row, column + i, ch, attribute);
-}
 
 void drawFrame()
 {
     unsigned char frame = colours.menuFrameColour;
-    putChar(2, 1, 213, frame);
-    putRun(2, 2, 26, 205, frame);
-    putChar(2, 28, 181, frame);
-    putRun(2, 29, 24, ' ', frame);
-    putChar(2, 53, 198, frame);
-    putRun(2, 54, 26, 205, frame);
-    putChar(2, 80, 184, frame);
+    writeChars(213, frame, 2, 1);
+    writeChars(205, frame, 2, 2, 26);
+    writeChars(181, frame, 2, 28);
+    writeChars(' ', frame, 2, 29, 24);
+    writeChars(198, frame, 2, 53);
+    writeChars(205, frame, 2, 54, 26);
+    writeChars(184, frame, 2, 80);
     writeText("Velmar -- Version 2.00", colours.titleColour, 2, 30);
     for (int row = 3; row <= 16; row++)
-        putChar(row, 1, 179, frame);
-    putChar(17, 1, 198, frame);
-    putRun(17, 2, 78, 205, frame);
-    putChar(17, 80, 181, frame);
+        writeChars(179, frame, row, 1);
+    writeChars(198, frame, 17, 1);
+    writeChars(205, frame, 17, 2, 78);
+    writeChars(181, frame, 17, 80);
     for (int row = 18; row <= 22; row++) {
-        putChar(row, 1, 179, frame);
-        putChar(row, 80, 179, frame);
+        writeChars(179, frame, row, 1);
+        writeChars(179, frame, row, 80);
     }
-    putChar(23, 1, 212, frame);
-    putRun(23, 2, 78, 205, frame);
-    putChar(23, 80, 190, frame);
-}
-
-// The list's scroll bar: arrows at rows 3 and 16, the track between.
-void drawListScrollBar()
-{
-    putChar(3, 80, 24, colours.scrollBarColour);
-    for (int row = 4; row <= 15; row++)
-        putChar(row, 80, 177, colours.scrollBarColour);
-    putChar(16, 80, 25, colours.scrollBarColour);
+    writeChars(212, frame, 23, 1);
+    writeChars(205, frame, 23, 2, 78);
+    writeChars(190, frame, 23, 80);
 }
 
 void slotPosition(int slot, int &row, int &column)
@@ -137,10 +116,10 @@ int drawList(bool fromPageStart)
 
 void drawThumb()
 {
-    drawListScrollBar();
+    drawScrollBar(3, 16, 80, false, 0, 0);
     DirectoryList &list = directoryList;
     list.thumbRow = list.listCount == 0 ? 4 : 4 + (list.listSelection * 12) / list.listCount;
-    putChar(list.thumbRow, 80, 178, colours.scrollBarColour);
+    writeChars(178, colours.scrollBarColour, list.thumbRow, 80);
 }
 
 void showDirectoryInfo(bool directoriesWording)
@@ -172,8 +151,7 @@ void drawManagerScreen()
     drawMenuBar(false);
     drawFrame();
     rightColumn = 79;
-    drawListScrollBar();
-    putChar(1, 1, menuMark, colours.scrollBarColour);
+    drawScrollBar(3, 16, 80, true, 1, 1);
 
     readDirectory(directoryList.directoryMode ? 16 : 0, false);
     drawList(false);
