@@ -18,7 +18,6 @@ std::string sessionDirectory;
 
 namespace {
 
-
 void drawFrame()
 {
     unsigned char frame = colours.menuFrameColour;
