@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scratchdir.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,16 +21,15 @@ protected:
 
     void SetUp() override
     {
-        char pattern[] = "/tmp/tandril-blderr-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        root = makeTestDirectory("tandril-blderr");
+        ASSERT_FALSE(root.empty());
         errorFile = root + "/build.err";
         buildEnvironment.errorFileName = errorFile.c_str();
     }
     void TearDown() override
     {
         buildEnvironment.errorFileName = nullptr;
-        std::filesystem::remove_all(root);
+        removeTestDirectory(root);
     }
     void write(const std::string &contents)
     {

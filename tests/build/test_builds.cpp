@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scratchdir.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -48,9 +50,8 @@ protected:
 
     void SetUp() override
     {
-        char pattern[] = "/tmp/tandril-build-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = fs::canonical(pattern).string();
+        root = makeTestDirectory("tandril-build");
+        ASSERT_FALSE(root.empty());
         source = root + "/src";
         control = root + "/control";
         fs::create_directories(source);
@@ -60,7 +61,7 @@ protected:
     }
     void TearDown() override
     {
-        fs::remove_all(root);
+        removeTestDirectory(root);
     }
 
     void makeFiles(const Lines &names, const std::string &directory = "")

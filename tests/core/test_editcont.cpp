@@ -2,6 +2,8 @@
 // a profile and the file's own settings block.
 #include <gtest/gtest.h>
 
+#include "tests/support/scratchdir.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,14 +45,13 @@ TEST(FileTypes, ProfileChosenByTextsInTheUpperCasedName)
 // A scratch tree: an editor directory, a current directory and a PATH directory.
 struct Profiles : ::testing::Test {
     fs::path root, editorDir, current, pathDir;
-    fs::path before;
+    DirectoryVisit visit;
     std::string savedPath;
     void SetUp() override
     {
         savedPath = getenv("PATH") ? getenv("PATH") : "";
-        char pattern[] = "/tmp/velmar-profiles-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        root = makeTestDirectory("velmar-profiles");
+        ASSERT_FALSE(root.empty());
         editorDir = root / "config" / "velmar";
         current = root / "work";
         pathDir = root / "bin";
@@ -59,16 +60,15 @@ struct Profiles : ::testing::Test {
         fs::create_directories(pathDir);
         setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
         setenv("PATH", pathDir.c_str(), 1);
-        before = fs::current_path();
-        fs::current_path(current);
+        ASSERT_TRUE(enterDirectory(visit, current));
         virtReset();
         if (lineTable == nullptr)
             lineTable = allocateLineTable();
     }
     void TearDown() override
     {
-        fs::current_path(before);
-        fs::remove_all(root);
+        ASSERT_TRUE(leaveDirectory(visit));
+        removeTestDirectory(root);
         setenv("PATH", savedPath.c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
     }

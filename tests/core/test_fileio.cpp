@@ -4,6 +4,8 @@
 // file and writing the block.
 #include <gtest/gtest.h>
 
+#include "tests/support/scratchdir.h"
+
 #include <sys/resource.h>
 
 #include <csignal>
@@ -109,9 +111,8 @@ struct FileIo : ::testing::Test {
         forceMonochrome = false;
         ASSERT_TRUE(setupScreen());
         clearScreen();
-        char pattern[] = "/tmp/velmar-fileio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = makeTestDirectory("velmar-fileio");
+        ASSERT_FALSE(dir.empty());
         useTable(defaultMaxLines);
         lineCount = 0;
         currentLine = 0;
@@ -137,7 +138,7 @@ struct FileIo : ::testing::Test {
             editFile = nullptr;
         }
         releaseAllLines();
-        fs::remove_all(dir);
+        removeTestDirectory(dir);
     }
 
     std::string path(const std::string &name) const

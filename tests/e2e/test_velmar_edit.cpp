@@ -16,13 +16,13 @@ struct Editing : ::testing::Test {
     std::string directory;
     void SetUp() override
     {
-        directory = makeScratchDirectory();
+        directory = makeTestDirectory("velmar-e2e-files");
         ASSERT_FALSE(directory.empty());
     }
     void TearDown() override
     {
         tmuxStop(session);
-        removeScratchDirectory(directory);
+        removeTestDirectory(directory);
     }
 
     // Starts the editor quietly (edit-only) on a file made in the test's directory.

@@ -12,6 +12,7 @@
 #include <dirent.h>
 
 #include "platform/process.h"
+#include "tests/support/scratchdir.h"
 
 const char *const shellMarker = "SHELL-SCREEN-BEFORE";
 
@@ -74,10 +75,9 @@ std::string commandName(int pid)
 bool tmuxStart(TmuxSession &session, const std::string &command,
                const std::vector<std::string> &environment, const std::string &cwd)
 {
-    char scratch[] = "/tmp/velmar-e2e-XXXXXX";
-    if (mkdtemp(scratch) == nullptr)
+    session.workDir = makeTestDirectory("velmar-e2e");
+    if (session.workDir.empty())
         return false;
-    session.workDir = scratch;
     session.socket = "velmar-e2e-" + std::to_string(getpid()) + "-" + session.workDir.substr(16);
     std::string exitFile = session.workDir + "/exit-code";
     // The wrapper shell survives the Ctrl+C and Ctrl+\\ that tests type at the program.
@@ -169,8 +169,7 @@ void tmuxStop(TmuxSession &session)
     if (session.running)
         runQuiet(tmux(session) + "kill-server >/dev/null 2>&1");
     session.running = false;
-    if (!session.workDir.empty())
-        runQuiet("rm -rf " + procQuoteForShell(session.workDir));
+    removeTestDirectory(session.workDir);
 }
 
 std::string tmuxRow(TmuxSession &session, int row)
@@ -180,18 +179,6 @@ std::string tmuxRow(TmuxSession &session, int row)
     for (int i = 0; i < row; i++)
         std::getline(rows, line);
     return line;
-}
-
-std::string makeScratchDirectory()
-{
-    char scratch[] = "/tmp/velmar-e2e-files-XXXXXX";
-    return mkdtemp(scratch) == nullptr ? std::string() : std::string(scratch);
-}
-
-void removeScratchDirectory(const std::string &path)
-{
-    if (!path.empty())
-        runQuiet("rm -rf " + procQuoteForShell(path));
 }
 
 std::string readFileBytes(const std::string &path)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratchdir.h"
+
 struct TmuxSession {
     std::string socket;   // private tmux socket name
     std::string workDir;  // scratch directory of the session (exit code, files)
@@ -39,8 +41,6 @@ void tmuxStop(TmuxSession &session);
 // Row `row` (1-based) of the pane as text.
 std::string tmuxRow(TmuxSession &session, int row);
 
-// Files of a test: a fresh scratch directory and its removal, and whole files.
-std::string makeScratchDirectory();
-void removeScratchDirectory(const std::string &path);
+// Whole files of a test (its directories: tests/support/scratchdir.h).
 std::string readFileBytes(const std::string &path);
 void writeFileBytes(const std::string &path, const std::string &bytes);

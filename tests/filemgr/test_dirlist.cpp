@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scratchdir.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -20,20 +22,18 @@ using Names = std::vector<std::string>;
 class DirListTest : public ::testing::Test {
 protected:
     std::string root;
-    std::string previous;
+    DirectoryVisit visit;
 
     void SetUp() override
     {
-        char pattern[] = "/tmp/velmar-dirlist-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = std::filesystem::canonical(pattern).string();
-        previous = std::filesystem::current_path().string();
-        ASSERT_EQ(chdir(root.c_str()), 0);
+        root = makeTestDirectory("velmar-dirlist");
+        ASSERT_FALSE(root.empty());
+        ASSERT_TRUE(enterDirectory(visit, root));
     }
     void TearDown() override
     {
-        ASSERT_EQ(chdir(previous.c_str()), 0);
-        std::filesystem::remove_all(root);
+        ASSERT_TRUE(leaveDirectory(visit));
+        removeTestDirectory(root);
     }
     void makeFiles(const Names &names)
     {

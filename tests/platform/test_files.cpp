@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scratchdir.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -19,20 +21,18 @@ namespace {
 class FilesTest : public ::testing::Test {
 protected:
     std::string root;     // resolved path of the temporary directory
-    std::string previous; // the current directory before the test
+    DirectoryVisit visit; // the current directory before the test
 
     void SetUp() override
     {
-        char pattern[] = "/tmp/velmar-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = std::filesystem::canonical(pattern).string();
-        previous = std::filesystem::current_path().string();
-        ASSERT_EQ(chdir(root.c_str()), 0);
+        root = makeTestDirectory("velmar-files");
+        ASSERT_FALSE(root.empty());
+        ASSERT_TRUE(enterDirectory(visit, root));
     }
     void TearDown() override
     {
-        ASSERT_EQ(chdir(previous.c_str()), 0);
-        std::filesystem::remove_all(root);
+        ASSERT_TRUE(leaveDirectory(visit));
+        removeTestDirectory(root);
         unsetenv("VELMAR_DRIVES");
         driveReload();
     }

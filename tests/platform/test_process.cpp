@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scratchdir.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -66,23 +68,21 @@ TEST(CommandLine, QuotedArgumentsComeBackUnchanged)
 class ProcessTest : public ::testing::Test {
 protected:
     std::string root;
-    std::string previous;
+    DirectoryVisit visit;
     std::string savedPath;
 
     void SetUp() override
     {
-        char pattern[] = "/tmp/velmar-proc-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = std::filesystem::canonical(pattern).string();
-        previous = std::filesystem::current_path().string();
+        root = makeTestDirectory("velmar-proc");
+        ASSERT_FALSE(root.empty());
         savedPath = getenv("PATH") ? getenv("PATH") : "";
-        ASSERT_EQ(chdir(root.c_str()), 0);
+        ASSERT_TRUE(enterDirectory(visit, root));
     }
     void TearDown() override
     {
         setenv("PATH", savedPath.c_str(), 1);
-        ASSERT_EQ(chdir(previous.c_str()), 0);
-        std::filesystem::remove_all(root);
+        ASSERT_TRUE(leaveDirectory(visit));
+        removeTestDirectory(root);
     }
     // Writes a shell script (executable unless told otherwise).
     void makeProgram(const std::string &path, const std::string &body = "exit 0",
