@@ -2,7 +2,7 @@
 // POSIX name is worked out once, so the routine needs no allocation when a signal
 // ends the process; after its message the signal is raised again with its default
 // action, so the process still ends the way it was ended.
-#include "build/quesup.h"
+#include "tandril/quesup.h"
 
 #include "platform/queue.h"
 

@@ -1,5 +1,5 @@
 // End-to-end builds: out/buildq and out/tandril run in a temporary source directory
-// with the stand-in language tools of tests/build/tools on PATH. Each case checks the
+// with the stand-in language tools of tests/tandril/tools on PATH. Each case checks the
 // status lines buildq prints, the exit code, and which tools ran with what.
 #include "platform/process.h"
 #include "platform/queue.h"
@@ -81,7 +81,7 @@ protected:
         std::string line = "cd " + procQuoteForShell(source) + " && env -u BUILD -u BLDERR -u ILINK"
                            " -u C_SW -u ASM_SW -u PAS_SW -u BAS_SW -u FOR_SW -u DOSLIB -u OS2LIB"
                            " -u OS2MTLIB -u WINLIB -u LIB -u TRAP -u COMSPEC";
-        line += " " + procQuoteForShell("PATH=" + std::string(VELMAR_SOURCE_DIR) + "/tests/build/tools:" +
+        line += " " + procQuoteForShell("PATH=" + std::string(VELMAR_SOURCE_DIR) + "/tests/tandril/tools:" +
                                         (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin"));
         line += " " + procQuoteForShell("STANDIN_DIR=" + control);
         for (const std::string &setting : environment)

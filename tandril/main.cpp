@@ -1,5 +1,5 @@
 // main: the program entry of the build utility, which only hands over to tandrilMain.
-#include "build/tandril.h"
+#include "tandril/tandril.h"
 
 int main(int argc, char **argv)
 {

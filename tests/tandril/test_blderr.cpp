@@ -1,7 +1,7 @@
 // Tests of the build error file scan: the four markers, lines without them, a last
 // line without a line end, long lines, a missing file and an unset BLDERR.
-#include "build/blderr.h"
-#include "build/tandril.h"
+#include "tandril/blderr.h"
+#include "tandril/tandril.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Tests of the build utility's command line: the exact words of arguments 2 to 7,
 // containment for the program name, the background word and the target, the
 // selection number, and too few words.
-#include "build/tandril.h"
+#include "tandril/tandril.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // blderr: the scan of the build error file for error lines. Every line is examined
 // whole, however long, and so is a last line without a line end: a compiler that dies
 // in the middle of its last message has still failed.
-#include "build/blderr.h"
+#include "tandril/blderr.h"
 
-#include "build/tandril.h"
+#include "tandril/tandril.h"
 #include "platform/files.h"
 
 #include <cstdio>

@@ -1,11 +1,11 @@
 // tandril: the build utility's program logic: the eleven words, the environment, the
 // file list, the build directory, and the flow from start-up to the exit code.
 // Composing and running the tools belongs to compile; the queue to quesup.
-#include "build/tandril.h"
+#include "tandril/tandril.h"
 
-#include "build/compile.h"
-#include "build/quesup.h"
-#include "build/sysfunc.h"
+#include "tandril/compile.h"
+#include "tandril/quesup.h"
+#include "tandril/sysfunc.h"
 #include "editor/filemgr/dirlist.h"
 #include "platform/files.h"
 #include "platform/system.h"

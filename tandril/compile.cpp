@@ -1,12 +1,12 @@
 // compile: composing the tool command lines and running the build's steps in order:
 // make; or per source file the compiler and its listing tools; then the linker or the
 // incremental linker; then the packer.
-#include "build/compile.h"
+#include "tandril/compile.h"
 
-#include "build/blderr.h"
-#include "build/quesup.h"
-#include "build/sysfunc.h"
-#include "build/tandril.h"
+#include "tandril/blderr.h"
+#include "tandril/quesup.h"
+#include "tandril/sysfunc.h"
+#include "tandril/tandril.h"
 #include "platform/files.h"
 #include "platform/process.h"
 

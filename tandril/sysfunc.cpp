@@ -1,9 +1,9 @@
 // sysfunc: running the tools, the capture of a compiler's standard output, the
 // environment given to the tools, and the silencing of background runs.
-#include "build/sysfunc.h"
+#include "tandril/sysfunc.h"
 
-#include "build/blderr.h"
-#include "build/tandril.h"
+#include "tandril/blderr.h"
+#include "tandril/tandril.h"
 #include "platform/files.h"
 #include "platform/process.h"
 

@@ -1,7 +1,7 @@
 // Tests of the tool command lines: every row of the compile table, the source kinds,
 // names that need quoting or keep their own case, the make line and the link lines.
-#include "build/compile.h"
-#include "build/tandril.h"
+#include "tandril/compile.h"
+#include "tandril/tandril.h"
 #include "platform/process.h"
 
 #include <gtest/gtest.h>
