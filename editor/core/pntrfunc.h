@@ -1,30 +1,46 @@
-// pntrfunc: where the cursor and the window stand in the file (the position
-// variables of the active window), the conversions between screen columns and text
-// positions, and the text helpers shared by line texts and prompt answers.
+// pntrfunc: the state of the active window (`win`: its line table, where the window
+// and the cursor stand in the file, its block, file name and settings), the
+// conversions between screen columns and text positions, and the text helpers shared
+// by line texts and prompt answers.
 #pragma once
 
 #include <string>
 
+#include "editor/core/linkage.h"
+#include "editor/core/settings.h"
+
 const int lineWorkSize = 256;   // the longest joined text is lineWorkSize - 1 characters
 const int maxHorizontalOffset = 175;
 
-extern int lineCount;        // number of lines in the file
-extern int currentLine;      // 0-based index of the cursor's line
-extern char *currentText;    // the current line's text (cached), null without storage
-extern int currentLength;    // length of the current line's text
-extern int topLine;          // index of the line on the window's first text row
-extern int cursorRow;        // 1-based screen row of the cursor
-extern int cursorColumn;     // 1-based screen column of the cursor
-extern int horizontalOffset; // text columns scrolled out to the left, 0 to 175
-extern int firstTextRow;     // screen row of the window's first text row
-extern int bottomRow;        // screen row just below the window's last text row
-extern int windowRows;       // number of text rows of the window
+// The state of the active window: where its text is, where the window and the
+// cursor stand in it, its marked block, its file name and its live settings. Every
+// editing command works on `win` only; a second window is another WindowState that
+// is exchanged with `win` as a whole, so nothing of one window leaks into the other.
+struct WindowState {
+    LineEntry *lineTable = nullptr; // the window's table of maxLines entries
+    int lineCount = 0;              // number of lines in the file
+    int currentLine = 0;            // 0-based index of the cursor's line
+    char *currentText = nullptr;    // the current line's text (cached), null without storage
+    int currentLength = 0;          // length of the current line's text
+    int topLine = 0;                // index of the line on the window's first text row
+    int cursorRow = 3;              // 1-based screen row of the cursor
+    int cursorColumn = 1;           // 1-based screen column of the cursor
+    int horizontalOffset = 0;       // text columns scrolled out to the left, 0 to 175
+    int firstTextRow = 3;           // screen row of the window's first text row
+    int bottomRow = 24;             // screen row just below the window's last text row
+    int windowRows = 21;            // number of text rows of the window
+    int scrollBarRange = 19;        // positions the scroll-bar marker can take (19, or 15)
+    int scrollMarkerRow = 6;        // row at which the marker was last drawn
+    int blockDefined = 0;           // the marked line block: 0 none, 1 start marked, 2 marked
+    int blockStart = -1;            // first line of the block, -1 when none
+    int blockStop = -1;             // last line of the block, -1 when none
+    std::string fileName;           // name of the file in the window, as given
+    EditorSettings settings = defaultSettings; // the window's live settings
+};
+
+extern WindowState win;      // the active window
 extern int rightColumn;      // last screen column used for text output (79)
-extern int blockDefined;     // the marked line block: 0 none, 1 start marked, 2 marked
-extern int blockStart;       // first line of the block, -1 when none
-extern int blockStop;        // last line of the block, -1 when none
 extern bool insertMode;      // typed characters are inserted (true) or overwrite
-extern std::string fileName; // name of the file in the window, as given
 extern char blankLine[256];  // 255 blanks and a NUL: the source for padding
 
 // Fills blankLine; part of start-up.

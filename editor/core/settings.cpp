@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "editor/core/pntrfunc.h"
+
 const EditorSettings defaultSettings = {
     80, // rightMargin
     0,  // leftMargin
@@ -20,7 +22,6 @@ const EditorSettings defaultSettings = {
     {},
 };
 
-EditorSettings editorSettings = defaultSettings;
 const char alternateKeyLetters[] = "QWERTYUIOPASDFGHJKLZXCVBNM1234567890-=";
 char alternateKeys[alternateKeyCount][alternateKeySlot];
 
@@ -48,7 +49,7 @@ int16_t get16(const unsigned char *bytes, int offset)
 
 void resetSettings()
 {
-    editorSettings = defaultSettings;
+    win.settings = defaultSettings;
 }
 
 void clearAlternateKeys()

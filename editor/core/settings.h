@@ -1,5 +1,5 @@
-// settings: the editor settings record of the active window (right margin, tab
-// stops, sort zone, mode flags), its built-in defaults, its fixed 88-byte form in
+// settings: the editor settings record of a window (right margin, tab stops, sort
+// zone, mode flags; the active window's live copy is `win.settings`), its built-in defaults, its fixed 88-byte form in
 // settings blocks and profiles, and the 38 alternate-key texts stored beside it.
 // The stored form is always built and read field by field, 16-bit values
 // little-endian, so it does not depend on how the compiler lays out the struct.
@@ -33,7 +33,6 @@ const int alternateKeyLength = 80; // longest text of one alternate key
 const int alternateKeySlot = 82;   // bytes of one text slot (text and its NUL)
 
 extern const EditorSettings defaultSettings;   // the built-in record of a new session
-extern EditorSettings editorSettings;           // the live settings of the active window
 extern const char alternateKeyLetters[];        // "QWERTYUIOPASDFGHJKLZXCVBNM1234567890-="
 extern char alternateKeys[alternateKeyCount][alternateKeySlot]; // the key texts, "" undefined
 
