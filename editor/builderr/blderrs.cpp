@@ -2,7 +2,7 @@
 // only draws the window and edits move no messages.
 #include "editor/builderr/blderrs.h"
 
-#include "editor/core/velmar.h"
+#include "editor/core/pntrfunc.h"
 #include "editor/editing/disped.h"
 
 void startErrorDisplay(int firstLine, int firstRow, bool resuming)

@@ -11,7 +11,6 @@
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
-#include "editor/core/velmar.h"
 #include "editor/core/video.h"
 #include "editor/editing/disped.h"
 #include "editor/filemgr/dirlist.h"
@@ -71,16 +70,6 @@ bool findFile(const std::string &name, std::string &path)
     }
     path.clear();
     return false;
-}
-
-bool setUpPendingScreen()
-{
-    if (!screenPending)
-        return true;
-    if (!setupScreen())
-        return false;
-    screenPending = false;
-    return true;
 }
 
 void setUpAndReport(int messageNumber)

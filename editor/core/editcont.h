@@ -38,5 +38,3 @@ const char *profileFor(const std::string &name);
 bool findFile(const std::string &name, std::string &path);
 // Sets the screen up if still pending, then shows the message unless it is -1.
 void setUpAndReport(int messageNumber);
-// Sets the screen up if that is still pending; false when there is no terminal.
-bool setUpPendingScreen();

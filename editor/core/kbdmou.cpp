@@ -8,6 +8,7 @@ bool leftPressed = false;
 bool rightPressed = false;
 bool buttonHeld = false;
 uint32_t lastClickTime = 0;
+volatile sig_atomic_t breakRequested = 0;
 uint32_t thisClickTime = 0;
 
 namespace {
@@ -147,4 +148,16 @@ void flushMouse()
 {
     mouFlush();
     buttonHeld = false;
+}
+
+bool pollBreak()
+{
+    bool requested = breakRequested != 0;
+    breakRequested = 0;
+    return requested;
+}
+
+void clearBreak()
+{
+    breakRequested = 0;
 }

@@ -3,6 +3,7 @@
 // reader and a drag reader with its held-button rule).
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 
 #include "platform/console.h"
@@ -15,6 +16,7 @@ extern bool rightPressed;     // the last pollMouseButton read a second-button p
 extern bool buttonHeld;       // a press that no later event has ended
 extern uint32_t lastClickTime; // time stamp of the previous first-button press
 extern uint32_t thisClickTime; // time stamp of the latest button event
+extern volatile sig_atomic_t breakRequested; // set by Ctrl+C / Ctrl+Break, polled by long work
 
 // Keyboard.
 bool keyAvailable();
@@ -34,3 +36,8 @@ void getPointer(int &row, int &column);
 bool pollMouseButton();
 void readMouseState(bool &left, bool &right, int &row, int &column);
 void flushMouse();
+
+// Break.
+// Reads and clears breakRequested; clearBreak clears it without reading.
+bool pollBreak();
+void clearBreak();

@@ -3,9 +3,8 @@
 
 #include <cstring>
 
-#include "editor/core/editcont.h"
 #include "editor/core/kbdmou.h"
-#include "editor/core/velmar.h"
+#include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
 
 const char *const messageTable[messageCount] = {

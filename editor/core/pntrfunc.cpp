@@ -2,6 +2,7 @@
 // the text helpers.
 #include "editor/core/pntrfunc.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "editor/core/msgfunc.h"
@@ -9,6 +10,8 @@
 WindowState win;
 int rightColumn = 79;
 bool insertMode = false;
+bool editOnlyMode = false;
+bool buildErrorMode = false;
 char blankLine[256];
 
 void initBlankLine()
@@ -83,4 +86,19 @@ int findChar(const char *text, char character)
     if (found == nullptr || character == '\0')
         return -1;
     return static_cast<int>(found - text);
+}
+
+int convertNumber(const char *text)
+{
+    if (text == nullptr)
+        return 0;
+    while (*text == ' ' || *text == '\t')
+        text++;
+    bool negative = false;
+    if (*text == '-' || *text == '+')
+        negative = *text++ == '-';
+    long value = 0;
+    while (isdigit(static_cast<unsigned char>(*text)) && value < 100000000L)
+        value = value * 10 + (*text++ - '0');
+    return static_cast<int>(negative ? -value : value);
 }

@@ -41,6 +41,8 @@ struct WindowState {
 extern WindowState win;      // the active window
 extern int rightColumn;      // last screen column used for text output (79)
 extern bool insertMode;      // typed characters are inserted (true) or overwrite
+extern bool editOnlyMode;    // "ED": quiet start, list position from and to the caller
+extern bool buildErrorMode;  // "ERR": the window is shorter, the build error box below it
 extern char blankLine[256];  // 255 blanks and a NUL: the source for padding
 
 // Fills blankLine; part of start-up.
@@ -61,3 +63,6 @@ int deleteText(char *text, int position, int count);
 int findText(const char *text, const char *piece);
 // Position of the first occurrence of the character, -1 when absent.
 int findChar(const char *text, char character);
+// Converts a decimal number as the design's conversions do: leading blanks and
+// tabs skipped, an optional sign, digits up to the first non-digit; 0 otherwise.
+int convertNumber(const char *text);

@@ -19,15 +19,11 @@
 #include "platform/files.h"
 #include "platform/system.h"
 
-bool editOnlyMode = false;
-bool buildErrorMode = false;
-volatile sig_atomic_t breakRequested = 0;
 std::string tempDirectory = "/tmp/";
 std::string pasteFileName;
 char todayDate[9] = "01/01/80";
 const char *buildErrorFileName = nullptr;
 bool programExit = false;
-bool screenPending = true;
 bool startLineGiven = false;
 int effectiveArgumentCount = 0;
 
@@ -133,20 +129,6 @@ int parseSwitches(int argc, char **argv)
     return argc - recognised;
 }
 
-int convertNumber(const char *text)
-{
-    if (text == nullptr)
-        return 0;
-    while (*text == ' ' || *text == '\t')
-        text++;
-    bool negative = false;
-    if (*text == '-' || *text == '+')
-        negative = *text++ == '-';
-    long value = 0;
-    while (isdigit(static_cast<unsigned char>(*text)) && value < 100000000L)
-        value = value * 10 + (*text++ - '0');
-    return static_cast<int>(negative ? -value : value);
-}
 
 int maxLinesFromEnvironment(const char *value, bool &announce)
 {
@@ -176,17 +158,6 @@ void fillTodayDate()
     todayDate[sizeof todayDate - 1] = '\0';
 }
 
-bool pollBreak()
-{
-    bool requested = breakRequested != 0;
-    breakRequested = 0;
-    return requested;
-}
-
-void clearBreak()
-{
-    breakRequested = 0;
-}
 
 int velmarMain(int argc, char **argv)
 {

@@ -14,30 +14,20 @@ struct SwitchEntry {
     bool keepCase;         // false: the argument is upper-cased before comparison
 };
 
-extern bool editOnlyMode;             // "ED": quiet start, list position from and to the caller
-extern bool buildErrorMode;           // "ERR": open with the build error window
-extern volatile sig_atomic_t breakRequested; // set by Ctrl+C / Ctrl+Break
 extern std::string tempDirectory;     // directory of temporary files, ending in "/"
 extern std::string pasteFileName;     // the cut/paste buffer file
 extern char todayDate[9];             // "MM/DD/YY"
 extern const char *buildErrorFileName; // value of BLDERR, null when not set
 extern bool programExit;              // the top-level loop ends
-extern bool screenPending;            // the screen has not been set up yet
 extern bool startLineGiven;           // a start line was given for the first session
 extern int effectiveArgumentCount;    // arguments minus the recognised switches
 
 // Marks every recognised switch; returns the effective argument count.
 int parseSwitches(int argc, char **argv);
-// Converts a decimal number as the design's conversions do: leading blanks and
-// tabs skipped, an optional sign, digits up to the first non-digit; 0 otherwise.
-int convertNumber(const char *text);
 // The maximum number of lines from the value of VELMAR (null when unset).
 int maxLinesFromEnvironment(const char *value, bool &announce);
 // Fills todayDate from the system date.
 void fillTodayDate();
-// Reads and clears breakRequested; clearBreak clears it without reading.
-bool pollBreak();
-void clearBreak();
 
 // Runs the whole program and returns its exit code.
 int velmarMain(int argc, char **argv);

@@ -21,6 +21,7 @@ int screenModeType = 3;
 bool colourDisplay = true;
 int cursorStartNormal = 6;
 int cursorStart = 6;
+bool screenPending = true;
 int cursorEnd = 7;
 
 namespace {
@@ -276,4 +277,14 @@ void restoreScreen()
         placeCursor(1, 1);
     }
     conEnd();
+}
+
+bool setUpPendingScreen()
+{
+    if (!screenPending)
+        return true;
+    if (!setupScreen())
+        return false;
+    screenPending = false;
+    return true;
 }

@@ -48,6 +48,7 @@ extern bool colourDisplay;     // the colour attribute set is in use
 extern int cursorStartNormal;  // first scan line of the normal (overwrite) cursor
 extern int cursorStart;        // first scan line in use (0 in insert mode: a block)
 extern int cursorEnd;          // last scan line of the cursor
+extern bool screenPending;     // the screen has not been set up yet
 
 // Screen.
 void clearScreen();
@@ -89,3 +90,6 @@ void pause(int milliseconds);
 // False when the console cannot be taken over (not a terminal).
 bool setupScreen();
 void restoreScreen();
+// Sets the screen up if that is still pending (a message or the first session
+// before the file manager has taken the screen); false when there is no terminal.
+bool setUpPendingScreen();

@@ -8,7 +8,6 @@
 #include "editor/core/linkage.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
-#include "editor/core/velmar.h"
 #include "editor/core/video.h"
 #include "editor/ui/pulldown.h"
 

@@ -17,7 +17,6 @@
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
-#include "editor/core/velmar.h"
 #include "platform/virtual.h"
 
 namespace fs = std::filesystem;

@@ -15,7 +15,6 @@
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
-#include "editor/core/velmar.h"
 #include "editor/core/video.h"
 #include "editor/editing/disped.h"
 #include "editor/editing/fgrp.h"

@@ -9,6 +9,7 @@
 
 #include "editor/core/kbdmou.h"
 #include "editor/core/linkage.h"
+#include "editor/core/pntrfunc.h"
 #include "editor/core/velmar.h"
 #include "editor/core/video.h"
 
