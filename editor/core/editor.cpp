@@ -234,50 +234,6 @@ bool prepareTyping(int column, bool insert)
     return false;
 }
 
-void adjustBlockForLine(bool inserted)
-{
-    adjustErrorsForLine(inserted);
-    if (win.blockDefined == 0)
-        return;
-    if (inserted) {
-        if (win.currentLine < win.blockStart) {
-            win.blockStart++;
-            win.blockStop++;
-        } else if (win.currentLine < win.blockStop) {
-            win.blockStop++;
-        }
-        return;
-    }
-    if (win.currentLine < win.blockStart) {
-        win.blockStart--;
-        win.blockStop--;
-    } else if (win.currentLine <= win.blockStop) {
-        win.blockStop--;
-        if (win.blockStop < win.blockStart) {
-            win.blockDefined = 0;
-            win.blockStart = -1;
-            win.blockStop = -1;
-            drawModeIndicators();
-        }
-    }
-}
-
-bool refuseInsideBlock(int messageNumber)
-{
-    if (win.blockDefined != 0 && win.blockStart <= win.currentLine && win.currentLine < win.blockStop) {
-        showMessage(messageNumber);
-        return true;
-    }
-    return false;
-}
-
-void redrawIfBlockVisible()
-{
-    if (win.topLine + win.windowRows < win.blockStart || win.topLine > win.blockStop)
-        return;
-    drawWindow(win.topLine, win.firstTextRow);
-}
-
 void extendFileToCursor()
 {
     if (win.currentLine >= win.lineCount)

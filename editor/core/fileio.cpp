@@ -6,15 +6,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "editor/core/kbdmou.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
-#include "editor/core/velmar.h"
 #include "editor/core/video.h"
-#include "editor/editing/blkmoves.h"
-#include "editor/editing/disped.h"
 #include "platform/files.h"
 
 const char *const fileErrorTexts[3] = {
@@ -26,13 +22,8 @@ const char *const fileErrorTexts[3] = {
 int lastFileError = -1;
 FILE *editFile = nullptr;
 bool tabsFound = false;
-bool pasteMode = false;
-bool blockPutMode = false;
-std::string saveName;
 
 namespace {
-
-const int promptSaveName = 4; // "Enter Name to Save File Under:"
 
 const int readBlockSize = 512;
 const unsigned char signature[4] = {endOfText, 0x08, 0x04, 0x00};
@@ -260,8 +251,6 @@ void undoSave(const SavePlan &plan)
         fileRename(plan.backup, plan.name);
 }
 
-enum SaveResult { saveWritten, saveNotCreated, saveWriteFailed };
-
 // Writes the file as planned; on any failure the old state is put back.
 SaveResult writePlanned(const SavePlan &plan, int first, int end, bool attach)
 {
@@ -281,43 +270,6 @@ SaveResult writePlanned(const SavePlan &plan, int first, int end, bool attach)
         return saveWriteFailed;
     }
     return saveWritten;
-}
-
-// The name to save under: the paste file, or the answer to the prompt. False when
-// cancelled. A proposal longer than the field is used whole when it comes back
-// unchanged, so that a long path is never saved under a cut-off name.
-bool chooseSaveName(bool nameFromFile, std::string &name)
-{
-    if (pasteMode) {
-        name = pasteFileName;
-        return true;
-    }
-    const std::string &proposal = nameFromFile ? win.fileName : saveName;
-    char answer[saveNameLength + 1];
-    strncpy(answer, proposal.c_str(), saveNameLength);
-    answer[saveNameLength] = '\0';
-    if (!askText(promptSaveName, answer, saveNameLength))
-        return false;
-    name = answer;
-    if (proposal.size() > saveNameLength && name == proposal.substr(0, saveNameLength))
-        name = proposal;
-    return true;
-}
-
-// The "Saving the file" box over rows 10 to 14, columns 30 to 50.
-const int savingTop = 10, savingLeft = 30, savingBottom = 14, savingRight = 50;
-SavedArea savingCells;
-
-void openSavingBox()
-{
-    saveArea(savingCells, savingTop, savingLeft, savingBottom, savingRight);
-    drawBox(savingTop, savingLeft, savingBottom, savingRight, 3, colours.highlightColour, colours.savingColour);
-    writeText("Saving the file", colours.savingColour, 12, 33);
-}
-
-void closeSavingBox()
-{
-    restoreArea(savingCells);
 }
 
 } // namespace
@@ -375,40 +327,32 @@ bool readSettingsBlock(long offset)
     return true;
 }
 
-bool saveLines(int first, int end, bool attach, bool nameFromFile)
+bool isDirectoryName(const std::string &name)
 {
-    std::string name;
-    if (!chooseSaveName(nameFromFile, name))
-        return false;
-    hideCursor();
-    if (win.settings.soundMode != 0 && !pasteMode)
-        beep();
-    if (name.empty()) {
-        showMessage(errIllegalFilename);
-        return false;
-    }
-    if (blockPutMode && !nameFromFile)
-        saveName = name;
-    std::string path = fileSystemName(name);
     FileInfo info;
-    if (fileGetInfo(path, info) && info.isDirectory) {
-        showMessage(errIllegalFilename);
-        return false;
+    return fileGetInfo(fileSystemName(name), info) && info.isDirectory;
+}
+
+SaveResult writeLines(const std::string &name, int first, int end, bool attach, bool withBackup)
+{
+    std::string path = resolveLink(fileSystemName(name));
+    return writePlanned(planSave(path, withBackup), first, std::min(end, maxLines), attach);
+}
+
+int appendFile(const std::string &name)
+{
+    editFile = fopen(fileSystemName(name).c_str(), "r+b");
+    if (editFile == nullptr) {
+        showMessage(errFileNotFound);
+        return -1;
     }
-    if (!pasteMode)
-        openSavingBox();
-    SaveResult result = writePlanned(planSave(resolveLink(path), !pasteMode), first, std::min(end, maxLines), attach);
-    if (result == saveNotCreated)
-        showMessage(errIllegalFilename);
-    if (!pasteMode)
-        closeSavingBox();
-    if (result == saveWriteFailed)
-        showFileError(fileWriteFailed);
-    if (result != saveWritten)
-        return false;
-    if (win.settings.soundMode != 0)
-        beep();
-    return true;
+    int index = win.lineCount;
+    loadLines(index);
+    int added = index - win.lineCount;
+    win.lineCount = index;
+    fclose(editFile);
+    editFile = nullptr;
+    return added;
 }
 
 void compressBlanks(char *text)
@@ -438,54 +382,6 @@ void compressBlanks(char *text)
     }
     // Trailing blanks go, including those already turned into tabs.
     *kept = '\0';
-}
-
-void insertFile(const std::string &name)
-{
-    editFile = fopen(fileSystemName(name).c_str(), "r+b");
-    if (editFile == nullptr) {
-        showMessage(errFileNotFound);
-        return;
-    }
-    int oldCount = win.lineCount;
-    int index = win.lineCount;
-    loadLines(index);
-    int added = index - oldCount;
-    win.lineCount = index;
-    if (added > 0 && win.currentLine < oldCount - 1) {
-        // The new lines were stored after the last line; as a block they move up to
-        // follow the current line. The user's own marks then follow the inserted
-        // lines as they would follow lines inserted one by one.
-        int userDefined = win.blockDefined, userStart = win.blockStart, userStop = win.blockStop;
-        win.blockStart = oldCount;
-        win.blockStop = index - 1;
-        moveBlock();
-        win.blockDefined = userDefined;
-        win.blockStart = userStart > win.currentLine ? userStart + added : userStart;
-        win.blockStop = userStop > win.currentLine ? userStop + added : userStop;
-    }
-    drawWindow(win.topLine, win.firstTextRow);
-    fclose(editFile);
-    editFile = nullptr;
-}
-
-bool saveBlock(bool toPaste)
-{
-    if (win.blockDefined == 0) {
-        showMessage(errBlockNotDefined);
-        return false;
-    }
-    if (toPaste)
-        pasteMode = true;
-    else
-        blockPutMode = true;
-    win.blockDefined = 2;
-    if (win.blockStop < win.blockStart)
-        win.blockStop = win.blockStart;
-    bool written = saveLines(win.blockStart, win.blockStop + 1, false, false);
-    pasteMode = false;
-    blockPutMode = false;
-    return written;
 }
 
 void showFileError(int which)

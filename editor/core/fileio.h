@@ -1,8 +1,9 @@
 // fileio: the text-file format and the only code that reads text files into the
 // line table and writes lines out to files: loading with CR dropped, tabs expanded
 // and long lines broken, the settings block after the text (also the whole of a
-// profile), saving with a ".BAK" backup and blank compression, inserting a file
-// after the current line, and writing the marked block or the paste file.
+// profile), saving with a ".BAK" backup and blank compression, and reading a file
+// after the text. It asks nothing and draws nothing: prompts, boxes and where new
+// lines go are its callers' business.
 //
 // A save never loses the previous version of a file: every write and the close are
 // checked, and on a failure the old file is put back under its name (or left in its
@@ -17,7 +18,6 @@
 #include "editor/core/pntrfunc.h"
 
 const int maxLineLength = lineWorkSize - 1; // longest line the reader builds (255)
-const int saveNameLength = 64;    // longest answer to "Enter Name to Save File Under:"
 const unsigned char endOfText = 0x1A;
 
 // Messages of this module that have no number in the message table.
@@ -31,9 +31,6 @@ extern int lastFileError;                   // the last of them shown, -1 none
 
 extern FILE *editFile;        // the file being read; open only while one is read
 extern bool tabsFound;        // the last loadLines expanded at least one TAB
-extern bool pasteMode;        // saveLines writes the paste file (only within saveBlock)
-extern bool blockPutMode;     // saveLines writes a block put (only within saveBlock)
-extern std::string saveName;  // the name last used to put a block; proposed by Profile Save
 
 // Reads editFile (freshly opened) into the table from index on. index becomes the
 // index after the last line stored. Result: the bytes consumed up to and including
@@ -45,19 +42,24 @@ long loadLines(int &index);
 // settings and the alternate keys; true when one was loaded. Without one (a
 // negative offset, as for an empty file, included) compressMode follows tabsFound.
 bool readSettingsBlock(long offset);
-// Writes lines first to end - 1 (none when first is -1) to a file, with the
-// settings block when attach is set. The name is win.fileName (nameFromFile) or
-// saveName, confirmed at the prompt; the paste file in pasteMode. True when
-// written; false when cancelled or failed (the failure already shown).
-bool saveLines(int first, int end, bool attach, bool nameFromFile);
+// What writing a file came to.
+enum SaveResult : int {
+    saveWritten = 0,     // the file holds the new text
+    saveNotCreated = 1,  // no file of that name could be made (the old one is kept)
+    saveWriteFailed = 2, // a write or the close failed (the old file is put back)
+};
+// True when the name is that of a directory.
+bool isDirectoryName(const std::string &name);
+// Writes lines first to end - 1 (none when first is -1), then the end-of-text byte
+// and, when attach is set, the settings block, to the named file. withBackup keeps
+// the old file as its ".BAK"; without it the old file is replaced only once the new
+// text is safely written. Shows nothing: the caller reports the result.
+SaveResult writeLines(const std::string &name, int first, int end, bool attach, bool withBackup);
+// Reads the named file into the table after the last line of the file; the number
+// of lines added, or -1 after "File Not Found".
+int appendFile(const std::string &name);
 // Compresses runs of blanks to tabs in place (not inside quotes) and drops
 // trailing blanks.
 void compressBlanks(char *text);
-// Reads the named file into the text after the current line (after the last line
-// when the cursor stands at or beyond it).
-void insertFile(const std::string &name);
-// Writes the marked block to a file (asking for its name) or to the paste file;
-// false when no block is marked or the block was not written.
-bool saveBlock(bool toPaste);
 // Shows one of fileErrorTexts in the error box and waits as every error box does.
 void showFileError(int which);

@@ -1,4 +1,6 @@
-// blkmoves: copying, deleting and moving the marked block of whole lines.
+// blkmoves: copying, deleting, moving and writing the marked block of whole lines,
+// inserting a file as a block, and keeping the marks right as single lines come
+// and go.
 #include "editor/editing/blkmoves.h"
 
 #include <algorithm>
@@ -7,7 +9,10 @@
 #include "editor/builderr/blderrs.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
+#include "editor/core/fileio.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/editing/ctrlgrp.h"
+#include "editor/editing/disped.h"
 
 namespace {
 
@@ -119,4 +124,87 @@ void moveBlock()
     }
     win.blockStop = win.blockStart + n - 1;
     win.currentText = win.lineTable[win.currentLine].text;
+}
+
+void insertFile(const std::string &name)
+{
+    int oldCount = win.lineCount;
+    int added = appendFile(name);
+    if (added > 0 && win.currentLine < oldCount - 1) {
+        // The new lines were stored after the last line; as a block they move up to
+        // follow the current line. The user's own marks then follow the inserted
+        // lines as they would follow lines inserted one by one.
+        int userDefined = win.blockDefined, userStart = win.blockStart, userStop = win.blockStop;
+        win.blockStart = oldCount;
+        win.blockStop = oldCount + added - 1;
+        moveBlock();
+        win.blockDefined = userDefined;
+        win.blockStart = userStart > win.currentLine ? userStart + added : userStart;
+        win.blockStop = userStop > win.currentLine ? userStop + added : userStop;
+    }
+    if (added >= 0)
+        drawWindow(win.topLine, win.firstTextRow);
+}
+
+bool saveBlock(bool toPaste)
+{
+    if (win.blockDefined == 0) {
+        showMessage(errBlockNotDefined);
+        return false;
+    }
+    if (toPaste)
+        pasteMode = true;
+    else
+        blockPutMode = true;
+    win.blockDefined = 2;
+    if (win.blockStop < win.blockStart)
+        win.blockStop = win.blockStart;
+    bool written = saveLines(win.blockStart, win.blockStop + 1, false, false);
+    pasteMode = false;
+    blockPutMode = false;
+    return written;
+}
+
+void adjustBlockForLine(bool inserted)
+{
+    adjustErrorsForLine(inserted);
+    if (win.blockDefined == 0)
+        return;
+    if (inserted) {
+        if (win.currentLine < win.blockStart) {
+            win.blockStart++;
+            win.blockStop++;
+        } else if (win.currentLine < win.blockStop) {
+            win.blockStop++;
+        }
+        return;
+    }
+    if (win.currentLine < win.blockStart) {
+        win.blockStart--;
+        win.blockStop--;
+    } else if (win.currentLine <= win.blockStop) {
+        win.blockStop--;
+        if (win.blockStop < win.blockStart) {
+            win.blockDefined = 0;
+            win.blockStart = -1;
+            win.blockStop = -1;
+            drawModeIndicators();
+        }
+    }
+}
+
+bool refuseInsideBlock(int messageNumber)
+{
+    if (win.blockDefined != 0 && win.blockStart <= win.currentLine && win.currentLine < win.blockStop) {
+        showMessage(messageNumber);
+        return true;
+    }
+    return false;
+}
+
+void redrawIfBlockVisible()
+{
+    if (win.topLine + win.windowRows < win.blockStart || win.topLine > win.blockStop)
+        return;
+    drawWindow(win.topLine, win.firstTextRow);
 }

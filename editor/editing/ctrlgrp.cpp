@@ -1,18 +1,67 @@
 // ctrlgrp: the commands on the Ctrl+F1 to Ctrl+F10 keys: the file commands, span
-// copy, Join, and the commands on the marked block.
+// copy, Join, and the commands on the marked block; and the save with its name
+// prompt and "Saving the file" box that every command writing a file shares.
 #include "editor/editing/ctrlgrp.h"
+
+#include <cstring>
 
 #include "editor/core/editor.h"
 #include "editor/core/fileio.h"
+#include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
+#include "editor/core/linkage.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
+#include "editor/core/velmar.h"
 #include "editor/core/video.h"
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
 
+bool pasteMode = false;
+bool blockPutMode = false;
+std::string saveName;
+
 namespace {
+
+const int promptSaveName = 4; // "Enter Name to Save File Under:"
+
+// The name to save under: the paste file, or the answer to the prompt. False when
+// cancelled. A proposal longer than the field is used whole when it comes back
+// unchanged, so that a long path is never saved under a cut-off name.
+bool chooseSaveName(bool nameFromFile, std::string &name)
+{
+    if (pasteMode) {
+        name = pasteFileName;
+        return true;
+    }
+    const std::string &proposal = nameFromFile ? win.fileName : saveName;
+    char answer[saveNameLength + 1];
+    strncpy(answer, proposal.c_str(), saveNameLength);
+    answer[saveNameLength] = '\0';
+    if (!askText(promptSaveName, answer, saveNameLength))
+        return false;
+    name = answer;
+    if (proposal.size() > saveNameLength && name == proposal.substr(0, saveNameLength))
+        name = proposal;
+    return true;
+}
+
+// The "Saving the file" box over rows 10 to 14, columns 30 to 50.
+const int savingTop = 10, savingLeft = 30, savingBottom = 14, savingRight = 50;
+SavedArea savingCells;
+
+void openSavingBox()
+{
+    saveArea(savingCells, savingTop, savingLeft, savingBottom, savingRight);
+    drawBox(savingTop, savingLeft, savingBottom, savingRight, 3, colours.highlightColour, colours.savingColour);
+    writeText("Saving the file", colours.savingColour, 12, 33);
+}
+
+void closeSavingBox()
+{
+    restoreArea(savingCells);
+}
 
 void clearBlockMarks()
 {
@@ -82,6 +131,40 @@ void blockDelete()
 }
 
 } // namespace
+
+bool saveLines(int first, int end, bool attach, bool nameFromFile)
+{
+    std::string name;
+    if (!chooseSaveName(nameFromFile, name))
+        return false;
+    hideCursor();
+    if (win.settings.soundMode != 0 && !pasteMode)
+        beep();
+    if (name.empty()) {
+        showMessage(errIllegalFilename);
+        return false;
+    }
+    if (blockPutMode && !nameFromFile)
+        saveName = name;
+    if (isDirectoryName(name)) {
+        showMessage(errIllegalFilename);
+        return false;
+    }
+    if (!pasteMode)
+        openSavingBox();
+    SaveResult result = writeLines(name, first, end, attach, !pasteMode);
+    if (result == saveNotCreated)
+        showMessage(errIllegalFilename);
+    if (!pasteMode)
+        closeSavingBox();
+    if (result == saveWriteFailed)
+        showFileError(fileWriteFailed);
+    if (result != saveWritten)
+        return false;
+    if (win.settings.soundMode != 0)
+        beep();
+    return true;
+}
 
 void handleCtrlFunctionKey(int scanCode)
 {

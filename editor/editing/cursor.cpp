@@ -2,6 +2,7 @@
 // undelete ring, Undelete, Delete Word, Delete Line and Join, and the operations on a
 // marked character span. No command here makes a line longer than the line work
 // areas hold (255 characters): one that would is refused with a beep.
+#include "editor/editing/blkmoves.h"
 #include "editor/editing/cursor.h"
 
 #include <algorithm>

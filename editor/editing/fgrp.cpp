@@ -1,4 +1,5 @@
 // fgrp: the commands on the F1 to F9 keys.
+#include "editor/editing/blkmoves.h"
 #include "editor/editing/fgrp.h"
 
 #include <cstdio>

@@ -24,6 +24,8 @@
 #include "editor/core/settings.h"
 #include "editor/core/velmar.h"
 #include "editor/core/video.h"
+#include "editor/editing/blkmoves.h"
+#include "editor/editing/ctrlgrp.h"
 #include "platform/virtual.h"
 
 namespace fs = std::filesystem;
