@@ -157,6 +157,7 @@ bool editorPass()
     keepCursorInTable();
     win.currentLine = win.topLine + win.cursorRow - win.firstTextRow;
     win.currentText = win.lineTable[win.currentLine].text;
+    countEmptyFileAsLine();
     placeCursor(win.cursorRow, win.cursorColumn);
     drawPositionFields(win.currentLine + 1, win.cursorColumn);
     refreshScrollBar();
@@ -232,10 +233,4 @@ bool prepareTyping(int column, bool insert)
         win.currentLength = p + 1;
     }
     return false;
-}
-
-void extendFileToCursor()
-{
-    if (win.currentLine >= win.lineCount)
-        win.lineCount = win.currentLine + 1;
 }

@@ -10,5 +10,3 @@ bool runEditor(bool resuming);
 // Makes the current line ready for a character at the screen column; true when
 // memory ran out.
 bool prepareTyping(int column, bool insert);
-// Counts the lines up to the cursor's line as part of the file.
-void extendFileToCursor();

@@ -127,3 +127,15 @@ void removeLine(int index)
     win.lineCount--;
     clearEntry(win.lineCount);
 }
+
+void extendFileToCursor()
+{
+    if (win.currentLine >= win.lineCount)
+        win.lineCount = win.currentLine + 1;
+}
+
+void countEmptyFileAsLine()
+{
+    if (win.lineCount == 0)
+        win.lineCount = 1;
+}

@@ -34,3 +34,8 @@ void releaseAllLines();
 bool insertLineAfter(int index);
 // Closes up the record after index (or drops index itself when it is the last line).
 void removeLine(int index);
+// Counts the lines up to the cursor's line as part of the file.
+void extendFileToCursor();
+// An empty file counts as one empty line once the editor shows it, so that "Last
+// Line:" never reads 0 and the scroll bar always has a line to stand for.
+void countEmptyFileAsLine();

@@ -86,11 +86,11 @@ void drawScrollBar(int top, int bottom, int column, bool withMark, int markRow, 
 
 void refreshScrollBar()
 {
+    // An empty file is drawn as one line; the count itself is the editor loop's.
     int p = win.currentLine < win.lineCount ? win.currentLine + 1 : win.lineCount;
-    if (win.lineCount == 0)
-        win.lineCount = 1;
+    int count = win.lineCount == 0 ? 1 : win.lineCount;
     drawScrollBar(win.firstTextRow, win.bottomRow, 80, true, 1, 1);
-    int row = win.firstTextRow + 1 + static_cast<int>((static_cast<long>(p) * win.scrollBarRange) / win.lineCount);
+    int row = win.firstTextRow + 1 + static_cast<int>((static_cast<long>(p) * win.scrollBarRange) / count);
     if (row >= win.bottomRow)
         row = win.bottomRow - 1;
     win.scrollMarkerRow = row;

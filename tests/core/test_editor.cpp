@@ -73,7 +73,11 @@ TEST_F(Session, ScrollBarMarkerFollowsTheCurrentLine)
 {
     load({});
     refreshScrollBar();
-    EXPECT_EQ(win.lineCount, 1) << "an empty file counts one line";
+    EXPECT_EQ(win.lineCount, 0) << "drawing changes no text state";
+    EXPECT_EQ(win.scrollMarkerRow, 4);
+    runPushedKeys();
+    EXPECT_EQ(win.lineCount, 1) << "an empty file counts one line once the editor shows it";
+    EXPECT_EQ(row(25).substr(31, 4), "   1");
     win.lineCount = 100;
     struct { int current; int markerRow; } cases[] = {{0, 4}, {99, 23}, {150, 23}, {49, 13}};
     for (auto c : cases) {
