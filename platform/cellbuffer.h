@@ -1,8 +1,8 @@
-// cellbuffer: the 25 x 80 cell buffer and the cursor that both console backends keep.
+// cellbuffer: the 25 x 80 cell buffer and the cursor, and the vio* calls of the
+// console, which write the one buffer `screenBuffer` that both backends show.
 //
 // Every write is clipped to the screen and never wraps to the next row; reads give
-// blanks (attribute 07) for the part outside the screen. The backends own one buffer
-// each and forward their vio* calls here.
+// blanks (attribute 07) for the part outside the screen.
 #pragma once
 
 #include "platform/console.h"

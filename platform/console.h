@@ -1,13 +1,16 @@
 // console: the screen, keyboard, mouse, clock and sound services of the platform.
 //
-// These calls stand in for the video, keyboard and mouse services the editor was
-// designed on. Rows and columns are 0-based here (row 0..24, column 0..79); the
-// editor's own services add the 1-based convention on top. Two backends implement
-// this header and are chosen at link time: `terminal` (a real tty) and `virtual`
-// (memory only, for tests and benchmarks; its extra hooks are in virtual.h).
+// The editor's screen, keyboard and mouse services are built on these calls alone;
+// nothing above them talks to the terminal. Rows and columns are 0-based here
+// (row 0..24, column 0..79); the editor's own services add the 1-based convention
+// on top.
 //
-// Writes change an in-memory 25 x 80 cell buffer only; the terminal backend shows
-// the buffer when the program is about to wait (conYield, sysPause, kbdWait).
+// The screen calls (vio*) write one 25 x 80 cell buffer, `screenBuffer` of
+// cellbuffer, shared by both backends. Everything else is implemented by one of two
+// backends chosen at link time: `terminal` (a real tty) and `virtual` (memory only,
+// for tests and benchmarks; its extra hooks are in virtual.h). The terminal backend
+// sends the cells that changed when the program is about to wait (conYield,
+// sysPause, kbdWait) or asks for it (conFlush).
 #pragma once
 
 #include <csignal>

@@ -2,8 +2,8 @@
 // drives and free space, and the naming rules (backup names, upper-cased copies for
 // extension tests, the editor and temporary directories, the null device).
 //
-// These calls stand in for the base file services the editor and the build utility
-// were designed on. Paths use "/" and keep their case; every name given here is used
+// The editor and the build utility reach files and directories only through these
+// calls. Paths use "/" and keep their case; every name given here is used
 // exactly as given (Linux names are case-sensitive). Sizes and free space are 64-bit.
 // This module is the only place that reads directories (opendir) directly.
 #pragma once

@@ -1,8 +1,8 @@
 // process: the command search, command-line splitting and quoting, and starting a
 // program or the command processor and waiting for it.
 //
-// These calls stand in for the execute-and-wait service the editor and the build
-// utility were designed on. Children inherit the environment and the standard
+// The editor and the build utility start programs only through these calls, each
+// started and waited for. Children inherit the environment and the standard
 // handles; only this module starts processes (posix_spawn). Handing the terminal
 // over to a child is the console's business (conRunProgram, conRunCommand).
 #pragma once

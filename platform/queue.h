@@ -1,5 +1,5 @@
 // queue: the status queue between the build utility and its owner, on POSIX message
-// queues. It stands in for the queue services the build utility was designed on.
+// queues. The build utility reports every step through it.
 //
 // A queue word ("\QUEUES\BUILD") becomes the POSIX name "/QUEUES.BUILD". One message
 // is bytes 0-1 the request code, bytes 2-3 the text length (both 16-bit

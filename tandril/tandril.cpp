@@ -24,7 +24,7 @@ static bool insideBuildDirectory = false;
 
 // ---- the command line -------------------------------------------------------------
 
-// A number the way the original conversion read it: leading blanks, an optional sign,
+// A number the way the editor reads one too: leading blanks, an optional sign,
 // the digits up to the first other character. Values beyond the int range stay at its
 // ends (they name no file either way).
 static int wordNumber(const char *word)

@@ -118,9 +118,9 @@ bool insertLineAfter(int index)
 
 void removeLine(int index)
 {
-    // The records below index + 1 move up by one. The design also moves "the empty
-    // record just past the file"; when the table is full there is none, so only the
-    // records inside the table move and the last one is cleared below.
+    // The records below index + 1 move up by one. Only records inside the table
+    // move: when the table is full there is no empty record past the file to move
+    // up, so the freed last entry is cleared below instead.
     if (index != win.lineCount - 1 && index + 1 < win.lineCount)
         memmove(&win.lineTable[index + 1], &win.lineTable[index + 2],
                 static_cast<size_t>(win.lineCount - index - 2) * sizeof(LineEntry));

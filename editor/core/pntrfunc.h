@@ -63,6 +63,7 @@ int deleteText(char *text, int position, int count);
 int findText(const char *text, const char *piece);
 // Position of the first occurrence of the character, -1 when absent.
 int findChar(const char *text, char character);
-// Converts a decimal number as the design's conversions do: leading blanks and
-// tabs skipped, an optional sign, digits up to the first non-digit; 0 otherwise.
+// Converts a decimal number the way every number typed or given to the editor is
+// read: leading blanks and tabs skipped, an optional sign, digits up to the first
+// non-digit; 0 otherwise.
 int convertNumber(const char *text);

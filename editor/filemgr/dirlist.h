@@ -25,7 +25,8 @@ extern DirectoryList directoryList;
 
 // Reads the current directory (attribute 16: subdirectories, 0: files) and sorts it.
 void readDirectory(int attribute, bool resetPosition);
-// Byte-order quicksort of entries[first..last] exactly as designed.
+// Byte-order quicksort of entries[first..last]; names compare byte by byte, so the
+// order (and with it every index the two programs exchange) is the same in both.
 void sortEntries(int first, int last);
 // The name at sorted index (0 <= index < listCount).
 const std::string &entryName(int index);

@@ -75,7 +75,7 @@ TEST(Switches, ArgumentsAreNeverChanged)
     EXPECT_FALSE(f.mouse);
 }
 
-TEST(Numbers, ConvertLikeTheDesign)
+TEST(Numbers, ConvertSkipsBlanksTakesASignAndStopsAtTheFirstOtherCharacter)
 {
     struct { const char *text; int value; } cases[] = {
         {"120", 120}, {"  \t42", 42}, {"-7", -7}, {"+9", 9}, {"12abc", 12},

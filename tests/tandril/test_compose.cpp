@@ -92,7 +92,7 @@ TEST(Compose, EveryRowOfTheCompileTable)
     }
 }
 
-TEST(Compose, WorkedExampleOfThePlainAndPrinterCCompile)
+TEST(Compose, PlainAndPrinterCCompile)
 {
     setUp(optionWords("SNGL", "x", "x", "x", "x", "OS2"));
     buildEnvironment.languageSwitches[kindC] = "-AL";
@@ -175,7 +175,7 @@ TEST(Compose, LinkLines)
         const char *arguments;
     };
     const Case cases[] = {
-        // The two worked examples, default ILINK options, OS2.
+        // Incremental linking with the default ILINK options, OS2.
         {"CV", "LINKILINK", "OS2", "Link", "/Inc /PadC:256 /PadD:128 /CO @OS2.Lnk;"},
         {"CV", "ILINK", "OS2", "ILink", "/A /E \"link /Inc /PadC:256 /PadD:128\t/CO @OS2.Lnk;\" STATE"},
         {"x", "LINK", "DOS", "Link", "@DOS.Lnk;"},
