@@ -128,6 +128,20 @@ void removeLine(int index)
     clearEntry(win.lineCount);
 }
 
+void deleteLineAt(int index)
+{
+    freeLineText(index);
+    if (index + 1 < win.lineCount)
+        win.lineTable[index] = win.lineTable[index + 1];
+    removeLine(index);
+}
+
+int lineLength(int index)
+{
+    const char *text = win.lineTable[index].text;
+    return text == nullptr ? 0 : static_cast<int>(strlen(text));
+}
+
 void extendFileToCursor()
 {
     if (win.currentLine >= win.lineCount)

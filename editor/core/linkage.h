@@ -34,6 +34,10 @@ void releaseAllLines();
 bool insertLineAfter(int index);
 // Closes up the record after index (or drops index itself when it is the last line).
 void removeLine(int index);
+// Deletes line index of the file: releases its text and closes the table up over it.
+void deleteLineAt(int index);
+// Length of the text of line index; 0 for a line without storage.
+int lineLength(int index);
 // Counts the lines up to the cursor's line as part of the file.
 void extendFileToCursor();
 // An empty file counts as one empty line once the editor shows it, so that "Last

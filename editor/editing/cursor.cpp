@@ -45,16 +45,10 @@ void keepRowInTable()
         win.cursorRow = std::max(win.firstTextRow, last);
 }
 
-int lengthOf(int line)
-{
-    const char *text = win.lineTable[line].text;
-    return text == nullptr ? 0 : static_cast<int>(strlen(text));
-}
-
 void refreshCurrentLine()
 {
     win.currentText = win.lineTable[win.currentLine].text;
-    win.currentLength = lengthOf(win.currentLine);
+    win.currentLength = lineLength(win.currentLine);
 }
 
 // Copies count characters of text into scratchLine.
@@ -396,7 +390,7 @@ int spanCharacters(const Span &span)
 {
     if (!spanLineInFile(span) || span.first < 0)
         return 0;
-    int last = std::min(span.after - 1, lengthOf(span.line) - 1);
+    int last = std::min(span.after - 1, lineLength(span.line) - 1);
     return std::max(0, last - span.first + 1);
 }
 
@@ -549,7 +543,7 @@ void deleteLine(bool wholeLine)
     // Joining at the line's start takes the next line in its place: a Delete Line.
     if (d == 0)
         wholeLine = true;
-    int e = hasNext ? lengthOf(c + 1) : 0;
+    int e = hasNext ? lineLength(c + 1) : 0;
     if (!wholeLine && e > 0) {
         if (d + e > longestLine) {
             beep();
@@ -569,22 +563,18 @@ void deleteLine(bool wholeLine)
         pushUndelete(undeleteAsLine);
     }
     if (wholeLine) {
-        freeLineText(c);
-        if (hasNext)
-            win.lineTable[c] = win.lineTable[c + 1];
         adjustBlockForLine(false);
-        removeLine(c);
+        deleteLineAt(c);
     } else if (e > 0) {
         memcpy(win.currentText + d, win.lineTable[c + 1].text, static_cast<size_t>(e) + 1);
-        freeLineText(c + 1);
         adjustBlockForLine(false);
-        removeLine(c);
+        deleteLineAt(c + 1);
     } else {
         if (win.currentLength > d)
             win.currentText[d] = '\0';
         if (hasNext) {
             adjustBlockForLine(false);
-            removeLine(c);
+            deleteLineAt(c + 1);
         }
     }
     refreshCurrentLine();
@@ -598,7 +588,7 @@ void eraseSpan()
     Span span = currentSpan();
     if (!spanLineInFile(span) || span.first < 0 || span.after <= span.first)
         return;
-    int length = lengthOf(span.line);
+    int length = lineLength(span.line);
     if (span.first < length) {
         if (length < span.after && !ensureLineRoom(span.line, span.after))
             return;
@@ -626,7 +616,7 @@ void cutSpan()
     deleteText(text, span.first, n);
     refreshCurrentLine();
     drawLine(span.line, spanRow);
-    blankAfterEnd(spanRow, lengthOf(span.line));
+    blankAfterEnd(spanRow, lineLength(span.line));
     spanMarked = false;
 }
 

@@ -32,12 +32,6 @@ const int errBlockDefined = 10;
 // would have grown past 255 characters.
 const char lineTooLongText[] = "Line too Long, Not All Replaced";
 
-int lineLength(int i)
-{
-    const char *text = win.lineTable[i].text;
-    return text == nullptr ? 0 : static_cast<int>(strlen(text));
-}
-
 // The horizontal offset that shows text position m of a line of this length,
 // starting from the offset in use: a match right of the view brings the line's end
 // into view; one left of it (or still not visible) brings the view back to the
