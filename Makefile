@@ -2,6 +2,8 @@
 BUILD ?= out
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The sub-makes of the CMake build print no "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all build run test bench clean
 
@@ -13,15 +15,17 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/velmar $(ARGS)
+# Builds the editor alone, so that running it needs neither the tests nor GoogleTest.
+run: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target velmar
+	$(BUILD)/velmar $(ARGS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 bench: build
 	./bench/idle $(BUILD)/velmar
-	./$(BUILD)/bench_open $(BUILD)/velmar
+	$(BUILD)/bench_open $(BUILD)/velmar
 
 clean:
 	rm -rf $(BUILD)

@@ -40,6 +40,25 @@ const SwitchEntry switchTable[] = {
 const char noticeLine1[] = "Velmar Programmer's Editor -- Version 2.00, Copyright (c) Quorvane Software";
 const char noticeLine2[] = "All Rights Reserved";
 
+const char usageText[] =
+    "usage: velmar [file [line [selection [page]]]] [-M] [-BW] [-ED] [-ERR]\n"
+    "       velmar --help | --version\n"
+    "\n"
+    "A full-screen programmer's editor with a file manager, for an 80 x 25 terminal.\n"
+    "Without a file it starts in the file manager; Esc there ends the program.\n"
+    "\n"
+    "  file       an existing file to edit first\n"
+    "  line       the line to show at the top of the window\n"
+    "  selection  with -ED: the file list entry to select (also the exit code)\n"
+    "  page       with -ED: the page of the file list\n"
+    "  -M         do not use the mouse\n"
+    "  -BW        monochrome colours\n"
+    "  -ED        edit-only: quiet start, the list selection is the exit code\n"
+    "  -ERR       open with the build error window (implies -ED)\n"
+    "\n"
+    "Switches may start with - or / and may be in any case. The keys, the limits and\n"
+    "the environment variables are described in README.md.\n";
+
 // Compares an upper-cased copy: the argument itself is never changed, because on
 // this system "/" also starts every absolute path ("/tmp/notes.txt" stays a name).
 bool matchSwitch(const char *argument)
@@ -118,6 +137,22 @@ int shutDown()
     return 0;
 }
 
+// "--help" and "--version" count only as the one and only argument, so that no
+// file name ever changes meaning. True when one of them was answered.
+bool answerInformationSwitch(int argc, char **argv)
+{
+    if (argc != 2)
+        return false;
+    if (strcmp(argv[1], "--version") == 0) {
+        printf("%s\n", noticeLine1);
+        return true;
+    }
+    if (strcmp(argv[1], "--help") != 0)
+        return false;
+    printf("%s", usageText);
+    return true;
+}
+
 } // namespace
 
 int parseSwitches(int argc, char **argv)
@@ -128,7 +163,6 @@ int parseSwitches(int argc, char **argv)
             recognised++;
     return argc - recognised;
 }
-
 
 int maxLinesFromEnvironment(const char *value, bool &announce)
 {
@@ -158,9 +192,10 @@ void fillTodayDate()
     todayDate[sizeof todayDate - 1] = '\0';
 }
 
-
 int velmarMain(int argc, char **argv)
 {
+    if (answerInformationSwitch(argc, argv))
+        return 0;
     effectiveArgumentCount = parseSwitches(argc, argv);
     if (buildErrorMode)
         editOnlyMode = true;

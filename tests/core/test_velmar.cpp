@@ -117,3 +117,23 @@ TEST(Break, PollReadsAndClears)
 }
 
 } // namespace
+
+// --help and --version answer on standard output and end with 0, before anything of
+// the editor starts.
+TEST(Switches, HelpAndVersionAreAnsweredAlone)
+{
+    struct { const char *word; const char *expected; } cases[] = {
+        {"--help", "usage: velmar [file [line [selection [page]]]]"},
+        {"--version", "Velmar Programmer's Editor -- Version 2.00"},
+    };
+    for (auto c : cases) {
+        char program[] = "velmar";
+        std::string word = c.word;
+        char *argv[] = {program, word.data(), nullptr};
+        testing::internal::CaptureStdout();
+        int code = velmarMain(2, argv);
+        std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 0) << c.word;
+        EXPECT_EQ(printed.rfind(c.expected, 0), 0u) << c.word << ": " << printed;
+    }
+}
