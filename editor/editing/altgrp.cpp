@@ -3,11 +3,12 @@
 #include "editor/editing/altgrp.h"
 
 #include "editor/editing/cursor.h"
+#include "platform/keycodes.h"
 
 void handleAltFunctionKey(int scanCode)
 {
     switch (scanCode) {
-    case 105: // Alt+F2
+    case scanAltF2: // Undelete
         undelete();
         break;
     default:

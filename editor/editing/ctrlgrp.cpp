@@ -11,6 +11,7 @@
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
+#include "platform/keycodes.h"
 
 namespace {
 
@@ -86,34 +87,34 @@ void blockDelete()
 void handleCtrlFunctionKey(int scanCode)
 {
     switch (scanCode) {
-    case 94: // Ctrl+F1 Save
+    case scanCtrlF1: // Save
         saveLines(0, lineCount, editorSettings.attachSettings != 0, true);
         break;
-    case 95: // Ctrl+F2 Save & Exit: the session ends only when the file was written
+    case scanCtrlF2: // Save & Exit: the session ends only when the file was written
         editorExit = saveLines(0, lineCount, editorSettings.attachSettings != 0, true);
         break;
-    case 96: // Ctrl+F3 Exit, without saving and without a question
+    case scanCtrlF3: // Exit, without saving and without a question
         editorExit = true;
         break;
-    case 97: // Ctrl+F4 Profile Save: a file holding only the settings block
+    case scanCtrlF4: // Profile Save: a file holding only the settings block
         editorExit = saveLines(-1, 0, true, false);
         break;
-    case 98: // Ctrl+F5 span copy
+    case scanCtrlF5: // span copy
         copySpan();
         break;
-    case 99: // Ctrl+F6 Join
+    case scanCtrlF6: // Join
         deleteLine(false);
         break;
-    case 100:
+    case scanCtrlF7:
         blockCopy();
         break;
-    case 101:
+    case scanCtrlF8:
         blockClear();
         break;
-    case 102:
+    case scanCtrlF9:
         blockMove();
         break;
-    case 103:
+    case scanCtrlF10:
         blockDelete();
         break;
     default:

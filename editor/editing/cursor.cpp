@@ -14,6 +14,7 @@
 #include "editor/core/video.h"
 #include "editor/editing/disped.h"
 #include "editor/editing/formated.h"
+#include "platform/keycodes.h"
 
 char scratchLine[scratchLineSize];
 char undeleteRing[undeleteEntries][undeleteEntrySize];
@@ -404,60 +405,60 @@ int spanCharacters(const Span &span)
 void handleCursorKey(KeyEvent key)
 {
     switch (key.scanCode) {
-    case 71: // Home
+    case scanHome:
         cursorRow = firstTextRow;
         cursorColumn = 1;
         break;
-    case 72:
+    case scanUp:
         keyUp();
         break;
-    case 73:
+    case scanPgUp:
         keyPageUp();
         break;
-    case 75:
+    case scanLeft:
         keyLeft();
         break;
-    case 77:
+    case scanRight:
         keyRight();
         break;
-    case 79:
+    case scanEnd:
         keyEnd();
         break;
-    case 80:
+    case scanDown:
         keyDown();
         break;
-    case 81:
+    case scanPgDn:
         keyPageDown();
         break;
-    case 82: // Ins: insert or overwrite, shown by the cursor shape
+    case scanIns: // insert or overwrite, shown by the cursor shape
         insertMode = !insertMode;
         cursorStart = insertMode ? 0 : cursorStartNormal;
         setCursorShape(cursorStart, cursorEnd);
         break;
-    case 83:
+    case scanDel:
         keyDelete();
         break;
-    case 115:
+    case scanCtrlLeft:
         wordLeft();
         break;
-    case 116:
+    case scanCtrlRight:
         wordRight();
         break;
-    case 117:
+    case scanCtrlEnd:
         deleteToEnd();
         break;
-    case 118: // Ctrl+PgDn: the file's last lines fill the window
+    case scanCtrlPgDn: // the file's last lines fill the window
         topLine = std::max(0, lineCount - windowRows);
         keepRowInTable();
         drawWindow(topLine, firstTextRow);
         break;
-    case 119: // Ctrl+Home: the current line becomes the window's first
+    case scanCtrlHome: // the current line becomes the window's first
         cursorRow = firstTextRow;
         topLine = currentLine;
         drawWindow(topLine, firstTextRow);
         cursorColumn = 1;
         break;
-    case 132: // Ctrl+PgUp
+    case scanCtrlPgUp:
         topLine = 0;
         drawWindow(topLine, firstTextRow);
         break;
@@ -469,16 +470,16 @@ void handleCursorKey(KeyEvent key)
 void handleControlKey(int charCode)
 {
     switch (charCode) {
-    case 8:
+    case charBackspace:
         backspace();
         break;
-    case 9:
+    case charTab:
         moveToTabStop(true);
         break;
-    case 13:
+    case charEnter:
         enterKey();
         break;
-    case 27:
+    case charEscape:
         escapeKey();
         break;
     default:

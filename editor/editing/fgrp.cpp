@@ -13,6 +13,7 @@
 #include "editor/core/video.h"
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
+#include "platform/keycodes.h"
 
 HistoryList replaceSearchHistory = {};
 HistoryList replaceWithHistory = {};
@@ -326,35 +327,35 @@ void findAndReplace()
 
 void handleFunctionKey(int scanCode)
 {
-    if (scanCode == 67) { // F9: the alarm, no command
+    if (scanCode == scanF9) { // the alarm, no command
         alarm();
         return;
     }
     if (!checkCurrentLine())
         return;
     switch (scanCode) {
-    case 59:
+    case scanF1:
         findAndReplace();
         break;
-    case 60:
+    case scanF2:
         deleteWord();
         break;
-    case 61:
+    case scanF3:
         insertLine();
         break;
-    case 62:
+    case scanF4:
         findNext();
         break;
-    case 63:
+    case scanF5:
         splitLine();
         break;
-    case 64:
+    case scanF6:
         deleteLine(true);
         break;
-    case 65:
+    case scanF7:
         duplicateLine();
         break;
-    case 66:
+    case scanF8:
         markBlock();
         break;
     default:
