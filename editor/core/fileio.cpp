@@ -32,8 +32,6 @@ std::string saveName;
 
 namespace {
 
-const int promptSaveName = 4; // "Enter Name to Save File Under:"
-
 const int readBlockSize = 512;
 const unsigned char signature[4] = {endOfText, 0x08, 0x04, 0x00};
 const unsigned char blockEnd[3] = {endOfText, 0x00, 0x00};

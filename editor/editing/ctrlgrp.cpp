@@ -29,7 +29,7 @@ void blockCopy()
         alarm();
         return;
     }
-    if (refuseInsideBlock(11)) // "Can't Copy Block on Self"
+    if (refuseInsideBlock(errCopyBlockOnSelf))
         return;
     blockDefined = 2;
     int oldCount = lineCount;
@@ -59,7 +59,7 @@ void blockMove()
         alarm();
         return;
     }
-    if (refuseInsideBlock(18)) // "Can't Move Block on Self"
+    if (refuseInsideBlock(errMoveBlockOnSelf))
         return;
     blockDefined = 2;
     extendFileToCursor();

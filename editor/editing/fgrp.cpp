@@ -23,11 +23,6 @@ int lastRefusedCount = 0;
 
 namespace {
 
-const int promptSearch = 0;  // "Enter String to Search for:"
-const int promptReplace = 1; // "Enter String to Replace with:"
-const int promptVerify = 2;  // "Enter y or n to Replace:"
-const int errStringNotFound = 13;
-const int errBlockDefined = 10;
 // Told once after a Find & Replace that left occurrences because their lines
 // would have grown past 255 characters.
 const char lineTooLongText[] = "Line too Long, Not All Replaced";
@@ -218,7 +213,7 @@ int verifyOccurrence(int i, int p, const char *search)
     if (editorSettings.soundMode)
         beep();
     char answer[4] = "";
-    bool accepted = askText(promptVerify, answer, 2);
+    bool accepted = askText(promptReplaceYesNo, answer, 2);
     if (!accepted && inputEscaped)
         return -1;
     return answer[0] == 'Y' || answer[0] == 'y' ? 1 : 0;

@@ -37,7 +37,6 @@ namespace {
 // The history list box: rows 15 to 25, columns 10 to 70; entries on rows 18 to 23.
 const int listTop = 15, listLeft = 10, listBottom = 25, listRight = 70;
 const int firstEntryRow = 18, entryColumn = 12, entryWidth = 57;
-const int selectItemPrompt = 14; // "Select Item from List:"
 
 void showEntry(const HistoryList &list, int i, bool highlighted)
 {
@@ -51,7 +50,7 @@ void drawHistoryBox(const HistoryList &list, int highlighted)
     drawBox(listTop, listLeft, listBottom, listRight, 1, colours.menuFrameColour, colours.promptColour);
     drawBox(17, 11, 24, 69, 3, colours.promptColour, colours.promptColour);
     setAttributes(59, colours.selectColour, 16, 11);
-    writeText(messageTable[firstPromptMessage + selectItemPrompt], colours.selectColour, 16, 12);
+    writeText(messageTable[firstPromptMessage + promptSelectItem], colours.selectColour, 16, 12);
     for (int i = 0; i < historyEntries; i++)
         showEntry(list, i, i == highlighted);
 }

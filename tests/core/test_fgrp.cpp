@@ -253,7 +253,7 @@ TEST_F(FunctionKeys, FindNotFoundLeavesTheCursor)
     find("zzz");
     pushEscape();
     run();
-    EXPECT_EQ(lastMessageShown, 13) << "String Not Found";
+    EXPECT_EQ(lastMessageShown, errStringNotFound);
     EXPECT_EQ(cursorColumn, 2);
     // The search does not wrap around to the lines above.
     cursorRow = firstTextRow + 1;
@@ -261,7 +261,7 @@ TEST_F(FunctionKeys, FindNotFoundLeavesTheCursor)
     pushEscape();
     lastMessageShown = -1;
     run();
-    EXPECT_EQ(lastMessageShown, 13);
+    EXPECT_EQ(lastMessageShown, errStringNotFound);
 }
 
 TEST_F(FunctionKeys, FindBelowTheWindowMakesItTheFirstLine)
@@ -387,7 +387,7 @@ TEST_F(FunctionKeys, ReplaceNothingFoundOrEmptySearch)
     replace("zz", "y");
     pushEscape();
     run();
-    EXPECT_EQ(lastMessageShown, 13);
+    EXPECT_EQ(lastMessageShown, errStringNotFound);
     EXPECT_EQ(lastReplaceCount, 0);
 
     // An empty search string finds nothing (and does not loop).
@@ -395,7 +395,7 @@ TEST_F(FunctionKeys, ReplaceNothingFoundOrEmptySearch)
     replace("", "y");
     pushEscape();
     run();
-    EXPECT_EQ(lastMessageShown, 13);
+    EXPECT_EQ(lastMessageShown, errStringNotFound);
     EXPECT_EQ(lines(), (Lines{"abc", "abc"}));
 }
 
@@ -431,7 +431,7 @@ TEST_F(FunctionKeys, ReplaceWithVerifyAsksForEachOccurrence)
     pushEscape();
     run();
     EXPECT_EQ(lines(), (Lines{"ab", "ab"}));
-    EXPECT_EQ(lastMessageShown, 13);
+    EXPECT_EQ(lastMessageShown, errStringNotFound);
 }
 
 TEST_F(FunctionKeys, VerifyOfAMatchRightOfTheViewRestoresTheView)
@@ -507,7 +507,7 @@ TEST_F(History, ShowsTheSlotsAndEditsThePickedOne)
     pushEnter();
     virtPushText("new\r");
     std::string before = virtScreenText();
-    EXPECT_TRUE(pickFromHistory(0, buffer, list));
+    EXPECT_TRUE(pickFromHistory(promptSearch, buffer, list));
     EXPECT_STREQ(buffer, "new");
     EXPECT_STREQ(list.entries[5], "new") << "the picked slot is overwritten";
     EXPECT_STREQ(list.entries[0], "first") << "the others stay where they are";
@@ -519,7 +519,7 @@ TEST_F(History, EscapeInThePromptStillKeepsTheEditedText)
     pushEnter();
     virtPushText("X");
     pushEscape();
-    EXPECT_FALSE(pickFromHistory(1, buffer, list));
+    EXPECT_FALSE(pickFromHistory(promptReplace, buffer, list));
     EXPECT_STREQ(list.entries[0], "Xirst");
 }
 
@@ -531,12 +531,12 @@ TEST_F(History, MouseButtonsPickOrLeave)
     virtPushMouse(mouseRightDown, 5, 5);
     virtPushMouse(mouseRightDown, 18, 20); // 0-based row 18: screen row 19
     pushEnter();
-    EXPECT_TRUE(pickFromHistory(0, buffer, list));
+    EXPECT_TRUE(pickFromHistory(promptSearch, buffer, list));
     EXPECT_STREQ(buffer, "second");
 
     // A left-button press anywhere is Esc.
     virtPushMouse(mouseLeftDown, 18, 20);
-    EXPECT_FALSE(pickFromHistory(0, buffer, list));
+    EXPECT_FALSE(pickFromHistory(promptSearch, buffer, list));
 }
 
 } // namespace
