@@ -28,8 +28,6 @@ bool editorExit = false;
 
 namespace {
 
-const int longestLine = lineWorkSize - 1; // 255
-
 // Keeps the cursor's line inside the table, whatever moved the window.
 void keepCursorInTable()
 {
@@ -76,7 +74,7 @@ bool typingWouldOverflow(bool insert)
         return false;
     int p = textPosition(cursorColumn);
     int length = p > currentLength ? p + 2 : currentLength + 1;
-    return length > longestLine;
+    return length > maxLineLength;
 }
 
 // Types one character; false when memory ran out.

@@ -16,7 +16,6 @@
 
 #include "editor/core/pntrfunc.h"
 
-const int maxLineLength = lineWorkSize - 1; // longest line the reader builds (255)
 const int saveNameLength = 64;    // longest answer to "Enter Name to Save File Under:"
 const unsigned char endOfText = 0x1A;
 

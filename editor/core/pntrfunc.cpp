@@ -23,12 +23,12 @@ int blockStart = -1;
 int blockStop = -1;
 bool insertMode = false;
 std::string fileName;
-char blankLine[256];
+char blankLine[lineWorkSize];
 
 void initBlankLine()
 {
-    memset(blankLine, ' ', 255);
-    blankLine[255] = '\0';
+    memset(blankLine, ' ', maxLineLength);
+    blankLine[maxLineLength] = '\0';
 }
 
 bool checkCurrentLine()

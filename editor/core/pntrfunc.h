@@ -5,7 +5,8 @@
 
 #include <string>
 
-const int lineWorkSize = 256;   // the longest joined text is lineWorkSize - 1 characters
+const int maxLineLength = 255;              // the longest text a line holds
+const int lineWorkSize = maxLineLength + 1; // a line's text and its NUL
 const int maxHorizontalOffset = 175;
 
 extern int lineCount;        // number of lines in the file
@@ -25,7 +26,7 @@ extern int blockStart;       // first line of the block, -1 when none
 extern int blockStop;        // last line of the block, -1 when none
 extern bool insertMode;      // typed characters are inserted (true) or overwrite
 extern std::string fileName; // name of the file in the window, as given
-extern char blankLine[256];  // 255 blanks and a NUL: the source for padding
+extern char blankLine[lineWorkSize]; // 255 blanks and a NUL: the source for padding
 
 // Fills blankLine; part of start-up.
 void initBlankLine();

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "editor/core/pntrfunc.h"
+
 const EditorSettings defaultSettings = {
     80, // rightMargin
     0,  // leftMargin
@@ -106,7 +108,7 @@ int16_t clampColumn(int16_t value, int16_t smallest)
 {
     if (value < smallest)
         return smallest;
-    return value > 255 ? 255 : value;
+    return value > maxLineLength ? maxLineLength : value;
 }
 
 } // namespace
@@ -119,7 +121,7 @@ void repairSettings(EditorSettings &s)
     for (int i = 0; i < tabStopCount; i++) {
         if (s.tabStops[i] == -1)
             return;
-        if (s.tabStops[i] < 1 || s.tabStops[i] > 255 || i == tabStopCount - 1) {
+        if (s.tabStops[i] < 1 || s.tabStops[i] > maxLineLength || i == tabStopCount - 1) {
             s.tabStops[i] = -1;
             return;
         }

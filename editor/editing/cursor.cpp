@@ -28,8 +28,6 @@ int spanEndColumn = 0;
 
 namespace {
 
-const int longestLine = lineWorkSize - 1; // 255
-
 // The highest topLine the view keys move to: the window's last row shows the table's
 // last line. A table shorter than the window keeps the view at its start.
 int lowestTopLine()
@@ -504,7 +502,7 @@ void undelete()
         return;
     bool withinLine = undeleteKind[undeleteIndex] == undeleteWithinLine;
     // A text that would make the line too long stays in the ring.
-    if (withinLine && lengthAfterUndelete(n) > longestLine) {
+    if (withinLine && lengthAfterUndelete(n) > maxLineLength) {
         beep();
         return;
     }
@@ -551,7 +549,7 @@ void deleteLine(bool wholeLine)
         wholeLine = true;
     int e = hasNext ? lengthOf(c + 1) : 0;
     if (!wholeLine && e > 0) {
-        if (d + e > longestLine) {
+        if (d + e > maxLineLength) {
             beep();
             return;
         }
@@ -642,7 +640,7 @@ void copySpan()
     int p = textPosition(cursorColumn);
     int padded = std::max(currentLength, p + 1);
     int result = insertMode ? padded + n : std::max(currentLength, p + n);
-    if (result > longestLine) {
+    if (result > maxLineLength) {
         beep();
         return;
     }

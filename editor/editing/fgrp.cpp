@@ -226,7 +226,7 @@ ReplaceResult replaceAt(int i, int p, int searchLength, const char *replacement)
 {
     int length = lineLength(i);
     int r = static_cast<int>(strlen(replacement));
-    if (length - searchLength + r > longestReplacedLine)
+    if (length - searchLength + r > maxLineLength)
         return refusedTooLong;
     if (r > searchLength && !ensureLineRoom(i, length + r - searchLength))
         return noMemory;
