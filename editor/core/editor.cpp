@@ -283,3 +283,11 @@ void extendFileToCursor()
     if (currentLine >= lineCount)
         lineCount = currentLine + 1;
 }
+
+const KeyCommand *findKeyCommand(const KeyCommand *table, size_t count, int scanCode)
+{
+    for (size_t i = 0; i < count; i++)
+        if (table[i].scanCode == scanCode)
+            return &table[i];
+    return nullptr;
+}

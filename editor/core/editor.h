@@ -4,7 +4,17 @@
 // single lines come and go.
 #pragma once
 
+#include <cstddef>
+
 extern bool editorExit; // a command ended the editing session
+
+// One key of a command group's table: its scan code, the command's name (as the
+// menus and the help show it) and the command.
+struct KeyCommand {
+    unsigned char scanCode;
+    const char *name;
+    void (*run)();
+};
 
 // Runs the loop; false when it was abandoned because memory ran out while typing.
 bool runEditor(bool resuming);
@@ -20,3 +30,5 @@ bool refuseInsideBlock(int messageNumber);
 void redrawIfBlockVisible();
 // Counts the lines up to the cursor's line as part of the file.
 void extendFileToCursor();
+// The entry of a group's table for the scan code; null when the group has none.
+const KeyCommand *findKeyCommand(const KeyCommand *table, size_t count, int scanCode);

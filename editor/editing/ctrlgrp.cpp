@@ -2,6 +2,8 @@
 // copy, Join, and the commands on the marked block.
 #include "editor/editing/ctrlgrp.h"
 
+#include <iterator>
+
 #include "editor/core/editor.h"
 #include "editor/core/fileio.h"
 #include "editor/core/msgfunc.h"
@@ -82,42 +84,54 @@ void blockDelete()
     drawWindow(topLine, firstTextRow);
 }
 
+// Ctrl+F1: the whole file, with the settings block when they are attached.
+void saveFile()
+{
+    saveLines(0, lineCount, editorSettings.attachSettings != 0, true);
+}
+
+// Ctrl+F2: the same save; the session ends only when the file was written.
+void saveAndExit()
+{
+    editorExit = saveLines(0, lineCount, editorSettings.attachSettings != 0, true);
+}
+
+// Ctrl+F3: the session ends without saving and without a question.
+void exitWithoutSaving()
+{
+    editorExit = true;
+}
+
+// Ctrl+F4: a file holding only the settings block; a written one ends the session.
+void profileSave()
+{
+    editorExit = saveLines(-1, 0, true, false);
+}
+
+// Ctrl+F6: the next line's text replaces everything from the cursor on.
+void joinLines()
+{
+    deleteLine(false);
+}
+
+const KeyCommand ctrlFunctionKeys[] = {
+    {scanCtrlF1, "Save", saveFile},
+    {scanCtrlF2, "Save & Exit", saveAndExit},
+    {scanCtrlF3, "Exit", exitWithoutSaving},
+    {scanCtrlF4, "Profile Save", profileSave},
+    {scanCtrlF5, "Span Copy", copySpan},
+    {scanCtrlF6, "Join", joinLines},
+    {scanCtrlF7, "Block Copy", blockCopy},
+    {scanCtrlF8, "Block Clear", blockClear},
+    {scanCtrlF9, "Block Move", blockMove},
+    {scanCtrlF10, "Block Delete", blockDelete},
+};
+
 } // namespace
 
 void handleCtrlFunctionKey(int scanCode)
 {
-    switch (scanCode) {
-    case scanCtrlF1: // Save
-        saveLines(0, lineCount, editorSettings.attachSettings != 0, true);
-        break;
-    case scanCtrlF2: // Save & Exit: the session ends only when the file was written
-        editorExit = saveLines(0, lineCount, editorSettings.attachSettings != 0, true);
-        break;
-    case scanCtrlF3: // Exit, without saving and without a question
-        editorExit = true;
-        break;
-    case scanCtrlF4: // Profile Save: a file holding only the settings block
-        editorExit = saveLines(-1, 0, true, false);
-        break;
-    case scanCtrlF5: // span copy
-        copySpan();
-        break;
-    case scanCtrlF6: // Join
-        deleteLine(false);
-        break;
-    case scanCtrlF7:
-        blockCopy();
-        break;
-    case scanCtrlF8:
-        blockClear();
-        break;
-    case scanCtrlF9:
-        blockMove();
-        break;
-    case scanCtrlF10:
-        blockDelete();
-        break;
-    default:
-        break;
-    }
+    const KeyCommand *key = findKeyCommand(ctrlFunctionKeys, std::size(ctrlFunctionKeys), scanCode);
+    if (key != nullptr)
+        key->run();
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "editor/core/editor.h"
 #include "editor/core/linkage.h"
@@ -318,6 +319,24 @@ void findAndReplace()
     drawWindow(topLine, firstTextRow);
 }
 
+// F6: the current line goes.
+void deleteWholeLine()
+{
+    deleteLine(true);
+}
+
+// The keys of the group with their commands.
+const KeyCommand functionKeys[] = {
+    {scanF1, "Find & Replace", findAndReplace},
+    {scanF2, "Delete Word", deleteWord},
+    {scanF3, "Line Insert", insertLine},
+    {scanF4, "Find", findNext},
+    {scanF5, "Line Split", splitLine},
+    {scanF6, "Line Delete", deleteWholeLine},
+    {scanF7, "Line Duplicate", duplicateLine},
+    {scanF8, "Block Mark", markBlock},
+};
+
 } // namespace
 
 void handleFunctionKey(int scanCode)
@@ -328,32 +347,7 @@ void handleFunctionKey(int scanCode)
     }
     if (!checkCurrentLine())
         return;
-    switch (scanCode) {
-    case scanF1:
-        findAndReplace();
-        break;
-    case scanF2:
-        deleteWord();
-        break;
-    case scanF3:
-        insertLine();
-        break;
-    case scanF4:
-        findNext();
-        break;
-    case scanF5:
-        splitLine();
-        break;
-    case scanF6:
-        deleteLine(true);
-        break;
-    case scanF7:
-        duplicateLine();
-        break;
-    case scanF8:
-        markBlock();
-        break;
-    default:
-        break;
-    }
+    const KeyCommand *key = findKeyCommand(functionKeys, std::size(functionKeys), scanCode);
+    if (key != nullptr)
+        key->run();
 }
