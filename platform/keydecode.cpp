@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "platform/keycodes.h"
 
 namespace {
 
@@ -20,18 +21,18 @@ struct TypedKey {
     char shifted;
 };
 const TypedKey typedKeys[] = {
-    {2, '1', '!'}, {3, '2', '@'}, {4, '3', '#'}, {5, '4', '$'}, {6, '5', '%'},
-    {7, '6', '^'}, {8, '7', '&'}, {9, '8', '*'}, {10, '9', '('}, {11, '0', ')'},
-    {12, '-', '_'}, {13, '=', '+'},
-    {16, 'q', 'Q'}, {17, 'w', 'W'}, {18, 'e', 'E'}, {19, 'r', 'R'}, {20, 't', 'T'},
-    {21, 'y', 'Y'}, {22, 'u', 'U'}, {23, 'i', 'I'}, {24, 'o', 'O'}, {25, 'p', 'P'},
-    {26, '[', '{'}, {27, ']', '}'},
-    {30, 'a', 'A'}, {31, 's', 'S'}, {32, 'd', 'D'}, {33, 'f', 'F'}, {34, 'g', 'G'},
-    {35, 'h', 'H'}, {36, 'j', 'J'}, {37, 'k', 'K'}, {38, 'l', 'L'}, {39, ';', ':'},
-    {40, '\'', '"'}, {41, '`', '~'}, {43, '\\', '|'},
-    {44, 'z', 'Z'}, {45, 'x', 'X'}, {46, 'c', 'C'}, {47, 'v', 'V'}, {48, 'b', 'B'},
-    {49, 'n', 'N'}, {50, 'm', 'M'}, {51, ',', '<'}, {52, '.', '>'}, {53, '/', '?'},
-    {57, ' ', ' '},
+    {scan1, '1', '!'}, {scan2, '2', '@'}, {scan3, '3', '#'}, {scan4, '4', '$'}, {scan5, '5', '%'},
+    {scan6, '6', '^'}, {scan7, '7', '&'}, {scan8, '8', '*'}, {scan9, '9', '('}, {scan0, '0', ')'},
+    {scanMinus, '-', '_'}, {scanEquals, '=', '+'},
+    {scanQ, 'q', 'Q'}, {scanW, 'w', 'W'}, {scanE, 'e', 'E'}, {scanR, 'r', 'R'}, {scanT, 't', 'T'},
+    {scanY, 'y', 'Y'}, {scanU, 'u', 'U'}, {scanI, 'i', 'I'}, {scanO, 'o', 'O'}, {scanP, 'p', 'P'},
+    {scanLeftBracket, '[', '{'}, {scanRightBracket, ']', '}'},
+    {scanA, 'a', 'A'}, {scanS, 's', 'S'}, {scanD, 'd', 'D'}, {scanF, 'f', 'F'}, {scanG, 'g', 'G'},
+    {scanH, 'h', 'H'}, {scanJ, 'j', 'J'}, {scanK, 'k', 'K'}, {scanL, 'l', 'L'}, {scanSemicolon, ';', ':'},
+    {scanQuote, '\'', '"'}, {scanBackquote, '`', '~'}, {scanBackslash, '\\', '|'},
+    {scanZ, 'z', 'Z'}, {scanX, 'x', 'X'}, {scanC, 'c', 'C'}, {scanV, 'v', 'V'}, {scanB, 'b', 'B'},
+    {scanN, 'n', 'N'}, {scanM, 'm', 'M'}, {scanComma, ',', '<'}, {scanPeriod, '.', '>'}, {scanSlash, '/', '?'},
+    {scanSpace, ' ', ' '},
 };
 
 // Control characters that are keys of their own rather than Ctrl+letter.
@@ -40,20 +41,20 @@ struct ControlKey {
     KeyEvent key;
 };
 const ControlKey controlKeys[] = {
-    {0x00, {3, 0}},     // Ctrl+2 (Ctrl+@)
-    {0x08, {35, 8}},    // Ctrl+H (Backspace only when it is the erase character)
-    {0x09, {15, 9}},    // Tab
-    {0x0D, {28, 13}},   // Enter
-    {0x1B, {1, 27}},    // Esc
-    {0x1C, {43, 0x1C}}, // Ctrl+Backslash
-    {0x1D, {27, 0x1D}}, // Ctrl+]
-    {0x1E, {7, 0x1E}},  // Ctrl+6
-    {0x1F, {12, 0x1F}}, // Ctrl+minus
-    {0x7F, {14, 8}},    // the DEL byte of the Backspace key
+    {0x00, {scan2, 0}},                     // Ctrl+2 (Ctrl+@)
+    {0x08, {scanH, charBackspace}},         // Ctrl+H (Backspace only when it is the erase character)
+    {0x09, {scanTab, charTab}},             // Tab
+    {0x0D, {scanEnter, charEnter}},         // Enter
+    {0x1B, {scanEsc, charEscape}},          // Esc
+    {0x1C, {scanBackslash, 0x1C}},          // Ctrl+Backslash
+    {0x1D, {scanRightBracket, 0x1D}},       // Ctrl+]
+    {0x1E, {scan6, 0x1E}},                  // Ctrl+6
+    {0x1F, {scanMinus, 0x1F}},              // Ctrl+minus
+    {0x7F, {scanBackspace, charBackspace}}, // the DEL byte of the Backspace key
 };
 
-const KeyEvent escKey = {1, 27};
-const KeyEvent backspaceKey = {14, 8};
+const KeyEvent escKey = {scanEsc, charEscape};
+const KeyEvent backspaceKey = {scanBackspace, charBackspace};
 
 int scanCodeOfCharacter(char c)
 {
@@ -85,22 +86,29 @@ struct KeyCodes {
     unsigned char alt;
 };
 const KeyCodes keyCodes[baseKeyCount] = {
-    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},  {62, 87, 97, 107},
-    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110}, {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113},
-    {133, 135, 137, 139}, // F11
-    {134, 136, 138, 140}, // F12
-    {71, 71, 119, 0},     // Home
-    {72, 72, 141, 0},     // Up
-    {73, 73, 132, 0},     // PgUp
-    {75, 75, 115, 0},     // Left
-    {77, 77, 116, 0},     // Right
-    {79, 79, 117, 0},     // End
-    {80, 80, 145, 0},     // Down
-    {81, 81, 118, 0},     // PgDn
-    {82, 82, 146, 0},     // Ins
-    {83, 83, 147, 0},     // Del
-    {15, 15, 15, 0},      // Shift+Tab
+    {scanF1, scanShiftF1, scanCtrlF1, scanAltF1},
+    {scanF2, scanShiftF2, scanCtrlF2, scanAltF2},
+    {scanF3, scanShiftF3, scanCtrlF3, scanAltF3},
+    {scanF4, scanShiftF4, scanCtrlF4, scanAltF4},
+    {scanF5, scanShiftF5, scanCtrlF5, scanAltF5},
+    {scanF6, scanShiftF6, scanCtrlF6, scanAltF6},
+    {scanF7, scanShiftF7, scanCtrlF7, scanAltF7},
+    {scanF8, scanShiftF8, scanCtrlF8, scanAltF8},
+    {scanF9, scanShiftF9, scanCtrlF9, scanAltF9},
+    {scanF10, scanShiftF10, scanCtrlF10, scanAltF10},
+    {scanF11, scanShiftF11, scanCtrlF11, scanAltF11},
+    {scanF12, scanShiftF12, scanCtrlF12, scanAltF12},
+    {scanHome, scanHome, scanCtrlHome, 0},
+    {scanUp, scanUp, scanCtrlUp, 0},
+    {scanPgUp, scanPgUp, scanCtrlPgUp, 0},
+    {scanLeft, scanLeft, scanCtrlLeft, 0},
+    {scanRight, scanRight, scanCtrlRight, 0},
+    {scanEnd, scanEnd, scanCtrlEnd, 0},
+    {scanDown, scanDown, scanCtrlDown, 0},
+    {scanPgDn, scanPgDn, scanCtrlPgDn, 0},
+    {scanIns, scanIns, scanCtrlIns, 0},
+    {scanDel, scanDel, scanCtrlDel, 0},
+    {scanShiftTab, scanShiftTab, scanShiftTab, 0},
 };
 
 // Sequences named by their final byte: ESC [ final, ESC O final (with an optional
@@ -170,13 +178,13 @@ int altScanCode(unsigned char c)
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
         return scanCodeOfCharacter(static_cast<char>(c));
     if (c >= '1' && c <= '9')
-        return 120 + (c - '1');
+        return scanAlt1 + (c - '1');
     if (c == '0')
-        return 129;
+        return scanAlt0;
     if (c == '-')
-        return 130;
+        return scanAltMinus;
     if (c == '=')
-        return 131;
+        return scanAltEquals;
     return 0;
 }
 
@@ -658,7 +666,7 @@ void keyDecoderTimePassed(KeyDecoder &decoder, uint32_t now)
         // ESC O alone is Alt+O (Alt+Shift+O); any other unfinished sequence goes.
         if (decoder.introducer == 'O' && decoder.sequenceLength == 0) {
             emitPrefixEscape(decoder);
-            emit(decoder, KeyEvent{24, 0});
+            emit(decoder, KeyEvent{scanO, 0});
         }
         break;
     case decodeUtf8:

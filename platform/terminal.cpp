@@ -17,6 +17,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "platform/keycodes.h"
 #include "platform/process.h"
 
 TerminalConsole terminalConsole;
@@ -532,7 +533,7 @@ void kbdWait(KeyEvent &key)
 {
     // Without the terminal no key can come: Esc, the key that backs out of anything.
     if (!holdsTerminal()) {
-        key = KeyEvent{1, 27};
+        key = KeyEvent{scanEsc, charEscape};
         return;
     }
     while (!kbdRead(key))

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/cp437.h"
+#include "platform/keycodes.h"
 #include "platform/keydecode.h"
 #include "platform/process.h"
 
@@ -154,7 +155,7 @@ void virtPushText(const std::string &text)
 {
     for (unsigned char c : text) {
         if (c == '\n' || c == '\r')
-            virtPushKey(KeyEvent{28, 13});
+            virtPushKey(KeyEvent{scanEnter, charEnter});
         else if (c >= 0x80)
             virtPushKey(KeyEvent{0, c});
         else

@@ -117,7 +117,7 @@ bool loadProfileFor(long consumed)
         return false; // not reported: the defaults stay
     editFile = fopen(path.c_str(), "r+b");
     if (editFile == nullptr) {
-        setUpAndReport(23);
+        setUpAndReport(errCannotResetProfile);
         return false;
     }
     readSettingsBlock(0);
@@ -188,6 +188,6 @@ bool editSession(int kind)
         return true;
     }
     if (kind == sessionReEdit)
-        showMessage(8);
+        showMessage(errNoFileInMemory);
     return false;
 }

@@ -22,12 +22,11 @@
 #include "editor/ui/procpull.h"
 #include "editor/ui/pulldown.h"
 #include "editor/core/velmar.h"
+#include "platform/keycodes.h"
 
 bool editorExit = false;
 
 namespace {
-
-const int longestLine = lineWorkSize - 1; // 255
 
 // Keeps the cursor's line inside the table, whatever moved the window.
 void keepCursorInTable()
@@ -75,7 +74,7 @@ bool typingWouldOverflow(bool insert)
         return false;
     int p = textPosition(win.cursorColumn);
     int length = p > win.currentLength ? p + 2 : win.currentLength + 1;
-    return length > longestLine;
+    return length > maxLineLength;
 }
 
 // Types one character; false when memory ran out.
@@ -113,7 +112,8 @@ void altXCommand()
 {
     KeyEvent next;
     waitKey(next);
-    if ((next.scanCode >= 16 && next.scanCode <= 50) || (next.scanCode >= 120 && next.scanCode <= 131))
+    if ((next.scanCode >= firstLetterKey && next.scanCode <= lastLetterKey) ||
+        (next.scanCode >= scanAlt1 && next.scanCode <= scanAltEquals))
         insertAlternateKey(next.scanCode);
 }
 
@@ -121,31 +121,31 @@ void altXCommand()
 void dispatchScanCode(KeyEvent key)
 {
     int scan = key.scanCode;
-    if (scan >= 59 && scan <= 67)
+    if (scan >= scanF1 && scan <= scanF9)
         handleFunctionKey(scan);
-    else if (scan >= 84 && scan <= 93)
+    else if (scan >= scanShiftF1 && scan <= scanShiftF10)
         handleShiftFunctionKey(scan);
-    else if (scan >= 94 && scan <= 103)
+    else if (scan >= scanCtrlF1 && scan <= scanCtrlF10)
         handleCtrlFunctionKey(scan);
-    else if (scan >= 104 && scan <= 113)
+    else if (scan >= scanAltF1 && scan <= scanAltF10)
         handleAltFunctionKey(scan);
-    else if (scan == 45)
+    else if (scan == scanX) // Alt+X
         altXCommand();
-    else if (scan == 15)
+    else if (scan == scanShiftTab)
         moveToTabStop(false);
-    else if (scan >= 160 && scan <= 164)
+    else if (scan >= menuMarginFirst && scan <= menuRightMargin)
         doRightMargin(scan);
-    else if (scan >= 150 && scan <= 152)
+    else if (scan >= menuSortStart && scan <= menuSortDirection)
         doSortSetting(scan);
-    else if (scan >= 170 && scan <= 174)
+    else if (scan >= menuExpand && scan <= menuVerify)
         doModeToggle(scan);
-    else if (scan >= 180 && scan <= 181)
+    else if (scan >= menuInsertLines && scan <= menuDeleteLines)
         doLineCount(scan);
-    else if (scan >= 190 && scan <= 193)
+    else if (scan >= menuWindowOpen && scan <= menuWindowJump)
         doWindowCommand(scan);
-    else if (scan >= 200 && scan <= 202)
+    else if (scan >= menuCopy && scan <= menuPaste)
         doPasteBuffer(scan);
-    else if (scan == 210)
+    else if (scan == menuErase)
         eraseSpan();
     else
         handleCursorKey(key);
@@ -163,22 +163,22 @@ bool editorPass()
     refreshScrollBar();
 
     KeyEvent key = waitForEvent();
-    if (key.scanCode == 35 && key.charCode == 8) {
+    if (key.scanCode == scanH && key.charCode == charBackspace) { // Ctrl+H
         showHelp();
         return true;
     }
     checkLineStorage();
-    if (key.scanCode == 68 && key.charCode == 0) {
-        openMenuBar(key, 33, true);
-    } else if (key.scanCode >= 16 && key.scanCode <= 50 && key.charCode == 0) {
+    if (key.scanCode == scanF10 && key.charCode == 0) {
+        openMenuBar(key, scanF, true); // at the " File " title
+    } else if (key.scanCode >= firstLetterKey && key.scanCode <= lastLetterKey && key.charCode == 0) {
         openMenuBar(key, key.scanCode, true);
         key.charCode = 0;
     }
 
     int c = key.charCode;
-    if (c == 8 || c == 9 || c == 13 || c == 27)
+    if (c == charBackspace || c == charTab || c == charEnter || c == charEscape)
         handleControlKey(c);
-    else if (c == 32 && spanMarked)
+    else if (c == charSpace && spanMarked)
         eraseSpan();
     else if (c != 0)
         return typeCharacter(static_cast<char>(c));
@@ -233,4 +233,12 @@ bool prepareTyping(int column, bool insert)
         win.currentLength = p + 1;
     }
     return false;
+}
+
+const KeyCommand *findKeyCommand(const KeyCommand *table, size_t count, int scanCode)
+{
+    for (size_t i = 0; i < count; i++)
+        if (table[i].scanCode == scanCode)
+            return &table[i];
+    return nullptr;
 }

@@ -17,7 +17,6 @@
 
 #include "editor/core/pntrfunc.h"
 
-const int maxLineLength = lineWorkSize - 1; // longest line the reader builds (255)
 const unsigned char endOfText = 0x1A;
 
 // Messages of this module that have no number in the message table.

@@ -6,6 +6,7 @@
 #include "editor/core/kbdmou.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
+#include "platform/keycodes.h"
 
 const char *const messageTable[messageCount] = {
     "Directory Already Exists",
@@ -81,7 +82,7 @@ const int boxTop = 10, boxLeft = 12, boxBottom = 15, boxRight = 67;
 void waitForEscape()
 {
     KeyEvent key;
-    while (!waitKeyOrPress(key) && key.charCode != 27) {
+    while (!waitKeyOrPress(key) && key.charCode != charEscape) {
     }
 }
 
@@ -95,7 +96,7 @@ KeyEvent waitFieldInput()
 {
     KeyEvent key;
     if (waitKeyOrPress(key))
-        key = leftPressed ? KeyEvent{1, 27} : KeyEvent{28, 13};
+        key = leftPressed ? KeyEvent{scanEsc, charEscape} : KeyEvent{scanEnter, charEnter};
     return key;
 }
 
@@ -185,36 +186,36 @@ void wordRight(Field &f)
 int fieldCommand(Field &f, KeyEvent key)
 {
     switch (key.scanCode) {
-    case 75: // Left
+    case scanLeft:
         if (f.position > 0)
             f.position--;
         break;
-    case 77: // Right
+    case scanRight:
         if (f.position < f.maximum - 1)
             f.position++;
         break;
-    case 79: // End
+    case scanEnd:
         f.position = f.length;
         break;
-    case 72: // Up
-    case 15: // Shift+Tab
+    case scanUp:
+    case scanShiftTab:
         return -1;
-    case 80: // Down
+    case scanDown:
         return 1;
-    case 82: // Ins
+    case scanIns:
         f.insert = !f.insert;
         setCursorShape(f.insert ? 0 : cursorStartNormal, cursorEnd);
         break;
-    case 83: // Del
+    case scanDel:
         deleteFieldChar(f, f.position);
         break;
-    case 115: // Ctrl+Left
+    case scanCtrlLeft:
         wordLeft(f);
         break;
-    case 116: // Ctrl+Right
+    case scanCtrlRight:
         wordRight(f);
         break;
-    case 117: // Ctrl+End
+    case scanCtrlEnd:
         if (f.position < f.length) {
             blankRow(f.row, f.column + f.position, f.length - f.position, f.attribute);
             f.length = f.position;
@@ -232,18 +233,18 @@ int fieldKey(Field &f, KeyEvent key)
     switch (key.charCode) {
     case 0:
         return fieldCommand(f, key);
-    case 8:
+    case charBackspace:
         if (f.position > 0) {
             deleteFieldChar(f, f.position - 1);
             f.position--;
         }
         return 2;
-    case 9:
+    case charTab:
         return 1;
-    case 13:
+    case charEnter:
         inputAccepted = true;
         return 1;
-    case 27:
+    case charEscape:
         inputEscaped = true;
         return 0;
     default:

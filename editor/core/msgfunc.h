@@ -3,23 +3,77 @@
 // come with the prompt panel.
 #pragma once
 
-// Error message numbers used by name in the code.
+// The error messages by number, each named after its text.
 enum ErrorNumber : int {
-    errDirectoryExists = 0,
-    errFileNotFound = 4,
-    errFileTooLarge = 5,
-    errNotEnoughMemory = 6,
-    errFileTooLong = 7,
-    errIllegalLine = 9,
-    errIllegalFilename = 12,
-    errBlockNotDefined = 16,
-    errInternalError = 21,
-    errCannotEditProgram = 22,
-    errNoMoreLines = 24,
+    errDirectoryExists = 0,           // "Directory Already Exists"
+    errCannotRemovePreviousDir = 1,   // "Cannot Remove "previous dir""
+    errDirectoryNotEmpty = 2,         // "Directory Not Empty"
+    errInvalidDrive = 3,              // "Invalid Drive Designation"
+    errFileNotFound = 4,              // "File Not Found"
+    errFileTooLarge = 5,              // "File too Large"
+    errNotEnoughMemory = 6,           // "Not Enough Memory"
+    errFileTooLong = 7,               // "File too Long"
+    errNoFileInMemory = 8,            // "No File In Memory"
+    errIllegalLine = 9,               // "Illegal Line"
+    errBlockDefined = 10,             // "Block Defined"
+    errCopyBlockOnSelf = 11,          // "Can't Copy Block on Self"
+    errIllegalFilename = 12,          // "Illegal Filename"
+    errStringNotFound = 13,           // "String Not Found"
+    errIllegalAlternateKey = 14,      // "Illegal Alternate Key"
+    errFileCannotBeDeleted = 15,      // "File Can't Be Deleted"
+    errBlockNotDefined = 16,          // "Block Not Defined"
+    errNoSubDirectories = 17,         // "No Sub-Directories Available"
+    errMoveBlockOnSelf = 18,          // "Can't Move Block on Self"
+    errHelpFileNotFound = 19,         // "Help File Not Found"
+    errFileExists = 20,               // "File Already Exists"
+    errInternalError = 21,            // "INTERNAL ERROR: Contact Quorvane Software"
+    errCannotEditProgram = 22,        // "Cannot Edit .EXE or .COM Files"
+    errCannotResetProfile = 23,       // "File Not Found, Cannot Reset Profile"
+    errNoMoreLines = 24,              // "Cannot Insert Line, No More Lines Available"
+    errCannotUpdateTimeDate = 25,     // "Cannot Update Time/Date of File"
+    errCannotOpenHelp = 26,           // "Cannot Open Help File, Not Enough Memory"
+    errDirectoryListNotSelected = 27, // "Directory List Not Selected"
+    errFileListNotSelected = 28,      // "File List Not Selected"
+    errorCount = 29,
 };
 
-const int messageCount = 57;    // 0..28 errors, 29..56 prompts
-const int firstPromptMessage = 29;
+// The prompts by prompt number, each named after its text.
+enum PromptNumber : int {
+    promptSearch = 0,                 // "Enter String to Search for:"
+    promptReplace = 1,                // "Enter String to Replace with:"
+    promptReplaceYesNo = 2,           // "Enter y or n to Replace:"
+    promptMoveToLine = 3,             // "Enter Line to Move to:"
+    promptSaveName = 4,               // "Enter Name to Save File Under:"
+    promptFileToGet = 5,              // "Enter Name of File to Get:"
+    promptProfileToGet = 6,           // "Enter Name of Profile to Get:"
+    promptRightMargin = 7,            // "Enter Right Margin:"
+    promptSortZoneStart = 8,          // "Enter Sort Zone Starting Column:"
+    promptSortZoneEnd = 9,            // "Enter Sort Zone Ending Column:"
+    promptTabStops = 10,              // "Enter New Tab Stop Positions:"
+    promptAlternateKey = 11,          // "Enter Alternate Key:"
+    promptLinesToInsert = 12,         // "Enter Number of Lines to Insert:"
+    promptLinesToDelete = 13,         // "Enter Number of Lines to Delete:"
+    promptSelectItem = 14,            // "Select Item from List:"
+    promptAlternateKeyValue = 15,     // "Enter Alternate Key Value:"
+    promptTargetPath = 16,            // "Enter Target Drive/Path:"
+    promptSourceAndTarget = 17,       // "Enter Source and Target Drive/Path:"
+    promptSwitches = 18,              // "Enter Switches:"
+    promptSystemCommand = 19,         // "Enter Operating System Command:"
+    promptProgramParameters = 20,     // "Enter Program Parameters:"
+    promptFilePath = 21,              // "Enter File Drive/Path:"
+    promptReleaseDate = 22,           // "Enter Release Date:"
+    promptReleaseTime = 23,           // "Enter Release Time:"
+    promptNewDirectory = 24,          // "Enter New Directory Name:"
+    promptRemoveDirectory = 25,       // "Remove Directory (y/n)?"
+    promptDrive = 26,                 // "Enter Drive:"
+    promptNewFileName = 27,           // "Enter New File Name:"
+    promptCount = 28,
+};
+
+// The table holds the errors first, then the prompts (message number = prompt
+// number + firstPromptMessage).
+const int firstPromptMessage = errorCount;
+const int messageCount = firstPromptMessage + promptCount;
 
 extern const char *const messageTable[messageCount]; // every message text by number
 extern int lastMessageShown;                         // number of the last error box, -1 none

@@ -12,12 +12,12 @@ int rightColumn = 79;
 bool insertMode = false;
 bool editOnlyMode = false;
 bool buildErrorMode = false;
-char blankLine[256];
+char blankLine[lineWorkSize];
 
 void initBlankLine()
 {
-    memset(blankLine, ' ', 255);
-    blankLine[255] = '\0';
+    memset(blankLine, ' ', maxLineLength);
+    blankLine[maxLineLength] = '\0';
 }
 
 bool checkCurrentLine()

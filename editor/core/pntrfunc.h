@@ -9,7 +9,8 @@
 #include "editor/core/linkage.h"
 #include "editor/core/settings.h"
 
-const int lineWorkSize = 256;   // the longest joined text is lineWorkSize - 1 characters
+const int maxLineLength = 255;              // the longest text a line holds
+const int lineWorkSize = maxLineLength + 1; // a line's text and its NUL
 const int maxHorizontalOffset = 175;
 
 // The state of the active window: where its text is, where the window and the
@@ -43,7 +44,7 @@ extern int rightColumn;      // last screen column used for text output (79)
 extern bool insertMode;      // typed characters are inserted (true) or overwrite
 extern bool editOnlyMode;    // "ED": quiet start, list position from and to the caller
 extern bool buildErrorMode;  // "ERR": the window is shorter, the build error box below it
-extern char blankLine[256];  // 255 blanks and a NUL: the source for padding
+extern char blankLine[lineWorkSize]; // 255 blanks and a NUL: the source for padding
 
 // Fills blankLine; part of start-up.
 void initBlankLine();

@@ -107,7 +107,7 @@ int16_t clampColumn(int16_t value, int16_t smallest)
 {
     if (value < smallest)
         return smallest;
-    return value > 255 ? 255 : value;
+    return value > maxLineLength ? maxLineLength : value;
 }
 
 } // namespace
@@ -120,7 +120,7 @@ void repairSettings(EditorSettings &s)
     for (int i = 0; i < tabStopCount; i++) {
         if (s.tabStops[i] == -1)
             return;
-        if (s.tabStops[i] < 1 || s.tabStops[i] > 255 || i == tabStopCount - 1) {
+        if (s.tabStops[i] < 1 || s.tabStops[i] > maxLineLength || i == tabStopCount - 1) {
             s.tabStops[i] = -1;
             return;
         }

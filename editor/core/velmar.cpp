@@ -17,6 +17,7 @@
 #include "editor/filemgr/scrfunc.h"
 #include "editor/ui/pulldown.h"
 #include "platform/files.h"
+#include "platform/keycodes.h"
 #include "platform/system.h"
 
 std::string tempDirectory = "/tmp/";
@@ -110,11 +111,11 @@ void runTopLevelLoop()
             break;
         // The handler of the pull-down the command came from.
         switch (activeMenu) {
-        case 33: // " File "
-        case 18: // " Erase "
-        case 19: // " Run "
-        case 32: // " Directory "
-        case 25: // " Print "
+        case scanF: // " File "
+        case scanE: // " Erase "
+        case scanR: // " Run "
+        case scanD: // " Directory "
+        case scanP: // " Print "
         default:
             (void)command;
             break;

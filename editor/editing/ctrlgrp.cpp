@@ -4,6 +4,7 @@
 #include "editor/editing/ctrlgrp.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "editor/core/editor.h"
 #include "editor/core/fileio.h"
@@ -17,14 +18,13 @@
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
+#include "platform/keycodes.h"
 
 bool pasteMode = false;
 bool blockPutMode = false;
 std::string saveName;
 
 namespace {
-
-const int promptSaveName = 4; // "Enter Name to Save File Under:"
 
 // The name to save under: the paste file, or the answer to the prompt. False when
 // cancelled. A proposal longer than the field is used whole when it comes back
@@ -77,7 +77,7 @@ void blockCopy()
         alarm();
         return;
     }
-    if (refuseInsideBlock(11)) // "Can't Copy Block on Self"
+    if (refuseInsideBlock(errCopyBlockOnSelf))
         return;
     win.blockDefined = 2;
     int oldCount = win.lineCount;
@@ -107,7 +107,7 @@ void blockMove()
         alarm();
         return;
     }
-    if (refuseInsideBlock(18)) // "Can't Move Block on Self"
+    if (refuseInsideBlock(errMoveBlockOnSelf))
         return;
     win.blockDefined = 2;
     extendFileToCursor();
@@ -129,6 +129,49 @@ void blockDelete()
     drawModeIndicators();
     drawWindow(win.topLine, win.firstTextRow);
 }
+
+// Ctrl+F1: the whole file, with the settings block when they are attached.
+void saveFile()
+{
+    saveLines(0, win.lineCount, win.settings.attachSettings != 0, true);
+}
+
+// Ctrl+F2: the same save; the session ends only when the file was written.
+void saveAndExit()
+{
+    editorExit = saveLines(0, win.lineCount, win.settings.attachSettings != 0, true);
+}
+
+// Ctrl+F3: the session ends without saving and without a question.
+void exitWithoutSaving()
+{
+    editorExit = true;
+}
+
+// Ctrl+F4: a file holding only the settings block; a written one ends the session.
+void profileSave()
+{
+    editorExit = saveLines(-1, 0, true, false);
+}
+
+// Ctrl+F6: the next line's text replaces everything from the cursor on.
+void joinLines()
+{
+    deleteLine(false);
+}
+
+const KeyCommand ctrlFunctionKeys[] = {
+    {scanCtrlF1, "Save", saveFile},
+    {scanCtrlF2, "Save & Exit", saveAndExit},
+    {scanCtrlF3, "Exit", exitWithoutSaving},
+    {scanCtrlF4, "Profile Save", profileSave},
+    {scanCtrlF5, "Span Copy", copySpan},
+    {scanCtrlF6, "Join", joinLines},
+    {scanCtrlF7, "Block Copy", blockCopy},
+    {scanCtrlF8, "Block Clear", blockClear},
+    {scanCtrlF9, "Block Move", blockMove},
+    {scanCtrlF10, "Block Delete", blockDelete},
+};
 
 } // namespace
 
@@ -168,38 +211,7 @@ bool saveLines(int first, int end, bool attach, bool nameFromFile)
 
 void handleCtrlFunctionKey(int scanCode)
 {
-    switch (scanCode) {
-    case 94: // Ctrl+F1 Save
-        saveLines(0, win.lineCount, win.settings.attachSettings != 0, true);
-        break;
-    case 95: // Ctrl+F2 Save & Exit: the session ends only when the file was written
-        editorExit = saveLines(0, win.lineCount, win.settings.attachSettings != 0, true);
-        break;
-    case 96: // Ctrl+F3 Exit, without saving and without a question
-        editorExit = true;
-        break;
-    case 97: // Ctrl+F4 Profile Save: a file holding only the settings block
-        editorExit = saveLines(-1, 0, true, false);
-        break;
-    case 98: // Ctrl+F5 span copy
-        copySpan();
-        break;
-    case 99: // Ctrl+F6 Join
-        deleteLine(false);
-        break;
-    case 100:
-        blockCopy();
-        break;
-    case 101:
-        blockClear();
-        break;
-    case 102:
-        blockMove();
-        break;
-    case 103:
-        blockDelete();
-        break;
-    default:
-        break;
-    }
+    const KeyCommand *key = findKeyCommand(ctrlFunctionKeys, std::size(ctrlFunctionKeys), scanCode);
+    if (key != nullptr)
+        key->run();
 }

@@ -15,6 +15,7 @@
 #include "editor/core/video.h"
 #include "editor/editing/disped.h"
 #include "editor/editing/formated.h"
+#include "platform/keycodes.h"
 
 char scratchLine[scratchLineSize];
 char undeleteRing[undeleteEntries][undeleteEntrySize];
@@ -27,8 +28,6 @@ int spanStartColumn = 0;
 int spanEndColumn = 0;
 
 namespace {
-
-const int longestLine = lineWorkSize - 1; // 255
 
 // The highest win.topLine the view keys move to: the window's last row shows the table's
 // last line. A table shorter than the window keeps the view at its start.
@@ -399,60 +398,60 @@ int spanCharacters(const Span &span)
 void handleCursorKey(KeyEvent key)
 {
     switch (key.scanCode) {
-    case 71: // Home
+    case scanHome:
         win.cursorRow = win.firstTextRow;
         win.cursorColumn = 1;
         break;
-    case 72:
+    case scanUp:
         keyUp();
         break;
-    case 73:
+    case scanPgUp:
         keyPageUp();
         break;
-    case 75:
+    case scanLeft:
         keyLeft();
         break;
-    case 77:
+    case scanRight:
         keyRight();
         break;
-    case 79:
+    case scanEnd:
         keyEnd();
         break;
-    case 80:
+    case scanDown:
         keyDown();
         break;
-    case 81:
+    case scanPgDn:
         keyPageDown();
         break;
-    case 82: // Ins: insert or overwrite, shown by the cursor shape
+    case scanIns: // insert or overwrite, shown by the cursor shape
         insertMode = !insertMode;
         cursorStart = insertMode ? 0 : cursorStartNormal;
         setCursorShape(cursorStart, cursorEnd);
         break;
-    case 83:
+    case scanDel:
         keyDelete();
         break;
-    case 115:
+    case scanCtrlLeft:
         wordLeft();
         break;
-    case 116:
+    case scanCtrlRight:
         wordRight();
         break;
-    case 117:
+    case scanCtrlEnd:
         deleteToEnd();
         break;
-    case 118: // Ctrl+PgDn: the file's last lines fill the window
+    case scanCtrlPgDn: // the file's last lines fill the window
         win.topLine = std::max(0, win.lineCount - win.windowRows);
         keepRowInTable();
         drawWindow(win.topLine, win.firstTextRow);
         break;
-    case 119: // Ctrl+Home: the current line becomes the window's first
+    case scanCtrlHome: // the current line becomes the window's first
         win.cursorRow = win.firstTextRow;
         win.topLine = win.currentLine;
         drawWindow(win.topLine, win.firstTextRow);
         win.cursorColumn = 1;
         break;
-    case 132: // Ctrl+PgUp
+    case scanCtrlPgUp:
         win.topLine = 0;
         drawWindow(win.topLine, win.firstTextRow);
         break;
@@ -464,16 +463,16 @@ void handleCursorKey(KeyEvent key)
 void handleControlKey(int charCode)
 {
     switch (charCode) {
-    case 8:
+    case charBackspace:
         backspace();
         break;
-    case 9:
+    case charTab:
         moveToTabStop(true);
         break;
-    case 13:
+    case charEnter:
         enterKey();
         break;
-    case 27:
+    case charEscape:
         escapeKey();
         break;
     default:
@@ -498,7 +497,7 @@ void undelete()
         return;
     bool withinLine = undeleteKind[undeleteIndex] == undeleteWithinLine;
     // A text that would make the line too long stays in the ring.
-    if (withinLine && lengthAfterUndelete(n) > longestLine) {
+    if (withinLine && lengthAfterUndelete(n) > maxLineLength) {
         beep();
         return;
     }
@@ -545,7 +544,7 @@ void deleteLine(bool wholeLine)
         wholeLine = true;
     int e = hasNext ? lineLength(c + 1) : 0;
     if (!wholeLine && e > 0) {
-        if (d + e > longestLine) {
+        if (d + e > maxLineLength) {
             beep();
             return;
         }
@@ -632,7 +631,7 @@ void copySpan()
     int p = textPosition(win.cursorColumn);
     int padded = std::max(win.currentLength, p + 1);
     int result = insertMode ? padded + n : std::max(win.currentLength, p + n);
-    if (result > longestLine) {
+    if (result > maxLineLength) {
         beep();
         return;
     }

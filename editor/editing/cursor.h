@@ -3,13 +3,14 @@
 // and Join, and the operations on a character span marked with the mouse.
 #pragma once
 
+#include "editor/core/pntrfunc.h"
 #include "platform/console.h"
 
-const int scratchLineSize = 257; // one line of up to 256 characters and its terminator
+const int scratchLineSize = lineWorkSize + 1; // one line of up to 256 characters and its terminator
 const int undeleteEntries = 32;  // texts the undelete ring keeps
 // An entry holds the longest line the editor makes (255 characters) and its NUL, so a
 // whole deleted line always fits; a longer text would be cut at 255 characters.
-const int undeleteEntrySize = 256;
+const int undeleteEntrySize = lineWorkSize;
 const int undeleteWithinLine = 1; // kind: characters from within a line, given back at the cursor
 const int undeleteAsLine = 2;     // kind: a line or a line's end part, given back as a new line
 

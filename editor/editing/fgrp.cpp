@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "editor/core/editor.h"
 #include "editor/core/kbdmou.h"
@@ -14,6 +15,7 @@
 #include "editor/core/video.h"
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
+#include "platform/keycodes.h"
 
 HistoryList replaceSearchHistory = {};
 HistoryList replaceWithHistory = {};
@@ -23,11 +25,6 @@ int lastRefusedCount = 0;
 
 namespace {
 
-const int promptSearch = 0;  // "Enter String to Search for:"
-const int promptReplace = 1; // "Enter String to Replace with:"
-const int promptVerify = 2;  // "Enter y or n to Replace:"
-const int errStringNotFound = 13;
-const int errBlockDefined = 10;
 // Told once after a Find & Replace that left occurrences because their lines
 // would have grown past 255 characters.
 const char lineTooLongText[] = "Line too Long, Not All Replaced";
@@ -212,7 +209,7 @@ int verifyOccurrence(int i, int p, const char *search)
     if (win.settings.soundMode)
         beep();
     char answer[4] = "";
-    bool accepted = askText(promptVerify, answer, 2);
+    bool accepted = askText(promptReplaceYesNo, answer, 2);
     if (!accepted && inputEscaped)
         return -1;
     return answer[0] == 'Y' || answer[0] == 'y' ? 1 : 0;
@@ -225,7 +222,7 @@ ReplaceResult replaceAt(int i, int p, int searchLength, const char *replacement)
 {
     int length = lineLength(i);
     int r = static_cast<int>(strlen(replacement));
-    if (length - searchLength + r > longestReplacedLine)
+    if (length - searchLength + r > maxLineLength)
         return refusedTooLong;
     if (r > searchLength && !ensureLineRoom(i, length + r - searchLength))
         return noMemory;
@@ -317,42 +314,35 @@ void findAndReplace()
     drawWindow(win.topLine, win.firstTextRow);
 }
 
+// F6: the current line goes.
+void deleteWholeLine()
+{
+    deleteLine(true);
+}
+
+// The keys of the group with their commands.
+const KeyCommand functionKeys[] = {
+    {scanF1, "Find & Replace", findAndReplace},
+    {scanF2, "Delete Word", deleteWord},
+    {scanF3, "Line Insert", insertLine},
+    {scanF4, "Find", findNext},
+    {scanF5, "Line Split", splitLine},
+    {scanF6, "Line Delete", deleteWholeLine},
+    {scanF7, "Line Duplicate", duplicateLine},
+    {scanF8, "Block Mark", markBlock},
+};
+
 } // namespace
 
 void handleFunctionKey(int scanCode)
 {
-    if (scanCode == 67) { // F9: the alarm, no command
+    if (scanCode == scanF9) { // the alarm, no command
         alarm();
         return;
     }
     if (!checkCurrentLine())
         return;
-    switch (scanCode) {
-    case 59:
-        findAndReplace();
-        break;
-    case 60:
-        deleteWord();
-        break;
-    case 61:
-        insertLine();
-        break;
-    case 62:
-        findNext();
-        break;
-    case 63:
-        splitLine();
-        break;
-    case 64:
-        deleteLine(true);
-        break;
-    case 65:
-        duplicateLine();
-        break;
-    case 66:
-        markBlock();
-        break;
-    default:
-        break;
-    }
+    const KeyCommand *key = findKeyCommand(functionKeys, std::size(functionKeys), scanCode);
+    if (key != nullptr)
+        key->run();
 }

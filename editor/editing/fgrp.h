@@ -5,9 +5,6 @@
 
 #include "editor/ui/pulldown.h"
 
-// Replacements make no line longer than this (the line work areas hold 255).
-const int longestReplacedLine = 255;
-
 extern HistoryList replaceSearchHistory; // search strings of Find & Replace
 extern HistoryList replaceWithHistory;   // replacement strings of Find & Replace
 extern HistoryList findHistory;          // search strings of Find

@@ -4,6 +4,7 @@
 #include "editor/core/kbdmou.h"
 #include "editor/core/velmar.h"
 #include "editor/ui/pulldown.h"
+#include "platform/keycodes.h"
 
 int readManagerCommand()
 {
@@ -15,7 +16,7 @@ int readManagerCommand()
         }
         readKey(key);
         hidePointer();
-        if (key.charCode == 27) {
+        if (key.charCode == charEscape) {
             programExit = true;
             activeMenu = 0;
             return 0;

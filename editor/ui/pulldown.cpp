@@ -6,27 +6,28 @@
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/video.h"
+#include "platform/keycodes.h"
 
 const MenuTitle editorTitles[editorTitleCount] = {
-    {33, 1, 2, 7, " File "},
-    {23, 2, 8, 13, " Find "},
-    {24, 2, 14, 21, " Format "},
-    {48, 1, 22, 28, " Block "},
-    {31, 1, 29, 34, " Sort "},
-    {18, 1, 35, 40, " Edit "},
-    {50, 1, 41, 47, " Modes "},
-    {38, 1, 48, 53, " Line "},
-    {37, 1, 54, 58, " Key "},
-    {17, 1, 59, 66, " Window "},
-    {35, 1, 67, 72, " Help "},
+    {scanF, 1, 2, 7, " File "},
+    {scanI, 2, 8, 13, " Find "},
+    {scanO, 2, 14, 21, " Format "},
+    {scanB, 1, 22, 28, " Block "},
+    {scanS, 1, 29, 34, " Sort "},
+    {scanE, 1, 35, 40, " Edit "},
+    {scanM, 1, 41, 47, " Modes "},
+    {scanL, 1, 48, 53, " Line "},
+    {scanK, 1, 54, 58, " Key "},
+    {scanW, 1, 59, 66, " Window "},
+    {scanH, 1, 67, 72, " Help "},
 };
 
 const MenuTitle managerTitles[managerTitleCount] = {
-    {33, 1, 2, 7, " File "},
-    {18, 1, 8, 14, " Erase "},
-    {19, 1, 15, 19, " Run "},
-    {32, 1, 20, 30, " Directory "},
-    {25, 1, 31, 37, " Print "},
+    {scanF, 1, 2, 7, " File "},
+    {scanE, 1, 8, 14, " Erase "},
+    {scanR, 1, 15, 19, " Run "},
+    {scanD, 1, 20, 30, " Directory "},
+    {scanP, 1, 31, 37, " Print "},
 };
 
 int activeMenu = 0;
@@ -36,7 +37,6 @@ namespace {
 // The history list box: rows 15 to 25, columns 10 to 70; entries on rows 18 to 23.
 const int listTop = 15, listLeft = 10, listBottom = 25, listRight = 70;
 const int firstEntryRow = 18, entryColumn = 12, entryWidth = 57;
-const int selectItemPrompt = 14; // "Select Item from List:"
 
 void showEntry(const HistoryList &list, int i, bool highlighted)
 {
@@ -50,7 +50,7 @@ void drawHistoryBox(const HistoryList &list, int highlighted)
     drawBox(listTop, listLeft, listBottom, listRight, 1, colours.menuFrameColour, colours.promptColour);
     drawBox(17, 11, 24, 69, 3, colours.promptColour, colours.promptColour);
     setAttributes(59, colours.selectColour, 16, 11);
-    writeText(messageTable[firstPromptMessage + selectItemPrompt], colours.selectColour, 16, 12);
+    writeText(messageTable[firstPromptMessage + promptSelectItem], colours.selectColour, 16, 12);
     for (int i = 0; i < historyEntries; i++)
         showEntry(list, i, i == highlighted);
 }
@@ -75,14 +75,14 @@ bool chooseEntry(const HistoryList &list, int &highlighted)
             }
             continue;
         }
-        if (key.charCode == 13)
+        if (key.charCode == charEnter)
             return true;
-        if (key.charCode == 27)
+        if (key.charCode == charEscape)
             return false;
-        if (key.charCode != 0 || (key.scanCode != 72 && key.scanCode != 80))
+        if (key.charCode != 0 || (key.scanCode != scanUp && key.scanCode != scanDown))
             continue;
         showEntry(list, highlighted, false);
-        int step = key.scanCode == 72 ? historyEntries - 1 : 1;
+        int step = key.scanCode == scanUp ? historyEntries - 1 : 1;
         highlighted = (highlighted + step) % historyEntries;
         showEntry(list, highlighted, true);
     }
@@ -108,7 +108,7 @@ void openMenuBar(KeyEvent &key, int titleScan, bool editorSet)
     // The pull-downs come with the menu engine; until then a menu is left at once.
     (void)titleScan;
     (void)editorSet;
-    key = KeyEvent{3, 0};
+    key = KeyEvent{menuEscaped, 0};
 }
 
 bool pickFromHistory(int p, char *buffer, HistoryList &list)

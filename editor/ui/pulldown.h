@@ -23,7 +23,7 @@ extern int activeMenu; // hotScan of the file-manager title whose pull-down was 
 void drawMenuBar(bool editorSet);
 
 // Keyboard entry to a menu bar: opens the bar at the title with this scan code and
-// leaves in key the chosen item's command (3 when the menu was left with Esc).
+// leaves in key the chosen item's command (menuEscaped when the menu was left with Esc).
 void openMenuBar(KeyEvent &key, int titleScan, bool editorSet);
 
 const int historyEntries = 6;    // remembered strings of one history list

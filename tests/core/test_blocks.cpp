@@ -76,7 +76,7 @@ TEST_F(Blocks, CopyAboveBelowOnAndInsideTheBlock)
         {5, 7, 10, named({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 5, 6, 7, 11}), 5, 7, -1},
         {5, 7, 2, named({0, 1, 2, 5, 6, 7, 3, 4, 5, 6, 7, 8, 9, 10, 11}), 8, 10, -1},
         {5, 7, 7, named({0, 1, 2, 3, 4, 5, 6, 7, 5, 6, 7, 8, 9, 10, 11}), 5, 7, -1},
-        {5, 7, 6, named({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), 5, 7, 11},
+        {5, 7, 6, named({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), 5, 7, errCopyBlockOnSelf},
         {4, 4, 4, named({0, 1, 2, 3, 4, 4, 5, 6, 7, 8, 9, 10, 11}), 4, 4, -1},
     };
     for (const Case &c : cases) {
@@ -101,7 +101,7 @@ TEST_F(Blocks, MoveAboveBelowOnAndInsideTheBlock)
         {5, 7, 10, named({0, 1, 2, 3, 4, 8, 9, 10, 5, 6, 7, 11}), 8, 10, -1},
         {5, 7, 2, named({0, 1, 2, 5, 6, 7, 3, 4, 8, 9, 10, 11}), 3, 5, -1},
         {5, 7, 7, named({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), 5, 7, -1},
-        {5, 7, 5, named({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), 5, 7, 18},
+        {5, 7, 5, named({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), 5, 7, errMoveBlockOnSelf},
         {0, 11, 11, named({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), 0, 11, -1},
     };
     for (const Case &c : cases) {
@@ -189,7 +189,7 @@ TEST_F(Blocks, F8MarksStartThenStopThenRefuses)
     EXPECT_EQ(win.blockStop, 10);
     cursorOn(7);
     keys({f8});
-    EXPECT_EQ(lastMessageShown, 10) << "Block Defined";
+    EXPECT_EQ(lastMessageShown, errBlockDefined);
     EXPECT_EQ(win.blockStart, 5);
     EXPECT_EQ(win.blockStop, 10);
 

@@ -252,7 +252,7 @@ TEST_F(FunctionKeys, FindNotFoundLeavesTheCursor)
     find("zzz");
     pushEscape();
     run();
-    EXPECT_EQ(lastMessageShown, 13) << "String Not Found";
+    EXPECT_EQ(lastMessageShown, errStringNotFound);
     EXPECT_EQ(win.cursorColumn, 2);
     // The search does not wrap around to the lines above.
     win.cursorRow = win.firstTextRow + 1;
@@ -260,7 +260,7 @@ TEST_F(FunctionKeys, FindNotFoundLeavesTheCursor)
     pushEscape();
     lastMessageShown = -1;
     run();
-    EXPECT_EQ(lastMessageShown, 13);
+    EXPECT_EQ(lastMessageShown, errStringNotFound);
 }
 
 TEST_F(FunctionKeys, FindBelowTheWindowMakesItTheFirstLine)
@@ -386,7 +386,7 @@ TEST_F(FunctionKeys, ReplaceNothingFoundOrEmptySearch)
     replace("zz", "y");
     pushEscape();
     run();
-    EXPECT_EQ(lastMessageShown, 13);
+    EXPECT_EQ(lastMessageShown, errStringNotFound);
     EXPECT_EQ(lastReplaceCount, 0);
 
     // An empty search string finds nothing (and does not loop).
@@ -394,7 +394,7 @@ TEST_F(FunctionKeys, ReplaceNothingFoundOrEmptySearch)
     replace("", "y");
     pushEscape();
     run();
-    EXPECT_EQ(lastMessageShown, 13);
+    EXPECT_EQ(lastMessageShown, errStringNotFound);
     EXPECT_EQ(lines(), (Lines{"abc", "abc"}));
 }
 
@@ -430,7 +430,7 @@ TEST_F(FunctionKeys, ReplaceWithVerifyAsksForEachOccurrence)
     pushEscape();
     run();
     EXPECT_EQ(lines(), (Lines{"ab", "ab"}));
-    EXPECT_EQ(lastMessageShown, 13);
+    EXPECT_EQ(lastMessageShown, errStringNotFound);
 }
 
 TEST_F(FunctionKeys, VerifyOfAMatchRightOfTheViewRestoresTheView)
@@ -506,7 +506,7 @@ TEST_F(History, ShowsTheSlotsAndEditsThePickedOne)
     pushEnter();
     virtPushText("new\r");
     std::string before = virtScreenText();
-    EXPECT_TRUE(pickFromHistory(0, buffer, list));
+    EXPECT_TRUE(pickFromHistory(promptSearch, buffer, list));
     EXPECT_STREQ(buffer, "new");
     EXPECT_STREQ(list.entries[5], "new") << "the picked slot is overwritten";
     EXPECT_STREQ(list.entries[0], "first") << "the others stay where they are";
@@ -518,7 +518,7 @@ TEST_F(History, EscapeInThePromptStillKeepsTheEditedText)
     pushEnter();
     virtPushText("X");
     pushEscape();
-    EXPECT_FALSE(pickFromHistory(1, buffer, list));
+    EXPECT_FALSE(pickFromHistory(promptReplace, buffer, list));
     EXPECT_STREQ(list.entries[0], "Xirst");
 }
 
@@ -530,12 +530,12 @@ TEST_F(History, MouseButtonsPickOrLeave)
     virtPushMouse(mouseRightDown, 5, 5);
     virtPushMouse(mouseRightDown, 18, 20); // 0-based row 18: screen row 19
     pushEnter();
-    EXPECT_TRUE(pickFromHistory(0, buffer, list));
+    EXPECT_TRUE(pickFromHistory(promptSearch, buffer, list));
     EXPECT_STREQ(buffer, "second");
 
     // A left-button press anywhere is Esc.
     virtPushMouse(mouseLeftDown, 18, 20);
-    EXPECT_FALSE(pickFromHistory(0, buffer, list));
+    EXPECT_FALSE(pickFromHistory(promptSearch, buffer, list));
 }
 
 } // namespace

@@ -576,7 +576,7 @@ TEST_F(FileIo, NamesAskedAtThePrompt)
         answerSaveName(name);
         pushEscape();
         EXPECT_FALSE(saveLines(0, win.lineCount, false, true));
-        EXPECT_EQ(lastMessageShown, 12); // "Illegal Filename"
+        EXPECT_EQ(lastMessageShown, errIllegalFilename);
     }
     // A directory is no file name either, and it stays where it was.
     fs::create_directory(path("sub.d"));
@@ -684,7 +684,7 @@ TEST_F(FileIo, SaveBlock)
     setLines({"a", "b", "c", "d"});
     pushEscape();
     EXPECT_FALSE(saveBlock(false));
-    EXPECT_EQ(lastMessageShown, 16); // "Block Not Defined"
+    EXPECT_EQ(lastMessageShown, errBlockNotDefined);
 
     // A one-line block marked with a single F8.
     win.blockDefined = 1;

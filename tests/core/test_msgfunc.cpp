@@ -23,11 +23,11 @@ struct Prompts : ::testing::Test {
 
 TEST_F(Prompts, MessageTableTexts)
 {
-    EXPECT_STREQ(messageTable[4], "File Not Found");
-    EXPECT_STREQ(messageTable[21], "INTERNAL ERROR: Contact Quorvane Software");
-    EXPECT_STREQ(messageTable[28], "File List Not Selected");
-    EXPECT_STREQ(messageTable[firstPromptMessage + 0], "Enter String to Search for:");
-    EXPECT_STREQ(messageTable[firstPromptMessage + 27], "Enter New File Name:");
+    EXPECT_STREQ(messageTable[errFileNotFound], "File Not Found");
+    EXPECT_STREQ(messageTable[errInternalError], "INTERNAL ERROR: Contact Quorvane Software");
+    EXPECT_STREQ(messageTable[errFileListNotSelected], "File List Not Selected");
+    EXPECT_STREQ(messageTable[firstPromptMessage + promptSearch], "Enter String to Search for:");
+    EXPECT_STREQ(messageTable[firstPromptMessage + promptNewFileName], "Enter New File Name:");
 }
 
 TEST_F(Prompts, ErrorBoxWaitsForEscOrAClickAndPutsTheScreenBack)
@@ -118,17 +118,17 @@ TEST_F(Prompts, AskNumberRemovesCommasAndKeepsAskingOutOfBounds)
     int number = 0;
     virtPushText("300\r");
     virtPushText("200\r");
-    EXPECT_TRUE(askNumber(7, 1, 255, number));
+    EXPECT_TRUE(askNumber(promptRightMargin, 1, 255, number));
     EXPECT_EQ(number, 200) << "300 is out of bounds, so the prompt asked again";
     virtPushText("1,000\r");
-    EXPECT_TRUE(askNumber(12, 1, 5000, number));
+    EXPECT_TRUE(askNumber(promptLinesToInsert, 1, 5000, number));
     EXPECT_EQ(number, 1000);
 
     virtPushText("\r");
-    EXPECT_FALSE(askNumber(12, 1, 5000, number));
+    EXPECT_FALSE(askNumber(promptLinesToInsert, 1, 5000, number));
     EXPECT_TRUE(inputEmpty);
     virtPushText("\x1b");
-    EXPECT_FALSE(askNumber(12, 1, 5000, number));
+    EXPECT_FALSE(askNumber(promptLinesToInsert, 1, 5000, number));
     EXPECT_TRUE(inputEscaped);
 }
 
@@ -138,7 +138,7 @@ TEST_F(Prompts, PromptPanelLeavesTheScreenAsItWas)
         writeText("background text", 0x07, r, 1);
     char buffer[64] = "draft";
     virtPushText("\r");
-    EXPECT_TRUE(askText(0, buffer, 59));
+    EXPECT_TRUE(askText(promptSearch, buffer, 59));
     EXPECT_STREQ(buffer, "draft");
     for (int r = 14; r <= 19; r++)
         EXPECT_EQ(virtRowTrimmed(r), "background text") << "row " << r + 1;

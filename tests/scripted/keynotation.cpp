@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/keycodes.h"
+
 namespace {
 
 struct NamedKey {
@@ -13,31 +15,50 @@ struct NamedKey {
 };
 
 const NamedKey namedKeys[] = {
-    {"Esc", 1, 27},      {"Enter", 28, 13},  {"Tab", 15, 9},      {"BS", 14, 8},
-    {"S-Tab", 15, 0},    {"Space", 57, 32},  {"lt", 51, '<'},     {"C-h", 35, 8},
-    {"Home", 71, 0},     {"Up", 72, 0},      {"PgUp", 73, 0},     {"Left", 75, 0},
-    {"Right", 77, 0},    {"End", 79, 0},     {"Down", 80, 0},     {"PgDn", 81, 0},
-    {"Ins", 82, 0},      {"Del", 83, 0},     {"C-Left", 115, 0},  {"C-Right", 116, 0},
-    {"C-End", 117, 0},   {"C-PgDn", 118, 0}, {"C-Home", 119, 0},  {"C-PgUp", 132, 0},
+    {"Esc", scanEsc, charEscape},
+    {"Enter", scanEnter, charEnter},
+    {"Tab", scanTab, charTab},
+    {"BS", scanBackspace, charBackspace},
+    {"S-Tab", scanShiftTab, 0},
+    {"Space", scanSpace, charSpace},
+    {"lt", scanComma, '<'},
+    {"C-h", scanH, charBackspace},
+    {"Home", scanHome, 0},
+    {"Up", scanUp, 0},
+    {"PgUp", scanPgUp, 0},
+    {"Left", scanLeft, 0},
+    {"Right", scanRight, 0},
+    {"End", scanEnd, 0},
+    {"Down", scanDown, 0},
+    {"PgDn", scanPgDn, 0},
+    {"Ins", scanIns, 0},
+    {"Del", scanDel, 0},
+    {"C-Left", scanCtrlLeft, 0},
+    {"C-Right", scanCtrlRight, 0},
+    {"C-End", scanCtrlEnd, 0},
+    {"C-PgDn", scanCtrlPgDn, 0},
+    {"C-Home", scanCtrlHome, 0},
+    {"C-PgUp", scanCtrlPgUp, 0},
 };
 
 // US-layout scan codes of the letter keys, a to z.
-const unsigned char letterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+const unsigned char letterScan[26] = {scanA, scanB, scanC, scanD, scanE, scanF, scanG, scanH, scanI,
+                                      scanJ, scanK, scanL, scanM, scanN, scanO, scanP, scanQ, scanR,
+                                      scanS, scanT, scanU, scanV, scanW, scanX, scanY, scanZ};
 
 // Function keys: F1..F10 and their Shift, Ctrl and Alt forms.
 bool functionKey(const std::string &name, KeyEvent &key)
 {
     std::string rest = name;
-    int base = 59;
+    int base = scanF1;
     if (rest.rfind("S-", 0) == 0) {
-        base = 84;
+        base = scanShiftF1;
         rest = rest.substr(2);
     } else if (rest.rfind("C-", 0) == 0) {
-        base = 94;
+        base = scanCtrlF1;
         rest = rest.substr(2);
     } else if (rest.rfind("A-", 0) == 0) {
-        base = 104;
+        base = scanAltF1;
         rest = rest.substr(2);
     }
     if (rest.size() < 2 || rest[0] != 'F')
@@ -66,7 +87,7 @@ bool modifiedKey(const std::string &name, KeyEvent &key)
         const char *row = "1234567890-=";
         const char *at = strchr(row, c);
         if (at != nullptr && c != '\0') {
-            key = KeyEvent{static_cast<unsigned char>(120 + (at - row)), 0};
+            key = KeyEvent{static_cast<unsigned char>(scanAlt1 + (at - row)), 0};
             return true;
         }
     }
@@ -94,9 +115,9 @@ unsigned char characterScan(unsigned char c)
         return letterScan[tolower(c) - 'a'];
     const char *digits = "1234567890";
     if (const char *at = strchr(digits, c); at != nullptr && c != 0)
-        return static_cast<unsigned char>(2 + (at - digits));
+        return static_cast<unsigned char>(scan1 + (at - digits));
     if (c == ' ')
-        return 57;
+        return scanSpace;
     return 0;
 }
 
