@@ -167,7 +167,7 @@ void readBuildEnvironment()
 
 void readFileList()
 {
-    readDirectory(findFilesAttribute, true);
+    readDirectory(findFilesAttribute, resetListPosition);
     fileList.clear();
     for (int i = 0; i < directoryList.listCount; i++)
         fileList.push_back(entryName(i));

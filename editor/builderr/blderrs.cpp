@@ -11,14 +11,14 @@ void startErrorDisplay(int firstLine, int firstRow, bool resuming)
     drawWindow(firstLine, firstRow);
 }
 
-void adjustErrorsForLine(bool inserted)
+void adjustErrorsForLine(LineChange change)
 {
-    (void)inserted;
+    (void)change;
 }
 
-void adjustErrorsForBlock(bool deleted, int count)
+void adjustErrorsForBlock(LineChange change, int count)
 {
-    (void)deleted;
+    (void)change;
     (void)count;
 }
 

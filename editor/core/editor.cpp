@@ -132,7 +132,7 @@ void dispatchScanCode(KeyEvent key)
     else if (scan == scanX) // Alt+X
         altXCommand();
     else if (scan == scanShiftTab)
-        moveToTabStop(false);
+        moveToTabStop(previousTabStop);
     else if (scan >= menuMarginFirst && scan <= menuRightMargin)
         doRightMargin(scan);
     else if (scan >= menuSortStart && scan <= menuSortDirection)
@@ -169,9 +169,9 @@ bool editorPass()
     }
     checkLineStorage();
     if (key.scanCode == scanF10 && key.charCode == 0) {
-        openMenuBar(key, scanF, true); // at the " File " title
+        openMenuBar(key, scanF, editorMenus); // at the " File " title
     } else if (key.scanCode >= firstLetterKey && key.scanCode <= lastLetterKey && key.charCode == 0) {
-        openMenuBar(key, key.scanCode, true);
+        openMenuBar(key, key.scanCode, editorMenus);
         key.charCode = 0;
     }
 

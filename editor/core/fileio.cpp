@@ -333,10 +333,10 @@ bool isDirectoryName(const std::string &name)
     return fileGetInfo(fileSystemName(name), info) && info.isDirectory;
 }
 
-SaveResult writeLines(const std::string &name, int first, int end, bool attach, bool withBackup)
+SaveResult writeLines(const std::string &name, int first, int end, SettingsBlockChoice attach, BackupChoice backup)
 {
     std::string path = resolveLink(fileSystemName(name));
-    return writePlanned(planSave(path, withBackup), first, std::min(end, maxLines), attach);
+    return writePlanned(planSave(path, backup == keepBackup), first, std::min(end, maxLines), attach == withSettingsBlock);
 }
 
 int appendFile(const std::string &name)

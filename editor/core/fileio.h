@@ -41,6 +41,18 @@ long loadLines(int &index);
 // settings and the alternate keys; true when one was loaded. Without one (a
 // negative offset, as for an empty file, included) compressMode follows tabsFound.
 bool readSettingsBlock(long offset);
+// What a save writes after the text.
+enum SettingsBlockChoice : int {
+    textOnly = 0,          // the text and its end mark
+    withSettingsBlock = 1, // the settings block and the alternate keys after it
+};
+// How a save treats the file it replaces.
+enum BackupChoice : int {
+    replaceSafely = 0, // no backup: the old file goes only once the new one is written
+    keepBackup = 1,    // the old file stays as its ".BAK"
+};
+const int noLines = -1; // a first line that writes no text (a profile)
+
 // What writing a file came to.
 enum SaveResult : int {
     saveWritten = 0,     // the file holds the new text
@@ -49,11 +61,10 @@ enum SaveResult : int {
 };
 // True when the name is that of a directory.
 bool isDirectoryName(const std::string &name);
-// Writes lines first to end - 1 (none when first is -1), then the end-of-text byte
-// and, when attach is set, the settings block, to the named file. withBackup keeps
-// the old file as its ".BAK"; without it the old file is replaced only once the new
-// text is safely written. Shows nothing: the caller reports the result.
-SaveResult writeLines(const std::string &name, int first, int end, bool attach, bool withBackup);
+// Writes lines first to end - 1 (none when first is noLines), then the end-of-text
+// byte and, with withSettingsBlock, the settings block, to the named file. Shows
+// nothing: the caller reports the result.
+SaveResult writeLines(const std::string &name, int first, int end, SettingsBlockChoice attach, BackupChoice backup);
 // Reads the named file into the table after the last line of the file; the number
 // of lines added, or -1 after "File Not Found".
 int appendFile(const std::string &name);

@@ -13,6 +13,12 @@ struct LineEntry {
 
 const int defaultMaxLines = 5000;
 
+// How lines came or went, for the marks and messages that must follow them.
+enum LineChange : int {
+    linesDeleted = 0,  // at the current line (a block: the marked block)
+    linesInserted = 1, // after the current line
+};
+
 extern int maxLines;          // size of every line table (5000 unless VELMAR lowers it)
 
 // Allocates a zero-filled table of maxLines entries; null when memory is exhausted.

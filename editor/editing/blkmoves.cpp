@@ -71,7 +71,7 @@ int copyBlock()
         showMessage(errFileTooLarge);
         return 0;
     }
-    adjustErrorsForBlock(false, n);
+    adjustErrorsForBlock(linesInserted, n);
     win.blockStart += shift;
     win.blockStop += shift;
     return n;
@@ -83,7 +83,7 @@ int deleteBlock()
         return 0;
     int stop = std::min(win.blockStop, win.lineCount - 1);
     int n = stop - win.blockStart + 1;
-    adjustErrorsForBlock(true, n);
+    adjustErrorsForBlock(linesDeleted, n);
     for (int k = win.blockStart; k <= stop; k++)
         freeLineText(k);
     int after = win.lineCount - stop - 1;
@@ -106,11 +106,11 @@ void moveBlock()
     int n = blockLength();
     // The build error list sees the move as a copy after the current line followed
     // by the removal of the block from wherever that copy left it.
-    adjustErrorsForBlock(false, n);
+    adjustErrorsForBlock(linesInserted, n);
     int shift = win.blockStart > win.currentLine ? n : 0;
     win.blockStart += shift;
     win.blockStop += shift;
-    adjustErrorsForBlock(true, n);
+    adjustErrorsForBlock(linesDeleted, n);
     win.blockStart -= shift;
     win.blockStop -= shift;
 
@@ -159,18 +159,18 @@ bool saveBlock(bool toPaste)
     win.blockDefined = 2;
     if (win.blockStop < win.blockStart)
         win.blockStop = win.blockStart;
-    bool written = saveLines(win.blockStart, win.blockStop + 1, false, false);
+    bool written = saveLines(win.blockStart, win.blockStop + 1, textOnly, proposeSaveName);
     pasteMode = false;
     blockPutMode = false;
     return written;
 }
 
-void adjustBlockForLine(bool inserted)
+void adjustBlockForLine(LineChange change)
 {
-    adjustErrorsForLine(inserted);
+    adjustErrorsForLine(change);
     if (win.blockDefined == 0)
         return;
-    if (inserted) {
+    if (change == linesInserted) {
         if (win.currentLine < win.blockStart) {
             win.blockStart++;
             win.blockStop++;

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "editor/core/linkage.h"
+
 // Copies the block's lines to follow the current line; the number of lines copied
 // (0 when refused, after the message). win.lineCount is left to the caller. A block
 // after the current line keeps marking its own lines, which have moved down.
@@ -24,9 +26,9 @@ void insertFile(const std::string &name);
 // Writes the marked block to a file (asking for its name) or to the paste file;
 // false when no block is marked or the block was not written.
 bool saveBlock(bool toPaste);
-// Keeps the block marks right after a line was inserted after the current line
-// (true) or the current line was deleted (false).
-void adjustBlockForLine(bool inserted);
+// Keeps the block marks right after a line was inserted after the current line or
+// the current line was deleted.
+void adjustBlockForLine(LineChange change);
 // True, after showing the message, when the current line lies inside the block.
 bool refuseInsideBlock(int messageNumber);
 // Redraws the window unless the block lies wholly outside it.

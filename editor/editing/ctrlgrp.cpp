@@ -29,21 +29,21 @@ namespace {
 // The name to save under: the paste file, or the answer to the prompt. False when
 // cancelled. A proposal longer than the field is used whole when it comes back
 // unchanged, so that a long path is never saved under a cut-off name.
-bool chooseSaveName(bool nameFromFile, std::string &name)
+bool chooseSaveName(SaveNameProposal proposal, std::string &name)
 {
     if (pasteMode) {
         name = pasteFileName;
         return true;
     }
-    const std::string &proposal = nameFromFile ? win.fileName : saveName;
+    const std::string &proposed = proposal == proposeFileName ? win.fileName : saveName;
     char answer[saveNameLength + 1];
-    strncpy(answer, proposal.c_str(), saveNameLength);
+    strncpy(answer, proposed.c_str(), saveNameLength);
     answer[saveNameLength] = '\0';
     if (!askText(promptSaveName, answer, saveNameLength))
         return false;
     name = answer;
-    if (proposal.size() > saveNameLength && name == proposal.substr(0, saveNameLength))
-        name = proposal;
+    if (proposed.size() > saveNameLength && name == proposed.substr(0, saveNameLength))
+        name = proposed;
     return true;
 }
 
@@ -133,13 +133,13 @@ void blockDelete()
 // Ctrl+F1: the whole file, with the settings block when they are attached.
 void saveFile()
 {
-    saveLines(0, win.lineCount, win.settings.attachSettings != 0, true);
+    saveLines(0, win.lineCount, fileSettingsChoice(), proposeFileName);
 }
 
 // Ctrl+F2: the same save; the session ends only when the file was written.
 void saveAndExit()
 {
-    editorExit = saveLines(0, win.lineCount, win.settings.attachSettings != 0, true);
+    editorExit = saveLines(0, win.lineCount, fileSettingsChoice(), proposeFileName);
 }
 
 // Ctrl+F3: the session ends without saving and without a question.
@@ -151,13 +151,13 @@ void exitWithoutSaving()
 // Ctrl+F4: a file holding only the settings block; a written one ends the session.
 void profileSave()
 {
-    editorExit = saveLines(-1, 0, true, false);
+    editorExit = saveLines(noLines, 0, withSettingsBlock, proposeSaveName);
 }
 
 // Ctrl+F6: the next line's text replaces everything from the cursor on.
 void joinLines()
 {
-    deleteLine(false);
+    deleteLine(joinNextLine);
 }
 
 const KeyCommand ctrlFunctionKeys[] = {
@@ -175,10 +175,15 @@ const KeyCommand ctrlFunctionKeys[] = {
 
 } // namespace
 
-bool saveLines(int first, int end, bool attach, bool nameFromFile)
+SettingsBlockChoice fileSettingsChoice()
+{
+    return win.settings.attachSettings != 0 ? withSettingsBlock : textOnly;
+}
+
+bool saveLines(int first, int end, SettingsBlockChoice attach, SaveNameProposal proposal)
 {
     std::string name;
-    if (!chooseSaveName(nameFromFile, name))
+    if (!chooseSaveName(proposal, name))
         return false;
     hideCursor();
     if (win.settings.soundMode != 0 && !pasteMode)
@@ -187,7 +192,7 @@ bool saveLines(int first, int end, bool attach, bool nameFromFile)
         showMessage(errIllegalFilename);
         return false;
     }
-    if (blockPutMode && !nameFromFile)
+    if (blockPutMode && proposal == proposeSaveName)
         saveName = name;
     if (isDirectoryName(name)) {
         showMessage(errIllegalFilename);
@@ -195,7 +200,7 @@ bool saveLines(int first, int end, bool attach, bool nameFromFile)
     }
     if (!pasteMode)
         openSavingBox();
-    SaveResult result = writeLines(name, first, end, attach, !pasteMode);
+    SaveResult result = writeLines(name, first, end, attach, pasteMode ? replaceSafely : keepBackup);
     if (result == saveNotCreated)
         showMessage(errIllegalFilename);
     if (!pasteMode)

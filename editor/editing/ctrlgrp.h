@@ -5,17 +5,26 @@
 
 #include <string>
 
+#include "editor/core/fileio.h"
+
 const int saveNameLength = 64; // longest answer to "Enter Name to Save File Under:"
 
 extern bool pasteMode;        // saveLines writes the paste file (only within saveBlock)
 extern bool blockPutMode;     // saveLines writes a block put (only within saveBlock)
 extern std::string saveName;  // the name last used to put a block; proposed by Profile Save
 
-// Writes lines first to end - 1 (none when first is -1) to a file, with the
-// settings block when attach is set. The name is win.fileName (nameFromFile) or
-// saveName, confirmed at the prompt; the paste file in pasteMode. True when
-// written; false when cancelled or failed (the failure already shown).
-bool saveLines(int first, int end, bool attach, bool nameFromFile);
+// The name the save prompt proposes.
+enum SaveNameProposal : int {
+    proposeSaveName = 0, // saveName, the name a block was last put under
+    proposeFileName = 1, // win.fileName, the file being edited
+};
+// Writes lines first to end - 1 (none when first is noLines) to a file, with the
+// settings block when attach asks for it. The name is the prompt's answer to the
+// proposal, or the paste file in pasteMode. True when written; false when cancelled
+// or failed (the failure already shown).
+bool saveLines(int first, int end, SettingsBlockChoice attach, SaveNameProposal proposal);
+// The settings choice of a whole-file save: the window's own setting.
+SettingsBlockChoice fileSettingsChoice();
 
 // Carries out the command of one key of the group (scan codes 94 to 103).
 void handleCtrlFunctionKey(int scanCode);

@@ -349,7 +349,7 @@ bool undeleteAsNewLine()
     extendFileToCursor();
     if (!insertLineAfter(win.currentLine))
         return false;
-    adjustBlockForLine(true);
+    adjustBlockForLine(linesInserted);
     int n = static_cast<int>(strlen(scratchLine));
     if (!allocateLine(n, win.currentLine + 1)) {
         showMessage(errFileTooLarge);
@@ -467,7 +467,7 @@ void handleControlKey(int charCode)
         backspace();
         break;
     case charTab:
-        moveToTabStop(true);
+        moveToTabStop(nextTabStop);
         break;
     case charEnter:
         enterKey();
@@ -532,8 +532,9 @@ void deleteWord()
     blankAfterEnd(win.cursorRow, win.currentLength);
 }
 
-void deleteLine(bool wholeLine)
+void deleteLine(LineDeletion deletion)
 {
+    bool wholeLine = deletion == deleteCurrentLine;
     if (!checkCurrentLine())
         return;
     int c = win.currentLine;
@@ -562,17 +563,17 @@ void deleteLine(bool wholeLine)
         pushUndelete(undeleteAsLine);
     }
     if (wholeLine) {
-        adjustBlockForLine(false);
+        adjustBlockForLine(linesDeleted);
         deleteLineAt(c);
     } else if (e > 0) {
         memcpy(win.currentText + d, win.lineTable[c + 1].text, static_cast<size_t>(e) + 1);
-        adjustBlockForLine(false);
+        adjustBlockForLine(linesDeleted);
         deleteLineAt(c + 1);
     } else {
         if (win.currentLength > d)
             win.currentText[d] = '\0';
         if (hasNext) {
-            adjustBlockForLine(false);
+            adjustBlockForLine(linesDeleted);
             deleteLineAt(c + 1);
         }
     }

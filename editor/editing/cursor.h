@@ -37,10 +37,14 @@ void pushUndelete(int kind);
 void undelete();
 // Removes the blanks at the cursor, the word after them and one blank after it.
 void deleteWord();
-// wholeLine: deletes the current line (Delete Line). Otherwise replaces everything
-// from the cursor to the end of the line by the next line's text (Join); refuses with
-// a beep when the joined line would pass 255 characters.
-void deleteLine(bool wholeLine);
+// What deleteLine deletes.
+enum LineDeletion : int {
+    joinNextLine = 0,    // everything from the cursor on, replaced by the next line (Join)
+    deleteCurrentLine = 1, // the whole current line (Delete Line)
+};
+// Deletes the current line, or joins the next line at the cursor; refuses a join
+// with a beep when the joined line would pass 255 characters.
+void deleteLine(LineDeletion deletion);
 // Blanks the marked span (the line is padded to reach its end).
 void eraseSpan();
 // Removes the span's characters into the undelete ring.

@@ -73,15 +73,15 @@ void drawWindow(int firstLine, int firstRow)
     refreshScrollBar();
 }
 
-void drawScrollBar(int top, int bottom, int column, bool withMark, int markRow, int markColumn)
+void drawScrollBar(int top, int bottom, int column, ScrollBarMark mark)
 {
     unsigned char attribute = colours.scrollBarColour;
     writeChars(24, attribute, top, column);
     for (int row = top + 1; row < bottom; row++)
         writeChars(177, attribute, row, column);
     writeChars(25, attribute, bottom, column);
-    if (withMark)
-        writeChars(240, attribute, markRow, markColumn);
+    if (mark == barAndMenuMark)
+        writeChars(240, attribute, 1, 1);
 }
 
 void refreshScrollBar()
@@ -89,7 +89,7 @@ void refreshScrollBar()
     // An empty file is drawn as one line; the count itself is the editor loop's.
     int p = win.currentLine < win.lineCount ? win.currentLine + 1 : win.lineCount;
     int count = win.lineCount == 0 ? 1 : win.lineCount;
-    drawScrollBar(win.firstTextRow, win.bottomRow, 80, true, 1, 1);
+    drawScrollBar(win.firstTextRow, win.bottomRow, 80, barAndMenuMark);
     int row = win.firstTextRow + 1 + static_cast<int>((static_cast<long>(p) * win.scrollBarRange) / count);
     if (row >= win.bottomRow)
         row = win.bottomRow - 1;
@@ -141,9 +141,9 @@ void drawEditScreen()
     writeText(statusLabel, colours.statusColour, 25, 1);
     blankRow(1, 1, 80, colours.promptColour);
     rightColumn = 79;
-    drawMenuBar(true);
+    drawMenuBar(editorMenus);
     drawRuler();
-    drawScrollBar(3, win.bottomRow, 80, true, 1, 1);
+    drawScrollBar(3, win.bottomRow, 80, barAndMenuMark);
     drawErrorBoxFrame();
 }
 

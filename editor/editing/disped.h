@@ -11,7 +11,13 @@ extern const char statusLabel[];
 void drawLine(int line, int row);
 void drawWindow(int firstLine, int firstRow);
 void refreshScrollBar();
-void drawScrollBar(int top, int bottom, int column, bool withMark, int markRow, int markColumn);
+// What drawScrollBar draws besides the bar: the menu symbol at row 1, column 1
+// goes with it wherever the bar is drawn whole.
+enum ScrollBarMark : int {
+    barOnly = 0,
+    barAndMenuMark = 1,
+};
+void drawScrollBar(int top, int bottom, int column, ScrollBarMark mark);
 void drawRuler();
 void drawTitleFrame(int row);
 void drawEditScreen();

@@ -75,7 +75,7 @@ void insertLine()
     } else {
         scrollText(win.cursorRow, win.bottomRow - 1, 0, 1);
     }
-    adjustBlockForLine(true);
+    adjustBlockForLine(linesInserted);
     win.cursorColumn = 1;
 }
 
@@ -100,7 +100,7 @@ void splitLine()
         }
     }
     // The inserted line is there even when its text could not be stored.
-    adjustBlockForLine(true);
+    adjustBlockForLine(linesInserted);
     drawWindow(win.currentLine, win.cursorRow);
 }
 
@@ -115,7 +115,7 @@ void duplicateLine()
         else
             showMessage(errFileTooLarge);
     }
-    adjustBlockForLine(true);
+    adjustBlockForLine(linesInserted);
     if (win.cursorRow + 1 <= win.bottomRow - 1)
         win.cursorRow++;
     drawWindow(win.currentLine + 1, win.cursorRow);
@@ -303,7 +303,7 @@ void findAndReplace()
         replaceAll(search, replacement, asked);
     clearBreak();
     if (asked)
-        drawMenuBar(true); // the verify question wrote the line number over the bar
+        drawMenuBar(editorMenus); // the verify question wrote the line number over the bar
     if (lastReplaceCount > 0)
         showReplaceCount(lastReplaceCount);
     if (lastRefusedCount > 0)
@@ -317,7 +317,7 @@ void findAndReplace()
 // F6: the current line goes.
 void deleteWholeLine()
 {
-    deleteLine(true);
+    deleteLine(deleteCurrentLine);
 }
 
 // The keys of the group with their commands.

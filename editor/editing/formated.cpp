@@ -13,8 +13,9 @@ void wrapCurrentLine()
     drawLine(win.currentLine, win.cursorRow);
 }
 
-void moveToTabStop(bool forward)
+void moveToTabStop(TabDirection direction)
 {
+    bool forward = direction == nextTabStop;
     // The stops are taken in the order they are stored; the list ends at its first
     // entry that is not positive.
     const int16_t *stops = win.settings.tabStops;

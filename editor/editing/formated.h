@@ -3,5 +3,10 @@
 
 // Breaks the current line at the right margin when needed and redraws what changed.
 void wrapCurrentLine();
-// Moves the cursor to the next (forward) or previous tab stop.
-void moveToTabStop(bool forward);
+// Which way Tab moves.
+enum TabDirection : int {
+    previousTabStop = 0,
+    nextTabStop = 1,
+};
+// Moves the cursor to the next or the previous tab stop.
+void moveToTabStop(TabDirection direction);

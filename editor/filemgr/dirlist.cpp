@@ -65,7 +65,7 @@ void sortEntries(int first, int last)
     }
 }
 
-void readDirectory(int attribute, bool resetPosition)
+void readDirectory(int attribute, ListPosition position)
 {
     DirectoryList &list = directoryList;
     list.entryNames.clear();
@@ -87,7 +87,7 @@ void readDirectory(int attribute, bool resetPosition)
     if (list.listCount > 0)
         sortEntries(0, list.listCount - 1);
     list.lastPage = list.listCount == 0 ? -1 : (list.listCount - 1) / directoryPageSize;
-    if (resetPosition) {
+    if (position == resetListPosition) {
         list.listPage = 0;
         list.listSelection = 0;
     }

@@ -23,8 +23,14 @@ struct DirectoryList {
 // The one list of the program, for the whole run.
 extern DirectoryList directoryList;
 
-// Reads the current directory (attribute 16: subdirectories, 0: files) and sorts it.
-void readDirectory(int attribute, bool resetPosition);
+// Whether reading the directory keeps the list's selection and page.
+enum ListPosition : int {
+    keepListPosition = 0,
+    resetListPosition = 1,
+};
+// Reads the current directory (findDirectoriesAttribute: subdirectories,
+// findFilesAttribute: files) and sorts it.
+void readDirectory(int attribute, ListPosition position);
 // Byte-order quicksort of entries[first..last]; names compare byte by byte, so the
 // order (and with it every index the two programs exchange) is the same in both.
 void sortEntries(int first, int last);

@@ -115,7 +115,7 @@ int drawList(bool fromPageStart)
 
 void drawThumb()
 {
-    drawScrollBar(3, 16, 80, false, 0, 0);
+    drawScrollBar(3, 16, 80, barOnly);
     DirectoryList &list = directoryList;
     list.thumbRow = list.listCount == 0 ? 4 : 4 + (list.listSelection * 12) / list.listCount;
     writeChars(178, colours.scrollBarColour, list.thumbRow, 80);
@@ -147,12 +147,12 @@ void drawManagerScreen()
 {
     rightColumn = 80;
     clearScreen();
-    drawMenuBar(false);
+    drawMenuBar(managerMenus);
     drawFrame();
     rightColumn = 79;
-    drawScrollBar(3, 16, 80, true, 1, 1);
+    drawScrollBar(3, 16, 80, barAndMenuMark);
 
-    readDirectory(directoryList.directoryMode ? 16 : 0, false);
+    readDirectory(directoryList.directoryMode ? findDirectoriesAttribute : findFilesAttribute, keepListPosition);
     drawList(false);
     drawThumb();
     showDirectoryInfo(directoryList.directoryMode);

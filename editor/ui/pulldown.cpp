@@ -90,8 +90,9 @@ bool chooseEntry(const HistoryList &list, int &highlighted)
 
 } // namespace
 
-void drawMenuBar(bool editorSet)
+void drawMenuBar(MenuSet set)
 {
+    bool editorSet = set == editorMenus;
     const MenuTitle *titles = editorSet ? editorTitles : managerTitles;
     int count = editorSet ? editorTitleCount : managerTitleCount;
     setAttributes(79, colours.menuTextColour, 1, 2);
@@ -103,11 +104,11 @@ void drawMenuBar(bool editorSet)
     writeCells(&bar, 1, editorSet ? 73 : 38, 1);
 }
 
-void openMenuBar(KeyEvent &key, int titleScan, bool editorSet)
+void openMenuBar(KeyEvent &key, int titleScan, MenuSet set)
 {
     // The pull-downs come with the menu engine; until then a menu is left at once.
     (void)titleScan;
-    (void)editorSet;
+    (void)set;
     key = KeyEvent{menuEscaped, 0};
 }
 

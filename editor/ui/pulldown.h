@@ -19,12 +19,17 @@ extern const MenuTitle editorTitles[editorTitleCount];   // the editor's menu ba
 extern const MenuTitle managerTitles[managerTitleCount]; // the file manager's menu bar
 extern int activeMenu; // hotScan of the file-manager title whose pull-down was opened last
 
-// Draws the whole menu bar of the editor (true) or the file manager (false) on row 1.
-void drawMenuBar(bool editorSet);
+// The two menu bars.
+enum MenuSet : int {
+    managerMenus = 0, // the file manager's
+    editorMenus = 1,  // the editor's
+};
+// Draws the whole menu bar of the editor or the file manager on row 1.
+void drawMenuBar(MenuSet set);
 
 // Keyboard entry to a menu bar: opens the bar at the title with this scan code and
 // leaves in key the chosen item's command (menuEscaped when the menu was left with Esc).
-void openMenuBar(KeyEvent &key, int titleScan, bool editorSet);
+void openMenuBar(KeyEvent &key, int titleScan, MenuSet set);
 
 const int historyEntries = 6;    // remembered strings of one history list
 const int historyEntrySize = 60; // bytes of one entry: up to 59 characters and the NUL

@@ -373,7 +373,7 @@ TEST_F(Cursor, DeleteLineAndUndeleteIt)
     load({"l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8", "l9", "l10"});
     win.cursorRow = 5;
     sync();
-    deleteLine(true);
+    deleteLine(deleteCurrentLine);
     EXPECT_EQ(win.lineCount, 9);
     EXPECT_EQ(line(2), "l4");
     EXPECT_EQ(shown(5), "l4");
@@ -387,7 +387,7 @@ TEST_F(Cursor, DeleteLineAndUndeleteIt)
     load({"a", "last"});
     win.cursorRow = 4;
     sync();
-    deleteLine(true);
+    deleteLine(deleteCurrentLine);
     EXPECT_EQ(win.lineCount, 1);
     EXPECT_EQ(win.lineTable[1].text, nullptr);
 }
@@ -396,7 +396,7 @@ TEST_F(Cursor, JoinReplacesTheRestOfTheLineByTheNext)
 {
     load({"abcdef", "xyz", "tail"});
     at(4);
-    deleteLine(false);
+    deleteLine(joinNextLine);
     EXPECT_EQ(line(0), "abcxyz");
     EXPECT_EQ(line(1), "tail");
     EXPECT_EQ(win.lineCount, 2);
@@ -406,21 +406,21 @@ TEST_F(Cursor, JoinReplacesTheRestOfTheLineByTheNext)
 
     load({"ab", "xyz"});
     at(6);
-    deleteLine(false);
+    deleteLine(joinNextLine);
     EXPECT_EQ(line(0), "ab   xyz") << "a short line is padded up to the cursor";
     EXPECT_EQ(undeleteRing[undeleteIndex][0], '\0') << "padding is not pushed";
 
     load({"first", "lastline"});
     win.cursorRow = 4;
     at(5);
-    deleteLine(false);
+    deleteLine(joinNextLine);
     EXPECT_EQ(line(1), "last");
     EXPECT_EQ(win.lineCount, 2) << "on the last line no line is removed";
     EXPECT_STREQ(undeleteRing[undeleteIndex], "line");
 
     load({"first", "", "third"});
     at(3);
-    deleteLine(false);
+    deleteLine(joinNextLine);
     EXPECT_EQ(line(0), "fi");
     EXPECT_EQ(line(1), "third") << "an empty next line is dropped";
 }
@@ -431,7 +431,7 @@ TEST_F(Cursor, NoCommandMakesALineLongerThan255)
     load({letters(200), letters(100)});
     at(79, 120); // position 198
     size_t before = beeps();
-    deleteLine(false);
+    deleteLine(joinNextLine);
     EXPECT_GT(beeps(), before);
     EXPECT_EQ(line(0), letters(200));
     EXPECT_EQ(line(1), letters(100));
@@ -454,7 +454,7 @@ TEST_F(Cursor, NoCommandMakesALineLongerThan255)
 
     // A whole 255-character line fits its entry and comes back whole.
     load({std::string(255, 'q'), "next"});
-    deleteLine(true);
+    deleteLine(deleteCurrentLine);
     keys({keyAltF2});
     EXPECT_EQ(line(1), std::string(255, 'q'));
 }

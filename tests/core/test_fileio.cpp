@@ -161,7 +161,7 @@ struct FileIo : ::testing::Test {
     {
         setLines(lines);
         pushEnter();
-        EXPECT_TRUE(saveLines(0, win.lineCount, attach, true));
+        EXPECT_TRUE(saveLines(0, win.lineCount, attach ? withSettingsBlock : textOnly, proposeFileName));
         return readFile(win.fileName);
     }
 };
@@ -483,7 +483,7 @@ TEST_F(FileIo, ProfileSaveWritesOnlyTheBlock)
     strcpy(alternateKeys[alternateKeyIndex('A')], "alpha");
     saveName = path("C.Ini");
     pushEnter();
-    EXPECT_TRUE(saveLines(-1, 0, true, false));
+    EXPECT_TRUE(saveLines(noLines, 0, withSettingsBlock, proposeSaveName));
     std::string record("\x50\x00\x00\x00\x00\x00", 6);
     const int stops[] = {1, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, -1};
     for (int s : stops)
@@ -564,25 +564,25 @@ TEST_F(FileIo, NamesAskedAtThePrompt)
     setLines({"x"});
     // Esc cancels and writes nothing.
     pushEscape();
-    EXPECT_FALSE(saveLines(0, win.lineCount, false, true));
+    EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
     EXPECT_FALSE(fs::exists(win.fileName));
     // Another name typed in.
     answerSaveName(path("other.txt"));
-    EXPECT_TRUE(saveLines(0, win.lineCount, false, true));
+    EXPECT_TRUE(saveLines(0, win.lineCount, textOnly, proposeFileName));
     EXPECT_EQ(readFile(path("other.txt")), "x\r\n\x1a");
     // An empty answer, and a name that cannot be created.
     for (const std::string &name : {std::string(), path("no/such/dir")}) {
         lastMessageShown = -1;
         answerSaveName(name);
         pushEscape();
-        EXPECT_FALSE(saveLines(0, win.lineCount, false, true));
+        EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
         EXPECT_EQ(lastMessageShown, errIllegalFilename);
     }
     // A directory is no file name either, and it stays where it was.
     fs::create_directory(path("sub.d"));
     answerSaveName(path("sub.d"));
     pushEscape();
-    EXPECT_FALSE(saveLines(0, win.lineCount, false, true));
+    EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
     EXPECT_TRUE(fs::is_directory(path("sub.d")));
     EXPECT_FALSE(fs::exists(path("sub.BAK")));
 }
@@ -602,7 +602,7 @@ TEST_F(FileIo, AFullDeviceFailsTheSave)
     setLines({"one", "two"});
     answerSaveName("/dev/full");
     pushEscape();
-    EXPECT_FALSE(saveLines(0, win.lineCount, true, true));
+    EXPECT_FALSE(saveLines(0, win.lineCount, withSettingsBlock, proposeFileName));
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_EQ(tableLines(), (Lines{"one", "two"}));
@@ -636,7 +636,7 @@ TEST_F(FileIo, AFailedWriteKeepsThePreviousFile)
     pushEscape();
     {
         FileSizeLimit limit(1000);
-        EXPECT_FALSE(saveLines(0, win.lineCount, false, true));
+        EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
     }
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_EQ(readFile(win.fileName), "old text\r\n\x1a");
@@ -654,7 +654,7 @@ TEST_F(FileIo, AFailedWriteWithoutBackupKeepsThePreviousFile)
     pushEscape();
     {
         FileSizeLimit limit(1000);
-        EXPECT_FALSE(saveLines(0, win.lineCount, false, true));
+        EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
     }
     EXPECT_EQ(readFile(win.fileName), "only copy");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);

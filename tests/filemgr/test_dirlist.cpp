@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files.h"
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -72,24 +74,24 @@ TEST_F(DirListTest, ReadsFilesOrDirectoriesSorted)
     symlink("b.c", "link.c");
     symlink("sub", "linkdir");
 
-    readDirectory(0, true);
+    readDirectory(findFilesAttribute, resetListPosition);
     EXPECT_EQ(sortedNames(), (Names{"A-B", "A.B", "AB", "Zeta", "b.c", "link.c", "zeta"}));
     EXPECT_EQ(directoryList.listCount, 7);
     EXPECT_EQ(directoryList.lastPage, 0);
 
-    readDirectory(16, true);
+    readDirectory(findDirectoriesAttribute, resetListPosition);
     EXPECT_EQ(sortedNames(), (Names{"..", "Beta", "linkdir", "sub"}));
     EXPECT_EQ(directoryList.entryNames.size(), 4u);
 }
 
 TEST_F(DirListTest, EmptyListsAndNoParentInRoot)
 {
-    readDirectory(0, true);
+    readDirectory(findFilesAttribute, resetListPosition);
     EXPECT_EQ(directoryList.listCount, 0);
     EXPECT_EQ(directoryList.lastPage, -1);
 
     ASSERT_EQ(chdir("/"), 0);
-    readDirectory(16, true);
+    readDirectory(findDirectoriesAttribute, resetListPosition);
     Names names = sortedNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), ".."), 0);
     EXPECT_GT(directoryList.listCount, 0);
@@ -108,18 +110,18 @@ TEST_F(DirListTest, PagesAndPositionReset)
             makeFiles({"f" + std::to_string(1000 + made)});
         directoryList.listPage = 3;
         directoryList.listSelection = 7;
-        readDirectory(0, false);
+        readDirectory(findFilesAttribute, keepListPosition);
         EXPECT_EQ(directoryList.listCount, c.files);
         EXPECT_EQ(directoryList.lastPage, c.lastPage) << c.files;
         EXPECT_EQ(directoryList.listPage, 3); // kept without the reset
         EXPECT_EQ(directoryList.listSelection, 7);
     }
-    readDirectory(0, true);
+    readDirectory(findFilesAttribute, resetListPosition);
     EXPECT_EQ(directoryList.listPage, 0);
     EXPECT_EQ(directoryList.listSelection, 0);
     // More entries than the old 512 limit, names longer than 12 characters.
     makeFiles({"a very long file name.text"});
-    readDirectory(0, true);
+    readDirectory(findFilesAttribute, resetListPosition);
     EXPECT_EQ(directoryList.listCount, 601);
     EXPECT_EQ(entryName(0), "a very long file name.text");
 }
