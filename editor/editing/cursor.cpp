@@ -318,24 +318,28 @@ void escapeKey()
     win.cursorColumn = 1;
 }
 
-// The length a kind-1 text of n characters gives the current line: the line is
-// padded up to the cursor as typing pads it, then the text goes in at the cursor.
+// The length a within-line text of n characters gives the current line: a line
+// shorter than the cursor position is padded up to it, then the text goes in at
+// the cursor. Nothing else is added, so any text taken from a line fits back into
+// an empty one.
 int lengthAfterUndelete(int n)
 {
-    int p = textPosition(win.cursorColumn);
-    int prepared = (win.currentLength == 0 || p > win.currentLength) ? p + 1 : win.currentLength;
-    return prepared + n;
+    return std::max(win.currentLength, textPosition(win.cursorColumn)) + n;
 }
 
 // Inserts scratchLine at the cursor; false when memory ran out.
 bool undeleteAtCursor()
 {
-    if (prepareTyping(win.cursorColumn, true))
-        return false;
+    int p = textPosition(win.cursorColumn);
     int n = static_cast<int>(strlen(scratchLine));
-    if (!ensureLineRoom(win.currentLine, win.currentLength + n))
+    if (!ensureLineRoom(win.currentLine, lengthAfterUndelete(n)))
         return false;
-    insertText(win.currentText, scratchLine, textPosition(win.cursorColumn));
+    if (win.currentLength < p) {
+        memcpy(win.currentText + win.currentLength, blankLine, static_cast<size_t>(p - win.currentLength));
+        win.currentText[p] = '\0';
+        win.currentLength = p;
+    }
+    insertText(win.currentText, scratchLine, p);
     win.currentLength += n;
     extendFileToCursor();
     drawLine(win.currentLine, win.cursorRow);
@@ -496,9 +500,11 @@ void undelete()
     if (n == 0)
         return;
     bool withinLine = undeleteKind[undeleteIndex] == undeleteWithinLine;
-    // A text that would make the line too long stays in the ring.
+    // A text that would make this line too long stays in the ring, and the next
+    // Undelete goes on with the older entries.
     if (withinLine && lengthAfterUndelete(n) > maxLineLength) {
         beep();
+        stepRingBack();
         return;
     }
     takeIntoScratch(entry, n);
@@ -544,18 +550,20 @@ void deleteLine(LineDeletion deletion)
     if (d == 0)
         wholeLine = true;
     int e = hasNext ? lineLength(c + 1) : 0;
-    if (!wholeLine && e > 0) {
+    if (!wholeLine) {
         if (d + e > maxLineLength) {
             beep();
             return;
         }
         if (!ensureLineRoom(c, d + e))
             return;
-        // The next line's text starts at the cursor, however short this line is.
+        // A line shorter than the cursor is padded one blank past it: the line then
+        // ends at the cursor (or the next line's text starts there), and the blank
+        // goes to the ring like any text removed from the cursor on.
         if (win.currentLength < d) {
-            memcpy(win.currentText + win.currentLength, blankLine, static_cast<size_t>(d - win.currentLength));
-            win.currentText[d] = '\0';
-            win.currentLength = d;
+            memcpy(win.currentText + win.currentLength, blankLine, static_cast<size_t>(d + 1 - win.currentLength));
+            win.currentText[d + 1] = '\0';
+            win.currentLength = d + 1;
         }
     }
     if (win.currentLength > d) {

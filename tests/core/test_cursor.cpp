@@ -408,7 +408,19 @@ TEST_F(Cursor, JoinReplacesTheRestOfTheLineByTheNext)
     at(6);
     deleteLine(joinNextLine);
     EXPECT_EQ(line(0), "ab   xyz") << "a short line is padded up to the cursor";
-    EXPECT_EQ(undeleteRing[undeleteIndex][0], '\0') << "padding is not pushed";
+    EXPECT_STREQ(undeleteRing[undeleteIndex], " ") << "the blank past the pad is pushed";
+
+    for (bool emptyNext : {true, false}) {
+        if (emptyNext)
+            load({"xyz", ""});
+        else
+            load({"xyz"});
+        at(7);
+        deleteLine(joinNextLine);
+        EXPECT_EQ(line(0), "xyz   ") << "padded to the cursor without a next text";
+        EXPECT_EQ(win.lineCount, 1);
+        EXPECT_STREQ(undeleteRing[undeleteIndex], " ");
+    }
 
     load({"first", "lastline"});
     win.cursorRow = 4;
@@ -423,6 +435,19 @@ TEST_F(Cursor, JoinReplacesTheRestOfTheLineByTheNext)
     deleteLine(joinNextLine);
     EXPECT_EQ(line(0), "fi");
     EXPECT_EQ(line(1), "third") << "an empty next line is dropped";
+
+    // A next line emptied by a deletion still holds storage: dropping it releases
+    // that storage (the sanitizer build reports it otherwise).
+    load({"first", "word", "third"});
+    win.cursorRow = 4;
+    at(1);
+    deleteWord();
+    ASSERT_NE(win.lineTable[1].text, nullptr);
+    win.cursorRow = 3;
+    at(3);
+    deleteLine(joinNextLine);
+    EXPECT_EQ(line(0), "fi");
+    EXPECT_EQ(line(1), "third");
 }
 
 TEST_F(Cursor, NoCommandMakesALineLongerThan255)
@@ -437,9 +462,11 @@ TEST_F(Cursor, NoCommandMakesALineLongerThan255)
     EXPECT_EQ(line(1), letters(100));
     EXPECT_EQ(win.lineCount, 2);
 
-    // Undelete at the cursor: refused, the text stays in the ring for a shorter line.
+    // Undelete at the cursor: refused with a beep; the next Undelete goes on with
+    // the older entries.
     load({letters(250), "short"});
-    scratchLine[0] = '\0';
+    strcpy(scratchLine, "older");
+    pushUndelete(undeleteWithinLine);
     strcpy(scratchLine, "0123456789");
     pushUndelete(undeleteWithinLine);
     at(5);
@@ -447,10 +474,16 @@ TEST_F(Cursor, NoCommandMakesALineLongerThan255)
     keys({keyAltF2});
     EXPECT_GT(beeps(), before);
     EXPECT_EQ(line(0), letters(250));
-    EXPECT_STREQ(undeleteRing[undeleteIndex], "0123456789");
     win.cursorRow = 4;
     keys({keyAltF2});
-    EXPECT_EQ(line(1), "shor0123456789t");
+    EXPECT_EQ(line(1), "shoroldert") << "the refused entry hides no older one";
+
+    // Every deletion fits back into an empty line, the longest included.
+    load({std::string(255, 'w'), ""});
+    keys({keyCtrlEnd});
+    win.cursorRow = 4;
+    keys({keyAltF2});
+    EXPECT_EQ(line(1), std::string(255, 'w'));
 
     // A whole 255-character line fits its entry and comes back whole.
     load({std::string(255, 'q'), "next"});
@@ -484,9 +517,9 @@ TEST_F(Cursor, UndeleteAfterTheEndPadsAndExtendsTheFile)
     at(4);
     keys({keyAltF2});
     EXPECT_EQ(win.lineCount, 3);
-    EXPECT_EQ(line(2), "   XY ");
+    EXPECT_EQ(line(2), "   XY");
     keys({keyAltF2});
-    EXPECT_EQ(line(2), "   XY ") << "an exhausted ring does nothing";
+    EXPECT_EQ(line(2), "   XY") << "an exhausted ring does nothing";
 }
 
 // Spans mark columns of one screen row.
