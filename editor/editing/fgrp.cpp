@@ -3,6 +3,7 @@
 #include "editor/editing/fgrp.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -196,11 +197,26 @@ void findNext()
         beep();
 }
 
+// The offset at which the verify question shows position p of a line of this
+// length: an occurrence beyond column 80 brings the line's last character to
+// column 79. When even that leaves it out of view (far left in a long line), it is
+// placed as Find places a match.
+int verifyOffset(int p, int length)
+{
+    int offset = win.horizontalOffset;
+    if (screenColumn(p) > screenColumns)
+        offset = std::clamp(length - (screenColumns - 1), 0, maxHorizontalOffset);
+    int column = p - offset + 1;
+    if (column < 1 || column > rightColumn)
+        offset = offsetShowing(p, length);
+    return offset;
+}
+
 // The verify question for the occurrence at p of line i: the line on the first
 // text row with the occurrence highlighted. 1 replace, 0 skip, -1 Esc.
 int verifyOccurrence(int i, int p, const char *search)
 {
-    win.horizontalOffset = offsetShowing(p, lineLength(i));
+    win.horizontalOffset = verifyOffset(p, lineLength(i));
     drawWindow(i, win.firstTextRow);
     writeText(search, colours.highlightColour, win.firstTextRow, columnOf(p));
     char number[16];
