@@ -74,6 +74,8 @@ void virtReset()
     v.takeBacks = 0;
     v.runRealPrograms = true;
     v.starvationScreenFile.clear();
+    v.flushes = 0;
+    cellBufferReset(v.lastFlushed);
 }
 
 namespace {
@@ -245,6 +247,8 @@ bool conIsLinuxConsole()
 
 void conFlush()
 {
+    virtualConsole.flushes++;
+    virtualConsole.lastFlushed = screenBuffer;
 }
 
 void conYield(int milliseconds)

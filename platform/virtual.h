@@ -57,6 +57,8 @@ struct VirtualConsole {
     int takeBacks;                            // conTakeBack calls
     bool runRealPrograms;                     // conRunProgram/Command really start them
     std::string starvationScreenFile;         // when set, a starved script writes the screen there
+    int flushes;                              // conFlush calls (a screen sent without a wait)
+    CellBuffer lastFlushed;                   // the buffer as the last conFlush sent it
 };
 extern VirtualConsole virtualConsole;
 

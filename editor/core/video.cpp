@@ -288,3 +288,8 @@ bool setUpPendingScreen()
     screenPending = false;
     return true;
 }
+
+void showScreenNow()
+{
+    conFlush();
+}

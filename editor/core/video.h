@@ -80,6 +80,10 @@ void setCursorShape(int start, int end);
 void saveCursor();
 void restoreCursor();
 
+// Sends the screen to the terminal at once: for a box that must be seen before work
+// that does not wait for the user (the screen is otherwise sent only while waiting).
+void showScreenNow();
+
 // Sound and time.
 void beep();
 void tone(int divisor, int units);

@@ -56,6 +56,7 @@ void openSavingBox()
     saveArea(savingCells, savingTop, savingLeft, savingBottom, savingRight);
     drawBox(savingTop, savingLeft, savingBottom, savingRight, 3, colours.highlightColour, colours.savingColour);
     writeText("Saving the file", colours.savingColour, 12, 33);
+    showScreenNow();
 }
 
 void closeSavingBox()

@@ -554,6 +554,13 @@ TEST_F(FileIo, SaveScreenIsPutBackAndTheToneSounds)
     save({"x"});
     EXPECT_EQ(virtRowText(11) + virtRowText(12) + virtRowText(13), before);
     EXPECT_EQ(virtualConsole.tones.size(), 2u); // before and after
+    // The write does not wait, so the box is sent to the terminal before it.
+    ASSERT_EQ(virtualConsole.flushes, 1);
+    const Cell *shown = virtualConsole.lastFlushed.cells[11];
+    std::string text;
+    for (int c = 32; c < 47; c++)
+        text += static_cast<char>(shown[c].ch);
+    EXPECT_EQ(text, "Saving the file");
     win.settings.soundMode = 0;
     save({"x"});
     EXPECT_EQ(virtualConsole.tones.size(), 2u);
