@@ -97,6 +97,7 @@ void startSession()
         win.scrollBarRange = 15;
         readBuildErrors();
     }
+    // Not an else: reading the build errors ends the mode when there are none.
     if (!buildErrorMode) {
         win.bottomRow = 24;
         win.windowRows = 21;
@@ -149,7 +150,7 @@ bool openFile()
     } else {
         win.lineCount = index;
         releaseAllLines();
-        setUpAndReport(-1);
+        setUpAndReport(noMessage);
     }
     closeEditFile();
     return read;
@@ -163,7 +164,7 @@ bool editSession(int kind)
     case sessionNamedFile:
         fileInMemory = openFile();
         if (fileInMemory)
-            setUpAndReport(-1);
+            setUpAndReport(noMessage);
         break;
     case sessionEdit:
         buildErrorMode = false;

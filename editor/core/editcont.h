@@ -36,5 +36,7 @@ const char *profileFor(const std::string &name);
 // The first existing file of that name in the editor directory, the current
 // directory and the PATH directories; false when there is none.
 bool findFile(const std::string &name, std::string &path);
-// Sets the screen up if still pending, then shows the message unless it is -1.
+const int noMessage = -1; // setUpAndReport with nothing to show
+
+// Sets the screen up if still pending, then shows the message unless it is noMessage.
 void setUpAndReport(int messageNumber);
