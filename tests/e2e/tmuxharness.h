@@ -34,6 +34,16 @@ bool tmuxWaitFor(TmuxSession &session, const std::string &text, int timeoutMs = 
 int tmuxWaitExit(TmuxSession &session, int timeoutMs = 5000);
 // The process identifier of the program started in the session, 0 when not found.
 int tmuxProgramPid(TmuxSession &session, const std::string &programName);
+// True until the process has ended.
+bool tmuxProgramRunning(int pid);
+// Sends tmux key names as tmuxSendKeys does to the program `pid` waiting for keys,
+// and waits until it has read them (first it must have read nothing for 100 ms; then
+// its count of bytes read grows and nothing is left in the terminal's input), and a
+// little longer for it to act on them. False when the program ended or read nothing
+// within the time-out, so a key that ends the program is seen as such. Keys read
+// during a pause are acted on only after it. A key the terminal turns into a signal
+// (C-c) is read as nothing: follow it with a key that is read.
+bool tmuxSendKeysRead(TmuxSession &session, int pid, const std::string &keys, int timeoutMs = 5000);
 // Resizes the session's window.
 void tmuxResize(TmuxSession &session, int columns, int rows);
 // Ends the tmux server and removes the scratch directory.
