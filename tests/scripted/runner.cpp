@@ -64,7 +64,7 @@ std::vector<std::string> splitWords(const std::string &text)
     std::vector<KeyEvent> keys;
     std::string error;
     if (!parseKeys(readAll(caseDir / "keys"), keys, error)) {
-        fprintf(stderr, "keys: unknown key %s\n", error.c_str());
+        fprintf(stderr, "keys: unknown key or bad count %s\n", error.c_str());
         _exit(120);
     }
     for (KeyEvent key : keys)
