@@ -124,6 +124,7 @@ bool tmuxStart(TmuxSession &session, const std::string &command,
     line += " " + procQuoteForShell("sh -c " + procQuoteForShell(wrapper));
     session.running = runQuiet(line);
     if (session.running) {
+        session.socketPath = tmuxQuery(session, "#{socket_path}");
         // A window that follows no client keeps exactly the size it was made with.
         runQuiet(tmux(session) + "set-option -g window-size manual >/dev/null 2>&1");
     }
@@ -234,6 +235,10 @@ void tmuxStop(TmuxSession &session)
 {
     if (session.running)
         runQuiet(tmux(session) + "kill-server >/dev/null 2>&1");
+    // The server leaves its socket file behind.
+    if (!session.socketPath.empty())
+        unlink(session.socketPath.c_str());
+    session.socketPath.clear();
     session.running = false;
     removeTestDirectory(session.workDir);
 }

@@ -10,9 +10,10 @@
 #include "tests/support/scratchdir.h"
 
 struct TmuxSession {
-    std::string socket;   // private tmux socket name
-    std::string workDir;  // scratch directory of the session (exit code, files)
-    bool running;         // the tmux server was started
+    std::string socket;     // private tmux socket name
+    std::string socketPath; // its file (under /tmp/tmux-UID/), removed by tmuxStop
+    std::string workDir;    // scratch directory of the session (exit code, files)
+    bool running;           // the tmux server was started
 };
 
 // The marker the wrapper prints on the shell's screen before the program starts.
@@ -46,7 +47,7 @@ bool tmuxProgramRunning(int pid);
 bool tmuxSendKeysRead(TmuxSession &session, int pid, const std::string &keys, int timeoutMs = 5000);
 // Resizes the session's window.
 void tmuxResize(TmuxSession &session, int columns, int rows);
-// Ends the tmux server and removes the scratch directory.
+// Ends the tmux server and removes its socket file and the scratch directory.
 void tmuxStop(TmuxSession &session);
 // Row `row` (1-based) of the pane as text.
 std::string tmuxRow(TmuxSession &session, int row);

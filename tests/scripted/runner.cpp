@@ -149,6 +149,7 @@ TEST_P(Scripted, Case)
     fs::remove_all(work);
 }
 
+// The case's directory as a test name: "cursor/word-moves" is Scripted.Case/cursor_word_moves.
 std::string caseTestName(const ::testing::TestParamInfo<std::string> &info)
 {
     std::string name;
@@ -157,7 +158,8 @@ std::string caseTestName(const ::testing::TestParamInfo<std::string> &info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Scripted, ::testing::ValuesIn(caseNames()), caseTestName);
+// No instantiation prefix, so that the names stay short on an 80-column terminal.
+INSTANTIATE_TEST_SUITE_P(, Scripted, ::testing::ValuesIn(caseNames()), caseTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Scripted);
 
 } // namespace
