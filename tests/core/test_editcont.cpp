@@ -19,6 +19,7 @@
 #include "editor/core/settings.h"
 #include "editor/core/velmar.h"
 #include "platform/virtual.h"
+#include "tests/support/pushkeys.h"
 
 namespace fs = std::filesystem;
 
@@ -138,12 +139,12 @@ TEST_F(Profiles, RefusedAndMissingFilesLeaveNoFileInMemory)
 {
     writeFile(current / "tool.EXE", "MZ");
     fileName = "tool.EXE";
-    virtPushKey(1, 27);
+    pushKeys("<Esc>");
     EXPECT_FALSE(openFile());
     EXPECT_EQ(lastMessageShown, errCannotEditProgram);
 
     fileName = "missing.txt";
-    virtPushKey(1, 27);
+    pushKeys("<Esc>");
     EXPECT_FALSE(openFile());
     EXPECT_EQ(lastMessageShown, errFileNotFound);
     EXPECT_EQ(lineCount, 0);

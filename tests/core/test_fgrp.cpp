@@ -22,21 +22,15 @@
 #include "editor/ui/pulldown.h"
 #include "platform/virtual.h"
 #include "tests/core/sessionfixture.h"
+#include "tests/support/pushkeys.h"
 
 namespace {
 
-const unsigned char f1 = 59, f3 = 61, f4 = 62, f5 = 63, f7 = 65, f9 = 67;
-
-void pushEnter() { virtPushKey(28, 13); }
-void pushEscape() { virtPushKey(1, 27); }
-
-// Answers a history prompt: takes the first slot, clears it and types the text.
+// Answers a history prompt: takes the first slot, clears it (Ctrl+End empties the
+// field from its start) and types the text.
 void pushAnswer(const std::string &text)
 {
-    pushEnter();
-    virtPushKey(117, 0); // Ctrl+End empties the field from its start
-    virtPushText(text);
-    pushEnter();
+    pushKeys("<Enter><C-End>" + text + "<Enter>");
 }
 
 struct FunctionKeys : ::testing::Test {
@@ -49,19 +43,18 @@ struct FunctionKeys : ::testing::Test {
         editorSettings.verifyMode = 0;
     }
     void TearDown() override { mouseEnabled = true; }
-    void key(unsigned char scan) { virtPushKey(scan, 0); }
     // Runs what was pushed in the command loop, ended by Ctrl+F3.
     void run() { runPushedKeys(); }
     Lines lines() { return sessionLines(); }
     std::string screenRow(int row) { return virtRowText(row - 1).substr(0, 79); }
     void find(const std::string &text)
     {
-        key(f4);
+        pushKeys("<F4>");
         pushAnswer(text);
     }
     void replace(const std::string &search, const std::string &with)
     {
-        key(f1);
+        pushKeys("<F1>");
         pushAnswer(search);
         pushAnswer(with);
     }
@@ -82,7 +75,7 @@ TEST_F(FunctionKeys, InsertOnTheLastRowScrollsAndOtherwiseOpensARow)
     load(numbered(40));
     cursorRow = bottomRow - 1; // line 20
     cursorColumn = 7;
-    key(f3);
+    pushKeys("<F3>");
     run();
     EXPECT_EQ(lineCount, 41);
     EXPECT_EQ(lines()[21], "");
@@ -96,7 +89,7 @@ TEST_F(FunctionKeys, InsertOnTheLastRowScrollsAndOtherwiseOpensARow)
     // One row above the last: the last row is blanked.
     load(numbered(40));
     cursorRow = bottomRow - 2;
-    key(f3);
+    pushKeys("<F3>");
     run();
     EXPECT_EQ(topLine, 0);
     EXPECT_EQ(cursorRow, bottomRow - 1);
@@ -104,7 +97,7 @@ TEST_F(FunctionKeys, InsertOnTheLastRowScrollsAndOtherwiseOpensARow)
 
     // On the first row the rows below move down.
     load(numbered(40));
-    key(f3);
+    pushKeys("<F3>");
     run();
     EXPECT_EQ(cursorRow, firstTextRow + 1);
     EXPECT_EQ(screenRow(firstTextRow + 1), std::string(79, ' '));
@@ -113,7 +106,7 @@ TEST_F(FunctionKeys, InsertOnTheLastRowScrollsAndOtherwiseOpensARow)
     // With the view shifted it comes back to the first column.
     load(numbered(40));
     horizontalOffset = 3;
-    key(f3);
+    pushKeys("<F3>");
     run();
     EXPECT_EQ(horizontalOffset, 0);
     EXPECT_EQ(screenRow(firstTextRow).substr(0, 7), "line 0 ");
@@ -127,11 +120,11 @@ TEST_F(FunctionKeys, InsertFollowsTheBlock)
     blockStart = 2;
     blockStop = 4;
     cursorRow = firstTextRow + 4; // on the block's last line: the block does not grow
-    key(f3);
+    pushKeys("<F3>");
     run();
     EXPECT_EQ(blockStop, 4);
     cursorRow = firstTextRow + 2; // inside: it grows
-    key(f3);
+    pushKeys("<F3>");
     run();
     EXPECT_EQ(blockStart, 2);
     EXPECT_EQ(blockStop, 5);
@@ -151,14 +144,14 @@ TEST_F(FunctionKeys, SplitAtTheStartInTheMiddleAndBeyondTheEnd)
     for (const Case &c : cases) {
         load({"abcdef", "next"});
         cursorColumn = c.column;
-        key(f5);
+        pushKeys("<F5>");
         run();
         EXPECT_EQ(lines(), c.expected) << "column " << c.column;
         EXPECT_EQ(cursorColumn, c.column) << "the cursor stays";
         EXPECT_EQ(cursorRow, firstTextRow);
     }
     load({"abcdef", "next"});
-    key(f5);
+    pushKeys("<F5>");
     run();
     EXPECT_EQ(lineTable[0].text, nullptr) << "a line split at its start is released";
 }
@@ -168,7 +161,7 @@ TEST_F(FunctionKeys, SplitOnTheLastRowKeepsTheView)
     load(numbered(30));
     cursorRow = bottomRow - 1; // line 20
     cursorColumn = 5;
-    key(f5);
+    pushKeys("<F5>");
     run();
     EXPECT_EQ(lines()[20], "line");
     EXPECT_EQ(lines()[21], " 20");
@@ -181,7 +174,7 @@ TEST_F(FunctionKeys, SplitOnTheLastRowKeepsTheView)
 TEST_F(FunctionKeys, DuplicateCopiesTheLineAndMovesTheCursor)
 {
     load({"twenty characters..", "b"});
-    key(f7);
+    pushKeys("<F7>");
     run();
     EXPECT_EQ(lines(), (Lines{"twenty characters..", "twenty characters..", "b"}));
     EXPECT_EQ(lineTable[1].capacity, 32);
@@ -190,7 +183,7 @@ TEST_F(FunctionKeys, DuplicateCopiesTheLineAndMovesTheCursor)
     // On the last text row the cursor stays and the copy shows on that row.
     load(numbered(30));
     cursorRow = bottomRow - 1;
-    key(f7);
+    pushKeys("<F7>");
     run();
     EXPECT_EQ(cursorRow, bottomRow - 1);
     EXPECT_EQ(topLine, 0);
@@ -203,12 +196,12 @@ TEST_F(FunctionKeys, FullTableRefusesTheLineCommands)
     int saved = maxLines;
     load({"a", "b", "c"});
     lineCount = maxLines;
-    for (unsigned char scan : {f3, f5, f7}) {
-        key(scan);
-        pushEscape();
+    for (const char *key : {"<F3>", "<F5>", "<F7>"}) {
+        pushKeys(key);
+        pushKeys("<Esc>");
         lastMessageShown = -1;
         run();
-        EXPECT_EQ(lastMessageShown, errNoMoreLines) << int(scan);
+        EXPECT_EQ(lastMessageShown, errNoMoreLines) << key;
         EXPECT_EQ(lineCount, saved);
     }
     lineCount = 3;
@@ -217,7 +210,7 @@ TEST_F(FunctionKeys, FullTableRefusesTheLineCommands)
 TEST_F(FunctionKeys, F9SoundsTheAlarmOnly)
 {
     load({"a"});
-    key(f9);
+    pushKeys("<F9>");
     run();
     EXPECT_EQ(virtualConsole.tones.size(), 2u);
     EXPECT_EQ(lines(), Lines{"a"});
@@ -251,14 +244,14 @@ TEST_F(FunctionKeys, FindNotFoundLeavesTheCursor)
     load({"abc", "def"});
     cursorColumn = 2;
     find("zzz");
-    pushEscape();
+    pushKeys("<Esc>");
     run();
     EXPECT_EQ(lastMessageShown, 13) << "String Not Found";
     EXPECT_EQ(cursorColumn, 2);
     // The search does not wrap around to the lines above.
     cursorRow = firstTextRow + 1;
     find("abc");
-    pushEscape();
+    pushKeys("<Esc>");
     lastMessageShown = -1;
     run();
     EXPECT_EQ(lastMessageShown, 13);
@@ -311,9 +304,9 @@ TEST_F(FunctionKeys, FindBeepsWithSoundOnAndKeepsItsHistory)
     EXPECT_FALSE(virtualConsole.tones.empty());
     EXPECT_STREQ(findHistory.entries[0], "b");
     // Again with the remembered string: Enter in the list, Enter in the prompt.
-    key(f4);
-    pushEnter();
-    pushEnter();
+    pushKeys("<F4>");
+    pushKeys("<Enter>");
+    pushKeys("<Enter>");
     run();
     EXPECT_EQ(cursorRow, firstTextRow + 1);
     EXPECT_EQ(cursorColumn, 1);
@@ -337,8 +330,8 @@ TEST_F(FunctionKeys, AnEarlierBreakDoesNotStopTheSearches)
 TEST_F(FunctionKeys, FindEscapeInTheListChangesNothing)
 {
     load({"abc abc"});
-    key(f4);
-    pushEscape();
+    pushKeys("<F4>");
+    pushKeys("<Esc>");
     run();
     EXPECT_EQ(cursorColumn, 1);
     EXPECT_EQ(lastMessageShown, -1);
@@ -385,7 +378,7 @@ TEST_F(FunctionKeys, ReplaceNothingFoundOrEmptySearch)
 {
     load({"abc", "abc"});
     replace("zz", "y");
-    pushEscape();
+    pushKeys("<Esc>");
     run();
     EXPECT_EQ(lastMessageShown, 13);
     EXPECT_EQ(lastReplaceCount, 0);
@@ -393,7 +386,7 @@ TEST_F(FunctionKeys, ReplaceNothingFoundOrEmptySearch)
     // An empty search string finds nothing (and does not loop).
     lastMessageShown = -1;
     replace("", "y");
-    pushEscape();
+    pushKeys("<Esc>");
     run();
     EXPECT_EQ(lastMessageShown, 13);
     EXPECT_EQ(lines(), (Lines{"abc", "abc"}));
@@ -404,9 +397,9 @@ TEST_F(FunctionKeys, ReplaceWithVerifyAsksForEachOccurrence)
     load({"ab ab", "xx", "ab"});
     editorSettings.verifyMode = 1;
     replace("ab", "Q");
-    virtPushText("y\r"); // first: replaced
-    virtPushText("n\r"); // second: skipped
-    virtPushText("Y\r"); // third: replaced
+    pushKeys("y<Enter>"); // first: replaced
+    pushKeys("n<Enter>"); // second: skipped
+    pushKeys("Y<Enter>"); // third: replaced
     run();
     EXPECT_EQ(lines(), (Lines{"Q ab", "xx", "Q"}));
     EXPECT_EQ(lastReplaceCount, 2);
@@ -417,8 +410,8 @@ TEST_F(FunctionKeys, ReplaceWithVerifyAsksForEachOccurrence)
     load({"ab ab", "ab"});
     editorSettings.verifyMode = 1;
     replace("ab", "Q");
-    virtPushText("y\r");
-    pushEscape();
+    pushKeys("y<Enter>");
+    pushKeys("<Esc>");
     run();
     EXPECT_EQ(lines(), (Lines{"Q ab", "ab"}));
 
@@ -426,9 +419,9 @@ TEST_F(FunctionKeys, ReplaceWithVerifyAsksForEachOccurrence)
     load({"ab", "ab"});
     editorSettings.verifyMode = 1;
     replace("ab", "Q");
-    virtPushText("n\r");
-    virtPushText("x\r");
-    pushEscape();
+    pushKeys("n<Enter>");
+    pushKeys("x<Enter>");
+    pushKeys("<Esc>");
     run();
     EXPECT_EQ(lines(), (Lines{"ab", "ab"}));
     EXPECT_EQ(lastMessageShown, 13);
@@ -442,7 +435,7 @@ TEST_F(FunctionKeys, VerifyOfAMatchRightOfTheViewRestoresTheView)
     editorSettings.verifyMode = 1;
     horizontalOffset = 0;
     replace("ab", "Q");
-    virtPushText("y\r");
+    pushKeys("y<Enter>");
     run();
     EXPECT_EQ(lines()[1].substr(120, 2), "Q.");
     EXPECT_EQ(horizontalOffset, 0) << "the offset comes back";
@@ -455,7 +448,7 @@ TEST_F(FunctionKeys, ReplaceNeverMakesALineLongerThan255)
     nearlyFull.replace(100, 2, "ab");
     load({nearlyFull, "ab"});
     replace("ab", "abcde");
-    pushEscape(); // the message that some were left
+    pushKeys("<Esc>"); // the message that some were left
     run();
     // The first replacement makes the line 253 long, the second would pass 255.
     std::string expected = nearlyFull;
@@ -496,16 +489,10 @@ struct History : ::testing::Test {
 
 TEST_F(History, ShowsTheSlotsAndEditsThePickedOne)
 {
-    virtPushKey(80, 0); // Down: "second"
-    virtPushKey(80, 0);
-    virtPushKey(80, 0);
-    virtPushKey(80, 0);
-    virtPushKey(80, 0);
-    virtPushKey(80, 0); // six Downs wrap to "first"
-    virtPushKey(72, 0); // Up wraps to the sixth, empty slot
-    virtPushText("n");  // letters do nothing in the list
-    pushEnter();
-    virtPushText("new\r");
+    // Down goes to "second", six Downs wrap to "first", Up wraps to the sixth, empty
+    // slot; letters do nothing in the list.
+    pushKeys("<Down*6><Up>n<Enter>");
+    pushKeys("new<Enter>");
     std::string before = virtScreenText();
     EXPECT_TRUE(pickFromHistory(0, buffer, list));
     EXPECT_STREQ(buffer, "new");
@@ -516,9 +503,9 @@ TEST_F(History, ShowsTheSlotsAndEditsThePickedOne)
 
 TEST_F(History, EscapeInThePromptStillKeepsTheEditedText)
 {
-    pushEnter();
-    virtPushText("X");
-    pushEscape();
+    pushKeys("<Enter>");
+    pushKeys("X");
+    pushKeys("<Esc>");
     EXPECT_FALSE(pickFromHistory(1, buffer, list));
     EXPECT_STREQ(list.entries[0], "Xirst");
 }
@@ -530,7 +517,7 @@ TEST_F(History, MouseButtonsPickOrLeave)
     // A right-button press elsewhere does nothing; on the second entry it picks it.
     virtPushMouse(mouseRightDown, 5, 5);
     virtPushMouse(mouseRightDown, 18, 20); // 0-based row 18: screen row 19
-    pushEnter();
+    pushKeys("<Enter>");
     EXPECT_TRUE(pickFromHistory(0, buffer, list));
     EXPECT_STREQ(buffer, "second");
 

@@ -25,6 +25,7 @@
 #include "editor/core/velmar.h"
 #include "editor/core/video.h"
 #include "platform/virtual.h"
+#include "tests/support/pushkeys.h"
 
 namespace fs = std::filesystem;
 
@@ -74,22 +75,11 @@ Lines tableLines()
     return lines;
 }
 
-void pushEscape()
-{
-    virtPushKey(1, 27);
-}
-
-void pushEnter()
-{
-    virtPushKey(28, 13);
-}
-
-// Answers "Enter Name to Save File Under:" with `name` in place of the proposal.
+// Answers "Enter Name to Save File Under:" with `name` in place of the proposal
+// (Ctrl+End takes the proposal away).
 void answerSaveName(const std::string &name)
 {
-    virtPushKey(117, 0); // Ctrl+End: the proposal goes
-    virtPushText(name);
-    pushEnter();
+    pushKeys("<C-End>" + name + "<Enter>");
 }
 
 std::string settingsRecordBytes(const EditorSettings &s)
@@ -162,7 +152,7 @@ struct FileIo : ::testing::Test {
     std::string save(const Lines &lines, bool attach = false)
     {
         setLines(lines);
-        pushEnter();
+        pushKeys("<Enter>");
         EXPECT_TRUE(saveLines(0, lineCount, attach, true));
         return readFile(fileName);
     }
@@ -242,7 +232,7 @@ TEST_F(FileIo, LoadingReadsAcrossBlocks)
 TEST_F(FileIo, MaxLinesLinesAreTooLong)
 {
     useTable(4);
-    pushEscape();
+    pushKeys("<Esc>");
     EXPECT_EQ(load("a\nb\nc\nd\n"), -1);
     EXPECT_EQ(lastMessageShown, errFileTooLong);
     EXPECT_EQ(lineCount, 4); // the index reached
@@ -262,7 +252,7 @@ TEST_F(FileIo, LoadingIntoAFullTableStoresNothing)
     writeFile(path("more"), "x\n");
     editFile = fopen(path("more").c_str(), "r+b");
     int index = 3;
-    pushEscape();
+    pushKeys("<Esc>");
     EXPECT_EQ(loadLines(index), -1);
     EXPECT_EQ(index, 3);
     EXPECT_EQ(lastMessageShown, errFileTooLong);
@@ -270,7 +260,7 @@ TEST_F(FileIo, LoadingIntoAFullTableStoresNothing)
 
 TEST_F(FileIo, AFileWithNulBytesIsRefused)
 {
-    pushEscape();
+    pushKeys("<Esc>");
     EXPECT_EQ(load(std::string("ab\0cd\n", 6)), -1);
     EXPECT_EQ(lastFileError, fileHasNulBytes);
     // The refusal comes in the error box, and the screen is put back afterwards.
@@ -484,7 +474,7 @@ TEST_F(FileIo, ProfileSaveWritesOnlyTheBlock)
     setLines({"the text is not written"});
     strcpy(alternateKeys[alternateKeyIndex('A')], "alpha");
     saveName = path("C.Ini");
-    pushEnter();
+    pushKeys("<Enter>");
     EXPECT_TRUE(saveLines(-1, 0, true, false));
     std::string record("\x50\x00\x00\x00\x00\x00", 6);
     const int stops[] = {1, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, -1};
@@ -565,7 +555,7 @@ TEST_F(FileIo, NamesAskedAtThePrompt)
 {
     setLines({"x"});
     // Esc cancels and writes nothing.
-    pushEscape();
+    pushKeys("<Esc>");
     EXPECT_FALSE(saveLines(0, lineCount, false, true));
     EXPECT_FALSE(fs::exists(fileName));
     // Another name typed in.
@@ -576,14 +566,14 @@ TEST_F(FileIo, NamesAskedAtThePrompt)
     for (const std::string &name : {std::string(), path("no/such/dir")}) {
         lastMessageShown = -1;
         answerSaveName(name);
-        pushEscape();
+        pushKeys("<Esc>");
         EXPECT_FALSE(saveLines(0, lineCount, false, true));
         EXPECT_EQ(lastMessageShown, 12); // "Illegal Filename"
     }
     // A directory is no file name either, and it stays where it was.
     fs::create_directory(path("sub.d"));
     answerSaveName(path("sub.d"));
-    pushEscape();
+    pushKeys("<Esc>");
     EXPECT_FALSE(saveLines(0, lineCount, false, true));
     EXPECT_TRUE(fs::is_directory(path("sub.d")));
     EXPECT_FALSE(fs::exists(path("sub.BAK")));
@@ -603,7 +593,7 @@ TEST_F(FileIo, AFullDeviceFailsTheSave)
 {
     setLines({"one", "two"});
     answerSaveName("/dev/full");
-    pushEscape();
+    pushKeys("<Esc>");
     EXPECT_FALSE(saveLines(0, lineCount, true, true));
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
@@ -634,8 +624,8 @@ TEST_F(FileIo, AFailedWriteKeepsThePreviousFile)
     writeFile(path("WORK.BAK"), "older");
     Lines lines(200, std::string(40, 'n'));
     setLines(lines);
-    pushEnter();
-    pushEscape();
+    pushKeys("<Enter>");
+    pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
         EXPECT_FALSE(saveLines(0, lineCount, false, true));
@@ -652,8 +642,8 @@ TEST_F(FileIo, AFailedWriteWithoutBackupKeepsThePreviousFile)
     fileName = path("keep.BAK");
     writeFile(fileName, "only copy");
     setLines(Lines(200, std::string(40, 'n')));
-    pushEnter();
-    pushEscape();
+    pushKeys("<Enter>");
+    pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
         EXPECT_FALSE(saveLines(0, lineCount, false, true));
@@ -669,7 +659,7 @@ TEST_F(FileIo, AFailedBlockWriteAndPasteReportFailure)
     blockStart = 0;
     blockStop = 199;
     writeFile(pasteFileName, "old paste");
-    pushEscape();
+    pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
         EXPECT_FALSE(saveBlock(true));
@@ -684,7 +674,7 @@ TEST_F(FileIo, AFailedBlockWriteAndPasteReportFailure)
 TEST_F(FileIo, SaveBlock)
 {
     setLines({"a", "b", "c", "d"});
-    pushEscape();
+    pushKeys("<Esc>");
     EXPECT_FALSE(saveBlock(false));
     EXPECT_EQ(lastMessageShown, 16); // "Block Not Defined"
 
@@ -750,7 +740,7 @@ TEST_F(FileIo, InsertFileAtTheEndOrIntoABlock)
 TEST_F(FileIo, InsertFileErrors)
 {
     setLines({"a"});
-    pushEscape();
+    pushKeys("<Esc>");
     insertFile(path("missing"));
     EXPECT_EQ(lastMessageShown, errFileNotFound);
     EXPECT_EQ(tableLines(), Lines{"a"});
@@ -760,7 +750,7 @@ TEST_F(FileIo, InsertFileErrors)
     setLines({"a", "b"});
     currentLine = 0;
     writeFile(path("get.txt"), "x\ny\nz\n");
-    pushEscape();
+    pushKeys("<Esc>");
     insertFile(path("get.txt"));
     EXPECT_EQ(lastMessageShown, errFileTooLong);
     EXPECT_EQ(tableLines(), (Lines{"a", "x", "y", "b"}));

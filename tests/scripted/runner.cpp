@@ -14,7 +14,7 @@
 
 #include "editor/core/velmar.h"
 #include "platform/virtual.h"
-#include "tests/scripted/keynotation.h"
+#include "tests/support/keynotation.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
-// keynotation: the notation of the scripted cases' keys.
-#include "tests/scripted/keynotation.h"
+// keynotation: the notation of keys of the scripted cases and the C++ tests.
+#include "tests/support/keynotation.h"
 
 #include <cctype>
 #include <cstring>

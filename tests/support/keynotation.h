@@ -1,7 +1,7 @@
-// keynotation: the short notation of the scripted cases' `keys` files: text typed
-// as it stands, keys in angle brackets (<Esc>, <C-F2>, <A-x>, ...), a key or one
-// character repeated by a count (<PgDn*250>, <x*5>), "#" comment lines, line ends
-// ignored.
+// keynotation: the short notation of keys, for the scripted cases' `keys` files and
+// the C++ tests (pushkeys.h) alike: text typed as it stands, keys in angle brackets
+// (<Esc>, <C-F2>, <A-x>, ...), a key or one character repeated by a count
+// (<PgDn*250>, <x*5>), "#" comment lines, line ends ignored.
 #pragma once
 
 #include <string>
