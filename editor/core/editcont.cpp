@@ -95,29 +95,29 @@ void startSession()
     // Always emptied, so that the lines of a session abandoned for lack of memory
     // (no file in memory, yet lines in the table) are reclaimed as well.
     releaseAllLines();
-    currentText = nullptr;
+    win.currentText = nullptr;
     resetSettings();
     clearAlternateKeys();
-    blockDefined = 0;
-    blockStart = -1;
-    blockStop = -1;
+    win.blockDefined = 0;
+    win.blockStart = -1;
+    win.blockStop = -1;
     editorExit = false;
     if (buildErrorMode) {
-        bottomRow = 20;
-        windowRows = 17;
-        scrollBarRange = 15;
+        win.bottomRow = 20;
+        win.windowRows = 17;
+        win.scrollBarRange = 15;
         readBuildErrors();
     }
     if (!buildErrorMode) {
-        bottomRow = 24;
-        windowRows = 21;
-        scrollBarRange = 19;
+        win.bottomRow = 24;
+        win.windowRows = 21;
+        win.scrollBarRange = 19;
     }
 }
 
 bool loadProfileFor(long consumed)
 {
-    const char *profile = profileFor(fileName);
+    const char *profile = profileFor(win.fileName);
     if (profile == nullptr) {
         readSettingsBlock(consumed - 1);
         return false;
@@ -138,11 +138,11 @@ bool loadProfileFor(long consumed)
 bool openFile()
 {
     startSession();
-    if (nameContains(fileName, ".EXE") || nameContains(fileName, ".COM")) {
+    if (nameContains(win.fileName, ".EXE") || nameContains(win.fileName, ".COM")) {
         setUpAndReport(errCannotEditProgram);
         return false;
     }
-    editFile = fopen(fileName.c_str(), "r+b");
+    editFile = fopen(win.fileName.c_str(), "r+b");
     if (editFile == nullptr) {
         setUpAndReport(errFileNotFound);
         return false;
@@ -151,14 +151,14 @@ bool openFile()
     long consumed = loadLines(index);
     bool read = consumed >= 0;
     if (read) {
-        lineCount = index;
+        win.lineCount = index;
         if (loadProfileFor(consumed)) {
             drawRuler();
             drawModeIndicators();
             drawMarginField();
         }
     } else {
-        lineCount = index;
+        win.lineCount = index;
         releaseAllLines();
         setUpAndReport(-1);
     }
@@ -180,7 +180,7 @@ bool editSession(int kind)
         buildErrorMode = false;
         hidePointer();
         if (directoryList.listCount > 0)
-            fileName = entryName(directoryList.listSelection);
+            win.fileName = entryName(directoryList.listSelection);
         fileInMemory = openFile();
         break;
     case sessionReEdit:
@@ -190,7 +190,7 @@ bool editSession(int kind)
     default: // sessionNewFile
         buildErrorMode = false;
         startSession();
-        fileName = newFileName;
+        win.fileName = newFileName;
         fileInMemory = true;
         break;
     }

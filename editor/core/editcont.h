@@ -27,7 +27,7 @@ extern bool fileInMemory;        // the table holds a file that Re-Edit can resu
 bool editSession(int kind);
 // Resets the editor for a new file.
 void startSession();
-// Reads fileName into the table; true when it was read.
+// Reads win.fileName into the table; true when it was read.
 bool openFile();
 // Chooses the settings of the file just read; true when a profile was loaded.
 bool loadProfileFor(long consumed);

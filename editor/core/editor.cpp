@@ -32,13 +32,13 @@ const int longestLine = lineWorkSize - 1; // 255
 // Keeps the cursor's line inside the table, whatever moved the window.
 void keepCursorInTable()
 {
-    if (topLine > maxLines - 1)
-        topLine = maxLines - 1;
-    if (topLine < 0)
-        topLine = 0;
-    int last = firstTextRow + (maxLines - 1 - topLine);
-    if (cursorRow > last)
-        cursorRow = last;
+    if (win.topLine > maxLines - 1)
+        win.topLine = maxLines - 1;
+    if (win.topLine < 0)
+        win.topLine = 0;
+    int last = win.firstTextRow + (maxLines - 1 - win.topLine);
+    if (win.cursorRow > last)
+        win.cursorRow = last;
 }
 
 KeyEvent waitForEvent()
@@ -57,9 +57,9 @@ KeyEvent waitForEvent()
 
 void checkLineStorage()
 {
-    const LineEntry &entry = lineTable[currentLine];
-    currentLength = currentText == nullptr ? 0 : static_cast<int>(strlen(currentText));
-    if (currentText != nullptr && entry.capacity < currentLength) {
+    const LineEntry &entry = win.lineTable[win.currentLine];
+    win.currentLength = win.currentText == nullptr ? 0 : static_cast<int>(strlen(win.currentText));
+    if (win.currentText != nullptr && entry.capacity < win.currentLength) {
         beep();
         pause(500);
         beep();
@@ -73,8 +73,8 @@ bool typingWouldOverflow(bool insert)
 {
     if (!insert)
         return false;
-    int p = textPosition(cursorColumn);
-    int length = p > currentLength ? p + 2 : currentLength + 1;
+    int p = textPosition(win.cursorColumn);
+    int length = p > win.currentLength ? p + 2 : win.currentLength + 1;
     return length > longestLine;
 }
 
@@ -85,24 +85,24 @@ bool typeCharacter(char c)
         beep();
         return true;
     }
-    if (prepareTyping(cursorColumn, insertMode))
+    if (prepareTyping(win.cursorColumn, insertMode))
         return false;
-    int p = textPosition(cursorColumn);
+    int p = textPosition(win.cursorColumn);
     if (insertMode) {
         char piece[2] = {c, '\0'};
-        insertText(currentText, piece, p);
+        insertText(win.currentText, piece, p);
     } else {
-        currentText[p] = c;
+        win.currentText[p] = c;
     }
-    currentLength = static_cast<int>(strlen(currentText));
-    cursorColumn++;
-    if (cursorColumn > rightColumn) {
-        horizontalOffset++;
-        if (horizontalOffset > maxHorizontalOffset)
-            horizontalOffset = maxHorizontalOffset;
+    win.currentLength = static_cast<int>(strlen(win.currentText));
+    win.cursorColumn++;
+    if (win.cursorColumn > rightColumn) {
+        win.horizontalOffset++;
+        if (win.horizontalOffset > maxHorizontalOffset)
+            win.horizontalOffset = maxHorizontalOffset;
         else
-            drawWindow(topLine, firstTextRow);
-        cursorColumn = rightColumn;
+            drawWindow(win.topLine, win.firstTextRow);
+        win.cursorColumn = rightColumn;
     }
     wrapCurrentLine();
     extendFileToCursor();
@@ -155,10 +155,10 @@ void dispatchScanCode(KeyEvent key)
 bool editorPass()
 {
     keepCursorInTable();
-    currentLine = topLine + cursorRow - firstTextRow;
-    currentText = lineTable[currentLine].text;
-    placeCursor(cursorRow, cursorColumn);
-    drawPositionFields(currentLine + 1, cursorColumn);
+    win.currentLine = win.topLine + win.cursorRow - win.firstTextRow;
+    win.currentText = win.lineTable[win.currentLine].text;
+    placeCursor(win.cursorRow, win.cursorColumn);
+    drawPositionFields(win.currentLine + 1, win.cursorColumn);
     refreshScrollBar();
 
     KeyEvent key = waitForEvent();
@@ -191,18 +191,18 @@ bool editorPass()
 bool runEditor(bool resuming)
 {
     if (!resuming) {
-        cursorRow = 3;
-        cursorColumn = 1;
+        win.cursorRow = 3;
+        win.cursorColumn = 1;
         if (!startLineGiven)
-            topLine = 0;
-        horizontalOffset = 0;
-        scrollMarkerRow = 6;
+            win.topLine = 0;
+        win.horizontalOffset = 0;
+        win.scrollMarkerRow = 6;
     }
     insertMode = false;
     drawEditScreen();
     drawMarginField();
     drawModeIndicators();
-    startErrorDisplay(topLine, firstTextRow, resuming);
+    startErrorDisplay(win.topLine, win.firstTextRow, resuming);
     flushMouse();
 
     do {
@@ -218,18 +218,18 @@ bool runEditor(bool resuming)
 bool prepareTyping(int column, bool insert)
 {
     int p = textPosition(column);
-    int length = currentLength;
+    int length = win.currentLength;
     int n = (insert && p <= length) ? length : p;
-    if (!ensureLineRoom(currentLine, n + 2))
+    if (!ensureLineRoom(win.currentLine, n + 2))
         return true;
     if (length == 0) {
-        memcpy(currentText, blankLine, static_cast<size_t>(p + 1));
-        currentText[p + 1] = '\0';
-        currentLength = p + 1;
+        memcpy(win.currentText, blankLine, static_cast<size_t>(p + 1));
+        win.currentText[p + 1] = '\0';
+        win.currentLength = p + 1;
     } else if (p >= length && (!insert || p > length)) {
-        memcpy(currentText + length, blankLine, static_cast<size_t>(p + 1 - length));
-        currentText[p + 1] = '\0';
-        currentLength = p + 1;
+        memcpy(win.currentText + length, blankLine, static_cast<size_t>(p + 1 - length));
+        win.currentText[p + 1] = '\0';
+        win.currentLength = p + 1;
     }
     return false;
 }
@@ -237,26 +237,26 @@ bool prepareTyping(int column, bool insert)
 void adjustBlockForLine(bool inserted)
 {
     adjustErrorsForLine(inserted);
-    if (blockDefined == 0)
+    if (win.blockDefined == 0)
         return;
     if (inserted) {
-        if (currentLine < blockStart) {
-            blockStart++;
-            blockStop++;
-        } else if (currentLine < blockStop) {
-            blockStop++;
+        if (win.currentLine < win.blockStart) {
+            win.blockStart++;
+            win.blockStop++;
+        } else if (win.currentLine < win.blockStop) {
+            win.blockStop++;
         }
         return;
     }
-    if (currentLine < blockStart) {
-        blockStart--;
-        blockStop--;
-    } else if (currentLine <= blockStop) {
-        blockStop--;
-        if (blockStop < blockStart) {
-            blockDefined = 0;
-            blockStart = -1;
-            blockStop = -1;
+    if (win.currentLine < win.blockStart) {
+        win.blockStart--;
+        win.blockStop--;
+    } else if (win.currentLine <= win.blockStop) {
+        win.blockStop--;
+        if (win.blockStop < win.blockStart) {
+            win.blockDefined = 0;
+            win.blockStart = -1;
+            win.blockStop = -1;
             drawModeIndicators();
         }
     }
@@ -264,7 +264,7 @@ void adjustBlockForLine(bool inserted)
 
 bool refuseInsideBlock(int messageNumber)
 {
-    if (blockDefined != 0 && blockStart <= currentLine && currentLine < blockStop) {
+    if (win.blockDefined != 0 && win.blockStart <= win.currentLine && win.currentLine < win.blockStop) {
         showMessage(messageNumber);
         return true;
     }
@@ -273,13 +273,13 @@ bool refuseInsideBlock(int messageNumber)
 
 void redrawIfBlockVisible()
 {
-    if (topLine + windowRows < blockStart || topLine > blockStop)
+    if (win.topLine + win.windowRows < win.blockStart || win.topLine > win.blockStop)
         return;
-    drawWindow(topLine, firstTextRow);
+    drawWindow(win.topLine, win.firstTextRow);
 }
 
 void extendFileToCursor()
 {
-    if (currentLine >= lineCount)
-        lineCount = currentLine + 1;
+    if (win.currentLine >= win.lineCount)
+        win.lineCount = win.currentLine + 1;
 }

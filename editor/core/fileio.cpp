@@ -59,7 +59,7 @@ bool storeLine(LineBuilder &line, int &index)
         return false;
     }
     if (line.length > 0)
-        memcpy(lineTable[index].text, line.text, static_cast<size_t>(line.length));
+        memcpy(win.lineTable[index].text, line.text, static_cast<size_t>(line.length));
     line.length = 0;
     index++;
     if (index >= maxLines) {
@@ -159,8 +159,8 @@ void writeBytes(SaveOutput &out, const void *bytes, size_t count)
 
 void writeLine(SaveOutput &out, int index)
 {
-    const char *text = lineTable[index].text;
-    if (text != nullptr && editorSettings.compressMode != 0) {
+    const char *text = win.lineTable[index].text;
+    if (text != nullptr && win.settings.compressMode != 0) {
         std::string work(text); // compressed in a copy: the text in memory stays
         compressBlanks(work.data());
         writeBytes(out, work.c_str(), strlen(work.c_str()));
@@ -173,7 +173,7 @@ void writeLine(SaveOutput &out, int index)
 void writeSettingsBlock(SaveOutput &out)
 {
     unsigned char record[settingsRecordSize];
-    encodeSettings(editorSettings, record);
+    encodeSettings(win.settings, record);
     writeBytes(out, signature + 1, 3);
     writeBytes(out, record, sizeof record);
     for (int i = 0; i < alternateKeyCount; i++) {
@@ -292,7 +292,7 @@ bool chooseSaveName(bool nameFromFile, std::string &name)
         name = pasteFileName;
         return true;
     }
-    const std::string &proposal = nameFromFile ? fileName : saveName;
+    const std::string &proposal = nameFromFile ? win.fileName : saveName;
     char answer[saveNameLength + 1];
     strncpy(answer, proposal.c_str(), saveNameLength);
     answer[saveNameLength] = '\0';
@@ -365,12 +365,12 @@ bool readSettingsBlock(long offset)
                  memcmp(head, signature, sizeof head) == 0 &&
                  fread(record, 1, sizeof record, editFile) == sizeof record;
     if (!found) {
-        editorSettings.compressMode = tabsFound ? 1 : 0;
+        win.settings.compressMode = tabsFound ? 1 : 0;
         return false;
     }
     clearAlternateKeys();
-    decodeSettings(record, editorSettings);
-    repairSettings(editorSettings);
+    decodeSettings(record, win.settings);
+    repairSettings(win.settings);
     readAlternateKeyLines();
     return true;
 }
@@ -381,7 +381,7 @@ bool saveLines(int first, int end, bool attach, bool nameFromFile)
     if (!chooseSaveName(nameFromFile, name))
         return false;
     hideCursor();
-    if (editorSettings.soundMode != 0 && !pasteMode)
+    if (win.settings.soundMode != 0 && !pasteMode)
         beep();
     if (name.empty()) {
         showMessage(errIllegalFilename);
@@ -406,7 +406,7 @@ bool saveLines(int first, int end, bool attach, bool nameFromFile)
         showFileError(fileWriteFailed);
     if (result != saveWritten)
         return false;
-    if (editorSettings.soundMode != 0)
+    if (win.settings.soundMode != 0)
         beep();
     return true;
 }
@@ -447,31 +447,31 @@ void insertFile(const std::string &name)
         showMessage(errFileNotFound);
         return;
     }
-    int oldCount = lineCount;
-    int index = lineCount;
+    int oldCount = win.lineCount;
+    int index = win.lineCount;
     loadLines(index);
     int added = index - oldCount;
-    lineCount = index;
-    if (added > 0 && currentLine < oldCount - 1) {
+    win.lineCount = index;
+    if (added > 0 && win.currentLine < oldCount - 1) {
         // The new lines were stored after the last line; as a block they move up to
         // follow the current line. The user's own marks then follow the inserted
         // lines as they would follow lines inserted one by one.
-        int userDefined = blockDefined, userStart = blockStart, userStop = blockStop;
-        blockStart = oldCount;
-        blockStop = index - 1;
+        int userDefined = win.blockDefined, userStart = win.blockStart, userStop = win.blockStop;
+        win.blockStart = oldCount;
+        win.blockStop = index - 1;
         moveBlock();
-        blockDefined = userDefined;
-        blockStart = userStart > currentLine ? userStart + added : userStart;
-        blockStop = userStop > currentLine ? userStop + added : userStop;
+        win.blockDefined = userDefined;
+        win.blockStart = userStart > win.currentLine ? userStart + added : userStart;
+        win.blockStop = userStop > win.currentLine ? userStop + added : userStop;
     }
-    drawWindow(topLine, firstTextRow);
+    drawWindow(win.topLine, win.firstTextRow);
     fclose(editFile);
     editFile = nullptr;
 }
 
 bool saveBlock(bool toPaste)
 {
-    if (blockDefined == 0) {
+    if (win.blockDefined == 0) {
         showMessage(errBlockNotDefined);
         return false;
     }
@@ -479,10 +479,10 @@ bool saveBlock(bool toPaste)
         pasteMode = true;
     else
         blockPutMode = true;
-    blockDefined = 2;
-    if (blockStop < blockStart)
-        blockStop = blockStart;
-    bool written = saveLines(blockStart, blockStop + 1, false, false);
+    win.blockDefined = 2;
+    if (win.blockStop < win.blockStart)
+        win.blockStop = win.blockStart;
+    bool written = saveLines(win.blockStart, win.blockStop + 1, false, false);
     pasteMode = false;
     blockPutMode = false;
     return written;

@@ -46,7 +46,7 @@ long loadLines(int &index);
 // negative offset, as for an empty file, included) compressMode follows tabsFound.
 bool readSettingsBlock(long offset);
 // Writes lines first to end - 1 (none when first is -1) to a file, with the
-// settings block when attach is set. The name is fileName (nameFromFile) or
+// settings block when attach is set. The name is win.fileName (nameFromFile) or
 // saveName, confirmed at the prompt; the paste file in pasteMode. True when
 // written; false when cancelled or failed (the failure already shown).
 bool saveLines(int first, int end, bool attach, bool nameFromFile);

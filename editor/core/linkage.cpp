@@ -9,7 +9,7 @@
 #include "editor/core/pntrfunc.h"
 
 int maxLines = defaultMaxLines;
-LineEntry *lineTable = nullptr;
+LineEntry *win.lineTable = nullptr;
 
 namespace {
 
@@ -21,8 +21,8 @@ int roundedCapacity(int n)
 
 void clearEntry(int index)
 {
-    lineTable[index].capacity = 0;
-    lineTable[index].text = nullptr;
+    win.lineTable[index].capacity = 0;
+    win.lineTable[index].text = nullptr;
 }
 
 } // namespace
@@ -36,24 +36,24 @@ bool allocateLine(int length, int index)
 {
     if (length <= 0) {
         clearEntry(index);
-        if (index == currentLine)
-            currentText = nullptr;
+        if (index == win.currentLine)
+            win.currentText = nullptr;
         return true;
     }
     int capacity = roundedCapacity(length);
     char *block = static_cast<char *>(calloc(static_cast<size_t>(capacity), 1));
     if (block == nullptr)
         return false;
-    lineTable[index].capacity = static_cast<uint16_t>(capacity);
-    lineTable[index].text = block;
-    if (index == currentLine)
-        currentText = block;
+    win.lineTable[index].capacity = static_cast<uint16_t>(capacity);
+    win.lineTable[index].text = block;
+    if (index == win.currentLine)
+        win.currentText = block;
     return true;
 }
 
 bool ensureLineRoom(int index, int length)
 {
-    LineEntry &entry = lineTable[index];
+    LineEntry &entry = win.lineTable[index];
     if (entry.capacity > length + 1)
         return true;
     if (entry.text == nullptr) {
@@ -70,48 +70,48 @@ bool ensureLineRoom(int index, int length)
     }
     entry.capacity = static_cast<uint16_t>(capacity);
     entry.text = block;
-    if (index == currentLine)
-        currentText = block;
+    if (index == win.currentLine)
+        win.currentText = block;
     return true;
 }
 
 bool freeLineText(int index)
 {
-    if (lineTable[index].text == nullptr)
+    if (win.lineTable[index].text == nullptr)
         return false;
-    free(lineTable[index].text);
+    free(win.lineTable[index].text);
     return true;
 }
 
 void releaseCurrentLine()
 {
-    if (freeLineText(currentLine)) {
-        clearEntry(currentLine);
-        currentText = nullptr;
+    if (freeLineText(win.currentLine)) {
+        clearEntry(win.currentLine);
+        win.currentText = nullptr;
     }
 }
 
 void releaseAllLines()
 {
-    for (int i = 0; i < lineCount; i++) {
+    for (int i = 0; i < win.lineCount; i++) {
         freeLineText(i);
         clearEntry(i);
     }
-    lineCount = 0;
+    win.lineCount = 0;
 }
 
 bool insertLineAfter(int index)
 {
     // A new line past the table (an index beyond the file) is refused the same way.
-    if (lineCount + 1 > maxLines || index + 1 >= maxLines) {
+    if (win.lineCount + 1 > maxLines || index + 1 >= maxLines) {
         showMessage(errNoMoreLines);
         return false;
     }
     int newIndex = index + 1;
-    int oldCount = lineCount;
-    lineCount++;
+    int oldCount = win.lineCount;
+    win.lineCount++;
     if (newIndex < oldCount)
-        memmove(&lineTable[newIndex + 1], &lineTable[newIndex],
+        memmove(&win.lineTable[newIndex + 1], &win.lineTable[newIndex],
                 static_cast<size_t>(oldCount - newIndex) * sizeof(LineEntry));
     clearEntry(newIndex);
     return true;
@@ -122,9 +122,9 @@ void removeLine(int index)
     // The records below index + 1 move up by one. The design also moves "the empty
     // record just past the file"; when the table is full there is none, so only the
     // records inside the table move and the last one is cleared below.
-    if (index != lineCount - 1 && index + 1 < lineCount)
-        memmove(&lineTable[index + 1], &lineTable[index + 2],
-                static_cast<size_t>(lineCount - index - 2) * sizeof(LineEntry));
-    lineCount--;
-    clearEntry(lineCount);
+    if (index != win.lineCount - 1 && index + 1 < win.lineCount)
+        memmove(&win.lineTable[index + 1], &win.lineTable[index + 2],
+                static_cast<size_t>(win.lineCount - index - 2) * sizeof(LineEntry));
+    win.lineCount--;
+    clearEntry(win.lineCount);
 }

@@ -14,7 +14,7 @@ struct LineEntry {
 const int defaultMaxLines = 5000;
 
 extern int maxLines;          // size of every line table (5000 unless VELMAR lowers it)
-extern LineEntry *lineTable;  // the active window's table of maxLines entries
+extern LineEntry *win.lineTable;  // the active window's table of maxLines entries
 
 // Allocates a zero-filled table of maxLines entries; null when memory is exhausted.
 LineEntry *allocateLineTable();
@@ -27,9 +27,9 @@ bool allocateLine(int length, int index);
 bool ensureLineRoom(int index, int length);
 // Releases the entry's storage (true) or does nothing (false); the entry keeps its values.
 bool freeLineText(int index);
-// Releases the current line's storage and clears its entry and currentText.
+// Releases the current line's storage and clears its entry and win.currentText.
 void releaseCurrentLine();
-// Releases lines 0 to lineCount - 1, clearing each entry; lineCount becomes 0.
+// Releases lines 0 to win.lineCount - 1, clearing each entry; win.lineCount becomes 0.
 void releaseAllLines();
 // Opens a new empty line at index + 1; refuses with a message when the table is full.
 bool insertLineAfter(int index);

@@ -6,23 +6,23 @@
 
 #include "editor/core/msgfunc.h"
 
-int lineCount = 0;
-int currentLine = 0;
-char *currentText = nullptr;
-int currentLength = 0;
-int topLine = 0;
-int cursorRow = 3;
-int cursorColumn = 1;
-int horizontalOffset = 0;
-int firstTextRow = 3;
-int bottomRow = 24;
-int windowRows = 21;
+int win.lineCount = 0;
+int win.currentLine = 0;
+char *win.currentText = nullptr;
+int win.currentLength = 0;
+int win.topLine = 0;
+int win.cursorRow = 3;
+int win.cursorColumn = 1;
+int win.horizontalOffset = 0;
+int win.firstTextRow = 3;
+int win.bottomRow = 24;
+int win.windowRows = 21;
 int rightColumn = 79;
-int blockDefined = 0;
-int blockStart = -1;
-int blockStop = -1;
+int win.blockDefined = 0;
+int win.blockStart = -1;
+int win.blockStop = -1;
 bool insertMode = false;
-std::string fileName;
+std::string win.fileName;
 char blankLine[256];
 
 void initBlankLine()
@@ -33,7 +33,7 @@ void initBlankLine()
 
 bool checkCurrentLine()
 {
-    if (currentLine >= 0 && currentLine < lineCount)
+    if (win.currentLine >= 0 && win.currentLine < win.lineCount)
         return true;
     showMessage(errIllegalLine);
     return false;
@@ -41,12 +41,12 @@ bool checkCurrentLine()
 
 int textPosition(int column)
 {
-    return column + horizontalOffset - 1;
+    return column + win.horizontalOffset - 1;
 }
 
 int screenColumn(int position)
 {
-    return position - horizontalOffset + 1;
+    return position - win.horizontalOffset + 1;
 }
 
 int insertText(char *text, const char *piece, int position)

@@ -8,23 +8,23 @@
 const int lineWorkSize = 256;   // the longest joined text is lineWorkSize - 1 characters
 const int maxHorizontalOffset = 175;
 
-extern int lineCount;        // number of lines in the file
-extern int currentLine;      // 0-based index of the cursor's line
-extern char *currentText;    // the current line's text (cached), null without storage
-extern int currentLength;    // length of the current line's text
-extern int topLine;          // index of the line on the window's first text row
-extern int cursorRow;        // 1-based screen row of the cursor
-extern int cursorColumn;     // 1-based screen column of the cursor
-extern int horizontalOffset; // text columns scrolled out to the left, 0 to 175
-extern int firstTextRow;     // screen row of the window's first text row
-extern int bottomRow;        // screen row just below the window's last text row
-extern int windowRows;       // number of text rows of the window
+extern int win.lineCount;        // number of lines in the file
+extern int win.currentLine;      // 0-based index of the cursor's line
+extern char *win.currentText;    // the current line's text (cached), null without storage
+extern int win.currentLength;    // length of the current line's text
+extern int win.topLine;          // index of the line on the window's first text row
+extern int win.cursorRow;        // 1-based screen row of the cursor
+extern int win.cursorColumn;     // 1-based screen column of the cursor
+extern int win.horizontalOffset; // text columns scrolled out to the left, 0 to 175
+extern int win.firstTextRow;     // screen row of the window's first text row
+extern int win.bottomRow;        // screen row just below the window's last text row
+extern int win.windowRows;       // number of text rows of the window
 extern int rightColumn;      // last screen column used for text output (79)
-extern int blockDefined;     // the marked line block: 0 none, 1 start marked, 2 marked
-extern int blockStart;       // first line of the block, -1 when none
-extern int blockStop;        // last line of the block, -1 when none
+extern int win.blockDefined;     // the marked line block: 0 none, 1 start marked, 2 marked
+extern int win.blockStart;       // first line of the block, -1 when none
+extern int win.blockStop;        // last line of the block, -1 when none
 extern bool insertMode;      // typed characters are inserted (true) or overwrite
-extern std::string fileName; // name of the file in the window, as given
+extern std::string win.fileName; // name of the file in the window, as given
 extern char blankLine[256];  // 255 blanks and a NUL: the source for padding
 
 // Fills blankLine; part of start-up.

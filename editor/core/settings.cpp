@@ -20,7 +20,7 @@ const EditorSettings defaultSettings = {
     {},
 };
 
-EditorSettings editorSettings = defaultSettings;
+EditorSettings win.settings = defaultSettings;
 const char alternateKeyLetters[] = "QWERTYUIOPASDFGHJKLZXCVBNM1234567890-=";
 char alternateKeys[alternateKeyCount][alternateKeySlot];
 
@@ -48,7 +48,7 @@ int16_t get16(const unsigned char *bytes, int offset)
 
 void resetSettings()
 {
-    editorSettings = defaultSettings;
+    win.settings = defaultSettings;
 }
 
 void clearAlternateKeys()

@@ -33,7 +33,7 @@ const int alternateKeyLength = 80; // longest text of one alternate key
 const int alternateKeySlot = 82;   // bytes of one text slot (text and its NUL)
 
 extern const EditorSettings defaultSettings;   // the built-in record of a new session
-extern EditorSettings editorSettings;           // the live settings of the active window
+extern EditorSettings win.settings;           // the live settings of the active window
 extern const char alternateKeyLetters[];        // "QWERTYUIOPASDFGHJKLZXCVBNM1234567890-="
 extern char alternateKeys[alternateKeyCount][alternateKeySlot]; // the key texts, "" undefined
 

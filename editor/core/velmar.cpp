@@ -65,7 +65,7 @@ bool matchSwitch(const char *argument)
 void openNamedFile(char **argv, int argc)
 {
     // Names keep their case: on this system another case is another file.
-    fileName = argv[1];
+    win.fileName = argv[1];
     if (effectiveArgumentCount >= 3) {
         int line = convertNumber(argv[2]);
         // A start line outside the table is brought inside it.
@@ -73,11 +73,11 @@ void openNamedFile(char **argv, int argc)
             line = 1;
         if (line > maxLines)
             line = maxLines;
-        topLine = line - 1;
+        win.topLine = line - 1;
         startLineGiven = true;
     }
     if (!editOnlyMode) {
-        printf("\nReading in %s...", fileName.c_str());
+        printf("\nReading in %s...", win.fileName.c_str());
         fflush(stdout);
     } else if (effectiveArgumentCount >= 4) {
         directoryList.listSelection = convertNumber(argv[3]);
@@ -219,8 +219,8 @@ int velmarMain(int argc, char **argv)
         pause(2000);
     }
     buildErrorFileName = sysGetEnv("BLDERR");
-    lineTable = allocateLineTable();
-    if (lineTable == nullptr) {
+    win.lineTable = allocateLineTable();
+    if (win.lineTable == nullptr) {
         fprintf(stderr, "Not Enough Memory\n");
         return 1;
     }

@@ -13,21 +13,21 @@ namespace {
 
 int blockLength()
 {
-    return blockStop - blockStart + 1;
+    return win.blockStop - win.blockStart + 1;
 }
 
 // Gives destination d a copy of line source with the same capacity; false when
 // memory ran out (d then stays without storage).
 bool copyLine(int source, int d)
 {
-    const LineEntry from = lineTable[source];
+    const LineEntry from = win.lineTable[source];
     if (from.text == nullptr) {
         allocateLine(0, d);
         return true;
     }
     if (!allocateLine(from.capacity - 1, d))
         return false;
-    strcpy(lineTable[d].text, from.text);
+    strcpy(win.lineTable[d].text, from.text);
     return true;
 }
 
@@ -36,87 +36,87 @@ bool copyLine(int source, int d)
 int copyBlock()
 {
     int n = blockLength();
-    int first = currentLine + 1;
-    int end = std::max(lineCount, first); // entries in use after the copy starts
+    int first = win.currentLine + 1;
+    int end = std::max(win.lineCount, first); // entries in use after the copy starts
     if (n <= 0 || end + n > maxLines) {
         showMessage(errNoMoreLines);
         return 0;
     }
     // Open a gap of n free records after the current line.
-    int after = std::max(lineCount - first, 0);
+    int after = std::max(win.lineCount - first, 0);
     if (after > 0)
-        memmove(&lineTable[first + n], &lineTable[first], static_cast<size_t>(after) * sizeof(LineEntry));
+        memmove(&win.lineTable[first + n], &win.lineTable[first], static_cast<size_t>(after) * sizeof(LineEntry));
     for (int d = first; d < first + n; d++) {
-        lineTable[d].capacity = 0;
-        lineTable[d].text = nullptr;
+        win.lineTable[d].capacity = 0;
+        win.lineTable[d].text = nullptr;
     }
-    int shift = blockStart > currentLine ? n : 0; // the source lines moved with the gap
+    int shift = win.blockStart > win.currentLine ? n : 0; // the source lines moved with the gap
     for (int k = 0; k < n; k++) {
-        if (copyLine(blockStart + shift + k, first + k))
+        if (copyLine(win.blockStart + shift + k, first + k))
             continue;
         // Out of memory: release the copies made so far and close the gap again.
         for (int d = first; d < first + k; d++)
             freeLineText(d);
         if (after > 0)
-            memmove(&lineTable[first], &lineTable[first + n], static_cast<size_t>(after) * sizeof(LineEntry));
+            memmove(&win.lineTable[first], &win.lineTable[first + n], static_cast<size_t>(after) * sizeof(LineEntry));
         for (int d = first + after; d < first + after + n; d++) {
-            lineTable[d].capacity = 0;
-            lineTable[d].text = nullptr;
+            win.lineTable[d].capacity = 0;
+            win.lineTable[d].text = nullptr;
         }
         showMessage(errFileTooLarge);
         return 0;
     }
     adjustErrorsForBlock(false, n);
-    blockStart += shift;
-    blockStop += shift;
+    win.blockStart += shift;
+    win.blockStop += shift;
     return n;
 }
 
 int deleteBlock()
 {
-    if (blockStart < 0 || blockStart >= lineCount)
+    if (win.blockStart < 0 || win.blockStart >= win.lineCount)
         return 0;
-    int stop = std::min(blockStop, lineCount - 1);
-    int n = stop - blockStart + 1;
+    int stop = std::min(win.blockStop, win.lineCount - 1);
+    int n = stop - win.blockStart + 1;
     adjustErrorsForBlock(true, n);
-    for (int k = blockStart; k <= stop; k++)
+    for (int k = win.blockStart; k <= stop; k++)
         freeLineText(k);
-    int after = lineCount - stop - 1;
+    int after = win.lineCount - stop - 1;
     if (after > 0)
-        memmove(&lineTable[blockStart], &lineTable[stop + 1], static_cast<size_t>(after) * sizeof(LineEntry));
-    for (int i = lineCount - n; i < lineCount; i++) {
-        lineTable[i].capacity = 0;
-        lineTable[i].text = nullptr;
+        memmove(&win.lineTable[win.blockStart], &win.lineTable[stop + 1], static_cast<size_t>(after) * sizeof(LineEntry));
+    for (int i = win.lineCount - n; i < win.lineCount; i++) {
+        win.lineTable[i].capacity = 0;
+        win.lineTable[i].text = nullptr;
     }
-    if (currentLine >= 0 && currentLine < maxLines)
-        currentText = lineTable[currentLine].text;
+    if (win.currentLine >= 0 && win.currentLine < maxLines)
+        win.currentText = win.lineTable[win.currentLine].text;
     return n;
 }
 
 void moveBlock()
 {
-    blockDefined = 2;
-    if (blockStart <= currentLine && currentLine < blockStop)
+    win.blockDefined = 2;
+    if (win.blockStart <= win.currentLine && win.currentLine < win.blockStop)
         return;
     int n = blockLength();
     // The build error list sees the move as a copy after the current line followed
     // by the removal of the block from wherever that copy left it.
     adjustErrorsForBlock(false, n);
-    int shift = blockStart > currentLine ? n : 0;
-    blockStart += shift;
-    blockStop += shift;
+    int shift = win.blockStart > win.currentLine ? n : 0;
+    win.blockStart += shift;
+    win.blockStop += shift;
     adjustErrorsForBlock(true, n);
-    blockStart -= shift;
-    blockStop -= shift;
+    win.blockStart -= shift;
+    win.blockStop -= shift;
 
-    LineEntry *table = lineTable;
-    if (blockStart > currentLine) {
-        std::rotate(table + currentLine + 1, table + blockStart, table + blockStop + 1);
-        blockStart = currentLine + 1;
+    LineEntry *table = win.lineTable;
+    if (win.blockStart > win.currentLine) {
+        std::rotate(table + win.currentLine + 1, table + win.blockStart, table + win.blockStop + 1);
+        win.blockStart = win.currentLine + 1;
     } else {
-        std::rotate(table + blockStart, table + blockStop + 1, table + currentLine + 1);
-        blockStart = currentLine + 1 - n;
+        std::rotate(table + win.blockStart, table + win.blockStop + 1, table + win.currentLine + 1);
+        win.blockStart = win.currentLine + 1 - n;
     }
-    blockStop = blockStart + n - 1;
-    currentText = lineTable[currentLine].text;
+    win.blockStop = win.blockStart + n - 1;
+    win.currentText = win.lineTable[win.currentLine].text;
 }

@@ -16,36 +16,36 @@ namespace {
 
 void clearBlockMarks()
 {
-    blockDefined = 0;
-    blockStart = -1;
-    blockStop = -1;
+    win.blockDefined = 0;
+    win.blockStart = -1;
+    win.blockStop = -1;
 }
 
 // Ctrl+F7: copies of the block's lines after the cursor's line.
 void blockCopy()
 {
-    if (blockDefined == 0) {
+    if (win.blockDefined == 0) {
         alarm();
         return;
     }
     if (refuseInsideBlock(11)) // "Can't Copy Block on Self"
         return;
-    blockDefined = 2;
-    int oldCount = lineCount;
+    win.blockDefined = 2;
+    int oldCount = win.lineCount;
     extendFileToCursor();
     int copied = copyBlock();
     if (copied == 0)
-        lineCount = oldCount; // a refused copy leaves the file as it was
-    lineCount += copied;
-    drawWindow(topLine, firstTextRow);
+        win.lineCount = oldCount; // a refused copy leaves the file as it was
+    win.lineCount += copied;
+    drawWindow(win.topLine, win.firstTextRow);
 }
 
 // Ctrl+F8: the block is unmarked.
 void blockClear()
 {
-    if (blockDefined == 0)
+    if (win.blockDefined == 0)
         return;
-    blockDefined = 0;
+    win.blockDefined = 0;
     redrawIfBlockVisible();
     clearBlockMarks();
     drawModeIndicators();
@@ -54,13 +54,13 @@ void blockClear()
 // Ctrl+F9: the block's lines move after the cursor's line and stay marked there.
 void blockMove()
 {
-    if (blockDefined == 0) {
+    if (win.blockDefined == 0) {
         alarm();
         return;
     }
     if (refuseInsideBlock(18)) // "Can't Move Block on Self"
         return;
-    blockDefined = 2;
+    win.blockDefined = 2;
     extendFileToCursor();
     moveBlock();
     redrawIfBlockVisible();
@@ -69,16 +69,16 @@ void blockMove()
 // Ctrl+F10: the block's lines are removed, without a question.
 void blockDelete()
 {
-    if (blockDefined == 0) {
+    if (win.blockDefined == 0) {
         alarm();
         return;
     }
-    lineCount -= deleteBlock();
-    if (blockStart < topLine && topLine <= blockStop)
-        topLine = blockStart;
+    win.lineCount -= deleteBlock();
+    if (win.blockStart < win.topLine && win.topLine <= win.blockStop)
+        win.topLine = win.blockStart;
     clearBlockMarks();
     drawModeIndicators();
-    drawWindow(topLine, firstTextRow);
+    drawWindow(win.topLine, win.firstTextRow);
 }
 
 } // namespace
@@ -87,10 +87,10 @@ void handleCtrlFunctionKey(int scanCode)
 {
     switch (scanCode) {
     case 94: // Ctrl+F1 Save
-        saveLines(0, lineCount, editorSettings.attachSettings != 0, true);
+        saveLines(0, win.lineCount, win.settings.attachSettings != 0, true);
         break;
     case 95: // Ctrl+F2 Save & Exit: the session ends only when the file was written
-        editorExit = saveLines(0, lineCount, editorSettings.attachSettings != 0, true);
+        editorExit = saveLines(0, win.lineCount, win.settings.attachSettings != 0, true);
         break;
     case 96: // Ctrl+F3 Exit, without saving and without a question
         editorExit = true;

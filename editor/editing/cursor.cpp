@@ -29,31 +29,31 @@ namespace {
 
 const int longestLine = lineWorkSize - 1; // 255
 
-// The highest topLine the view keys move to: the window's last row shows the table's
+// The highest win.topLine the view keys move to: the window's last row shows the table's
 // last line. A table shorter than the window keeps the view at its start.
 int lowestTopLine()
 {
-    return std::max(0, maxLines - windowRows);
+    return std::max(0, maxLines - win.windowRows);
 }
 
 // Keeps the cursor's row on a line of the table.
 void keepRowInTable()
 {
-    int last = firstTextRow + (maxLines - 1 - topLine);
-    if (cursorRow > last)
-        cursorRow = std::max(firstTextRow, last);
+    int last = win.firstTextRow + (maxLines - 1 - win.topLine);
+    if (win.cursorRow > last)
+        win.cursorRow = std::max(win.firstTextRow, last);
 }
 
 int lengthOf(int line)
 {
-    const char *text = lineTable[line].text;
+    const char *text = win.lineTable[line].text;
     return text == nullptr ? 0 : static_cast<int>(strlen(text));
 }
 
 void refreshCurrentLine()
 {
-    currentText = lineTable[currentLine].text;
-    currentLength = lengthOf(currentLine);
+    win.currentText = win.lineTable[win.currentLine].text;
+    win.currentLength = lengthOf(win.currentLine);
 }
 
 // Copies count characters of text into scratchLine.
@@ -67,7 +67,7 @@ void takeIntoScratch(const char *text, int count)
 // Blanks the row after the end of a line of the given length, when that is visible.
 void blankAfterEnd(int row, int length)
 {
-    int column = std::max(1, length - horizontalOffset + 1);
+    int column = std::max(1, length - win.horizontalOffset + 1);
     if (column <= rightColumn)
         clearToEnd(row, column);
 }
@@ -75,11 +75,11 @@ void blankAfterEnd(int row, int length)
 // One column left; at the window's left edge the view shifts instead.
 void columnLeft()
 {
-    cursorColumn--;
-    if (cursorColumn < 1) {
-        cursorColumn = 1;
-        if (horizontalOffset > 0)
-            horizontalOffset--;
+    win.cursorColumn--;
+    if (win.cursorColumn < 1) {
+        win.cursorColumn = 1;
+        if (win.horizontalOffset > 0)
+            win.horizontalOffset--;
     }
 }
 
@@ -88,99 +88,99 @@ void columnLeft()
 // position cannot be shown at all (beyond the furthest view).
 bool columnRight(int p)
 {
-    cursorColumn++;
-    if (cursorColumn > rightColumn - 1) {
-        int offset = std::min(currentLength - rightColumn + 2, maxHorizontalOffset);
+    win.cursorColumn++;
+    if (win.cursorColumn > rightColumn - 1) {
+        int offset = std::min(win.currentLength - rightColumn + 2, maxHorizontalOffset);
         // A long line whose end is far off: the cursor keeps to the window's last column.
         if (p - offset + 1 < 1)
             offset = p - rightColumn + 2;
-        horizontalOffset = std::max(horizontalOffset, offset);
-        cursorColumn = p - horizontalOffset + 1;
+        win.horizontalOffset = std::max(win.horizontalOffset, offset);
+        win.cursorColumn = p - win.horizontalOffset + 1;
     }
-    return cursorColumn <= rightColumn;
+    return win.cursorColumn <= rightColumn;
 }
 
 void keyUp()
 {
-    cursorRow--;
-    if (cursorRow >= firstTextRow)
+    win.cursorRow--;
+    if (win.cursorRow >= win.firstTextRow)
         return;
-    cursorRow = firstTextRow;
-    if (topLine == 0)
+    win.cursorRow = win.firstTextRow;
+    if (win.topLine == 0)
         return;
-    topLine--;
-    scrollText(firstTextRow, bottomRow - 1, 0, 1);
-    drawLine(topLine, firstTextRow);
+    win.topLine--;
+    scrollText(win.firstTextRow, win.bottomRow - 1, 0, 1);
+    drawLine(win.topLine, win.firstTextRow);
 }
 
 void keyDown()
 {
-    cursorRow++;
-    if (cursorRow >= bottomRow) {
-        topLine++;
-        if (topLine > lowestTopLine()) {
-            topLine = lowestTopLine();
+    win.cursorRow++;
+    if (win.cursorRow >= win.bottomRow) {
+        win.topLine++;
+        if (win.topLine > lowestTopLine()) {
+            win.topLine = lowestTopLine();
         } else {
-            scrollText(firstTextRow, bottomRow - 1, 1, 1);
-            drawLine(topLine + windowRows - 1, bottomRow - 1);
+            scrollText(win.firstTextRow, win.bottomRow - 1, 1, 1);
+            drawLine(win.topLine + win.windowRows - 1, win.bottomRow - 1);
         }
-        cursorRow = bottomRow - 1;
+        win.cursorRow = win.bottomRow - 1;
     }
     keepRowInTable();
 }
 
 void keyPageUp()
 {
-    if (topLine == 0)
+    if (win.topLine == 0)
         return;
-    cursorRow = firstTextRow;
-    topLine = std::max(0, topLine - (windowRows - 1));
-    drawWindow(topLine, firstTextRow);
+    win.cursorRow = win.firstTextRow;
+    win.topLine = std::max(0, win.topLine - (win.windowRows - 1));
+    drawWindow(win.topLine, win.firstTextRow);
 }
 
 void keyPageDown()
 {
-    topLine = std::min(topLine + windowRows - 1, lowestTopLine());
-    cursorRow = firstTextRow;
-    drawWindow(topLine, firstTextRow);
+    win.topLine = std::min(win.topLine + win.windowRows - 1, lowestTopLine());
+    win.cursorRow = win.firstTextRow;
+    drawWindow(win.topLine, win.firstTextRow);
 }
 
 void keyLeft()
 {
-    cursorColumn--;
-    if (cursorColumn > 0)
+    win.cursorColumn--;
+    if (win.cursorColumn > 0)
         return;
-    if (horizontalOffset > 0) {
-        horizontalOffset--;
-        drawWindow(topLine, firstTextRow);
+    if (win.horizontalOffset > 0) {
+        win.horizontalOffset--;
+        drawWindow(win.topLine, win.firstTextRow);
     }
-    cursorColumn = 1;
+    win.cursorColumn = 1;
 }
 
 void keyRight()
 {
-    cursorColumn++;
-    if (cursorColumn < rightColumn)
+    win.cursorColumn++;
+    if (win.cursorColumn < rightColumn)
         return;
-    horizontalOffset++;
-    if (horizontalOffset > maxHorizontalOffset)
-        horizontalOffset = maxHorizontalOffset;
+    win.horizontalOffset++;
+    if (win.horizontalOffset > maxHorizontalOffset)
+        win.horizontalOffset = maxHorizontalOffset;
     else
-        drawWindow(topLine, firstTextRow);
-    cursorColumn = rightColumn - 1;
+        drawWindow(win.topLine, win.firstTextRow);
+    win.cursorColumn = rightColumn - 1;
 }
 
 // The cursor just after the last character. A line too long for the furthest view
 // leaves the cursor on the last column the view reaches.
 void keyEnd()
 {
-    if (currentLength <= rightColumn - 1) {
-        cursorColumn = std::max(1, currentLength + 1 - horizontalOffset);
+    if (win.currentLength <= rightColumn - 1) {
+        win.cursorColumn = std::max(1, win.currentLength + 1 - win.horizontalOffset);
         return;
     }
-    horizontalOffset = std::min(currentLength - rightColumn + 2, maxHorizontalOffset);
-    drawWindow(topLine, firstTextRow);
-    cursorColumn = std::min(currentLength + 1 - horizontalOffset, rightColumn);
+    win.horizontalOffset = std::min(win.currentLength - rightColumn + 2, maxHorizontalOffset);
+    drawWindow(win.topLine, win.firstTextRow);
+    win.cursorColumn = std::min(win.currentLength + 1 - win.horizontalOffset, rightColumn);
 }
 
 void keyDelete()
@@ -190,161 +190,161 @@ void keyDelete()
         spanMarked = false;
         return;
     }
-    int p = textPosition(cursorColumn);
-    if (currentText == nullptr || p >= currentLength)
+    int p = textPosition(win.cursorColumn);
+    if (win.currentText == nullptr || p >= win.currentLength)
         return;
-    takeIntoScratch(currentText + p, 1);
+    takeIntoScratch(win.currentText + p, 1);
     pushUndelete(undeleteWithinLine);
-    deleteText(currentText, p, 1);
-    currentLength--;
-    if (currentLength == 0)
+    deleteText(win.currentText, p, 1);
+    win.currentLength--;
+    if (win.currentLength == 0)
         releaseCurrentLine();
-    drawLine(currentLine, cursorRow);
-    blankAfterEnd(cursorRow, currentLength);
+    drawLine(win.currentLine, win.cursorRow);
+    blankAfterEnd(win.cursorRow, win.currentLength);
 }
 
 void wordLeft()
 {
-    int startOffset = horizontalOffset;
-    int p = textPosition(cursorColumn) - 1;
-    if (p >= currentLength) {
-        cursorColumn = currentLength - horizontalOffset + 1;
-        if (cursorColumn < 1) {
-            horizontalOffset = currentLength;
-            cursorColumn = 1;
+    int startOffset = win.horizontalOffset;
+    int p = textPosition(win.cursorColumn) - 1;
+    if (p >= win.currentLength) {
+        win.cursorColumn = win.currentLength - win.horizontalOffset + 1;
+        if (win.cursorColumn < 1) {
+            win.horizontalOffset = win.currentLength;
+            win.cursorColumn = 1;
         }
-        p = currentLength - 1;
+        p = win.currentLength - 1;
     }
-    while (p >= 0 && currentText[p] == ' ') {
+    while (p >= 0 && win.currentText[p] == ' ') {
         columnLeft();
         p--;
     }
-    while (p >= 0 && currentText[p] != ' ') {
+    while (p >= 0 && win.currentText[p] != ' ') {
         p--;
         columnLeft();
     }
-    if (horizontalOffset != startOffset)
-        drawWindow(topLine, firstTextRow);
+    if (win.horizontalOffset != startOffset)
+        drawWindow(win.topLine, win.firstTextRow);
 }
 
 void wordRight()
 {
-    int p = textPosition(cursorColumn);
-    if (p >= currentLength)
+    int p = textPosition(win.cursorColumn);
+    if (p >= win.currentLength)
         return;
-    int startColumn = cursorColumn, startOffset = horizontalOffset;
+    int startColumn = win.cursorColumn, startOffset = win.horizontalOffset;
     bool shown = true;
-    while (shown && p < currentLength && currentText[p] != ' ')
+    while (shown && p < win.currentLength && win.currentText[p] != ' ')
         shown = columnRight(++p);
-    while (shown && p < currentLength && currentText[p] == ' ')
+    while (shown && p < win.currentLength && win.currentText[p] == ' ')
         shown = columnRight(++p);
-    if (!shown || p >= currentLength) {
+    if (!shown || p >= win.currentLength) {
         // No further word (or none the view can reach): everything stays.
-        cursorColumn = startColumn;
-        horizontalOffset = startOffset;
+        win.cursorColumn = startColumn;
+        win.horizontalOffset = startOffset;
         return;
     }
-    if (horizontalOffset != startOffset)
-        drawWindow(topLine, firstTextRow);
+    if (win.horizontalOffset != startOffset)
+        drawWindow(win.topLine, win.firstTextRow);
 }
 
 void deleteToEnd()
 {
-    int p = textPosition(cursorColumn);
-    if (currentLength == 0 || p >= currentLength)
+    int p = textPosition(win.cursorColumn);
+    if (win.currentLength == 0 || p >= win.currentLength)
         return;
-    takeIntoScratch(currentText + p, currentLength - p);
+    takeIntoScratch(win.currentText + p, win.currentLength - p);
     pushUndelete(undeleteWithinLine);
     if (p == 0)
         releaseCurrentLine();
     else
-        memset(currentText + p, 0, lineTable[currentLine].capacity - static_cast<size_t>(p));
-    currentLength = p;
-    clearToEnd(cursorRow, cursorColumn);
+        memset(win.currentText + p, 0, win.lineTable[win.currentLine].capacity - static_cast<size_t>(p));
+    win.currentLength = p;
+    clearToEnd(win.cursorRow, win.cursorColumn);
 }
 
 void backspace()
 {
-    if (cursorColumn + horizontalOffset <= 1)
+    if (win.cursorColumn + win.horizontalOffset <= 1)
         return;
-    cursorColumn--;
-    int q = textPosition(cursorColumn);
-    if (currentText != nullptr && q < currentLength) {
-        takeIntoScratch(currentText + q, 1);
+    win.cursorColumn--;
+    int q = textPosition(win.cursorColumn);
+    if (win.currentText != nullptr && q < win.currentLength) {
+        takeIntoScratch(win.currentText + q, 1);
         pushUndelete(undeleteWithinLine);
-        deleteText(currentText, q, 1);
-        currentLength--;
-        if (currentLength == 0) {
-            clearToEnd(cursorRow, 1);
+        deleteText(win.currentText, q, 1);
+        win.currentLength--;
+        if (win.currentLength == 0) {
+            clearToEnd(win.cursorRow, 1);
             releaseCurrentLine();
         } else {
-            drawLine(currentLine, cursorRow);
-            blankAfterEnd(cursorRow, currentLength);
+            drawLine(win.currentLine, win.cursorRow);
+            blankAfterEnd(win.cursorRow, win.currentLength);
         }
     }
-    if (cursorColumn == 0) {
-        if (horizontalOffset > 0) {
-            horizontalOffset--;
-            drawWindow(topLine, firstTextRow);
+    if (win.cursorColumn == 0) {
+        if (win.horizontalOffset > 0) {
+            win.horizontalOffset--;
+            drawWindow(win.topLine, win.firstTextRow);
         }
-        cursorColumn = 1;
+        win.cursorColumn = 1;
     }
 }
 
 void enterKey()
 {
-    cursorRow++;
+    win.cursorRow++;
     bool scroll = true;
-    if (cursorRow >= bottomRow) {
-        topLine++;
-        if (topLine > lowestTopLine()) {
-            topLine = lowestTopLine();
+    if (win.cursorRow >= win.bottomRow) {
+        win.topLine++;
+        if (win.topLine > lowestTopLine()) {
+            win.topLine = lowestTopLine();
             scroll = false;
         }
-        cursorRow = bottomRow - 1;
-        if (scroll && horizontalOffset == 0) {
-            scrollText(firstTextRow, bottomRow - 1, 1, 1);
-            drawLine(topLine + windowRows - 1, bottomRow - 1);
+        win.cursorRow = win.bottomRow - 1;
+        if (scroll && win.horizontalOffset == 0) {
+            scrollText(win.firstTextRow, win.bottomRow - 1, 1, 1);
+            drawLine(win.topLine + win.windowRows - 1, win.bottomRow - 1);
         }
     }
     keepRowInTable();
-    if (horizontalOffset != 0) {
-        horizontalOffset = 0;
-        drawWindow(topLine, firstTextRow);
+    if (win.horizontalOffset != 0) {
+        win.horizontalOffset = 0;
+        drawWindow(win.topLine, win.firstTextRow);
     }
-    cursorColumn = 1;
+    win.cursorColumn = 1;
 }
 
 void escapeKey()
 {
-    if (horizontalOffset != 0) {
-        horizontalOffset = 0;
-        drawWindow(topLine, firstTextRow);
+    if (win.horizontalOffset != 0) {
+        win.horizontalOffset = 0;
+        drawWindow(win.topLine, win.firstTextRow);
     }
-    cursorColumn = 1;
+    win.cursorColumn = 1;
 }
 
 // The length a kind-1 text of n characters gives the current line: the line is
 // padded up to the cursor as typing pads it, then the text goes in at the cursor.
 int lengthAfterUndelete(int n)
 {
-    int p = textPosition(cursorColumn);
-    int prepared = (currentLength == 0 || p > currentLength) ? p + 1 : currentLength;
+    int p = textPosition(win.cursorColumn);
+    int prepared = (win.currentLength == 0 || p > win.currentLength) ? p + 1 : win.currentLength;
     return prepared + n;
 }
 
 // Inserts scratchLine at the cursor; false when memory ran out.
 bool undeleteAtCursor()
 {
-    if (prepareTyping(cursorColumn, true))
+    if (prepareTyping(win.cursorColumn, true))
         return false;
     int n = static_cast<int>(strlen(scratchLine));
-    if (!ensureLineRoom(currentLine, currentLength + n))
+    if (!ensureLineRoom(win.currentLine, win.currentLength + n))
         return false;
-    insertText(currentText, scratchLine, textPosition(cursorColumn));
-    currentLength += n;
+    insertText(win.currentText, scratchLine, textPosition(win.cursorColumn));
+    win.currentLength += n;
     extendFileToCursor();
-    drawLine(currentLine, cursorRow);
+    drawLine(win.currentLine, win.cursorRow);
     return true;
 }
 
@@ -353,16 +353,16 @@ bool undeleteAtCursor()
 bool undeleteAsNewLine()
 {
     extendFileToCursor();
-    if (!insertLineAfter(currentLine))
+    if (!insertLineAfter(win.currentLine))
         return false;
     adjustBlockForLine(true);
     int n = static_cast<int>(strlen(scratchLine));
-    if (!allocateLine(n, currentLine + 1)) {
+    if (!allocateLine(n, win.currentLine + 1)) {
         showMessage(errFileTooLarge);
         return false;
     }
-    memcpy(lineTable[currentLine + 1].text, scratchLine, static_cast<size_t>(n) + 1);
-    drawWindow(currentLine, cursorRow);
+    memcpy(win.lineTable[win.currentLine + 1].text, scratchLine, static_cast<size_t>(n) + 1);
+    drawWindow(win.currentLine, win.cursorRow);
     return true;
 }
 
@@ -382,12 +382,12 @@ struct Span {
 
 Span currentSpan()
 {
-    return Span{topLine + spanRow - firstTextRow, textPosition(spanStartColumn), textPosition(spanEndColumn)};
+    return Span{win.topLine + spanRow - win.firstTextRow, textPosition(spanStartColumn), textPosition(spanEndColumn)};
 }
 
 bool spanLineInFile(const Span &span)
 {
-    return span.line >= 0 && span.line < lineCount;
+    return span.line >= 0 && span.line < win.lineCount;
 }
 
 // The number of characters cut and copy take: the span limited to its line's end.
@@ -405,8 +405,8 @@ void handleCursorKey(KeyEvent key)
 {
     switch (key.scanCode) {
     case 71: // Home
-        cursorRow = firstTextRow;
-        cursorColumn = 1;
+        win.cursorRow = win.firstTextRow;
+        win.cursorColumn = 1;
         break;
     case 72:
         keyUp();
@@ -447,19 +447,19 @@ void handleCursorKey(KeyEvent key)
         deleteToEnd();
         break;
     case 118: // Ctrl+PgDn: the file's last lines fill the window
-        topLine = std::max(0, lineCount - windowRows);
+        win.topLine = std::max(0, win.lineCount - win.windowRows);
         keepRowInTable();
-        drawWindow(topLine, firstTextRow);
+        drawWindow(win.topLine, win.firstTextRow);
         break;
     case 119: // Ctrl+Home: the current line becomes the window's first
-        cursorRow = firstTextRow;
-        topLine = currentLine;
-        drawWindow(topLine, firstTextRow);
-        cursorColumn = 1;
+        win.cursorRow = win.firstTextRow;
+        win.topLine = win.currentLine;
+        drawWindow(win.topLine, win.firstTextRow);
+        win.cursorColumn = 1;
         break;
     case 132: // Ctrl+PgUp
-        topLine = 0;
-        drawWindow(topLine, firstTextRow);
+        win.topLine = 0;
+        drawWindow(win.topLine, win.firstTextRow);
         break;
     default:
         break;
@@ -517,34 +517,34 @@ void deleteWord()
 {
     if (!checkCurrentLine())
         return;
-    int a = textPosition(cursorColumn);
+    int a = textPosition(win.cursorColumn);
     int i = a;
-    while (i < currentLength && currentText[i] == ' ')
+    while (i < win.currentLength && win.currentText[i] == ' ')
         i++;
-    if (i >= currentLength)
+    if (i >= win.currentLength)
         return;
-    while (i < currentLength && currentText[i] != ' ')
+    while (i < win.currentLength && win.currentText[i] != ' ')
         i++;
-    bool atEnd = i >= currentLength;
-    int count = atEnd ? currentLength - a : i - a + 1;
-    takeIntoScratch(currentText + a, count);
+    bool atEnd = i >= win.currentLength;
+    int count = atEnd ? win.currentLength - a : i - a + 1;
+    takeIntoScratch(win.currentText + a, count);
     pushUndelete(undeleteWithinLine);
     if (atEnd)
-        currentText[a] = '\0';
+        win.currentText[a] = '\0';
     else
-        deleteText(currentText, a, count);
-    drawLine(currentLine, cursorRow);
-    currentLength = static_cast<int>(strlen(currentText));
-    blankAfterEnd(cursorRow, currentLength);
+        deleteText(win.currentText, a, count);
+    drawLine(win.currentLine, win.cursorRow);
+    win.currentLength = static_cast<int>(strlen(win.currentText));
+    blankAfterEnd(win.cursorRow, win.currentLength);
 }
 
 void deleteLine(bool wholeLine)
 {
     if (!checkCurrentLine())
         return;
-    int c = currentLine;
-    bool hasNext = c + 1 < lineCount;
-    int d = wholeLine ? 0 : textPosition(cursorColumn);
+    int c = win.currentLine;
+    bool hasNext = c + 1 < win.lineCount;
+    int d = wholeLine ? 0 : textPosition(win.cursorColumn);
     // Joining at the line's start takes the next line in its place: a Delete Line.
     if (d == 0)
         wholeLine = true;
@@ -557,37 +557,37 @@ void deleteLine(bool wholeLine)
         if (!ensureLineRoom(c, d + e))
             return;
         // The next line's text starts at the cursor, however short this line is.
-        if (currentLength < d) {
-            memcpy(currentText + currentLength, blankLine, static_cast<size_t>(d - currentLength));
-            currentText[d] = '\0';
-            currentLength = d;
+        if (win.currentLength < d) {
+            memcpy(win.currentText + win.currentLength, blankLine, static_cast<size_t>(d - win.currentLength));
+            win.currentText[d] = '\0';
+            win.currentLength = d;
         }
     }
-    if (currentLength > d) {
-        takeIntoScratch(currentText + d, currentLength - d);
+    if (win.currentLength > d) {
+        takeIntoScratch(win.currentText + d, win.currentLength - d);
         pushUndelete(undeleteAsLine);
     }
     if (wholeLine) {
         freeLineText(c);
         if (hasNext)
-            lineTable[c] = lineTable[c + 1];
+            win.lineTable[c] = win.lineTable[c + 1];
         adjustBlockForLine(false);
         removeLine(c);
     } else if (e > 0) {
-        memcpy(currentText + d, lineTable[c + 1].text, static_cast<size_t>(e) + 1);
+        memcpy(win.currentText + d, win.lineTable[c + 1].text, static_cast<size_t>(e) + 1);
         freeLineText(c + 1);
         adjustBlockForLine(false);
         removeLine(c);
     } else {
-        if (currentLength > d)
-            currentText[d] = '\0';
+        if (win.currentLength > d)
+            win.currentText[d] = '\0';
         if (hasNext) {
             adjustBlockForLine(false);
             removeLine(c);
         }
     }
     refreshCurrentLine();
-    drawWindow(c, cursorRow);
+    drawWindow(c, win.cursorRow);
 }
 
 void eraseSpan()
@@ -601,7 +601,7 @@ void eraseSpan()
     if (span.first < length) {
         if (length < span.after && !ensureLineRoom(span.line, span.after))
             return;
-        char *text = lineTable[span.line].text;
+        char *text = win.lineTable[span.line].text;
         memcpy(text + span.first, blankLine, static_cast<size_t>(span.after - span.first));
         if (length < span.after)
             text[span.after] = '\0';
@@ -619,7 +619,7 @@ void cutSpan()
     int n = spanCharacters(span);
     if (n == 0)
         return;
-    char *text = lineTable[span.line].text;
+    char *text = win.lineTable[span.line].text;
     takeIntoScratch(text + span.first, n);
     pushUndelete(undeleteWithinLine);
     deleteText(text, span.first, n);
@@ -637,36 +637,36 @@ void copySpan()
     int n = spanCharacters(span);
     if (n == 0)
         return;
-    takeIntoScratch(lineTable[span.line].text + span.first, n);
-    int p = textPosition(cursorColumn);
-    int padded = std::max(currentLength, p + 1);
-    int result = insertMode ? padded + n : std::max(currentLength, p + n);
+    takeIntoScratch(win.lineTable[span.line].text + span.first, n);
+    int p = textPosition(win.cursorColumn);
+    int padded = std::max(win.currentLength, p + 1);
+    int result = insertMode ? padded + n : std::max(win.currentLength, p + n);
     if (result > longestLine) {
         beep();
         return;
     }
-    if (!ensureLineRoom(currentLine, insertMode ? padded + n : p + n))
+    if (!ensureLineRoom(win.currentLine, insertMode ? padded + n : p + n))
         return;
-    if (currentLength < p + 1) {
-        memcpy(currentText + currentLength, blankLine, static_cast<size_t>(p + 1 - currentLength));
-        currentText[p + 1] = '\0';
+    if (win.currentLength < p + 1) {
+        memcpy(win.currentText + win.currentLength, blankLine, static_cast<size_t>(p + 1 - win.currentLength));
+        win.currentText[p + 1] = '\0';
     }
     if (insertMode) {
-        insertText(currentText, scratchLine, p);
+        insertText(win.currentText, scratchLine, p);
     } else {
-        int before = static_cast<int>(strlen(currentText));
-        memcpy(currentText + p, scratchLine, static_cast<size_t>(n));
+        int before = static_cast<int>(strlen(win.currentText));
+        memcpy(win.currentText + p, scratchLine, static_cast<size_t>(n));
         if (p + n > before)
-            currentText[p + n] = '\0';
+            win.currentText[p + n] = '\0';
     }
-    currentLength = static_cast<int>(strlen(currentText));
-    cursorColumn += n;
-    if (cursorColumn > rightColumn) {
+    win.currentLength = static_cast<int>(strlen(win.currentText));
+    win.cursorColumn += n;
+    if (win.cursorColumn > rightColumn) {
         int offset = p + n - rightColumn + 1;
-        horizontalOffset = std::min(offset, maxHorizontalOffset);
+        win.horizontalOffset = std::min(offset, maxHorizontalOffset);
         if (offset <= maxHorizontalOffset)
-            drawWindow(topLine, firstTextRow);
-        cursorColumn = rightColumn;
+            drawWindow(win.topLine, win.firstTextRow);
+        win.cursorColumn = rightColumn;
     }
     wrapCurrentLine();
     extendFileToCursor();

@@ -12,8 +12,8 @@
 #include "editor/core/video.h"
 #include "editor/ui/pulldown.h"
 
-int scrollBarRange = 19;
-int scrollMarkerRow = 6;
+int win.scrollBarRange = 19;
+int win.scrollMarkerRow = 6;
 
 const char statusLabel[] = "Current Line:       Last Line:       Column:      Margin: ";
 
@@ -22,15 +22,15 @@ namespace {
 // The text of a line from the horizontal offset on, null when nothing shows.
 const char *visibleText(int line)
 {
-    const char *text = lineTable[line].text;
-    if (text == nullptr || static_cast<int>(strlen(text)) < horizontalOffset)
+    const char *text = win.lineTable[line].text;
+    if (text == nullptr || static_cast<int>(strlen(text)) < win.horizontalOffset)
         return nullptr;
-    return text + horizontalOffset;
+    return text + win.horizontalOffset;
 }
 
 bool inBlock(int line)
 {
-    return blockStart <= line && line <= blockStop;
+    return win.blockStart <= line && line <= win.blockStop;
 }
 
 void writeNumber(const char *format, int value, int row, int column)
@@ -63,13 +63,13 @@ void drawLine(int line, int row)
 
 void drawWindow(int firstLine, int firstRow)
 {
-    clearArea(firstRow, 1, bottomRow - 1, rightColumn);
-    if (firstLine >= 0 && firstLine < lineCount && firstLine < maxLines) {
-        for (int row = firstRow, line = firstLine; row < bottomRow && line < maxLines; row++, line++) {
+    clearArea(firstRow, 1, win.bottomRow - 1, rightColumn);
+    if (firstLine >= 0 && firstLine < win.lineCount && firstLine < maxLines) {
+        for (int row = firstRow, line = firstLine; row < win.bottomRow && line < maxLines; row++, line++) {
             const char *text = visibleText(line);
             if (text == nullptr)
                 continue;
-            bool marked = blockDefined != 0 && inBlock(line);
+            bool marked = win.blockDefined != 0 && inBlock(line);
             writeText(text, marked ? colours.selectColour : colours.textColour, row, 1);
         }
     }
@@ -89,14 +89,14 @@ void drawScrollBar(int top, int bottom, int column, bool withMark, int markRow, 
 
 void refreshScrollBar()
 {
-    int p = currentLine < lineCount ? currentLine + 1 : lineCount;
-    if (lineCount == 0)
-        lineCount = 1;
-    drawScrollBar(firstTextRow, bottomRow, 80, true, 1, 1);
-    int row = firstTextRow + 1 + static_cast<int>((static_cast<long>(p) * scrollBarRange) / lineCount);
-    if (row >= bottomRow)
-        row = bottomRow - 1;
-    scrollMarkerRow = row;
+    int p = win.currentLine < win.lineCount ? win.currentLine + 1 : win.lineCount;
+    if (win.lineCount == 0)
+        win.lineCount = 1;
+    drawScrollBar(win.firstTextRow, win.bottomRow, 80, true, 1, 1);
+    int row = win.firstTextRow + 1 + static_cast<int>((static_cast<long>(p) * win.scrollBarRange) / win.lineCount);
+    if (row >= win.bottomRow)
+        row = win.bottomRow - 1;
+    win.scrollMarkerRow = row;
     writeChars(178, colours.scrollBarColour, row, 80);
 }
 
@@ -105,13 +105,13 @@ void drawRuler()
     char dots[80];
     memset(dots, '.', 79);
     dots[79] = '\0';
-    writeText(dots, colours.titleColour, bottomRow, 1);
+    writeText(dots, colours.titleColour, win.bottomRow, 1);
     for (int i = 1; i < tabStopCount && i <= 24; i++) {
-        int column = editorSettings.tabStops[i];
+        int column = win.settings.tabStops[i];
         if (column == -1)
             break;
         if (column >= 1 && column <= 80)
-            writeChars('^', colours.tabMarkColour, bottomRow, column);
+            writeChars('^', colours.tabMarkColour, win.bottomRow, column);
     }
 }
 
@@ -121,7 +121,7 @@ void drawTitleFrame(int row)
     writeChars(213, frame, row, 1);
     writeChars(205, frame, row, 2, 78);
     writeChars(184, frame, row, 80);
-    std::string name = " " + fileName + " ";
+    std::string name = " " + win.fileName + " ";
     int length = static_cast<int>(name.size());
     int column = 40 - length / 2;
     if (column < 2) {
@@ -146,19 +146,19 @@ void drawEditScreen()
     rightColumn = 79;
     drawMenuBar(true);
     drawRuler();
-    drawScrollBar(3, bottomRow, 80, true, 1, 1);
+    drawScrollBar(3, win.bottomRow, 80, true, 1, 1);
     drawErrorBoxFrame();
 }
 
 void drawModeIndicators()
 {
-    drawIndicator(blockDefined != 0, "Blk", colours.selectColour, colours.statusColour, 66);
-    drawIndicator(editorSettings.verifyMode != 0, "Ver", colours.flagOnColour, colours.statusColour, 74);
-    bool ascending = editorSettings.sortAscending != 0;
+    drawIndicator(win.blockDefined != 0, "Blk", colours.selectColour, colours.statusColour, 66);
+    drawIndicator(win.settings.verifyMode != 0, "Ver", colours.flagOnColour, colours.statusColour, 74);
+    bool ascending = win.settings.sortAscending != 0;
     writeChars(ascending ? 24 : 25, ascending ? colours.flagSetColour : colours.flagClearColour, 25, 64);
-    drawIndicator(editorSettings.soundMode != 0, "Snd", colours.flagOnColour, colours.textColour, 70);
+    drawIndicator(win.settings.soundMode != 0, "Snd", colours.flagOnColour, colours.textColour, 70);
     rightColumn = 80;
-    if (editorSettings.compressMode != 0)
+    if (win.settings.compressMode != 0)
         writeText("Cmp", colours.flagSetColour, 25, 78);
     else
         writeText("Exp", colours.flagClearColour, 25, 78);
@@ -167,18 +167,18 @@ void drawModeIndicators()
 
 void drawMarginField()
 {
-    writeNumber("%3d ", editorSettings.rightMargin, 25, 59);
+    writeNumber("%3d ", win.settings.rightMargin, 25, 59);
 }
 
 void drawPositionFields(int lineNumber, int column)
 {
     writeNumber("%4d ", lineNumber, 25, 15);
-    writeNumber("%4d ", lineCount, 25, 32);
-    writeNumber("%3d ", column + horizontalOffset, 25, 46);
+    writeNumber("%4d ", win.lineCount, 25, 32);
+    writeNumber("%3d ", column + win.horizontalOffset, 25, 46);
 }
 
 void drawErrorBoxFrame()
 {
     if (buildErrorMode) // the build error window is open
-        drawBox(bottomRow + 1, 1, bottomRow + 4, 80, 1, colours.highlightColour, colours.menuTextColour);
+        drawBox(win.bottomRow + 1, 1, win.bottomRow + 4, 80, 1, colours.highlightColour, colours.menuTextColour);
 }

@@ -4,8 +4,8 @@
 // draws from the line store, the position variables and the live settings.
 #pragma once
 
-extern int scrollBarRange;   // positions the scroll-bar marker can take (19, or 15)
-extern int scrollMarkerRow;  // row at which the marker was last drawn
+extern int win.scrollBarRange;   // positions the scroll-bar marker can take (19, or 15)
+extern int win.scrollMarkerRow;  // row at which the marker was last drawn
 
 // The status-line label, written once per session.
 extern const char statusLabel[];

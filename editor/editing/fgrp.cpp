@@ -33,7 +33,7 @@ const char lineTooLongText[] = "Line too Long, Not All Replaced";
 
 int lineLength(int i)
 {
-    const char *text = lineTable[i].text;
+    const char *text = win.lineTable[i].text;
     return text == nullptr ? 0 : static_cast<int>(strlen(text));
 }
 
@@ -44,7 +44,7 @@ int lineLength(int i)
 // screen width.
 int offsetShowing(int m, int length)
 {
-    int offset = horizontalOffset;
+    int offset = win.horizontalOffset;
     if (m - offset + 1 > rightColumn)
         offset = length - rightColumn + 1;
     if (offset > maxHorizontalOffset)
@@ -64,100 +64,100 @@ int columnOf(int m)
 // F3: a new empty line below the current one, and the cursor onto it.
 void insertLine()
 {
-    if (!insertLineAfter(currentLine))
+    if (!insertLineAfter(win.currentLine))
         return;
-    cursorRow++;
-    if (horizontalOffset != 0) {
-        if (cursorRow == bottomRow) {
-            cursorRow = bottomRow - 1;
-            topLine++;
+    win.cursorRow++;
+    if (win.horizontalOffset != 0) {
+        if (win.cursorRow == win.bottomRow) {
+            win.cursorRow = win.bottomRow - 1;
+            win.topLine++;
         }
-        horizontalOffset = 0;
-        drawWindow(topLine, firstTextRow);
-    } else if (cursorRow == bottomRow) {
-        cursorRow = bottomRow - 1;
-        topLine++;
-        scrollText(firstTextRow, bottomRow - 1, 1, 1);
-    } else if (cursorRow == bottomRow - 1) {
-        clearToEnd(cursorRow, 1);
+        win.horizontalOffset = 0;
+        drawWindow(win.topLine, win.firstTextRow);
+    } else if (win.cursorRow == win.bottomRow) {
+        win.cursorRow = win.bottomRow - 1;
+        win.topLine++;
+        scrollText(win.firstTextRow, win.bottomRow - 1, 1, 1);
+    } else if (win.cursorRow == win.bottomRow - 1) {
+        clearToEnd(win.cursorRow, 1);
     } else {
-        scrollText(cursorRow, bottomRow - 1, 0, 1);
+        scrollText(win.cursorRow, win.bottomRow - 1, 0, 1);
     }
     adjustBlockForLine(true);
-    cursorColumn = 1;
+    win.cursorColumn = 1;
 }
 
 // F5: the text from the cursor on moves to a new line below; the cursor stays.
 void splitLine()
 {
-    if (!insertLineAfter(currentLine))
+    if (!insertLineAfter(win.currentLine))
         return;
-    int d = textPosition(cursorColumn);
-    if (currentText != nullptr && d <= currentLength) {
-        const char *tail = currentText + d;
+    int d = textPosition(win.cursorColumn);
+    if (win.currentText != nullptr && d <= win.currentLength) {
+        const char *tail = win.currentText + d;
         int length = static_cast<int>(strlen(tail));
-        if (!allocateLine(length, currentLine + 1)) {
+        if (!allocateLine(length, win.currentLine + 1)) {
             showMessage(errFileTooLarge);
         } else {
             if (length > 0)
-                strcpy(lineTable[currentLine + 1].text, currentText + d);
+                strcpy(win.lineTable[win.currentLine + 1].text, win.currentText + d);
             if (d == 0)
                 releaseCurrentLine();
             else
-                memset(currentText + d, 0, lineTable[currentLine].capacity - d);
+                memset(win.currentText + d, 0, win.lineTable[win.currentLine].capacity - d);
         }
     }
     // The inserted line is there even when its text could not be stored.
     adjustBlockForLine(true);
-    drawWindow(currentLine, cursorRow);
+    drawWindow(win.currentLine, win.cursorRow);
 }
 
 // F7: a copy of the current line below it; the cursor moves onto the copy's row.
 void duplicateLine()
 {
-    if (!insertLineAfter(currentLine))
+    if (!insertLineAfter(win.currentLine))
         return;
-    if (currentText != nullptr && currentLength > 0) {
-        if (allocateLine(currentLength + 1, currentLine + 1))
-            strcpy(lineTable[currentLine + 1].text, currentText);
+    if (win.currentText != nullptr && win.currentLength > 0) {
+        if (allocateLine(win.currentLength + 1, win.currentLine + 1))
+            strcpy(win.lineTable[win.currentLine + 1].text, win.currentText);
         else
             showMessage(errFileTooLarge);
     }
     adjustBlockForLine(true);
-    if (cursorRow + 1 <= bottomRow - 1)
-        cursorRow++;
-    drawWindow(currentLine + 1, cursorRow);
+    if (win.cursorRow + 1 <= win.bottomRow - 1)
+        win.cursorRow++;
+    drawWindow(win.currentLine + 1, win.cursorRow);
 }
 
 // F8: marks the start, then the other end of the block.
 void markBlock()
 {
-    if (blockDefined == 2) {
+    if (win.blockDefined == 2) {
         showMessage(errBlockDefined);
         return;
     }
-    if (blockDefined == 1) {
-        if (currentLine < blockStart)
-            blockStart = currentLine;
+    if (win.blockDefined == 1) {
+        if (win.currentLine < win.blockStart)
+            win.blockStart = win.currentLine;
         else
-            blockStop = currentLine;
-        blockDefined = 2;
+            win.blockStop = win.currentLine;
+        win.blockDefined = 2;
     } else {
-        blockDefined = 1;
-        blockStart = currentLine;
-        blockStop = currentLine;
+        win.blockDefined = 1;
+        win.blockStart = win.currentLine;
+        win.blockStop = win.currentLine;
     }
     drawModeIndicators();
-    drawWindow(topLine, firstTextRow);
+    drawWindow(win.topLine, win.firstTextRow);
 }
 
 // Searches for piece from line i, position s; true with the match in line and m.
 bool searchForward(const char *piece, int &line, int &m)
 {
-    int s = textPosition(cursorColumn) + 1;
-    for (int i = currentLine; i < lineCount; i++) {
-        const char *text = lineTable[i].text;
-        bool searchable = text != nullptr && !(i == currentLine && s - 1 >= lineLength(i));
+    int s = textPosition(win.cursorColumn) + 1;
+    for (int i = win.currentLine; i < win.lineCount; i++) {
+        const char *text = win.lineTable[i].text;
+        bool searchable = text != nullptr && !(i == win.currentLine && s - 1 >= lineLength(i));
         if (searchable) {
             int found = findText(text + s, piece);
             if (found >= 0) {
@@ -185,22 +185,22 @@ void findNext()
         showMessage(errStringNotFound);
         return;
     }
-    int row = cursorRow + (i - currentLine);
-    if (row > bottomRow - 1) {
-        topLine = i;
-        cursorRow = firstTextRow;
-        drawWindow(i, firstTextRow);
+    int row = win.cursorRow + (i - win.currentLine);
+    if (row > win.bottomRow - 1) {
+        win.topLine = i;
+        win.cursorRow = win.firstTextRow;
+        drawWindow(i, win.firstTextRow);
     } else {
-        cursorRow = row;
+        win.cursorRow = row;
     }
     int offset = offsetShowing(m, lineLength(i));
-    if (offset != horizontalOffset) {
-        horizontalOffset = offset;
-        drawWindow(topLine, firstTextRow);
+    if (offset != win.horizontalOffset) {
+        win.horizontalOffset = offset;
+        drawWindow(win.topLine, win.firstTextRow);
     }
-    cursorColumn = columnOf(m);
-    placeCursor(cursorRow, cursorColumn);
-    if (editorSettings.soundMode)
+    win.cursorColumn = columnOf(m);
+    placeCursor(win.cursorRow, win.cursorColumn);
+    if (win.settings.soundMode)
         beep();
 }
 
@@ -208,13 +208,13 @@ void findNext()
 // text row with the occurrence highlighted. 1 replace, 0 skip, -1 Esc.
 int verifyOccurrence(int i, int p, const char *search)
 {
-    horizontalOffset = offsetShowing(p, lineLength(i));
-    drawWindow(i, firstTextRow);
-    writeText(search, colours.highlightColour, firstTextRow, columnOf(p));
+    win.horizontalOffset = offsetShowing(p, lineLength(i));
+    drawWindow(i, win.firstTextRow);
+    writeText(search, colours.highlightColour, win.firstTextRow, columnOf(p));
     char number[16];
     snprintf(number, sizeof number, "%4d ", i + 1);
     writeText(number, colours.titleColour, 1, 15);
-    if (editorSettings.soundMode)
+    if (win.settings.soundMode)
         beep();
     char answer[4] = "";
     bool accepted = askText(promptVerify, answer, 2);
@@ -234,7 +234,7 @@ ReplaceResult replaceAt(int i, int p, int searchLength, const char *replacement)
         return refusedTooLong;
     if (r > searchLength && !ensureLineRoom(i, length + r - searchLength))
         return noMemory;
-    char *text = lineTable[i].text;
+    char *text = win.lineTable[i].text;
     memmove(text + p + r, text + p + searchLength, static_cast<size_t>(length - p - searchLength + 1));
     memcpy(text + p, replacement, static_cast<size_t>(r));
     return replaced;
@@ -261,14 +261,14 @@ void replaceAll(const char *search, const char *replacement, bool &asked)
 {
     int searchLength = static_cast<int>(strlen(search));
     int r = static_cast<int>(strlen(replacement));
-    for (int i = currentLine; i < lineCount; i++) {
+    for (int i = win.currentLine; i < win.lineCount; i++) {
         int p = 0;
-        while (lineTable[i].text != nullptr) {
-            int found = findText(lineTable[i].text + p, search);
+        while (win.lineTable[i].text != nullptr) {
+            int found = findText(win.lineTable[i].text + p, search);
             if (found < 0)
                 break;
             p += found;
-            if (editorSettings.verifyMode) {
+            if (win.settings.verifyMode) {
                 asked = true;
                 int answer = verifyOccurrence(i, p, search);
                 if (answer < 0)
@@ -295,7 +295,7 @@ void replaceAll(const char *search, const char *replacement, bool &asked)
 // F1: replaces every occurrence from the start of the current line on.
 void findAndReplace()
 {
-    int savedOffset = horizontalOffset;
+    int savedOffset = win.horizontalOffset;
     char search[historyEntrySize];
     char replacement[historyEntrySize];
     if (!pickFromHistory(promptSearch, search, replaceSearchHistory))
@@ -318,8 +318,8 @@ void findAndReplace()
         showMessageText(lineTooLongText);
     else if (lastReplaceCount == 0)
         showMessage(errStringNotFound);
-    horizontalOffset = savedOffset;
-    drawWindow(topLine, firstTextRow);
+    win.horizontalOffset = savedOffset;
+    drawWindow(win.topLine, win.firstTextRow);
 }
 
 } // namespace

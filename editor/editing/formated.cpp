@@ -9,29 +9,29 @@
 
 void wrapCurrentLine()
 {
-    clearToEnd(cursorRow, 1);
-    drawLine(currentLine, cursorRow);
+    clearToEnd(win.cursorRow, 1);
+    drawLine(win.currentLine, win.cursorRow);
 }
 
 void moveToTabStop(bool forward)
 {
     // The stops are taken in the order they are stored; the list ends at its first
     // entry that is not positive.
-    const int16_t *stops = editorSettings.tabStops;
+    const int16_t *stops = win.settings.tabStops;
     int target = 0;
     for (int i = 0; i < tabStopCount && stops[i] > 0; i++) {
-        if (forward && stops[i] > cursorColumn) {
+        if (forward && stops[i] > win.cursorColumn) {
             target = stops[i];
             break;
         }
         if (!forward) {
-            if (stops[i] >= cursorColumn)
+            if (stops[i] >= win.cursorColumn)
                 break;
             target = stops[i];
         }
     }
     if (target == 0 || target > rightColumn)
         return;
-    cursorColumn = target;
-    placeCursor(cursorRow, cursorColumn);
+    win.cursorColumn = target;
+    placeCursor(win.cursorRow, win.cursorColumn);
 }

@@ -158,11 +158,11 @@ void drawManagerScreen()
     showDirectoryInfo(directoryList.directoryMode);
 
     writeText("Current File:", colours.titleColour, 21, 3);
-    if (fileName.empty()) {
+    if (win.fileName.empty()) {
         writeText("None", colours.textColour, 21, 17);
     } else {
         if (!sessionDirectory.empty() && sessionDirectory.back() != '/')
             sessionDirectory += '/';
-        writeText((sessionDirectory + fileName).c_str(), colours.textColour, 21, 17);
+        writeText((sessionDirectory + win.fileName).c_str(), colours.textColour, 21, 17);
     }
 }

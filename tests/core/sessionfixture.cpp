@@ -18,14 +18,14 @@ namespace {
 
 void useTable(int size)
 {
-    if (lineTable != nullptr && maxLines != size) {
+    if (win.lineTable != nullptr && maxLines != size) {
         releaseAllLines();
-        free(lineTable);
-        lineTable = nullptr;
+        free(win.lineTable);
+        win.lineTable = nullptr;
     }
     maxLines = size;
-    if (lineTable == nullptr)
-        lineTable = allocateLineTable();
+    if (win.lineTable == nullptr)
+        win.lineTable = allocateLineTable();
 }
 
 } // namespace
@@ -37,19 +37,19 @@ void loadSession(const Lines &texts, int tableSize)
     useTable(tableSize);
     startSession();
     setupScreen();
-    fileName = "test.txt";
+    win.fileName = "test.txt";
     for (const std::string &text : texts) {
-        int i = lineCount++;
+        int i = win.lineCount++;
         if (!text.empty()) {
             ASSERT_TRUE(allocateLine(static_cast<int>(text.size()) + 1, i));
-            strcpy(lineTable[i].text, text.c_str());
+            strcpy(win.lineTable[i].text, text.c_str());
         }
     }
-    topLine = 0;
-    currentLine = 0;
-    cursorRow = firstTextRow;
-    cursorColumn = 1;
-    horizontalOffset = 0;
+    win.topLine = 0;
+    win.currentLine = 0;
+    win.cursorRow = win.firstTextRow;
+    win.cursorColumn = 1;
+    win.horizontalOffset = 0;
     insertMode = false;
     lastMessageShown = -1;
     editorExit = false;
@@ -63,14 +63,14 @@ void resetSessionTable()
 Lines sessionLines()
 {
     Lines all;
-    for (int i = 0; i < lineCount; i++)
+    for (int i = 0; i < win.lineCount; i++)
         all.push_back(lineAt(i));
     return all;
 }
 
 std::string lineAt(int index)
 {
-    return lineTable[index].text == nullptr ? "" : lineTable[index].text;
+    return win.lineTable[index].text == nullptr ? "" : win.lineTable[index].text;
 }
 
 void runPushedKeys()

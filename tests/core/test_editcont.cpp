@@ -63,8 +63,8 @@ struct Profiles : ::testing::Test {
         setenv("PATH", pathDir.c_str(), 1);
         ASSERT_TRUE(enterDirectory(visit, current));
         virtReset();
-        if (lineTable == nullptr)
-            lineTable = allocateLineTable();
+        if (win.lineTable == nullptr)
+            win.lineTable = allocateLineTable();
     }
     void TearDown() override
     {
@@ -110,57 +110,57 @@ TEST_F(Profiles, AFileOfAProfiledTypeTakesTheProfile)
 {
     writeFile(editorDir / "C.Ini", settingsBlockWithMargin(66));
     writeFile(current / "work.c", "int x;\r\n" + settingsBlockWithMargin(99));
-    fileName = "work.c";
+    win.fileName = "work.c";
     ASSERT_TRUE(openFile());
-    EXPECT_EQ(editorSettings.rightMargin, 66) << "the profile, not the file's own block";
-    EXPECT_EQ(lineCount, 1);
-    EXPECT_STREQ(lineTable[0].text, "int x;");
+    EXPECT_EQ(win.settings.rightMargin, 66) << "the profile, not the file's own block";
+    EXPECT_EQ(win.lineCount, 1);
+    EXPECT_STREQ(win.lineTable[0].text, "int x;");
 }
 
 TEST_F(Profiles, AFileWithoutAProfileUsesItsOwnBlockOrTheDefaults)
 {
     writeFile(editorDir / "C.Ini", settingsBlockWithMargin(66));
     writeFile(current / "README", "read me\r\n" + settingsBlockWithMargin(99));
-    fileName = "README";
+    win.fileName = "README";
     ASSERT_TRUE(openFile());
-    EXPECT_EQ(editorSettings.rightMargin, 99);
+    EXPECT_EQ(win.settings.rightMargin, 99);
 
     writeFile(current / "README", "read me\r\n\x1a");
     ASSERT_TRUE(openFile());
-    EXPECT_EQ(editorSettings.rightMargin, defaultSettings.rightMargin);
-    EXPECT_EQ(editorSettings.compressMode, 0) << "no tabs were found";
+    EXPECT_EQ(win.settings.rightMargin, defaultSettings.rightMargin);
+    EXPECT_EQ(win.settings.compressMode, 0) << "no tabs were found";
 
     writeFile(current / "README", "a\tb\r\n\x1a");
     ASSERT_TRUE(openFile());
-    EXPECT_EQ(editorSettings.compressMode, 1) << "tabs were found";
+    EXPECT_EQ(win.settings.compressMode, 1) << "tabs were found";
 }
 
 TEST_F(Profiles, RefusedAndMissingFilesLeaveNoFileInMemory)
 {
     writeFile(current / "tool.EXE", "MZ");
-    fileName = "tool.EXE";
+    win.fileName = "tool.EXE";
     pushKeys("<Esc>");
     EXPECT_FALSE(openFile());
     EXPECT_EQ(lastMessageShown, errCannotEditProgram);
 
-    fileName = "missing.txt";
+    win.fileName = "missing.txt";
     pushKeys("<Esc>");
     EXPECT_FALSE(openFile());
     EXPECT_EQ(lastMessageShown, errFileNotFound);
-    EXPECT_EQ(lineCount, 0);
+    EXPECT_EQ(win.lineCount, 0);
 }
 
 TEST_F(Profiles, StartSessionAlwaysEmptiesTheTable)
 {
     // Lines left by a session abandoned for lack of memory are reclaimed too.
     fileInMemory = false;
-    lineCount = 2;
+    win.lineCount = 2;
     ASSERT_TRUE(allocateLine(10, 0));
     ASSERT_TRUE(allocateLine(10, 1));
     startSession();
-    EXPECT_EQ(lineCount, 0);
-    EXPECT_EQ(lineTable[0].text, nullptr);
-    EXPECT_EQ(lineTable[1].text, nullptr);
+    EXPECT_EQ(win.lineCount, 0);
+    EXPECT_EQ(win.lineTable[0].text, nullptr);
+    EXPECT_EQ(win.lineTable[1].text, nullptr);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ std::string row(int r)
 
 // A fresh session with these lines in the table and the editing screen drawn.
 struct Session : ::testing::Test {
-    void load(const Lines &texts) { loadSession(texts); fileName = "abc"; }
+    void load(const Lines &texts) { loadSession(texts); win.fileName = "abc"; }
     // Types the text in the command loop (after Ins when `insert`); Ctrl+F3 ends it.
     void type(const std::string &text, bool insert = false)
     {
@@ -41,15 +41,15 @@ TEST_F(Session, RowsShowTheTextFromTheHorizontalOffset)
     for (int i = 0; i < 100; i++)
         hundred += static_cast<char>('A' + i % 26);
     load({hundred.c_str(), "twenty characters...", "short"});
-    horizontalOffset = 30;
+    win.horizontalOffset = 30;
     drawWindow(0, 3);
     EXPECT_EQ(row(3).substr(0, 70), hundred.substr(30));
     EXPECT_EQ(row(3).substr(70, 9), std::string(9, ' '));
     EXPECT_EQ(row(4).substr(0, 79), std::string(79, ' ')) << "a 20-character line at offset 30";
-    horizontalOffset = 19;
+    win.horizontalOffset = 19;
     drawWindow(0, 3);
     EXPECT_EQ(row(4).substr(0, 2), ". ");
-    horizontalOffset = 20;
+    win.horizontalOffset = 20;
     drawWindow(0, 3);
     EXPECT_EQ(row(4).substr(0, 79), std::string(79, ' ')) << "nothing remains at offset 20";
 }
@@ -57,13 +57,13 @@ TEST_F(Session, RowsShowTheTextFromTheHorizontalOffset)
 TEST_F(Session, BlockLinesTakeTheSelectColour)
 {
     load({"one", "two", "three"});
-    blockDefined = 2;
-    blockStart = blockStop = 1;
+    win.blockDefined = 2;
+    win.blockStart = win.blockStop = 1;
     drawWindow(0, 3);
     EXPECT_EQ(virtCell(3, 0).attr, colours.selectColour);
     EXPECT_EQ(virtCell(2, 0).attr, colours.textColour);
-    blockDefined = 0;
-    blockStart = blockStop = -1;
+    win.blockDefined = 0;
+    win.blockStart = win.blockStop = -1;
     drawLine(1, 4);
     EXPECT_EQ(virtCell(3, 0).attr, colours.textColour);
 }
@@ -72,13 +72,13 @@ TEST_F(Session, ScrollBarMarkerFollowsTheCurrentLine)
 {
     load({});
     refreshScrollBar();
-    EXPECT_EQ(lineCount, 1) << "an empty file counts one line";
-    lineCount = 100;
+    EXPECT_EQ(win.lineCount, 1) << "an empty file counts one line";
+    win.lineCount = 100;
     struct { int current; int markerRow; } cases[] = {{0, 4}, {99, 23}, {150, 23}, {49, 13}};
     for (auto c : cases) {
-        currentLine = c.current;
+        win.currentLine = c.current;
         refreshScrollBar();
-        EXPECT_EQ(scrollMarkerRow, c.markerRow) << "current line " << c.current;
+        EXPECT_EQ(win.scrollMarkerRow, c.markerRow) << "current line " << c.current;
         EXPECT_EQ(virtCell(c.markerRow - 1, 79).ch, 178);
     }
     EXPECT_EQ(virtCell(2, 79).ch, 24);
@@ -103,7 +103,7 @@ TEST_F(Session, TitleRulerAndStatusLine)
     EXPECT_EQ(row(25).substr(58, 4), " 80 ");
     EXPECT_EQ(row(25).substr(77, 3), "Cmp");
     EXPECT_EQ(row(25).substr(69, 3), "Snd");
-    editorSettings.soundMode = 0;
+    win.settings.soundMode = 0;
     drawModeIndicators();
     EXPECT_EQ(row(25).substr(69, 3), "   ");
     EXPECT_EQ(virtCell(24, 69).attr, colours.textColour) << "the sound field blanks in the text colour";
@@ -113,13 +113,13 @@ TEST_F(Session, TitleRulerAndStatusLine)
 TEST_F(Session, OverwriteOnAnEmptyLinePadsToTheCursor)
 {
     load({""});
-    cursorRow = 3;
-    cursorColumn = 5;
+    win.cursorRow = 3;
+    win.cursorColumn = 5;
     type("q");
     EXPECT_EQ(line(0), "    q");
     load({""});
-    cursorColumn = 5;
-    horizontalOffset = 10;
+    win.cursorColumn = 5;
+    win.horizontalOffset = 10;
     type("q");
     EXPECT_EQ(line(0), std::string(14, ' ') + "q");
 }
@@ -127,12 +127,12 @@ TEST_F(Session, OverwriteOnAnEmptyLinePadsToTheCursor)
 TEST_F(Session, InsertBeyondTheEndLeavesOneBlankAfterTheCharacter)
 {
     load({"ab"});
-    cursorRow = 3;
-    cursorColumn = 6;
+    win.cursorRow = 3;
+    win.cursorColumn = 6;
     type("Z", true);
     EXPECT_EQ(line(0), "ab   Z ");
     load({"abcd"});
-    cursorColumn = 3;
+    win.cursorColumn = 3;
     type("XY", true);
     EXPECT_EQ(line(0), "abXYcd");
 }
@@ -140,22 +140,22 @@ TEST_F(Session, InsertBeyondTheEndLeavesOneBlankAfterTheCharacter)
 TEST_F(Session, TypingAtTheRightEdgeScrollsTheView)
 {
     load({""});
-    cursorRow = 3;
-    cursorColumn = 79;
+    win.cursorRow = 3;
+    win.cursorColumn = 79;
     type("ab");
-    EXPECT_EQ(cursorColumn, 79);
-    EXPECT_EQ(horizontalOffset, 2);
+    EXPECT_EQ(win.cursorColumn, 79);
+    EXPECT_EQ(win.horizontalOffset, 2);
     EXPECT_EQ(line(0), std::string(78, ' ') + "ab");
 }
 
 TEST_F(Session, TypingBelowTheFileExtendsIt)
 {
     load({"one"});
-    cursorRow = 7;
-    cursorColumn = 1;
+    win.cursorRow = 7;
+    win.cursorColumn = 1;
     type("x");
-    EXPECT_EQ(lineCount, 5);
-    EXPECT_EQ(lineTable[2].text, nullptr) << "the lines between stay empty";
+    EXPECT_EQ(win.lineCount, 5);
+    EXPECT_EQ(win.lineTable[2].text, nullptr) << "the lines between stay empty";
     EXPECT_EQ(line(4), "x");
 }
 
@@ -163,8 +163,8 @@ TEST_F(Session, InsertNeverMakesALineLongerThan255)
 {
     std::string full(255, 'a');
     load({full.c_str()});
-    cursorRow = 3;
-    cursorColumn = 10;
+    win.cursorRow = 3;
+    win.cursorColumn = 10;
     size_t tones = virtualConsole.tones.size();
     type("b", true);
     EXPECT_EQ(line(0), full) << "the text stays whole";

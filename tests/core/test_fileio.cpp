@@ -47,12 +47,12 @@ std::string readFile(const std::string &path)
 
 void useTable(int lines)
 {
-    if (lineTable != nullptr) {
+    if (win.lineTable != nullptr) {
         releaseAllLines();
-        free(lineTable);
+        free(win.lineTable);
     }
     maxLines = lines;
-    lineTable = allocateLineTable();
+    win.lineTable = allocateLineTable();
 }
 
 void setLines(const Lines &lines)
@@ -62,16 +62,16 @@ void setLines(const Lines &lines)
         int n = static_cast<int>(lines[i].size());
         ASSERT_TRUE(allocateLine(n, static_cast<int>(i)));
         if (n > 0)
-            memcpy(lineTable[i].text, lines[i].data(), lines[i].size());
+            memcpy(win.lineTable[i].text, lines[i].data(), lines[i].size());
     }
-    lineCount = static_cast<int>(lines.size());
+    win.lineCount = static_cast<int>(lines.size());
 }
 
 Lines tableLines()
 {
     Lines lines;
-    for (int i = 0; i < lineCount; i++)
-        lines.push_back(lineTable[i].text == nullptr ? "" : lineTable[i].text);
+    for (int i = 0; i < win.lineCount; i++)
+        lines.push_back(win.lineTable[i].text == nullptr ? "" : win.lineTable[i].text);
     return lines;
 }
 
@@ -104,12 +104,12 @@ struct FileIo : ::testing::Test {
         dir = makeTestDirectory("velmar-fileio");
         ASSERT_FALSE(dir.empty());
         useTable(defaultMaxLines);
-        lineCount = 0;
-        currentLine = 0;
-        currentText = nullptr;
-        topLine = 0;
-        blockDefined = 0;
-        blockStart = blockStop = -1;
+        win.lineCount = 0;
+        win.currentLine = 0;
+        win.currentText = nullptr;
+        win.topLine = 0;
+        win.blockDefined = 0;
+        win.blockStart = win.blockStop = -1;
         resetSettings();
         clearAlternateKeys();
         tabsFound = false;
@@ -117,7 +117,7 @@ struct FileIo : ::testing::Test {
         pasteMode = blockPutMode = false;
         lastMessageShown = -1;
         lastFileError = -1;
-        fileName = path("WORK.C");
+        win.fileName = path("WORK.C");
         pasteFileName = path("CP000001.Bfr");
     }
 
@@ -136,7 +136,7 @@ struct FileIo : ::testing::Test {
         return dir + "/" + name;
     }
 
-    // Loads `bytes` as a file from index 0; lineCount follows the lines stored.
+    // Loads `bytes` as a file from index 0; win.lineCount follows the lines stored.
     long load(const std::string &bytes)
     {
         writeFile(path("in.txt"), bytes);
@@ -144,7 +144,7 @@ struct FileIo : ::testing::Test {
         EXPECT_NE(editFile, nullptr);
         int index = 0;
         long consumed = loadLines(index);
-        lineCount = index;
+        win.lineCount = index;
         return consumed;
     }
 
@@ -153,8 +153,8 @@ struct FileIo : ::testing::Test {
     {
         setLines(lines);
         pushKeys("<Enter>");
-        EXPECT_TRUE(saveLines(0, lineCount, attach, true));
-        return readFile(fileName);
+        EXPECT_TRUE(saveLines(0, win.lineCount, attach, true));
+        return readFile(win.fileName);
     }
 };
 
@@ -199,9 +199,9 @@ TEST_F(FileIo, LoadingBuildsLinesByTheFormatRules)
 TEST_F(FileIo, EmptyLinesGetNoStorage)
 {
     load("\nx\n");
-    EXPECT_EQ(lineTable[0].text, nullptr);
-    EXPECT_EQ(lineTable[0].capacity, 0);
-    ASSERT_NE(lineTable[1].text, nullptr);
+    EXPECT_EQ(win.lineTable[0].text, nullptr);
+    EXPECT_EQ(win.lineTable[0].capacity, 0);
+    ASSERT_NE(win.lineTable[1].text, nullptr);
 }
 
 TEST_F(FileIo, TabNearTheEndNeverMakesALineLongerThan255)
@@ -212,8 +212,8 @@ TEST_F(FileIo, TabNearTheEndNeverMakesALineLongerThan255)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], start + std::string(5, ' '));
     EXPECT_EQ(lines[1], "yz");
-    for (int i = 0; i < lineCount; i++)
-        EXPECT_LE(strlen(lineTable[i].text), 255u);
+    for (int i = 0; i < win.lineCount; i++)
+        EXPECT_LE(strlen(win.lineTable[i].text), 255u);
 }
 
 TEST_F(FileIo, LoadingReadsAcrossBlocks)
@@ -235,13 +235,13 @@ TEST_F(FileIo, MaxLinesLinesAreTooLong)
     pushKeys("<Esc>");
     EXPECT_EQ(load("a\nb\nc\nd\n"), -1);
     EXPECT_EQ(lastMessageShown, errFileTooLong);
-    EXPECT_EQ(lineCount, 4); // the index reached
+    EXPECT_EQ(win.lineCount, 4); // the index reached
 
     releaseAllLines();
     lastMessageShown = -1;
     fclose(editFile);
     EXPECT_EQ(load("a\nb\nc\n"), 6);
-    EXPECT_EQ(lineCount, 3);
+    EXPECT_EQ(win.lineCount, 3);
     EXPECT_EQ(lastMessageShown, -1);
 }
 
@@ -307,7 +307,7 @@ TEST_F(FileIo, AFileCarriesItsOwnSettingsBlock)
     long consumed = load(bytes);
     EXPECT_EQ(consumed, 7);
     EXPECT_TRUE(readSettingsBlock(consumed - 1));
-    EXPECT_EQ(settingsRecordBytes(editorSettings), settingsRecordBytes(s));
+    EXPECT_EQ(settingsRecordBytes(win.settings), settingsRecordBytes(s));
     EXPECT_STREQ(alternateKeys[alternateKeyIndex('Q')], "hello");
     EXPECT_STREQ(alternateKeys[37], "last key");
     EXPECT_STREQ(alternateKeys[alternateKeyIndex('W')], "");
@@ -329,11 +329,11 @@ TEST_F(FileIo, WithoutABlockCompressModeFollowsTheTabs)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bytes);
         releaseAllLines();
-        editorSettings.compressMode = 7;
+        win.settings.compressMode = 7;
         long consumed = load(c.bytes);
         EXPECT_FALSE(readSettingsBlock(consumed - 1));
-        EXPECT_EQ(editorSettings.compressMode, c.compress);
-        EXPECT_EQ(editorSettings.rightMargin, 80);
+        EXPECT_EQ(win.settings.compressMode, c.compress);
+        EXPECT_EQ(win.settings.rightMargin, 80);
         fclose(editFile);
         editFile = nullptr;
     }
@@ -344,7 +344,7 @@ TEST_F(FileIo, ATruncatedRecordChangesNothing)
     strcpy(alternateKeys[0], "kept");
     long consumed = load("x\r\n" + signatureBytes + std::string(40, '\x01'));
     EXPECT_FALSE(readSettingsBlock(consumed - 1));
-    EXPECT_EQ(editorSettings.rightMargin, 80);
+    EXPECT_EQ(win.settings.rightMargin, 80);
     EXPECT_STREQ(alternateKeys[0], "kept");
 }
 
@@ -358,10 +358,10 @@ TEST_F(FileIo, LoadedSettingsAreMadeSafe)
         s.tabStops[i] = static_cast<int16_t>(1 + 3 * i); // no -1 at all
     long consumed = load(std::string("\x1a", 1) + signatureBytes.substr(1) + settingsRecordBytes(s) + blockEndBytes);
     EXPECT_TRUE(readSettingsBlock(consumed - 1));
-    EXPECT_EQ(editorSettings.rightMargin, 1);
-    EXPECT_EQ(editorSettings.sortZoneStop, 20);
-    EXPECT_EQ(editorSettings.tabStops[tabStopCount - 1], -1);
-    EXPECT_EQ(editorSettings.tabStops[tabStopCount - 2], 1 + 3 * (tabStopCount - 2));
+    EXPECT_EQ(win.settings.rightMargin, 1);
+    EXPECT_EQ(win.settings.sortZoneStop, 20);
+    EXPECT_EQ(win.settings.tabStops[tabStopCount - 1], -1);
+    EXPECT_EQ(win.settings.tabStops[tabStopCount - 2], 1 + 3 * (tabStopCount - 2));
 }
 
 TEST_F(FileIo, AlternateKeyLinesAreReadSafely)
@@ -442,19 +442,19 @@ TEST_F(FileIo, CompressedLinesLoadBackAsTheyWere)
 TEST_F(FileIo, SavedFileBytes)
 {
     EXPECT_EQ(save({"one", "", "a       b", "keep  "}), std::string("one\r\n\r\na\tb\r\nkeep\r\n\x1a"));
-    editorSettings.compressMode = 0;
+    win.settings.compressMode = 0;
     EXPECT_EQ(save({"a       b", "keep  "}), std::string("a       b\r\nkeep  \r\n\x1a"));
     EXPECT_EQ(save({}), std::string("\x1a", 1));
 }
 
 TEST_F(FileIo, SaveWithTheSettingsAttached)
 {
-    editorSettings.rightMargin = 65;
+    win.settings.rightMargin = 65;
     strcpy(alternateKeys[alternateKeyIndex('W')], "second");
     strcpy(alternateKeys[alternateKeyIndex('Q')], "first");
     strcpy(alternateKeys[alternateKeyIndex('=')], "last");
     std::string bytes = save({"x"}, true);
-    std::string expected = "x\r\n" + signatureBytes + settingsRecordBytes(editorSettings) + "Q first\r\n" +
+    std::string expected = "x\r\n" + signatureBytes + settingsRecordBytes(win.settings) + "Q first\r\n" +
                            "W second\r\n" + "= last\r\n" + blockEndBytes;
     EXPECT_EQ(bytes, expected);
 
@@ -464,7 +464,7 @@ TEST_F(FileIo, SaveWithTheSettingsAttached)
     releaseAllLines();
     long consumed = load(bytes);
     EXPECT_TRUE(readSettingsBlock(consumed - 1));
-    EXPECT_EQ(editorSettings.rightMargin, 65);
+    EXPECT_EQ(win.settings.rightMargin, 65);
     EXPECT_STREQ(alternateKeys[alternateKeyIndex('W')], "second");
     EXPECT_EQ(tableLines(), Lines{"x"});
 }
@@ -500,22 +500,22 @@ TEST_F(FileIo, BackupNames)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        fileName = path(c.name);
-        writeFile(fileName, "old\r\n\x1a");
+        win.fileName = path(c.name);
+        writeFile(win.fileName, "old\r\n\x1a");
         writeFile(path(c.backup), "older");
         EXPECT_EQ(save({"new"}), "new\r\n\x1a");
         EXPECT_EQ(readFile(path(c.backup)), "old\r\n\x1a");
     }
     // Saving a new file makes no backup.
-    fileName = path("fresh.txt");
+    win.fileName = path("fresh.txt");
     save({"n"});
     EXPECT_FALSE(fs::exists(path("fresh.BAK")));
 }
 
 TEST_F(FileIo, SavingABackupFileUnderItsOwnNameKeepsIt)
 {
-    fileName = path("notes.BAK");
-    writeFile(fileName, "old");
+    win.fileName = path("notes.BAK");
+    writeFile(win.fileName, "old");
     EXPECT_EQ(save({"new"}), "new\r\n\x1a");
     EXPECT_EQ(fs::directory_iterator(dir)->path().filename(), "notes.BAK");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
@@ -523,16 +523,16 @@ TEST_F(FileIo, SavingABackupFileUnderItsOwnNameKeepsIt)
 
 TEST_F(FileIo, SavingKeepsPermissionsAndSymbolicLinks)
 {
-    writeFile(fileName, "secret");
-    fs::permissions(fileName, fs::perms::owner_read | fs::perms::owner_write);
+    writeFile(win.fileName, "secret");
+    fs::permissions(win.fileName, fs::perms::owner_read | fs::perms::owner_write);
     save({"still secret"});
-    EXPECT_EQ(fs::status(fileName).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(win.fileName).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
     // Through a link the text reaches the file it names; the link stays.
     fs::create_directory(path("real"));
     writeFile(path("real/notes.txt"), "old");
     fs::create_symlink("real/notes.txt", path("link.txt"));
-    fileName = path("link.txt");
+    win.fileName = path("link.txt");
     save({"new"});
     EXPECT_TRUE(fs::is_symlink(path("link.txt")));
     EXPECT_EQ(readFile(path("real/notes.txt")), "new\r\n\x1a");
@@ -546,7 +546,7 @@ TEST_F(FileIo, SaveScreenIsPutBackAndTheToneSounds)
     save({"x"});
     EXPECT_EQ(virtRowText(11) + virtRowText(12) + virtRowText(13), before);
     EXPECT_EQ(virtualConsole.tones.size(), 2u); // before and after
-    editorSettings.soundMode = 0;
+    win.settings.soundMode = 0;
     save({"x"});
     EXPECT_EQ(virtualConsole.tones.size(), 2u);
 }
@@ -556,25 +556,25 @@ TEST_F(FileIo, NamesAskedAtThePrompt)
     setLines({"x"});
     // Esc cancels and writes nothing.
     pushKeys("<Esc>");
-    EXPECT_FALSE(saveLines(0, lineCount, false, true));
-    EXPECT_FALSE(fs::exists(fileName));
+    EXPECT_FALSE(saveLines(0, win.lineCount, false, true));
+    EXPECT_FALSE(fs::exists(win.fileName));
     // Another name typed in.
     answerSaveName(path("other.txt"));
-    EXPECT_TRUE(saveLines(0, lineCount, false, true));
+    EXPECT_TRUE(saveLines(0, win.lineCount, false, true));
     EXPECT_EQ(readFile(path("other.txt")), "x\r\n\x1a");
     // An empty answer, and a name that cannot be created.
     for (const std::string &name : {std::string(), path("no/such/dir")}) {
         lastMessageShown = -1;
         answerSaveName(name);
         pushKeys("<Esc>");
-        EXPECT_FALSE(saveLines(0, lineCount, false, true));
+        EXPECT_FALSE(saveLines(0, win.lineCount, false, true));
         EXPECT_EQ(lastMessageShown, 12); // "Illegal Filename"
     }
     // A directory is no file name either, and it stays where it was.
     fs::create_directory(path("sub.d"));
     answerSaveName(path("sub.d"));
     pushKeys("<Esc>");
-    EXPECT_FALSE(saveLines(0, lineCount, false, true));
+    EXPECT_FALSE(saveLines(0, win.lineCount, false, true));
     EXPECT_TRUE(fs::is_directory(path("sub.d")));
     EXPECT_FALSE(fs::exists(path("sub.BAK")));
 }
@@ -583,10 +583,10 @@ TEST_F(FileIo, ALongNameAcceptedUnchangedIsUsedWhole)
 {
     std::string deep = path(std::string(70, 'd'));
     fs::create_directory(deep);
-    fileName = deep + "/WORK.C";
-    ASSERT_GT(fileName.size(), 64u);
+    win.fileName = deep + "/WORK.C";
+    ASSERT_GT(win.fileName.size(), 64u);
     save({"x"});
-    EXPECT_EQ(readFile(fileName), "x\r\n\x1a");
+    EXPECT_EQ(readFile(win.fileName), "x\r\n\x1a");
 }
 
 TEST_F(FileIo, AFullDeviceFailsTheSave)
@@ -594,7 +594,7 @@ TEST_F(FileIo, AFullDeviceFailsTheSave)
     setLines({"one", "two"});
     answerSaveName("/dev/full");
     pushKeys("<Esc>");
-    EXPECT_FALSE(saveLines(0, lineCount, true, true));
+    EXPECT_FALSE(saveLines(0, win.lineCount, true, true));
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_EQ(tableLines(), (Lines{"one", "two"}));
@@ -620,7 +620,7 @@ struct FileSizeLimit {
 
 TEST_F(FileIo, AFailedWriteKeepsThePreviousFile)
 {
-    writeFile(fileName, "old text\r\n\x1a");
+    writeFile(win.fileName, "old text\r\n\x1a");
     writeFile(path("WORK.BAK"), "older");
     Lines lines(200, std::string(40, 'n'));
     setLines(lines);
@@ -628,10 +628,10 @@ TEST_F(FileIo, AFailedWriteKeepsThePreviousFile)
     pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
-        EXPECT_FALSE(saveLines(0, lineCount, false, true));
+        EXPECT_FALSE(saveLines(0, win.lineCount, false, true));
     }
     EXPECT_EQ(lastFileError, fileWriteFailed);
-    EXPECT_EQ(readFile(fileName), "old text\r\n\x1a");
+    EXPECT_EQ(readFile(win.fileName), "old text\r\n\x1a");
     EXPECT_EQ(tableLines(), lines);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
@@ -639,25 +639,25 @@ TEST_F(FileIo, AFailedWriteKeepsThePreviousFile)
 TEST_F(FileIo, AFailedWriteWithoutBackupKeepsThePreviousFile)
 {
     // A ".BAK" file is its own backup name: no backup can be made of it.
-    fileName = path("keep.BAK");
-    writeFile(fileName, "only copy");
+    win.fileName = path("keep.BAK");
+    writeFile(win.fileName, "only copy");
     setLines(Lines(200, std::string(40, 'n')));
     pushKeys("<Enter>");
     pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
-        EXPECT_FALSE(saveLines(0, lineCount, false, true));
+        EXPECT_FALSE(saveLines(0, win.lineCount, false, true));
     }
-    EXPECT_EQ(readFile(fileName), "only copy");
+    EXPECT_EQ(readFile(win.fileName), "only copy");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(FileIo, AFailedBlockWriteAndPasteReportFailure)
 {
     setLines(Lines(200, std::string(40, 'n')));
-    blockDefined = 2;
-    blockStart = 0;
-    blockStop = 199;
+    win.blockDefined = 2;
+    win.blockStart = 0;
+    win.blockStop = 199;
     writeFile(pasteFileName, "old paste");
     pushKeys("<Esc>");
     {
@@ -679,18 +679,18 @@ TEST_F(FileIo, SaveBlock)
     EXPECT_EQ(lastMessageShown, 16); // "Block Not Defined"
 
     // A one-line block marked with a single F8.
-    blockDefined = 1;
-    blockStart = 2;
+    win.blockDefined = 1;
+    win.blockStart = 2;
     answerSaveName(path("put.txt"));
     EXPECT_TRUE(saveBlock(false));
-    EXPECT_EQ(blockDefined, 2);
+    EXPECT_EQ(win.blockDefined, 2);
     EXPECT_EQ(readFile(path("put.txt")), "c\r\n\x1a");
     EXPECT_EQ(saveName, path("put.txt"));
     EXPECT_FALSE(blockPutMode);
 
     // To the paste file: no prompt, no box, no backup.
-    blockStart = 1;
-    blockStop = 3;
+    win.blockStart = 1;
+    win.blockStop = 3;
     writeFile(pasteFileName, "old");
     EXPECT_TRUE(saveBlock(true));
     EXPECT_EQ(readFile(pasteFileName), "b\r\nc\r\nd\r\n\x1a");
@@ -705,36 +705,36 @@ TEST_F(FileIo, InsertFileFollowsTheCurrentLine)
 {
     writeFile(path("get.txt"), "x\r\ny\tz\r\n\x1a");
     setLines({"a", "b", "c", "d"});
-    currentLine = 1;
-    blockDefined = 2;
-    blockStart = 2;
-    blockStop = 3;
+    win.currentLine = 1;
+    win.blockDefined = 2;
+    win.blockStart = 2;
+    win.blockStop = 3;
     insertFile(path("get.txt"));
     EXPECT_EQ(tableLines(), (Lines{"a", "b", "x", "y       z", "c", "d"}));
-    EXPECT_EQ(blockStart, 4);
-    EXPECT_EQ(blockStop, 5);
+    EXPECT_EQ(win.blockStart, 4);
+    EXPECT_EQ(win.blockStop, 5);
     EXPECT_EQ(editFile, nullptr);
-    EXPECT_EQ(virtRowTrimmed(firstTextRow + 2 - 1).substr(0, 1), "x"); // 0-based row
+    EXPECT_EQ(virtRowTrimmed(win.firstTextRow + 2 - 1).substr(0, 1), "x"); // 0-based row
 }
 
 TEST_F(FileIo, InsertFileAtTheEndOrIntoABlock)
 {
     writeFile(path("get.txt"), "x\ny\n");
     setLines({"a", "b"});
-    currentLine = 1; // the last line
+    win.currentLine = 1; // the last line
     insertFile(path("get.txt"));
     EXPECT_EQ(tableLines(), (Lines{"a", "b", "x", "y"}));
 
     // Inside a block, the block grows by the inserted lines.
     setLines({"a", "b", "c"});
-    currentLine = 0;
-    blockDefined = 2;
-    blockStart = 0;
-    blockStop = 1;
+    win.currentLine = 0;
+    win.blockDefined = 2;
+    win.blockStart = 0;
+    win.blockStop = 1;
     insertFile(path("get.txt"));
     EXPECT_EQ(tableLines(), (Lines{"a", "x", "y", "b", "c"}));
-    EXPECT_EQ(blockStart, 0);
-    EXPECT_EQ(blockStop, 3);
+    EXPECT_EQ(win.blockStart, 0);
+    EXPECT_EQ(win.blockStop, 3);
 }
 
 TEST_F(FileIo, InsertFileErrors)
@@ -748,7 +748,7 @@ TEST_F(FileIo, InsertFileErrors)
     // Too many lines: the lines read so far are kept.
     useTable(4);
     setLines({"a", "b"});
-    currentLine = 0;
+    win.currentLine = 0;
     writeFile(path("get.txt"), "x\ny\nz\n");
     pushKeys("<Esc>");
     insertFile(path("get.txt"));
