@@ -12,6 +12,7 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
 #include "platform/virtual.h"
+#include "tests/support/pushkeys.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ std::string lineAt(int index)
 void runPushedKeys()
 {
     editorExit = false;
-    virtPushKey(96, 0);
+    pushKeys("<C-F3>");
     ASSERT_TRUE(runEditor(true));
     EXPECT_TRUE(virtualConsole.keys.empty()) << "every key was taken";
 }

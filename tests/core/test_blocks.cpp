@@ -19,10 +19,9 @@
 #include "editor/editing/disped.h"
 #include "platform/virtual.h"
 #include "tests/core/sessionfixture.h"
+#include "tests/support/pushkeys.h"
 
 namespace {
-
-const unsigned char ctrlF7 = 100, ctrlF8 = 101, ctrlF9 = 102, ctrlF10 = 103, f8 = 66;
 
 // A session on lines "L0", "L1", ... in a table of tableSize entries.
 struct Blocks : ::testing::Test {
@@ -42,16 +41,13 @@ struct Blocks : ::testing::Test {
         win.blockStop = stop;
     }
     void cursorOn(int line) { win.cursorRow = win.firstTextRow + line - win.topLine; }
-    // Runs the keys in the command loop, Esc after each for a possible message box
-    // (Esc alone does nothing in the editor), then Ctrl+F3.
-    void keys(std::initializer_list<unsigned char> scans)
+    // Runs one command key (in the notation of pushkeys.h) in the command loop, Esc
+    // after it for a possible message box (Esc alone does nothing in the editor),
+    // then Ctrl+F3.
+    void keys(const std::string &key)
     {
         editorExit = false;
-        for (unsigned char scan : scans) {
-            virtPushKey(scan, 0);
-            virtPushKey(1, 27);
-        }
-        virtPushKey(96, 0);
+        pushKeys(key + "<Esc><C-F3>");
         ASSERT_TRUE(runEditor(true));
         EXPECT_TRUE(virtualConsole.keys.empty()) << "every key was taken";
     }
@@ -83,7 +79,7 @@ TEST_F(Blocks, CopyAboveBelowOnAndInsideTheBlock)
         load(12);
         mark(c.start, c.stop);
         cursorOn(c.cursor);
-        keys({ctrlF7});
+        keys("<C-F7>");
         EXPECT_EQ(lines(), c.expected) << "block " << c.start << "-" << c.stop << ", cursor " << c.cursor;
         EXPECT_EQ(win.blockStart, c.blockStart) << "cursor " << c.cursor;
         EXPECT_EQ(win.blockStop, c.blockStop) << "cursor " << c.cursor;
@@ -108,7 +104,7 @@ TEST_F(Blocks, MoveAboveBelowOnAndInsideTheBlock)
         load(12);
         mark(c.start, c.stop);
         cursorOn(c.cursor);
-        keys({ctrlF9});
+        keys("<C-F9>");
         EXPECT_EQ(lines(), c.expected) << "block " << c.start << "-" << c.stop << ", cursor " << c.cursor;
         EXPECT_EQ(win.blockStart, c.blockStart) << "cursor " << c.cursor;
         EXPECT_EQ(win.blockStop, c.blockStop) << "cursor " << c.cursor;
@@ -125,7 +121,7 @@ TEST_F(Blocks, DeleteWithTheWindowInsideTheBlock)
     mark(5, 7);
     win.topLine = 6;
     cursorOn(20);
-    keys({ctrlF10});
+    keys("<C-F10>");
     EXPECT_EQ(win.lineCount, 37);
     EXPECT_EQ(win.topLine, 5) << "the window starts where the block was";
     EXPECT_EQ(lines()[4], "L4");
@@ -141,22 +137,22 @@ TEST_F(Blocks, DeleteWithTheWindowInsideTheBlock)
     load(40);
     mark(5, 7);
     win.topLine = 5;
-    keys({ctrlF10});
+    keys("<C-F10>");
     EXPECT_EQ(win.topLine, 5);
     EXPECT_EQ(lines()[5], "L8");
 }
 
 TEST_F(Blocks, CommandsWithoutABlockSoundTheAlarm)
 {
-    for (unsigned char scan : {ctrlF7, ctrlF9, ctrlF10}) {
+    for (const char *key : {"<C-F7>", "<C-F9>", "<C-F10>"}) {
         load(5);
-        keys({scan});
-        EXPECT_EQ(lines(), named({0, 1, 2, 3, 4})) << int(scan);
-        ASSERT_GE(virtualConsole.tones.size(), 2u) << int(scan);
+        keys(key);
+        EXPECT_EQ(lines(), named({0, 1, 2, 3, 4})) << key;
+        ASSERT_GE(virtualConsole.tones.size(), 2u) << key;
         EXPECT_EQ(lastMessageShown, -1);
     }
     load(5);
-    keys({ctrlF8});
+    keys("<C-F8>");
     EXPECT_TRUE(virtualConsole.tones.empty()) << "Clear without a block does nothing";
 }
 
@@ -166,7 +162,7 @@ TEST_F(Blocks, ClearUnmarksAndRedrawsInTheTextColour)
     mark(1, 2);
     drawWindow(0, win.firstTextRow);
     ASSERT_EQ(virtCell(win.firstTextRow, 0).attr, colours.selectColour);
-    keys({ctrlF8});
+    keys("<C-F8>");
     EXPECT_EQ(win.blockDefined, 0);
     EXPECT_EQ(win.blockStart, -1);
     EXPECT_EQ(win.blockStop, -1);
@@ -177,18 +173,18 @@ TEST_F(Blocks, F8MarksStartThenStopThenRefuses)
 {
     load(12);
     cursorOn(10);
-    keys({f8});
+    keys("<F8>");
     EXPECT_EQ(win.blockDefined, 1);
     EXPECT_EQ(win.blockStart, 10);
     EXPECT_EQ(win.blockStop, 10);
     EXPECT_EQ(virtRowTrimmed(24).substr(65, 3), "Blk");
     cursorOn(5);
-    keys({f8});
+    keys("<F8>");
     EXPECT_EQ(win.blockDefined, 2);
     EXPECT_EQ(win.blockStart, 5) << "a stop before the start becomes the start";
     EXPECT_EQ(win.blockStop, 10);
     cursorOn(7);
-    keys({f8});
+    keys("<F8>");
     EXPECT_EQ(lastMessageShown, errBlockDefined);
     EXPECT_EQ(win.blockStart, 5);
     EXPECT_EQ(win.blockStop, 10);
@@ -196,9 +192,9 @@ TEST_F(Blocks, F8MarksStartThenStopThenRefuses)
     // A single F8 makes a one-line block that the block commands complete.
     load(6);
     cursorOn(2);
-    keys({f8});
+    keys("<F8>");
     cursorOn(4);
-    keys({ctrlF9});
+    keys("<C-F9>");
     EXPECT_EQ(lines(), named({0, 1, 3, 4, 2, 5}));
     EXPECT_EQ(win.blockDefined, 2);
     EXPECT_EQ(win.blockStart, 4);
@@ -213,7 +209,7 @@ TEST_F(Blocks, CopyKeepsEmptyLinesEmptyAndCapacitiesEqual)
     ASSERT_TRUE(ensureLineRoom(1, 40));
     mark(1, 2);
     cursorOn(4);
-    keys({ctrlF7});
+    keys("<C-F7>");
     EXPECT_EQ(lines(), named({0, 1, -1, 3, 4, 1, -1, 5}));
     EXPECT_EQ(win.lineTable[6].text, nullptr) << "a line without storage is copied as one";
     EXPECT_EQ(win.lineTable[5].capacity, win.lineTable[1].capacity);
@@ -225,7 +221,7 @@ TEST_F(Blocks, CopyBelowTheFileExtendsItToTheCursor)
     load(4);
     mark(0, 1);
     cursorOn(6);
-    keys({ctrlF7});
+    keys("<C-F7>");
     EXPECT_EQ(lines(), named({0, 1, 2, 3, -1, -1, -1, 0, 1}));
 }
 
@@ -234,7 +230,7 @@ TEST_F(Blocks, CopyThatDoesNotFitTheTableIsRefused)
     load(10, 12);
     mark(0, 2);
     cursorOn(9);
-    keys({ctrlF7});
+    keys("<C-F7>");
     EXPECT_EQ(lastMessageShown, errNoMoreLines);
     EXPECT_EQ(lines(), named({0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << "nothing is copied, nothing lost";
 
@@ -242,7 +238,7 @@ TEST_F(Blocks, CopyThatDoesNotFitTheTableIsRefused)
     load(8, 12);
     mark(0, 2);
     cursorOn(10);
-    keys({ctrlF7});
+    keys("<C-F7>");
     EXPECT_EQ(lastMessageShown, errNoMoreLines);
     EXPECT_EQ(win.lineCount, 8);
 
@@ -250,7 +246,7 @@ TEST_F(Blocks, CopyThatDoesNotFitTheTableIsRefused)
     load(9, 12);
     mark(0, 2);
     cursorOn(4);
-    keys({ctrlF7});
+    keys("<C-F7>");
     EXPECT_EQ(lastMessageShown, -1);
     EXPECT_EQ(lines(), named({0, 1, 2, 3, 4, 0, 1, 2, 5, 6, 7, 8}));
 
@@ -258,7 +254,7 @@ TEST_F(Blocks, CopyThatDoesNotFitTheTableIsRefused)
     load(12, 12);
     mark(0, 2);
     cursorOn(11);
-    keys({ctrlF9});
+    keys("<C-F9>");
     EXPECT_EQ(lastMessageShown, -1);
     EXPECT_EQ(lines(), named({3, 4, 5, 6, 7, 8, 9, 10, 11, 0, 1, 2}));
 }
@@ -279,7 +275,6 @@ TEST_F(Blocks, DeleteBlockLeavesMarksAndCountToTheCaller)
 
 TEST_F(Blocks, CtrlF5CopiesTheSpanButNeverPast255)
 {
-    const unsigned char ctrlF5 = 98, ctrlF6 = 99;
     load(3);
     std::string full(253, 'x');
     strcpy(win.lineTable[2].text, "abcdef");
@@ -289,7 +284,7 @@ TEST_F(Blocks, CtrlF5CopiesTheSpanButNeverPast255)
     spanEndColumn = 5;
     cursorOn(0);
     win.cursorColumn = 3;
-    keys({ctrlF5});
+    keys("<C-F5>");
     EXPECT_EQ(lines()[0], "L0bcd");
     EXPECT_FALSE(spanMarked);
 
@@ -303,8 +298,8 @@ TEST_F(Blocks, CtrlF5CopiesTheSpanButNeverPast255)
     spanStartColumn = 2;
     spanEndColumn = 5;
     cursorOn(0);
-    virtPushKey(82, 0); // insert mode
-    keys({ctrlF5});
+    pushKeys("<Ins>"); // insert mode
+    keys("<C-F5>");
     EXPECT_EQ(lines()[0], full);
     EXPECT_FALSE(virtualConsole.tones.empty());
 
@@ -312,7 +307,7 @@ TEST_F(Blocks, CtrlF5CopiesTheSpanButNeverPast255)
     load(3);
     cursorOn(0);
     win.cursorColumn = 2;
-    keys({ctrlF6});
+    keys("<C-F6>");
     EXPECT_EQ(lines(), (Lines{"LL1", "L2"}));
 }
 

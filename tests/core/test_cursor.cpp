@@ -15,16 +15,9 @@
 #include "editor/editing/cursor.h"
 #include "platform/virtual.h"
 #include "tests/core/sessionfixture.h"
+#include "tests/support/pushkeys.h"
 
 namespace {
-
-// Scan codes of the keys used here.
-enum : unsigned char {
-    keyHome = 71, keyUp = 72, keyPgUp = 73, keyLeft = 75, keyRight = 77, keyEnd = 79,
-    keyDown = 80, keyPgDn = 81, keyDel = 83, keyCtrlLeft = 115, keyCtrlRight = 116,
-    keyCtrlEnd = 117, keyCtrlPgDn = 118, keyCtrlHome = 119, keyShiftTab = 15,
-    keyAltF2 = 105, keyCtrlF3 = 96,
-};
 
 struct Cursor : ::testing::Test {
     void SetUp() override
@@ -55,21 +48,14 @@ struct Cursor : ::testing::Test {
         win.currentText = win.lineTable[win.currentLine].text;
         win.currentLength = win.currentText == nullptr ? 0 : static_cast<int>(strlen(win.currentText));
     }
-    // Runs the command loop over the keys; Ctrl+F3 ends it.
-    void keys(std::initializer_list<unsigned char> scanCodes)
+    // Runs the command loop over the keys (in the notation of pushkeys.h); Ctrl+F3
+    // ends it.
+    void keys(const std::string &notation)
     {
-        for (unsigned char scan : scanCodes)
-            virtPushKey(scan, 0);
-        virtPushKey(keyCtrlF3, 0);
+        pushKeys(notation + "<C-F3>");
         editorExit = false;
         ASSERT_TRUE(runEditor(true));
         sync();
-    }
-    void control(unsigned char charCode, int times = 1)
-    {
-        for (int i = 0; i < times; i++)
-            virtPushKey(0, charCode);
-        keys({});
     }
     void at(int column, int offset = 0)
     {
@@ -110,7 +96,7 @@ TEST_F(Cursor, EndLandsJustAfterTheLastCharacter)
     for (auto c : cases) {
         load({letters(c.length)});
         at(5, c.offset);
-        keys({keyEnd});
+        keys("<End>");
         EXPECT_EQ(win.horizontalOffset, c.wantOffset) << "length " << c.length;
         EXPECT_EQ(win.cursorColumn, c.wantColumn) << "length " << c.length;
     }
@@ -120,16 +106,16 @@ TEST_F(Cursor, RightAndLeftAtTheViewsEdges)
 {
     load({letters(250)});
     at(78, 175);
-    keys({keyRight});
+    keys("<Right>");
     EXPECT_EQ(win.horizontalOffset, 175);
     EXPECT_EQ(win.cursorColumn, 78);
     at(78, 10);
-    keys({keyRight});
+    keys("<Right>");
     EXPECT_EQ(win.horizontalOffset, 11);
     EXPECT_EQ(win.cursorColumn, 78);
     EXPECT_EQ(shown(3).substr(0, 3), "lmn") << "the window shows the shifted view";
     at(1, 2);
-    keys({keyLeft, keyLeft, keyLeft});
+    keys("<Left*3>");
     EXPECT_EQ(win.horizontalOffset, 0);
     EXPECT_EQ(win.cursorColumn, 1);
 }
@@ -139,11 +125,11 @@ TEST_F(Cursor, VerticalMovesStayInsideTheTable)
     load({"a", "b", "c"});
     win.topLine = maxLines - win.windowRows;
     win.cursorRow = win.bottomRow - 1;
-    keys({keyDown});
+    keys("<Down>");
     EXPECT_EQ(win.topLine, maxLines - win.windowRows);
     EXPECT_EQ(win.cursorRow, win.bottomRow - 1);
     win.topLine = maxLines - win.windowRows - 5;
-    keys({keyPgDn});
+    keys("<PgDn>");
     EXPECT_EQ(win.topLine, maxLines - win.windowRows) << "PgDn stops at the table's end";
     EXPECT_EQ(win.cursorRow, win.firstTextRow);
 
@@ -152,13 +138,13 @@ TEST_F(Cursor, VerticalMovesStayInsideTheTable)
     maxLines = 10;
     load({"a", "b"});
     win.cursorRow = win.firstTextRow + 8;
-    keys({keyDown, keyDown, keyDown});
+    keys("<Down*3>");
     EXPECT_EQ(win.topLine, 0);
     EXPECT_EQ(win.currentLine, 9);
-    keys({keyPgDn});
+    keys("<PgDn>");
     EXPECT_EQ(win.topLine, 0);
     win.cursorRow = win.firstTextRow + 9;
-    control(13);
+    keys("<Enter>");
     EXPECT_EQ(win.currentLine, 9) << "Enter stays in the table too";
 }
 
@@ -166,35 +152,35 @@ TEST_F(Cursor, UpDownAndPagesMoveTheView)
 {
     load({"l0", "l1", "l2"});
     win.cursorRow = win.bottomRow - 1;
-    keys({keyDown});
+    keys("<Down>");
     EXPECT_EQ(win.topLine, 1);
     EXPECT_EQ(win.cursorRow, win.bottomRow - 1);
     EXPECT_EQ(shown(3), "l1") << "the rows scrolled up";
     win.cursorRow = win.firstTextRow;
-    keys({keyUp});
+    keys("<Up>");
     EXPECT_EQ(win.topLine, 0);
     EXPECT_EQ(shown(3), "l0");
-    keys({keyUp});
+    keys("<Up>");
     EXPECT_EQ(win.topLine, 0);
     EXPECT_EQ(win.cursorRow, win.firstTextRow);
     win.topLine = 30;
-    keys({keyPgUp});
+    keys("<PgUp>");
     EXPECT_EQ(win.topLine, 10);
-    keys({keyPgUp, keyPgUp});
+    keys("<PgUp*2>");
     EXPECT_EQ(win.topLine, 0);
     win.cursorRow = 7;
     win.cursorColumn = 9;
-    keys({keyCtrlHome});
+    keys("<C-Home>");
     EXPECT_EQ(win.topLine, 4);
     EXPECT_EQ(win.cursorRow, win.firstTextRow);
     EXPECT_EQ(win.cursorColumn, 1);
-    keys({keyCtrlPgDn});
+    keys("<C-PgDn>");
     EXPECT_EQ(win.topLine, 0) << "a file shorter than the window";
     win.lineCount = 50;
-    keys({keyCtrlPgDn});
+    keys("<C-PgDn>");
     EXPECT_EQ(win.topLine, 29);
     win.cursorColumn = 9;
-    keys({keyHome});
+    keys("<Home>");
     EXPECT_EQ(win.cursorRow, win.firstTextRow);
     EXPECT_EQ(win.cursorColumn, 1);
     EXPECT_EQ(win.topLine, 29);
@@ -204,20 +190,20 @@ TEST_F(Cursor, WordMoves)
 {
     load({"alpha beta   gamma"});
     at(9); // inside "beta"
-    keys({keyCtrlLeft});
+    keys("<C-Left>");
     EXPECT_EQ(textPosition(win.cursorColumn), 6);
-    keys({keyCtrlLeft});
+    keys("<C-Left>");
     EXPECT_EQ(textPosition(win.cursorColumn), 0);
-    keys({keyCtrlLeft});
+    keys("<C-Left>");
     EXPECT_EQ(textPosition(win.cursorColumn), 0);
-    keys({keyCtrlRight});
+    keys("<C-Right>");
     EXPECT_EQ(textPosition(win.cursorColumn), 6);
-    keys({keyCtrlRight});
+    keys("<C-Right>");
     EXPECT_EQ(textPosition(win.cursorColumn), 13);
-    keys({keyCtrlRight});
+    keys("<C-Right>");
     EXPECT_EQ(textPosition(win.cursorColumn), 13) << "no word after the last one";
     at(40);
-    keys({keyCtrlLeft});
+    keys("<C-Left>");
     EXPECT_EQ(textPosition(win.cursorColumn), 13) << "from beyond the end: the last word";
 }
 
@@ -230,13 +216,13 @@ TEST_F(Cursor, WordMovesAcrossTheViewsEdges)
     text += "end";
     load({text});
     at(71); // position 70
-    keys({keyCtrlRight});
+    keys("<C-Right>");
     EXPECT_EQ(textPosition(win.cursorColumn), 80);
     EXPECT_GE(win.cursorColumn, 1);
     EXPECT_LE(win.cursorColumn, 78);
     EXPECT_EQ(win.horizontalOffset, static_cast<int>(text.size()) - 77) << "the line's end comes into view";
     at(1, 50);
-    keys({keyCtrlLeft});
+    keys("<C-Left>");
     EXPECT_EQ(textPosition(win.cursorColumn), 40);
     EXPECT_EQ(win.cursorColumn, 1);
     EXPECT_EQ(win.horizontalOffset, 40);
@@ -246,7 +232,7 @@ TEST_F(Cursor, WordMovesAcrossTheViewsEdges)
     far.replace(0, 80, std::string(79, 'a') + " ");
     load({far});
     at(5);
-    keys({keyCtrlRight});
+    keys("<C-Right>");
     EXPECT_EQ(textPosition(win.cursorColumn), 80);
     EXPECT_GE(win.cursorColumn, 1);
     EXPECT_LE(win.cursorColumn, 78);
@@ -255,35 +241,35 @@ TEST_F(Cursor, WordMovesAcrossTheViewsEdges)
 TEST_F(Cursor, DelAndBackspace)
 {
     load({"x", "abc"});
-    keys({keyDel});
+    keys("<Del>");
     EXPECT_EQ(win.lineTable[0].text, nullptr) << "a one-character line is released";
     EXPECT_EQ(shown(3), "");
     EXPECT_STREQ(undeleteRing[0], "x");
     win.cursorRow = 4;
     at(4);
     int index = undeleteIndex;
-    keys({keyDel});
+    keys("<Del>");
     EXPECT_EQ(line(1), "abc") << "Del after the end changes nothing";
     EXPECT_EQ(undeleteIndex, index) << "and pushes nothing";
     at(2);
-    keys({keyDel});
+    keys("<Del>");
     EXPECT_EQ(line(1), "ac");
     EXPECT_EQ(shown(4), "ac");
 
     load({"abc"});
-    control(8);
+    keys("<BS>");
     EXPECT_EQ(line(0), "abc") << "Backspace at position 0";
     at(7);
-    control(8, 3);
+    keys("<BS*3>");
     EXPECT_EQ(line(0), "abc") << "beyond the end Backspace only moves";
     EXPECT_EQ(win.cursorColumn, 4);
-    control(8);
+    keys("<BS>");
     EXPECT_EQ(line(0), "ab");
     EXPECT_EQ(shown(3), "ab");
-    control(8, 2);
+    keys("<BS*2>");
     EXPECT_EQ(win.lineTable[0].text, nullptr);
     at(1, 3);
-    control(8);
+    keys("<BS>");
     EXPECT_EQ(win.horizontalOffset, 2) << "at the left edge the view shifts";
     EXPECT_EQ(win.cursorColumn, 1);
 }
@@ -292,17 +278,17 @@ TEST_F(Cursor, CtrlEndDeletesToTheEndOfTheLine)
 {
     load({"hello world", "second"});
     at(6);
-    keys({keyCtrlEnd});
+    keys("<C-End>");
     EXPECT_EQ(line(0), "hello");
     EXPECT_EQ(shown(3), "hello");
     EXPECT_STREQ(undeleteRing[undeleteIndex], " world");
     win.cursorRow = 4;
     at(1);
-    keys({keyCtrlEnd});
+    keys("<C-End>");
     EXPECT_EQ(win.lineTable[1].text, nullptr) << "from position 0 the line is released";
     win.cursorRow = 3;
     at(6);
-    keys({keyAltF2, keyAltF2});
+    keys("<A-F2*2>");
     EXPECT_EQ(line(0), "hello worldsecond") << "kind-1 texts come back at the cursor, newest first";
 }
 
@@ -310,23 +296,23 @@ TEST_F(Cursor, TabMovesToTheTabStops)
 {
     load({"x"});
     at(3);
-    control(9);
+    keys("<Tab>");
     EXPECT_EQ(win.cursorColumn, 5);
     at(78);
-    control(9);
+    keys("<Tab>");
     EXPECT_EQ(win.cursorColumn, 78) << "the next stop, 80, is beyond the text columns";
     at(5);
-    keys({keyShiftTab});
+    keys("<S-Tab>");
     EXPECT_EQ(win.cursorColumn, 1);
-    keys({keyShiftTab});
+    keys("<S-Tab>");
     EXPECT_EQ(win.cursorColumn, 1);
     int16_t stops[] = {1, 20, 12, -1};
     memcpy(win.settings.tabStops, stops, sizeof stops);
     at(15);
-    control(9);
+    keys("<Tab>");
     EXPECT_EQ(win.cursorColumn, 20) << "the first greater stop in stored order";
     at(15);
-    keys({keyShiftTab});
+    keys("<S-Tab>");
     EXPECT_EQ(win.cursorColumn, 1);
 }
 
@@ -334,18 +320,18 @@ TEST_F(Cursor, EnterAndEscReturnToColumnOne)
 {
     load({letters(120), "b"});
     at(30, 40);
-    control(13);
+    keys("<Enter>");
     EXPECT_EQ(win.cursorRow, 4);
     EXPECT_EQ(win.cursorColumn, 1);
     EXPECT_EQ(win.horizontalOffset, 0);
     EXPECT_EQ(line(1), "b") << "Enter never splits a line";
     EXPECT_EQ(win.lineCount, 2);
     win.cursorRow = win.bottomRow - 1;
-    control(13);
+    keys("<Enter>");
     EXPECT_EQ(win.topLine, 1);
     EXPECT_EQ(win.cursorRow, win.bottomRow - 1);
     at(12, 7);
-    control(27);
+    keys("<Esc>");
     EXPECT_EQ(win.horizontalOffset, 0);
     EXPECT_EQ(win.cursorColumn, 1);
 }
@@ -379,7 +365,7 @@ TEST_F(Cursor, DeleteLineAndUndeleteIt)
     EXPECT_EQ(shown(5), "l4");
     EXPECT_EQ(shown(11), "l10");
     EXPECT_EQ(shown(12), "");
-    keys({keyAltF2});
+    keys("<A-F2>");
     EXPECT_EQ(win.lineCount, 10);
     EXPECT_EQ(line(2), "l4");
     EXPECT_EQ(line(3), "l3") << "given back after the current line";
@@ -400,7 +386,7 @@ TEST_F(Cursor, JoinReplacesTheRestOfTheLineByTheNext)
     EXPECT_EQ(line(0), "abcxyz");
     EXPECT_EQ(line(1), "tail");
     EXPECT_EQ(win.lineCount, 2);
-    keys({keyAltF2});
+    keys("<A-F2>");
     EXPECT_EQ(line(1), "def") << "the removed end comes back as a new line";
     EXPECT_EQ(line(2), "tail");
 
@@ -471,24 +457,24 @@ TEST_F(Cursor, NoCommandMakesALineLongerThan255)
     pushUndelete(undeleteWithinLine);
     at(5);
     before = beeps();
-    keys({keyAltF2});
+    keys("<A-F2>");
     EXPECT_GT(beeps(), before);
     EXPECT_EQ(line(0), letters(250));
     win.cursorRow = 4;
-    keys({keyAltF2});
+    keys("<A-F2>");
     EXPECT_EQ(line(1), "shoroldert") << "the refused entry hides no older one";
 
     // Every deletion fits back into an empty line, the longest included.
     load({std::string(255, 'w'), ""});
-    keys({keyCtrlEnd});
+    keys("<C-End>");
     win.cursorRow = 4;
-    keys({keyAltF2});
+    keys("<A-F2>");
     EXPECT_EQ(line(1), std::string(255, 'w'));
 
     // A whole 255-character line fits its entry and comes back whole.
     load({std::string(255, 'q'), "next"});
     deleteLine(deleteCurrentLine);
-    keys({keyAltF2});
+    keys("<A-F2>");
     EXPECT_EQ(line(1), std::string(255, 'q'));
 }
 
@@ -500,9 +486,7 @@ TEST_F(Cursor, TheRingKeepsThe32NewestDeletions)
         strcpy(scratchLine, text.c_str());
         pushUndelete(undeleteAsLine);
     }
-    for (int i = 0; i < 33; i++)
-        virtPushKey(keyAltF2, 0);
-    keys({});
+    keys("<A-F2*33>");
     EXPECT_EQ(win.lineCount, 33) << "the empty line and 32 given back";
     for (int i = 1; i <= 32; i++)
         EXPECT_EQ(line(i), "t" + std::to_string(i)) << "the oldest comes back last, t0 is gone";
@@ -515,10 +499,10 @@ TEST_F(Cursor, UndeleteAfterTheEndPadsAndExtendsTheFile)
     pushUndelete(undeleteWithinLine);
     win.cursorRow = 5;
     at(4);
-    keys({keyAltF2});
+    keys("<A-F2>");
     EXPECT_EQ(win.lineCount, 3);
     EXPECT_EQ(line(2), "   XY");
-    keys({keyAltF2});
+    keys("<A-F2>");
     EXPECT_EQ(line(2), "   XY") << "an exhausted ring does nothing";
 }
 
@@ -554,13 +538,13 @@ TEST_F(Spans, DelCutsTheSpanIntoTheRing)
 {
     load({"one two three"});
     mark(3, 5, 9);
-    keys({keyDel});
+    keys("<Del>");
     EXPECT_EQ(line(0), "one three");
     EXPECT_EQ(shown(3), "one three");
     EXPECT_FALSE(spanMarked);
     EXPECT_STREQ(undeleteRing[undeleteIndex], "two ");
     mark(3, 5, 30);
-    keys({keyDel});
+    keys("<Del>");
     EXPECT_EQ(line(0), "one ") << "a span past the end takes the rest of the line";
 }
 

@@ -18,6 +18,7 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
 #include "platform/virtual.h"
+#include "tests/support/pushkeys.h"
 
 namespace fs = std::filesystem;
 
@@ -137,12 +138,12 @@ TEST_F(Profiles, RefusedAndMissingFilesLeaveNoFileInMemory)
 {
     writeFile(current / "tool.EXE", "MZ");
     win.fileName = "tool.EXE";
-    virtPushKey(1, 27);
+    pushKeys("<Esc>");
     EXPECT_FALSE(openFile());
     EXPECT_EQ(lastMessageShown, errCannotEditProgram);
 
     win.fileName = "missing.txt";
-    virtPushKey(1, 27);
+    pushKeys("<Esc>");
     EXPECT_FALSE(openFile());
     EXPECT_EQ(lastMessageShown, errFileNotFound);
     EXPECT_EQ(win.lineCount, 0);

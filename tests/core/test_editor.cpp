@@ -14,6 +14,7 @@
 #include "editor/editing/disped.h"
 #include "platform/virtual.h"
 #include "tests/core/sessionfixture.h"
+#include "tests/support/pushkeys.h"
 
 namespace {
 
@@ -25,12 +26,10 @@ std::string row(int r)
 // A fresh session with these lines in the table and the editing screen drawn.
 struct Session : ::testing::Test {
     void load(const Lines &texts) { loadSession(texts); win.fileName = "abc"; }
-    // Types the keys in the command loop; Ctrl+F3 ends it.
+    // Types the text in the command loop (after Ins when `insert`); Ctrl+F3 ends it.
     void type(const std::string &text, bool insert = false)
     {
-        if (insert)
-            virtPushKey(82, 0);
-        virtPushText(text);
+        pushKeys((insert ? "<Ins>" : "") + text);
         runPushedKeys();
     }
     std::string line(int i) { return lineAt(i); }

@@ -21,21 +21,15 @@
 #include "editor/ui/pulldown.h"
 #include "platform/virtual.h"
 #include "tests/core/sessionfixture.h"
+#include "tests/support/pushkeys.h"
 
 namespace {
 
-const unsigned char f1 = 59, f3 = 61, f4 = 62, f5 = 63, f7 = 65, f9 = 67;
-
-void pushEnter() { virtPushKey(28, 13); }
-void pushEscape() { virtPushKey(1, 27); }
-
-// Answers a history prompt: takes the first slot, clears it and types the text.
+// Answers a history prompt: takes the first slot, clears it (Ctrl+End empties the
+// field from its start) and types the text.
 void pushAnswer(const std::string &text)
 {
-    pushEnter();
-    virtPushKey(117, 0); // Ctrl+End empties the field from its start
-    virtPushText(text);
-    pushEnter();
+    pushKeys("<Enter><C-End>" + text + "<Enter>");
 }
 
 struct FunctionKeys : ::testing::Test {
@@ -48,19 +42,18 @@ struct FunctionKeys : ::testing::Test {
         win.settings.verifyMode = 0;
     }
     void TearDown() override { mouseEnabled = true; }
-    void key(unsigned char scan) { virtPushKey(scan, 0); }
     // Runs what was pushed in the command loop, ended by Ctrl+F3.
     void run() { runPushedKeys(); }
     Lines lines() { return sessionLines(); }
     std::string screenRow(int row) { return virtRowText(row - 1).substr(0, 79); }
     void find(const std::string &text)
     {
-        key(f4);
+        pushKeys("<F4>");
         pushAnswer(text);
     }
     void replace(const std::string &search, const std::string &with)
     {
-        key(f1);
+        pushKeys("<F1>");
         pushAnswer(search);
         pushAnswer(with);
     }
@@ -81,7 +74,7 @@ TEST_F(FunctionKeys, InsertOnTheLastRowScrollsAndOtherwiseOpensARow)
     load(numbered(40));
     win.cursorRow = win.bottomRow - 1; // line 20
     win.cursorColumn = 7;
-    key(f3);
+    pushKeys("<F3>");
     run();
     EXPECT_EQ(win.lineCount, 41);
     EXPECT_EQ(lines()[21], "");
@@ -95,7 +88,7 @@ TEST_F(FunctionKeys, InsertOnTheLastRowScrollsAndOtherwiseOpensARow)
     // One row above the last: the last row is blanked.
     load(numbered(40));
     win.cursorRow = win.bottomRow - 2;
-    key(f3);
+    pushKeys("<F3>");
     run();
     EXPECT_EQ(win.topLine, 0);
     EXPECT_EQ(win.cursorRow, win.bottomRow - 1);
@@ -103,7 +96,7 @@ TEST_F(FunctionKeys, InsertOnTheLastRowScrollsAndOtherwiseOpensARow)
 
     // On the first row the rows below move down.
     load(numbered(40));
-    key(f3);
+    pushKeys("<F3>");
     run();
     EXPECT_EQ(win.cursorRow, win.firstTextRow + 1);
     EXPECT_EQ(screenRow(win.firstTextRow + 1), std::string(79, ' '));
@@ -112,7 +105,7 @@ TEST_F(FunctionKeys, InsertOnTheLastRowScrollsAndOtherwiseOpensARow)
     // With the view shifted it comes back to the first column.
     load(numbered(40));
     win.horizontalOffset = 3;
-    key(f3);
+    pushKeys("<F3>");
     run();
     EXPECT_EQ(win.horizontalOffset, 0);
     EXPECT_EQ(screenRow(win.firstTextRow).substr(0, 7), "line 0 ");
@@ -126,11 +119,11 @@ TEST_F(FunctionKeys, InsertFollowsTheBlock)
     win.blockStart = 2;
     win.blockStop = 4;
     win.cursorRow = win.firstTextRow + 4; // on the block's last line: the block does not grow
-    key(f3);
+    pushKeys("<F3>");
     run();
     EXPECT_EQ(win.blockStop, 4);
     win.cursorRow = win.firstTextRow + 2; // inside: it grows
-    key(f3);
+    pushKeys("<F3>");
     run();
     EXPECT_EQ(win.blockStart, 2);
     EXPECT_EQ(win.blockStop, 5);
@@ -150,14 +143,14 @@ TEST_F(FunctionKeys, SplitAtTheStartInTheMiddleAndBeyondTheEnd)
     for (const Case &c : cases) {
         load({"abcdef", "next"});
         win.cursorColumn = c.column;
-        key(f5);
+        pushKeys("<F5>");
         run();
         EXPECT_EQ(lines(), c.expected) << "column " << c.column;
         EXPECT_EQ(win.cursorColumn, c.column) << "the cursor stays";
         EXPECT_EQ(win.cursorRow, win.firstTextRow);
     }
     load({"abcdef", "next"});
-    key(f5);
+    pushKeys("<F5>");
     run();
     EXPECT_EQ(win.lineTable[0].text, nullptr) << "a line split at its start is released";
 }
@@ -167,7 +160,7 @@ TEST_F(FunctionKeys, SplitOnTheLastRowKeepsTheView)
     load(numbered(30));
     win.cursorRow = win.bottomRow - 1; // line 20
     win.cursorColumn = 5;
-    key(f5);
+    pushKeys("<F5>");
     run();
     EXPECT_EQ(lines()[20], "line");
     EXPECT_EQ(lines()[21], " 20");
@@ -180,7 +173,7 @@ TEST_F(FunctionKeys, SplitOnTheLastRowKeepsTheView)
 TEST_F(FunctionKeys, DuplicateCopiesTheLineAndMovesTheCursor)
 {
     load({"twenty characters..", "b"});
-    key(f7);
+    pushKeys("<F7>");
     run();
     EXPECT_EQ(lines(), (Lines{"twenty characters..", "twenty characters..", "b"}));
     EXPECT_EQ(win.lineTable[1].capacity, 32);
@@ -189,7 +182,7 @@ TEST_F(FunctionKeys, DuplicateCopiesTheLineAndMovesTheCursor)
     // On the last text row the cursor stays and the copy shows on that row.
     load(numbered(30));
     win.cursorRow = win.bottomRow - 1;
-    key(f7);
+    pushKeys("<F7>");
     run();
     EXPECT_EQ(win.cursorRow, win.bottomRow - 1);
     EXPECT_EQ(win.topLine, 0);
@@ -202,12 +195,12 @@ TEST_F(FunctionKeys, FullTableRefusesTheLineCommands)
     int saved = maxLines;
     load({"a", "b", "c"});
     win.lineCount = maxLines;
-    for (unsigned char scan : {f3, f5, f7}) {
-        key(scan);
-        pushEscape();
+    for (const char *key : {"<F3>", "<F5>", "<F7>"}) {
+        pushKeys(key);
+        pushKeys("<Esc>");
         lastMessageShown = -1;
         run();
-        EXPECT_EQ(lastMessageShown, errNoMoreLines) << int(scan);
+        EXPECT_EQ(lastMessageShown, errNoMoreLines) << key;
         EXPECT_EQ(win.lineCount, saved);
     }
     win.lineCount = 3;
@@ -216,7 +209,7 @@ TEST_F(FunctionKeys, FullTableRefusesTheLineCommands)
 TEST_F(FunctionKeys, F9SoundsTheAlarmOnly)
 {
     load({"a"});
-    key(f9);
+    pushKeys("<F9>");
     run();
     EXPECT_EQ(virtualConsole.tones.size(), 2u);
     EXPECT_EQ(lines(), Lines{"a"});
@@ -250,14 +243,14 @@ TEST_F(FunctionKeys, FindNotFoundLeavesTheCursor)
     load({"abc", "def"});
     win.cursorColumn = 2;
     find("zzz");
-    pushEscape();
+    pushKeys("<Esc>");
     run();
     EXPECT_EQ(lastMessageShown, errStringNotFound);
     EXPECT_EQ(win.cursorColumn, 2);
     // The search does not wrap around to the lines above.
     win.cursorRow = win.firstTextRow + 1;
     find("abc");
-    pushEscape();
+    pushKeys("<Esc>");
     lastMessageShown = -1;
     run();
     EXPECT_EQ(lastMessageShown, errStringNotFound);
@@ -310,9 +303,9 @@ TEST_F(FunctionKeys, FindBeepsWithSoundOnAndKeepsItsHistory)
     EXPECT_FALSE(virtualConsole.tones.empty());
     EXPECT_STREQ(findHistory.entries[0], "b");
     // Again with the remembered string: Enter in the list, Enter in the prompt.
-    key(f4);
-    pushEnter();
-    pushEnter();
+    pushKeys("<F4>");
+    pushKeys("<Enter>");
+    pushKeys("<Enter>");
     run();
     EXPECT_EQ(win.cursorRow, win.firstTextRow + 1);
     EXPECT_EQ(win.cursorColumn, 1);
@@ -336,8 +329,8 @@ TEST_F(FunctionKeys, AnEarlierBreakDoesNotStopTheSearches)
 TEST_F(FunctionKeys, FindEscapeInTheListChangesNothing)
 {
     load({"abc abc"});
-    key(f4);
-    pushEscape();
+    pushKeys("<F4>");
+    pushKeys("<Esc>");
     run();
     EXPECT_EQ(win.cursorColumn, 1);
     EXPECT_EQ(lastMessageShown, -1);
@@ -384,7 +377,7 @@ TEST_F(FunctionKeys, ReplaceNothingFoundOrEmptySearch)
 {
     load({"abc", "abc"});
     replace("zz", "y");
-    pushEscape();
+    pushKeys("<Esc>");
     run();
     EXPECT_EQ(lastMessageShown, errStringNotFound);
     EXPECT_EQ(lastReplaceCount, 0);
@@ -392,7 +385,7 @@ TEST_F(FunctionKeys, ReplaceNothingFoundOrEmptySearch)
     // An empty search string finds nothing (and does not loop).
     lastMessageShown = -1;
     replace("", "y");
-    pushEscape();
+    pushKeys("<Esc>");
     run();
     EXPECT_EQ(lastMessageShown, errStringNotFound);
     EXPECT_EQ(lines(), (Lines{"abc", "abc"}));
@@ -403,9 +396,9 @@ TEST_F(FunctionKeys, ReplaceWithVerifyAsksForEachOccurrence)
     load({"ab ab", "xx", "ab"});
     win.settings.verifyMode = 1;
     replace("ab", "Q");
-    virtPushText("y\r"); // first: replaced
-    virtPushText("n\r"); // second: skipped
-    virtPushText("Y\r"); // third: replaced
+    pushKeys("y<Enter>"); // first: replaced
+    pushKeys("n<Enter>"); // second: skipped
+    pushKeys("Y<Enter>"); // third: replaced
     run();
     EXPECT_EQ(lines(), (Lines{"Q ab", "xx", "Q"}));
     EXPECT_EQ(lastReplaceCount, 2);
@@ -416,8 +409,8 @@ TEST_F(FunctionKeys, ReplaceWithVerifyAsksForEachOccurrence)
     load({"ab ab", "ab"});
     win.settings.verifyMode = 1;
     replace("ab", "Q");
-    virtPushText("y\r");
-    pushEscape();
+    pushKeys("y<Enter>");
+    pushKeys("<Esc>");
     run();
     EXPECT_EQ(lines(), (Lines{"Q ab", "ab"}));
 
@@ -425,9 +418,9 @@ TEST_F(FunctionKeys, ReplaceWithVerifyAsksForEachOccurrence)
     load({"ab", "ab"});
     win.settings.verifyMode = 1;
     replace("ab", "Q");
-    virtPushText("n\r");
-    virtPushText("x\r");
-    pushEscape();
+    pushKeys("n<Enter>");
+    pushKeys("x<Enter>");
+    pushKeys("<Esc>");
     run();
     EXPECT_EQ(lines(), (Lines{"ab", "ab"}));
     EXPECT_EQ(lastMessageShown, errStringNotFound);
@@ -441,7 +434,7 @@ TEST_F(FunctionKeys, VerifyOfAMatchRightOfTheViewRestoresTheView)
     win.settings.verifyMode = 1;
     win.horizontalOffset = 0;
     replace("ab", "Q");
-    virtPushText("y\r");
+    pushKeys("y<Enter>");
     run();
     EXPECT_EQ(lines()[1].substr(120, 2), "Q.");
     EXPECT_EQ(win.horizontalOffset, 0) << "the offset comes back";
@@ -454,7 +447,7 @@ TEST_F(FunctionKeys, ReplaceNeverMakesALineLongerThan255)
     nearlyFull.replace(100, 2, "ab");
     load({nearlyFull, "ab"});
     replace("ab", "abcde");
-    pushEscape(); // the message that some were left
+    pushKeys("<Esc>"); // the message that some were left
     run();
     // The first replacement makes the line 253 long, the second would pass 255.
     std::string expected = nearlyFull;
@@ -495,16 +488,10 @@ struct History : ::testing::Test {
 
 TEST_F(History, ShowsTheSlotsAndEditsThePickedOne)
 {
-    virtPushKey(80, 0); // Down: "second"
-    virtPushKey(80, 0);
-    virtPushKey(80, 0);
-    virtPushKey(80, 0);
-    virtPushKey(80, 0);
-    virtPushKey(80, 0); // six Downs wrap to "first"
-    virtPushKey(72, 0); // Up wraps to the sixth, empty slot
-    virtPushText("n");  // letters do nothing in the list
-    pushEnter();
-    virtPushText("new\r");
+    // Down goes to "second", six Downs wrap to "first", Up wraps to the sixth, empty
+    // slot; letters do nothing in the list.
+    pushKeys("<Down*6><Up>n<Enter>");
+    pushKeys("new<Enter>");
     std::string before = virtScreenText();
     EXPECT_TRUE(pickFromHistory(promptSearch, buffer, list));
     EXPECT_STREQ(buffer, "new");
@@ -515,9 +502,9 @@ TEST_F(History, ShowsTheSlotsAndEditsThePickedOne)
 
 TEST_F(History, EscapeInThePromptStillKeepsTheEditedText)
 {
-    pushEnter();
-    virtPushText("X");
-    pushEscape();
+    pushKeys("<Enter>");
+    pushKeys("X");
+    pushKeys("<Esc>");
     EXPECT_FALSE(pickFromHistory(promptReplace, buffer, list));
     EXPECT_STREQ(list.entries[0], "Xirst");
 }
@@ -529,7 +516,7 @@ TEST_F(History, MouseButtonsPickOrLeave)
     // A right-button press elsewhere does nothing; on the second entry it picks it.
     virtPushMouse(mouseRightDown, 5, 5);
     virtPushMouse(mouseRightDown, 18, 20); // 0-based row 18: screen row 19
-    pushEnter();
+    pushKeys("<Enter>");
     EXPECT_TRUE(pickFromHistory(promptSearch, buffer, list));
     EXPECT_STREQ(buffer, "second");
 

@@ -27,6 +27,7 @@
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/ctrlgrp.h"
 #include "platform/virtual.h"
+#include "tests/support/pushkeys.h"
 
 namespace fs = std::filesystem;
 
@@ -76,22 +77,11 @@ Lines tableLines()
     return lines;
 }
 
-void pushEscape()
-{
-    virtPushKey(1, 27);
-}
-
-void pushEnter()
-{
-    virtPushKey(28, 13);
-}
-
-// Answers "Enter Name to Save File Under:" with `name` in place of the proposal.
+// Answers "Enter Name to Save File Under:" with `name` in place of the proposal
+// (Ctrl+End takes the proposal away).
 void answerSaveName(const std::string &name)
 {
-    virtPushKey(117, 0); // Ctrl+End: the proposal goes
-    virtPushText(name);
-    pushEnter();
+    pushKeys("<C-End>" + name + "<Enter>");
 }
 
 std::string settingsRecordBytes(const EditorSettings &s)
@@ -160,7 +150,7 @@ struct FileIo : ::testing::Test {
     std::string save(const Lines &lines, bool attach = false)
     {
         setLines(lines);
-        pushEnter();
+        pushKeys("<Enter>");
         EXPECT_TRUE(saveLines(0, win.lineCount, attach ? withSettingsBlock : textOnly, proposeFileName));
         return readFile(win.fileName);
     }
@@ -240,7 +230,7 @@ TEST_F(FileIo, LoadingReadsAcrossBlocks)
 TEST_F(FileIo, MaxLinesLinesAreTooLong)
 {
     useTable(4);
-    pushEscape();
+    pushKeys("<Esc>");
     EXPECT_EQ(load("a\nb\nc\nd\n"), -1);
     EXPECT_EQ(lastMessageShown, errFileTooLong);
     EXPECT_EQ(win.lineCount, 4); // the index reached
@@ -260,7 +250,7 @@ TEST_F(FileIo, LoadingIntoAFullTableStoresNothing)
     writeFile(path("more"), "x\n");
     editFile = fopen(path("more").c_str(), "r+b");
     int index = 3;
-    pushEscape();
+    pushKeys("<Esc>");
     EXPECT_EQ(loadLines(index), -1);
     EXPECT_EQ(index, 3);
     EXPECT_EQ(lastMessageShown, errFileTooLong);
@@ -268,7 +258,7 @@ TEST_F(FileIo, LoadingIntoAFullTableStoresNothing)
 
 TEST_F(FileIo, AFileWithNulBytesIsRefused)
 {
-    pushEscape();
+    pushKeys("<Esc>");
     EXPECT_EQ(load(std::string("ab\0cd\n", 6)), -1);
     EXPECT_EQ(lastFileError, fileHasNulBytes);
     // The refusal comes in the error box, and the screen is put back afterwards.
@@ -482,7 +472,7 @@ TEST_F(FileIo, ProfileSaveWritesOnlyTheBlock)
     setLines({"the text is not written"});
     strcpy(alternateKeys[alternateKeyIndex('A')], "alpha");
     saveName = path("C.Ini");
-    pushEnter();
+    pushKeys("<Enter>");
     EXPECT_TRUE(saveLines(noLines, 0, withSettingsBlock, proposeSaveName));
     std::string record("\x50\x00\x00\x00\x00\x00", 6);
     const int stops[] = {1, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, -1};
@@ -570,7 +560,7 @@ TEST_F(FileIo, NamesAskedAtThePrompt)
 {
     setLines({"x"});
     // Esc cancels and writes nothing.
-    pushEscape();
+    pushKeys("<Esc>");
     EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
     EXPECT_FALSE(fs::exists(win.fileName));
     // Another name typed in.
@@ -581,14 +571,14 @@ TEST_F(FileIo, NamesAskedAtThePrompt)
     for (const std::string &name : {std::string(), path("no/such/dir")}) {
         lastMessageShown = -1;
         answerSaveName(name);
-        pushEscape();
+        pushKeys("<Esc>");
         EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
         EXPECT_EQ(lastMessageShown, errIllegalFilename);
     }
     // A directory is no file name either, and it stays where it was.
     fs::create_directory(path("sub.d"));
     answerSaveName(path("sub.d"));
-    pushEscape();
+    pushKeys("<Esc>");
     EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
     EXPECT_TRUE(fs::is_directory(path("sub.d")));
     EXPECT_FALSE(fs::exists(path("sub.BAK")));
@@ -608,7 +598,7 @@ TEST_F(FileIo, AFullDeviceFailsTheSave)
 {
     setLines({"one", "two"});
     answerSaveName("/dev/full");
-    pushEscape();
+    pushKeys("<Esc>");
     EXPECT_FALSE(saveLines(0, win.lineCount, withSettingsBlock, proposeFileName));
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
@@ -639,8 +629,8 @@ TEST_F(FileIo, AFailedWriteKeepsThePreviousFile)
     writeFile(path("WORK.BAK"), "older");
     Lines lines(200, std::string(40, 'n'));
     setLines(lines);
-    pushEnter();
-    pushEscape();
+    pushKeys("<Enter>");
+    pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
         EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
@@ -657,8 +647,8 @@ TEST_F(FileIo, AFailedWriteWithoutBackupKeepsThePreviousFile)
     win.fileName = path("keep.BAK");
     writeFile(win.fileName, "only copy");
     setLines(Lines(200, std::string(40, 'n')));
-    pushEnter();
-    pushEscape();
+    pushKeys("<Enter>");
+    pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
         EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
@@ -674,7 +664,7 @@ TEST_F(FileIo, AFailedBlockWriteAndPasteReportFailure)
     win.blockStart = 0;
     win.blockStop = 199;
     writeFile(pasteFileName, "old paste");
-    pushEscape();
+    pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
         EXPECT_FALSE(saveBlock(true));
@@ -689,7 +679,7 @@ TEST_F(FileIo, AFailedBlockWriteAndPasteReportFailure)
 TEST_F(FileIo, SaveBlock)
 {
     setLines({"a", "b", "c", "d"});
-    pushEscape();
+    pushKeys("<Esc>");
     EXPECT_FALSE(saveBlock(false));
     EXPECT_EQ(lastMessageShown, errBlockNotDefined);
 
@@ -755,7 +745,7 @@ TEST_F(FileIo, InsertFileAtTheEndOrIntoABlock)
 TEST_F(FileIo, InsertFileErrors)
 {
     setLines({"a"});
-    pushEscape();
+    pushKeys("<Esc>");
     insertFile(path("missing"));
     EXPECT_EQ(lastMessageShown, errFileNotFound);
     EXPECT_EQ(tableLines(), Lines{"a"});
@@ -765,7 +755,7 @@ TEST_F(FileIo, InsertFileErrors)
     setLines({"a", "b"});
     win.currentLine = 0;
     writeFile(path("get.txt"), "x\ny\nz\n");
-    pushEscape();
+    pushKeys("<Esc>");
     insertFile(path("get.txt"));
     EXPECT_EQ(lastMessageShown, errFileTooLong);
     EXPECT_EQ(tableLines(), (Lines{"a", "x", "y", "b"}));

@@ -8,6 +8,7 @@
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "platform/virtual.h"
+#include "tests/support/pushkeys.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST(LineStore, InsertLineAfterMovesRecordsDown)
 TEST(LineStore, InsertLineAfterRefusesFullTableWithMessage)
 {
     makeTable(3, 3);
-    virtPushKey(KeyEvent{1, 27}); // acknowledges the error box
+    pushKeys("<Esc>"); // acknowledges the error box
     EXPECT_FALSE(insertLineAfter(0));
     EXPECT_EQ(lastMessageShown, errNoMoreLines);
     EXPECT_EQ(win.lineCount, 3);
@@ -147,7 +148,7 @@ TEST(LineStore, CheckCurrentLine)
     win.currentLine = 1;
     EXPECT_TRUE(checkCurrentLine());
     win.currentLine = 2;
-    virtPushKey(KeyEvent{1, 27});
+    pushKeys("<Esc>");
     EXPECT_FALSE(checkCurrentLine());
     EXPECT_EQ(lastMessageShown, errIllegalLine);
 }

@@ -8,6 +8,7 @@
 #include "editor/core/msgfunc.h"
 #include "editor/core/video.h"
 #include "platform/virtual.h"
+#include "tests/support/pushkeys.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ TEST_F(Prompts, MessageTableTexts)
 TEST_F(Prompts, ErrorBoxWaitsForEscOrAClickAndPutsTheScreenBack)
 {
     writeText("underneath", 0x07, 13, 33);
-    virtPushKey(28, 13); // Enter does nothing
-    virtPushKey(1, 27);
+    pushKeys("<Enter><Esc>"); // Enter does nothing
     showMessage(errFileNotFound);
     EXPECT_EQ(virtRowText(12).substr(32, 10), "underneath");
     EXPECT_TRUE(virtualConsole.keys.empty()) << "Enter did not close the box";
@@ -46,10 +46,11 @@ TEST_F(Prompts, ErrorBoxWaitsForEscOrAClickAndPutsTheScreenBack)
     EXPECT_TRUE(virtualConsole.mouseEvents.empty()) << "a click closes the box";
 }
 
-// Answers a text prompt with the keys and returns what the field gave.
+// Answers a text prompt with the keys (after those already pushed) and returns what
+// the field gave.
 std::string answer(const char *initial, const std::string &keys, int maximum, int &result)
 {
-    virtPushText(keys);
+    pushKeys(keys);
     char dest[100];
     result = lineInput(dest, initial, 0x30, 18, 3, maximum);
     return dest;
@@ -59,51 +60,39 @@ TEST_F(Prompts, FieldEditorPadsTypesRefusesAndCuts)
 {
     int result;
     // Five times Right from the start of "abc", then a character.
-    for (int i = 0; i < 5; i++)
-        virtPushKey(77, 0);
-    EXPECT_EQ(answer("abc", "X\r", 20, result), "abc  X");
+    EXPECT_EQ(answer("abc", "<Right*5>X<Enter>", 20, result), "abc  X");
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(inputAccepted);
 
     // Overwrite at the start; Ins switches to inserting.
-    virtPushText("Z");
-    virtPushKey(82, 0);
-    EXPECT_EQ(answer("abc", "Y\r", 20, result), "ZYbc");
+    EXPECT_EQ(answer("abc", "Z<Ins>Y<Enter>", 20, result), "ZYbc");
 
     // Eight characters fill a field of eight; the ninth is refused with a beep.
-    virtPushKey(79, 0); // End
     size_t tones = virtualConsole.tones.size();
-    EXPECT_EQ(answer("12345678", "9\r", 8, result), "12345678");
+    EXPECT_EQ(answer("12345678", "<End>9<Enter>", 8, result), "12345678");
     EXPECT_GT(virtualConsole.tones.size(), tones);
 
     // Ctrl+End on the third character leaves the first two.
-    virtPushKey(77, 0);
-    virtPushKey(77, 0);
-    virtPushKey(117, 0);
-    EXPECT_EQ(answer("abcdef", "\r", 20, result), "ab");
+    EXPECT_EQ(answer("abcdef", "<Right*2><C-End><Enter>", 20, result), "ab");
 
     // Backspace, Del, and the word moves.
-    virtPushKey(79, 0);
-    EXPECT_EQ(answer("one two", "\b\b\r", 20, result), "one t");
-    virtPushKey(116, 0); // Ctrl+Right to "two"
-    virtPushKey(83, 0);  // Del
-    EXPECT_EQ(answer("one two", "\r", 20, result), "one wo");
+    EXPECT_EQ(answer("one two", "<End><BS*2><Enter>", 20, result), "one t");
+    // Ctrl+Right to "two", Del.
+    EXPECT_EQ(answer("one two", "<C-Right><Del><Enter>", 20, result), "one wo");
 }
 
 TEST_F(Prompts, FieldEditorEndings)
 {
     int result;
-    EXPECT_EQ(answer("abc", "\x1b", 20, result), "abc");
+    EXPECT_EQ(answer("abc", "<Esc>", 20, result), "abc");
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(inputEscaped);
-    answer("abc", "\t", 20, result);
+    answer("abc", "<Tab>", 20, result);
     EXPECT_EQ(result, 1);
     EXPECT_FALSE(inputAccepted);
-    virtPushKey(72, 0);
-    answer("abc", "", 20, result);
+    answer("abc", "<Up>", 20, result);
     EXPECT_EQ(result, -1);
-    virtPushKey(80, 0);
-    answer("abc", "", 20, result);
+    answer("abc", "<Down>", 20, result);
     EXPECT_EQ(result, 1);
     virtPushMouse(mouseRightDown, 0, 0);
     answer("abc", "", 20, result);
@@ -116,18 +105,17 @@ TEST_F(Prompts, FieldEditorEndings)
 TEST_F(Prompts, AskNumberRemovesCommasAndKeepsAskingOutOfBounds)
 {
     int number = 0;
-    virtPushText("300\r");
-    virtPushText("200\r");
+    pushKeys("300<Enter>200<Enter>");
     EXPECT_TRUE(askNumber(promptRightMargin, 1, 255, number));
     EXPECT_EQ(number, 200) << "300 is out of bounds, so the prompt asked again";
-    virtPushText("1,000\r");
+    pushKeys("1,000<Enter>");
     EXPECT_TRUE(askNumber(promptLinesToInsert, 1, 5000, number));
     EXPECT_EQ(number, 1000);
 
-    virtPushText("\r");
+    pushKeys("<Enter>");
     EXPECT_FALSE(askNumber(promptLinesToInsert, 1, 5000, number));
     EXPECT_TRUE(inputEmpty);
-    virtPushText("\x1b");
+    pushKeys("<Esc>");
     EXPECT_FALSE(askNumber(promptLinesToInsert, 1, 5000, number));
     EXPECT_TRUE(inputEscaped);
 }
@@ -137,7 +125,7 @@ TEST_F(Prompts, PromptPanelLeavesTheScreenAsItWas)
     for (int r = 15; r <= 20; r++)
         writeText("background text", 0x07, r, 1);
     char buffer[64] = "draft";
-    virtPushText("\r");
+    pushKeys("<Enter>");
     EXPECT_TRUE(askText(promptSearch, buffer, 59));
     EXPECT_STREQ(buffer, "draft");
     for (int r = 14; r <= 19; r++)

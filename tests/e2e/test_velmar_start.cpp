@@ -22,6 +22,15 @@ struct Terminal : ::testing::Test {
         ASSERT_TRUE(tmuxWaitFor(session, shown, 8000)) << tmuxCapture(session);
     }
 
+    // The file manager's screen in the alternate screen, `after` naming the keys before.
+    void expectFileManager(const std::string &after)
+    {
+        std::string screen = tmuxCapture(session);
+        EXPECT_NE(screen.find("Velmar -- Version 2.00"), std::string::npos) << "after " << after << "\n" << screen;
+        EXPECT_NE(screen.find("Current File:"), std::string::npos) << "after " << after << "\n" << screen;
+        EXPECT_EQ(tmuxQuery(session, "#{alternate_on}"), "1") << "after " << after;
+    }
+
     // After the program ended: the shell's own screen is back, the cursor visible.
     void expectTerminalGivenBack()
     {
@@ -48,10 +57,16 @@ TEST_F(Terminal, ShowsTheFileManagerAndEscEndsWithZero)
 
 TEST_F(Terminal, EditOnlyModeReturnsTheListSelection)
 {
-    // No such file: its error box first, then the file manager.
+    // No such file: its error box first; Esc closes the box, and the file manager
+    // runs until the second Esc.
     start("notes.txt 1 5 9 -ED", "File Not Found");
+    int pid = tmuxProgramPid(session, "velmar");
+    ASSERT_GT(pid, 0);
     tmuxSendKeys(session, "Escape");
-    ASSERT_TRUE(tmuxWaitFor(session, "Velmar -- Version 2.00")) << tmuxCapture(session);
+    ASSERT_TRUE(tmuxWaitFor(session, "Current File:")) << tmuxCapture(session);
+    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "Down")) << "the file manager ended\n" << tmuxCapture(session);
+    expectFileManager("Esc on the box");
+    EXPECT_EQ(tmuxCapture(session).find("File Not Found"), std::string::npos) << tmuxCapture(session);
     tmuxSendKeys(session, "Escape");
     EXPECT_EQ(tmuxWaitExit(session), 5);
     expectTerminalGivenBack();
@@ -60,9 +75,17 @@ TEST_F(Terminal, EditOnlyModeReturnsTheListSelection)
 TEST_F(Terminal, OtherKeysDoNotEndTheFileManager)
 {
     start("-m");
-    tmuxSendKeys(session, "a F1 Up C-c");
+    int pid = tmuxProgramPid(session, "velmar");
+    ASSERT_GT(pid, 0);
+    // A letter (ignored), F1 (no menu used yet, so no handler), Enter, the list keys,
+    // and Ctrl+C, a signal, followed by a key that is read so that its effect is seen.
+    for (const char *keys : {"a", "F1", "Enter", "Up", "Down", "Home", "C-c x"}) {
+        ASSERT_TRUE(tmuxSendKeysRead(session, pid, keys)) << keys << " ended the program\n" << tmuxCapture(session);
+        expectFileManager(keys);
+    }
     tmuxSendKeys(session, "Escape");
-    EXPECT_EQ(tmuxWaitExit(session), 0) << "Ctrl+C never ends the program";
+    EXPECT_EQ(tmuxWaitExit(session), 0);
+    expectTerminalGivenBack();
 }
 
 TEST_F(Terminal, AFatalSignalStillGivesTheTerminalBack)

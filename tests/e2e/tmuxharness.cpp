@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 
 #include "platform/process.h"
 #include "tests/support/scratchdir.h"
@@ -70,6 +72,36 @@ std::string commandName(int pid)
     return name;
 }
 
+// The bytes the process has read so far (all its reads), -1 once it has ended.
+long long bytesReadBy(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t close = content.rfind(')');
+    if (close == std::string::npos || content.compare(close + 2, 1, "Z") == 0)
+        return -1;
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string name;
+    long long value;
+    while (io >> name >> value)
+        if (name == "rchar:")
+            return value;
+    return -1;
+}
+
+// Bytes typed at the terminal that no program has read yet; -1 when unknown.
+int inputWaiting(const std::string &tty)
+{
+    int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    int waiting = -1;
+    if (ioctl(fd, FIONREAD, &waiting) != 0)
+        waiting = -1;
+    ::close(fd);
+    return waiting;
+}
+
 } // namespace
 
 bool tmuxStart(TmuxSession &session, const std::string &command,
@@ -92,6 +124,7 @@ bool tmuxStart(TmuxSession &session, const std::string &command,
     line += " " + procQuoteForShell("sh -c " + procQuoteForShell(wrapper));
     session.running = runQuiet(line);
     if (session.running) {
+        session.socketPath = tmuxQuery(session, "#{socket_path}");
         // A window that follows no client keeps exactly the size it was made with.
         runQuiet(tmux(session) + "set-option -g window-size manual >/dev/null 2>&1");
     }
@@ -158,6 +191,40 @@ int tmuxProgramPid(TmuxSession &session, const std::string &programName)
     return found;
 }
 
+bool tmuxProgramRunning(int pid)
+{
+    return bytesReadBy(pid) >= 0;
+}
+
+bool tmuxSendKeysRead(TmuxSession &session, int pid, const std::string &keys, int timeoutMs)
+{
+    std::string tty = tmuxQuery(session, "#{pane_tty}");
+    // First the program must read nothing for a while (start-up reads files), so that
+    // what it reads next is the keys.
+    long long before = bytesReadBy(pid);
+    for (int quiet = 0, waited = 0; quiet < 100; quiet += 10, waited += 10) {
+        sleepMs(10);
+        long long now = bytesReadBy(pid);
+        if (now < 0 || waited > timeoutMs)
+            return false;
+        if (now != before)
+            quiet = 0;
+        before = now;
+    }
+    tmuxSendKeys(session, keys);
+    for (int waited = 0; waited <= timeoutMs; waited += 10) {
+        long long now = bytesReadBy(pid);
+        if (now < 0)
+            return false;
+        if (now > before && inputWaiting(tty) == 0) {
+            sleepMs(150); // time to act on the keys, or to end
+            return tmuxProgramRunning(pid);
+        }
+        sleepMs(10);
+    }
+    return false;
+}
+
 void tmuxResize(TmuxSession &session, int columns, int rows)
 {
     runQuiet(tmux(session) + "resize-window -t e2e -x " + std::to_string(columns) + " -y " +
@@ -168,6 +235,10 @@ void tmuxStop(TmuxSession &session)
 {
     if (session.running)
         runQuiet(tmux(session) + "kill-server >/dev/null 2>&1");
+    // The server leaves its socket file behind.
+    if (!session.socketPath.empty())
+        unlink(session.socketPath.c_str());
+    session.socketPath.clear();
     session.running = false;
     removeTestDirectory(session.workDir);
 }

@@ -10,9 +10,10 @@
 #include "tests/support/scratchdir.h"
 
 struct TmuxSession {
-    std::string socket;   // private tmux socket name
-    std::string workDir;  // scratch directory of the session (exit code, files)
-    bool running;         // the tmux server was started
+    std::string socket;     // private tmux socket name
+    std::string socketPath; // its file (under /tmp/tmux-UID/), removed by tmuxStop
+    std::string workDir;    // scratch directory of the session (exit code, files)
+    bool running;           // the tmux server was started
 };
 
 // The marker the wrapper prints on the shell's screen before the program starts.
@@ -34,9 +35,19 @@ bool tmuxWaitFor(TmuxSession &session, const std::string &text, int timeoutMs = 
 int tmuxWaitExit(TmuxSession &session, int timeoutMs = 5000);
 // The process identifier of the program started in the session, 0 when not found.
 int tmuxProgramPid(TmuxSession &session, const std::string &programName);
+// True until the process has ended.
+bool tmuxProgramRunning(int pid);
+// Sends tmux key names as tmuxSendKeys does to the program `pid` waiting for keys,
+// and waits until it has read them (first it must have read nothing for 100 ms; then
+// its count of bytes read grows and nothing is left in the terminal's input), and a
+// little longer for it to act on them. False when the program ended or read nothing
+// within the time-out, so a key that ends the program is seen as such. Keys read
+// during a pause are acted on only after it. A key the terminal turns into a signal
+// (C-c) is read as nothing: follow it with a key that is read.
+bool tmuxSendKeysRead(TmuxSession &session, int pid, const std::string &keys, int timeoutMs = 5000);
 // Resizes the session's window.
 void tmuxResize(TmuxSession &session, int columns, int rows);
-// Ends the tmux server and removes the scratch directory.
+// Ends the tmux server and removes its socket file and the scratch directory.
 void tmuxStop(TmuxSession &session);
 // Row `row` (1-based) of the pane as text.
 std::string tmuxRow(TmuxSession &session, int row);

@@ -1,10 +1,12 @@
-// Terminal output: attributes to SGR, and the flush that sends only what changed.
+// Terminal output: attributes to SGR, and the flush that sends only what changed,
+// checked on a model of the terminal wherever the exact bytes are not the point.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "platform/termout.h"
+#include "tests/support/termmodel.h"
 
 namespace {
 
@@ -43,35 +45,13 @@ TEST(TermOut, TerminalsWithoutColours)
     EXPECT_TRUE(terminalLacksColours("xterm", "1"));
 }
 
-int countOf(const std::string &text, const std::string &part)
-{
-    int count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        count++;
-    return count;
-}
-
-// Absolute moves in a flush (CSI row;col H).
-int movesIn(const std::string &text)
-{
-    int count = 0;
-    for (size_t i = 0; i + 1 < text.size(); i++) {
-        if (text[i] != '\x1b' || text[i + 1] != '[')
-            continue;
-        size_t j = i + 2;
-        while (j < text.size() && (isdigit(static_cast<unsigned char>(text[j])) || text[j] == ';'))
-            j++;
-        if (j < text.size() && text[j] == 'H' && j > i + 2)
-            count++;
-    }
-    return count;
-}
-
 // A screen of blanks (attribute 07) that the terminal already shows, with the
-// cursor visible as an underline at the top-left.
+// cursor visible as an underline at the top-left. Every flush is applied to a model
+// of the terminal, which the tests compare with the cells.
 struct FlushFixture : ::testing::Test {
     Cell cells[screenRows][screenColumns];
     TerminalShows shows;
+    TerminalModel model;
     CursorWanted cursor = {0, 0, true, cursorLookUnderline};
 
     void SetUp() override
@@ -81,16 +61,37 @@ struct FlushFixture : ::testing::Test {
                 cell = Cell{' ', 0x07};
         }
         forgetTerminalShows(shows);
+        termModelReset(model);
         flush();
     }
     std::string flush(bool monochrome = false, bool linuxConsole = false)
     {
-        return buildFlush(shows, cells, cursor, monochrome, linuxConsole);
+        std::string out = buildFlush(shows, cells, cursor, monochrome, linuxConsole);
+        termModelClearCounts(model);
+        termModelApply(model, out);
+        return out;
     }
     void put(int row, int column, const char *text, unsigned char attr)
     {
         for (size_t i = 0; i < strlen(text); i++)
             cells[row][column + static_cast<int>(i)] = Cell{static_cast<unsigned char>(text[i]), attr};
+    }
+    // The terminal shows the cells and the wanted cursor, every glyph was written
+    // inside synchronized output with the cursor hidden, and the flush took at most
+    // `budget` bytes.
+    void expectShown(const std::string &out, size_t budget, bool monochrome = false)
+    {
+        EXPECT_EQ(model.unexpected, "") << out;
+        EXPECT_EQ(termModelDifferences(model, cells, monochrome), "") << out;
+        EXPECT_LE(out.size(), budget) << out;
+        EXPECT_EQ(model.syncDepth, 0) << "synchronized output is ended";
+        EXPECT_EQ(model.glyphsOutsideSync, 0);
+        EXPECT_EQ(model.glyphsWhileShown, 0) << "the cursor is hidden while cells are written";
+        EXPECT_EQ(model.cursorShown, cursor.visible);
+        if (cursor.visible) {
+            EXPECT_EQ(model.row, cursor.row);
+            EXPECT_EQ(model.column, cursor.column);
+        }
     }
 };
 
@@ -98,14 +99,18 @@ TEST_F(FlushFixture, FirstFlushClearsAndSendsEverythingWithoutControlBytes)
 {
     for (int i = 0; i < 256; i++)
         cells[i / screenColumns][i % screenColumns] = Cell{static_cast<unsigned char>(i), 0x1E};
+    put(24, 70, "end", 0xCF);
     forgetTerminalShows(shows);
+    termModelReset(model);
     std::string out = flush();
-    EXPECT_EQ(out.rfind("\x1b[?2026h", 0), 0u) << "synchronized output begins the flush";
-    EXPECT_EQ(out.substr(out.size() - 8), "\x1b[?2026l");
-    EXPECT_EQ(countOf(out, "\x1b[2J"), 1);
-    EXPECT_EQ(countOf(out, "\xe2\x98\xba"), 1) << "byte 1 as its smiley";
-    for (unsigned char c : out)
-        EXPECT_TRUE(c >= 0x20 || c == 0x1B) << "control byte " << int(c) << " reached the terminal";
+    expectShown(out, 2000 + 256 * 2 + 25 * 8 + 40);
+    EXPECT_EQ(model.syncBegins, 1);
+
+    // A terminal that another program wrote on is drawn whole again once forgotten.
+    put(12, 0, "after", 0x70);
+    termModelReset(model);
+    forgetTerminalShows(shows);
+    expectShown(flush(), 2000 + 256 * 2 + 25 * 8 + 60);
 }
 
 TEST_F(FlushFixture, NothingChangedSendsNothing)
@@ -117,13 +122,8 @@ TEST_F(FlushFixture, OnlyTheChangedRunIsSentAfterOneMove)
 {
     put(3, 10, "abc", 0x1F);
     std::string out = flush();
-    EXPECT_EQ(countOf(out, "\x1b[4;11H"), 1);
-    EXPECT_EQ(countOf(out, "abc"), 1);
-    EXPECT_EQ(countOf(out, "\x1b[97;44m"), 1) << "from 07 both colours change";
-    EXPECT_EQ(movesIn(out), 2) << "the run, then the cursor back to 1;1: " << out;
-    EXPECT_EQ(countOf(out, " "), 0) << "unchanged blanks are not sent again";
-    EXPECT_EQ(countOf(out, "\x1b[?25l"), 1) << "cursor hidden during the flush";
-    EXPECT_EQ(out.substr(out.size() - 18), "\x1b[1H\x1b[?25h\x1b[?2026l");
+    expectShown(out, 50);
+    EXPECT_EQ(model.glyphsWritten, 3) << "unchanged blanks are not sent again";
 }
 
 TEST_F(FlushFixture, ContiguousRunsNeedNoMoveAndSgrOnlyOnChange)
@@ -131,23 +131,21 @@ TEST_F(FlushFixture, ContiguousRunsNeedNoMoveAndSgrOnlyOnChange)
     put(5, 0, "ab", 0x1F);
     put(5, 2, "cd", 0x4F);
     put(7, 0, "ef", 0x4F);
+    put(7, 78, "gh", 0x8A);
     std::string out = flush();
-    EXPECT_EQ(countOf(out, "\x1b[6H\x1b[97;44mab\x1b[41mcd"), 1)
-        << "a new attribute without a move, only the background sent";
-    EXPECT_EQ(countOf(out, "\x1b[41m"), 1) << "row 8 keeps the attribute in effect";
-    EXPECT_EQ(countOf(out, "\x1b[8Hef"), 1);
+    expectShown(out, 77);
+    EXPECT_EQ(model.glyphsWritten, 8);
 }
 
 TEST_F(FlushFixture, SeparateRunsMoveAndTheLastColumnForgetsTheCursor)
 {
     put(2, 10, "x", 0x07);
-    put(2, 12, "y", 0x07);
-    put(3, 78, "zz", 0x07);
+    put(2, 12, "y", 0x07);    // a one-blank gap is cheaper to send than a move
+    put(3, 78, "zz", 0x07);   // after the last column the cursor is not known
     put(4, 0, "w", 0x07);
     std::string out = flush();
-    EXPECT_EQ(countOf(out, "\x1b[3;11Hx y"), 1) << "a one-blank gap is cheaper to send than a move";
-    EXPECT_EQ(countOf(out, "\x1b[4;79Hzz\x1b[5Hw"), 1);
-    EXPECT_EQ(countOf(out, "\x1b[0;37;40m"), 0) << "the attribute is already in effect";
+    expectShown(out, 56);
+    EXPECT_EQ(model.glyphsWritten, 6);
 }
 
 TEST_F(FlushFixture, LongGapsAndGapsOfOtherCellsAreMovedPast)
@@ -155,14 +153,14 @@ TEST_F(FlushFixture, LongGapsAndGapsOfOtherCellsAreMovedPast)
     put(2, 0, "a", 0x07);
     put(2, 20, "b", 0x07);    // nineteen unchanged blanks: a move is cheaper
     put(4, 0, "\xCD\xCD\xCD", 0x07);
-    flush();
+    expectShown(flush(), 58);
     put(4, 0, "x", 0x07);
-    put(4, 2, "y", 0x07);     // the unchanged box character is not sent again
+    put(4, 2, "y", 0x07);     // the unchanged box character between is not sent again
     put(6, 0, "c", 0x1F);
     put(6, 2, "d", 0x1F);     // the blank between has another attribute
     std::string out = flush();
-    EXPECT_EQ(countOf(out, "\x1b[5Hx\x1b[5;3Hy"), 1) << out;
-    EXPECT_EQ(countOf(out, "c\x1b[7;3H"), 1) << out;
+    expectShown(out, 64);
+    EXPECT_EQ(model.glyphsWritten, 4);
 }
 
 TEST(TermOut, AttributeChangesSendOnlyWhatDiffers)
@@ -178,22 +176,63 @@ TEST_F(FlushFixture, CursorOnlyChangesNeedNoSynchronizedOutput)
 {
     cursor.row = 10;
     cursor.column = 20;
-    EXPECT_EQ(flush(), "\x1b[11;21H");
+    expectShown(flush(), 8);
     cursor.look = cursorLookBlock;
-    EXPECT_EQ(flush(), "\x1b[2 q");
+    expectShown(flush(), 5);
+    EXPECT_EQ(model.cursorShape, 2) << "a block";
     cursor.visible = false;
-    EXPECT_EQ(flush(), "\x1b[?25l");
+    expectShown(flush(), 6);
     cursor.visible = true;
-    EXPECT_EQ(flush(), "\x1b[?25h");
+    expectShown(flush(), 6);
+    EXPECT_EQ(model.syncBegins, 0);
     cursor.look = cursorLookUnderline;
     EXPECT_EQ(flush(false, true), "\x1b[?2c") << "the Linux console's own form";
 }
 
 TEST_F(FlushFixture, MonochromeFlushUsesReverseVideo)
 {
+    forgetTerminalShows(shows);
+    termModelReset(model);
+    expectShown(flush(true), 2000 + 25 * 8 + 40, true);
     put(0, 0, "menu", 0x70);
-    std::string out = flush(true);
-    EXPECT_EQ(countOf(out, "\x1b[0;7mmenu"), 1);
+    put(0, 4, "key", 0x7F);
+    put(1, 0, "text", 0x1E);
+    expectShown(flush(true), 67, true);
+}
+
+// Many small changes of every kind, each flush checked on the model: what the
+// terminal shows never drifts from the cells, and a flush costs at most a move, an
+// attribute and a glyph for each changed cell.
+TEST_F(FlushFixture, ManyChangesStayInStep)
+{
+    const unsigned char attributes[] = {0x07, 0x1F, 0x1E, 0x70, 0x4F, 0x8A, 0xCF, 0x30, 0x08, 0x0F};
+    for (bool monochrome : {false, true}) {
+        forgetTerminalShows(shows);
+        termModelReset(model);
+        flush(monochrome);
+        uint32_t seed = 12345;
+        auto next = [&seed](int below) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 16) % static_cast<uint32_t>(below));
+        };
+        for (int round = 0; round < 300; round++) {
+            int changes = 1 + next(round % 10 == 0 ? 200 : 12);
+            for (int i = 0; i < changes; i++) {
+                int row = next(screenRows), column = next(screenColumns);
+                int length = 1 + next(6);
+                unsigned char attr = attributes[next(sizeof attributes)];
+                for (int c = column; c < column + length && c < screenColumns; c++)
+                    cells[row][c] = Cell{static_cast<unsigned char>(next(3) == 0 ? next(256) : 'a' + next(26)), attr};
+            }
+            cursor = CursorWanted{next(screenRows), next(screenColumns), next(8) != 0,
+                                  next(2) == 0 ? cursorLookBlock : cursorLookUnderline};
+            std::string out = flush(monochrome);
+            SCOPED_TRACE("round " + std::to_string(round) + (monochrome ? " monochrome" : " colour"));
+            expectShown(out, 40 + static_cast<size_t>(changes) * 6 * 24, monochrome);
+            if (HasFailure())
+                return;
+        }
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/virtual.h"
+#include "tests/support/pushkeys.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(VirtualFixture, ClockAdvancesByPausesWaitsAndTones)
     EXPECT_EQ(virtualConsole.tones[1].milliseconds, 150);
     conYield(50);
     EXPECT_EQ(sysMilliseconds(), 1700u) << "an idle wait lasts its time";
-    virtPushKey(1, 27);
+    pushKeys("<Esc>");
     conYield(50);
     EXPECT_EQ(sysMilliseconds(), 1700u) << "a waiting key ends the wait at once";
 }
@@ -197,7 +198,7 @@ TEST_F(VirtualFixture, IdlePollsCountOnlyWhileNoEventIsTaken)
     virtualConsole.starvationLimit = 100;
     KeyEvent key;
     for (int i = 0; i < 1000; i++) {
-        virtPushKey(30, 'a');
+        pushKeys("a");
         conYield(10);
         kbdWait(key);
     }
@@ -208,7 +209,7 @@ using VirtualStarvation = VirtualFixture;
 
 TEST_F(VirtualStarvation, KbdWaitWithoutKeysEndsLoudly)
 {
-    virtPushKey(30, 'a');
+    pushKeys("a");
     EXPECT_EXIT(
         {
             KeyEvent key;

@@ -14,7 +14,7 @@
 
 #include "editor/core/velmar.h"
 #include "platform/virtual.h"
-#include "tests/scripted/keynotation.h"
+#include "tests/support/keynotation.h"
 
 namespace fs = std::filesystem;
 
@@ -64,7 +64,7 @@ std::vector<std::string> splitWords(const std::string &text)
     std::vector<KeyEvent> keys;
     std::string error;
     if (!parseKeys(readAll(caseDir / "keys"), keys, error)) {
-        fprintf(stderr, "keys: unknown key %s\n", error.c_str());
+        fprintf(stderr, "keys: unknown key or bad count %s\n", error.c_str());
         _exit(120);
     }
     for (KeyEvent key : keys)
@@ -149,6 +149,7 @@ TEST_P(Scripted, Case)
     fs::remove_all(work);
 }
 
+// The case's directory as a test name: "cursor/word-moves" is Scripted.Case/cursor_word_moves.
 std::string caseTestName(const ::testing::TestParamInfo<std::string> &info)
 {
     std::string name;
@@ -157,7 +158,8 @@ std::string caseTestName(const ::testing::TestParamInfo<std::string> &info)
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Scripted, ::testing::ValuesIn(caseNames()), caseTestName);
+// No instantiation prefix, so that the names stay short on an 80-column terminal.
+INSTANTIATE_TEST_SUITE_P(, Scripted, ::testing::ValuesIn(caseNames()), caseTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Scripted);
 
 } // namespace

@@ -1,5 +1,5 @@
-// keynotation: the notation of the scripted cases' keys.
-#include "tests/scripted/keynotation.h"
+// keynotation: the notation of keys of the scripted cases and the C++ tests.
+#include "tests/support/keynotation.h"
 
 #include <cctype>
 #include <cstring>
@@ -121,6 +121,25 @@ unsigned char characterScan(unsigned char c)
     return 0;
 }
 
+// Splits "name*count" into the name and the count; a token without a count is the
+// name once. False for a count that is 0 or more than 100000.
+bool splitRepeat(const std::string &token, std::string &name, int &count)
+{
+    name = token;
+    count = 1;
+    size_t star = token.rfind('*');
+    if (star == std::string::npos || star == 0 || star + 1 == token.size())
+        return true;
+    for (size_t i = star + 1; i < token.size(); i++)
+        if (!isdigit(static_cast<unsigned char>(token[i])))
+            return true;
+    if (token.size() - star - 1 > 6)
+        return false;
+    name = token.substr(0, star);
+    count = atoi(token.c_str() + star + 1);
+    return count >= 1 && count <= 100000;
+}
+
 } // namespace
 
 bool parseKeys(const std::string &text, std::vector<KeyEvent> &keys, std::string &error)
@@ -146,13 +165,21 @@ bool parseKeys(const std::string &text, std::vector<KeyEvent> &keys, std::string
                 error = text.substr(i);
                 return false;
             }
-            std::string name = text.substr(i + 1, close - i - 1);
+            std::string token = text.substr(i + 1, close - i - 1), name;
+            int count = 1;
             KeyEvent key;
-            if (!namedKey(name, key)) {
-                error = "<" + name + ">";
+            bool known = splitRepeat(token, name, count) && namedKey(name, key);
+            if (!known && name.size() == 1 && name != token) {
+                // A character repeated, as in <x*5>.
+                unsigned char typed = static_cast<unsigned char>(name[0]);
+                key = KeyEvent{characterScan(typed), typed};
+                known = count >= 1;
+            }
+            if (!known) {
+                error = "<" + token + ">";
                 return false;
             }
-            keys.push_back(key);
+            keys.insert(keys.end(), static_cast<size_t>(count), key);
             i = close + 1;
             continue;
         }

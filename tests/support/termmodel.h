@@ -1,0 +1,55 @@
+// termmodel: a small model of a terminal for the tests of the flush. It applies the
+// bytes platform/termout builds to an 80 x 25 grid of glyphs and colours, so that a
+// test compares what a terminal would show with the cell buffer instead of comparing
+// bytes. The model is strict: a byte or sequence it does not know, a glyph written
+// where the cursor position is not known (after the last column, where terminals
+// differ) and a broken UTF-8 sequence are recorded in `unexpected`.
+//
+// Known: UTF-8 text; CSI row;col H; CSI 2 J; SGR 0, 1, 7, 22, 27, 30-37, 39, 40-47,
+// 49, 90-97, 100-107; CSI ? 2026 h/l (synchronized output), ? 25 h/l (cursor
+// shown), ? 7 h/l (autowrap); CSI n SP q (cursor shape); CSI ? n c (the Linux
+// console's cursor shape). Nothing else is sent by the flush today; a scroll region
+// or line feeds would be reported until the model learns them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/console.h"
+
+// One cell as the terminal shows it: a code point and the SGR colours and flags.
+struct ModelCell {
+    uint32_t glyph;
+    int foreground; // SGR code: 30-37, 90-97, 39 default; -1 not known
+    int background; // SGR code: 40-47, 100-107, 49 default; -1 not known
+    bool bold;
+    bool reverse;
+};
+
+struct TerminalModel {
+    ModelCell cells[screenRows][screenColumns];
+    int row, column;          // 0-based cursor; -1 when not known
+    ModelCell pen;            // colours and flags that the next glyph gets (glyph unused)
+    bool cursorShown;
+    int cursorShape;          // parameter of the last cursor-shape sequence, -1 none
+    bool autowrap;
+    int syncDepth;            // synchronized-output begins not yet ended
+    int syncBegins;           // synchronized-output begins so far
+    int glyphsWritten;        // glyphs written so far
+    int glyphsWhileShown;     // of them, written while the cursor was shown
+    int glyphsOutsideSync;    // of them, written outside synchronized output
+    std::string unexpected;   // what the model did not understand, one item a line
+};
+
+// A terminal whose screen is not known (every cell U+FFFD in unknown colours), the
+// cursor shown at an unknown place, no SGR known, autowrap on.
+void termModelReset(TerminalModel &model);
+// Applies the bytes as the terminal would.
+void termModelApply(TerminalModel &model, const std::string &bytes);
+// Clears the counts of glyphs and synchronized output (before the next flush).
+void termModelClearCounts(TerminalModel &model);
+// The cells where the model differs from what `cells` should look like, one line
+// each (at most ten), "" when it shows them all. Colour: an attribute's foreground
+// and background in ANSI order, bright ones as 90-97 and 100-107; monochrome:
+// default colours, bold for foreground bit 3, reverse for background 7.
+std::string termModelDifferences(const TerminalModel &model, const Cell (*cells)[screenColumns], bool monochrome);
