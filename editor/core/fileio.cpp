@@ -358,7 +358,6 @@ int appendFile(const std::string &name)
 void compressBlanks(char *text)
 {
     char *out = text;
-    char *kept = text; // just after the last character that is not a compressed blank
     int pending = 0;
     bool inDouble = false, inSingle = false;
     for (int k = 1; text[k - 1] != '\0'; k++) {
@@ -378,10 +377,9 @@ void compressBlanks(char *text)
         for (; pending > 0; pending--)
             *out++ = ' ';
         *out++ = c;
-        kept = out;
     }
-    // Trailing blanks go, including those already turned into tabs.
-    *kept = '\0';
+    // Only the blanks still pending go: a tab already written stays.
+    *out = '\0';
 }
 
 void showFileError(int which)

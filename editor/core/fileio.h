@@ -68,8 +68,9 @@ SaveResult writeLines(const std::string &name, int first, int end, SettingsBlock
 // Reads the named file into the table after the last line of the file; the number
 // of lines added, or -1 after "File Not Found".
 int appendFile(const std::string &name);
-// Compresses runs of blanks to tabs in place (not inside quotes) and drops
-// trailing blanks.
+// Compresses runs of blanks to tabs in place (not inside quotes): the blanks up to
+// each column that is a multiple of 8 become one TAB; blanks still pending at the
+// end of the text are dropped.
 void compressBlanks(char *text);
 // Shows one of fileErrorTexts in the error box and waits as every error box does.
 void showFileError(int which);

@@ -406,9 +406,10 @@ TEST_F(FileIo, CompressBlanks)
         {"\"a       b\"", "\"a       b\""},  // inside double quotes
         {"x='a       b'", "x='a       b'"},  // inside single quotes
         {"\"a\"     b   ", "\"a\"\tb"},       // after the quotes close; trailing blanks go
-        {"abc   ", "abc"},
-        {"        ", ""},                    // blanks that would end in a tab go too
-        {"abc     ", "abc"},
+        {"abc   ", "abc"},                   // blanks still pending at the end go
+        {"trail   ", "trail\t"},              // a tab already written stays
+        {"        ", "\t"},                   // eight blanks from column 1
+        {"abc      ", "abc\t"},               // the blank after the tab goes
         {"x \"  ", "x \"  "},                // an open quote keeps its blanks
         {"", ""},
     };
