@@ -19,6 +19,7 @@ const char *const fileErrorTexts[3] = {
     "File Can't Be Read",
 };
 
+const char saveTemporarySuffix[] = ".VELMAR-SAVE";
 int lastFileError = -1;
 FILE *editFile = nullptr;
 bool tabsFound = false;
@@ -178,15 +179,22 @@ void writeSettingsBlock(SaveOutput &out)
     writeBytes(out, blockEnd, 3);
 }
 
+// What a save writes.
+struct SaveText {
+    int first;   // the first line, or noLines
+    int end;     // the line after the last
+    bool attach; // the settings block follows the text
+};
+
 // Writes the whole file content; false when any write or the close failed.
-bool writeContent(FILE *file, int first, int end, bool attach)
+bool writeContent(FILE *file, const SaveText &text)
 {
     SaveOutput out{file, true};
-    if (first != -1)
-        for (int i = first; i < end; i++)
+    if (text.first != noLines)
+        for (int i = text.first; i < text.end; i++)
             writeLine(out, i);
     writeBytes(out, &endOfText, 1);
-    if (attach)
+    if (text.attach)
         writeSettingsBlock(out);
     if (fflush(file) != 0)
         out.ok = false;
@@ -194,16 +202,6 @@ bool writeContent(FILE *file, int first, int end, bool attach)
         out.ok = false;
     return out.ok;
 }
-
-// Where a save writes and what it must put back when it fails.
-struct SavePlan {
-    std::string name;   // the file asked for
-    std::string backup; // its backup, "" when this save made none
-    std::string target; // what is created: the name, or a temporary beside it
-    bool present;       // something of that name (a file, a device) was there before
-    bool keepMode;      // the new file gets the permission bits of the old one
-    std::filesystem::perms mode;
-};
 
 // A name that is a symbolic link to a regular file is saved at the link's target,
 // so that the link stays and the text reaches the file it names.
@@ -216,57 +214,89 @@ std::string resolveLink(const std::string &name)
     return error ? name : target.string();
 }
 
-// Moves an existing file to its backup. When no backup can be made (the name is
-// its own backup name, the rename fails, or none is wanted) the new text goes to a
-// temporary file first, so that the only copy of the old file is never truncated.
-// Devices and other non-regular files are written directly.
-SavePlan planSave(const std::string &name, bool withBackup)
+// A name with no file yet, or a device: written where it is. A new file whose
+// writing failed is removed again; a device stays.
+SaveResult writeDirectly(const std::string &path, const SaveText &text)
 {
     FileInfo info;
-    SavePlan plan{name, "", name, fileGetInfo(name, info), false, std::filesystem::perms::none};
-    if (!fileExists(name))
-        return plan;
-    std::error_code error;
-    plan.mode = std::filesystem::status(name, error).permissions();
-    plan.keepMode = !error;
-    std::string backup = fileBackupName(name);
-    if (withBackup && backup != name) {
-        fileDelete(backup);
-        if (fileRename(name, backup) == fileOk) {
-            plan.backup = backup;
-            return plan;
-        }
-    }
-    plan.target = name + ".VELMAR-SAVE";
-    return plan;
-}
-
-// After a failed save: removes what this save created and puts the old file back.
-void undoSave(const SavePlan &plan)
-{
-    bool created = plan.target != plan.name || !plan.present || !plan.backup.empty();
-    if (created)
-        fileDelete(plan.target);
-    if (!plan.backup.empty())
-        fileRename(plan.backup, plan.name);
-}
-
-// Writes the file as planned; on any failure the old state is put back.
-SaveResult writePlanned(const SavePlan &plan, int first, int end, bool attach)
-{
-    FILE *file = fopen(plan.target.c_str(), "w+b");
-    if (file == nullptr) {
-        undoSave(plan);
+    bool present = fileGetInfo(path, info);
+    FILE *file = fopen(path.c_str(), "w+b");
+    if (file == nullptr)
         return saveNotCreated;
+    if (writeContent(file, text))
+        return saveWritten;
+    if (!present)
+        fileDelete(path);
+    return saveWriteFailed;
+}
+
+// The bytes of a file; false when it cannot be read whole.
+bool readWholeFile(const std::string &path, std::string &bytes)
+{
+    FILE *file = fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    char block[readBlockSize];
+    size_t got;
+    while ((got = fread(block, 1, sizeof block, file)) > 0)
+        bytes.append(block, got);
+    bool whole = ferror(file) == 0;
+    fclose(file);
+    return whole;
+}
+
+// No file can be made beside it (its directory cannot be written): the file itself
+// is rewritten. Its old bytes are held meanwhile and written back when the new text
+// fails, as far as the disk lets them.
+SaveResult rewriteInPlace(const std::string &path, const SaveText &text)
+{
+    std::string old;
+    bool held = readWholeFile(path, old);
+    FILE *file = fopen(path.c_str(), "w+b");
+    if (file == nullptr)
+        return saveWriteFailed;
+    if (writeContent(file, text))
+        return saveWritten;
+    file = held ? fopen(path.c_str(), "wb") : nullptr;
+    if (file != nullptr) {
+        fwrite(old.data(), 1, old.size(), file);
+        fclose(file);
     }
+    return saveWriteFailed;
+}
+
+// Makes the old file the backup, in place of the previous backup; false when it
+// could not be moved (the failure is not reported).
+bool moveToBackup(const std::string &path, const std::string &backup)
+{
+    fileDelete(backup);
+    return fileRename(path, backup) == fileOk;
+}
+
+// An existing file: the new text goes to a temporary beside it with the file's
+// permission bits. Only when that is whole does the old file become the backup
+// and the temporary take its name, so a failed save leaves both the file and its
+// previous backup as they were.
+SaveResult replaceFile(const std::string &path, const SaveText &text, bool withBackup)
+{
+    std::string temporary = path + saveTemporarySuffix;
+    FILE *file = fopen(temporary.c_str(), "w+b");
+    if (file == nullptr)
+        return rewriteInPlace(path, text);
     std::error_code error;
-    if (plan.keepMode)
-        std::filesystem::permissions(plan.target, plan.mode, error);
-    bool ok = writeContent(file, first, end, attach);
-    if (ok && plan.target != plan.name && std::rename(plan.target.c_str(), plan.name.c_str()) != 0)
-        ok = false;
-    if (!ok) {
-        undoSave(plan);
+    std::filesystem::perms mode = std::filesystem::status(path, error).permissions();
+    if (!error)
+        std::filesystem::permissions(temporary, mode, error);
+    if (!writeContent(file, text)) {
+        fileDelete(temporary);
+        return saveWriteFailed;
+    }
+    std::string backup = fileBackupName(path);
+    bool backedUp = withBackup && backup != path && moveToBackup(path, backup);
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        if (backedUp)
+            fileRename(backup, path);
+        fileDelete(temporary);
         return saveWriteFailed;
     }
     return saveWritten;
@@ -336,7 +366,10 @@ bool isDirectoryName(const std::string &name)
 SaveResult writeLines(const std::string &name, int first, int end, SettingsBlockChoice attach, BackupChoice backup)
 {
     std::string path = resolveLink(fileSystemName(name));
-    return writePlanned(planSave(path, backup == keepBackup), first, std::min(end, maxLines), attach == withSettingsBlock);
+    SaveText text{first, std::min(end, maxLines), attach == withSettingsBlock};
+    if (!fileExists(path))
+        return writeDirectly(path, text);
+    return replaceFile(path, text, backup == keepBackup);
 }
 
 int appendFile(const std::string &name)

@@ -5,11 +5,13 @@
 // after the text. It asks nothing and draws nothing: prompts, boxes and where new
 // lines go are its callers' business.
 //
-// A save never loses the previous version of a file: every write and the close are
-// checked, and on a failure the old file is put back under its name (or left in its
-// backup) and the text in memory stays as it was. A line never holds more than
-// maxLineLength characters, and a file holding NUL bytes is refused rather than
-// loaded with its lines cut short.
+// A save never loses the previous version of a file: the new text goes to a
+// temporary beside it, every write and the close are checked, and only a whole new
+// file takes the old one's name, the old file then becoming the one backup. Where
+// nothing can be made beside the file, it is rewritten in place and its old bytes
+// are written back when that fails. The text in memory stays as it was. A line
+// never holds more than maxLineLength characters, and a file holding NUL bytes is
+// refused rather than loaded with its lines cut short.
 #pragma once
 
 #include <cstdio>
@@ -49,15 +51,18 @@ enum SettingsBlockChoice : int {
 // How a save treats the file it replaces.
 enum BackupChoice : int {
     replaceSafely = 0, // no backup: the old file goes only once the new one is written
-    keepBackup = 1,    // the old file stays as its ".BAK"
+    keepBackup = 1,    // the old file becomes its ".BAK", once the new one is written
 };
 const int noLines = -1; // a first line that writes no text (a profile)
+// A save writes the new text first to a temporary beside the file, named by the
+// file's name and this suffix; it then takes the file's place.
+extern const char saveTemporarySuffix[];
 
 // What writing a file came to.
 enum SaveResult : int {
     saveWritten = 0,     // the file holds the new text
-    saveNotCreated = 1,  // no file of that name could be made (the old one is kept)
-    saveWriteFailed = 2, // a write or the close failed (the old file is put back)
+    saveNotCreated = 1,  // no file of that name could be made
+    saveWriteFailed = 2, // a write or the close failed (the old file and backup are kept)
 };
 // True when the name is that of a directory.
 bool isDirectoryName(const std::string &name);

@@ -627,7 +627,7 @@ struct FileSizeLimit {
     }
 };
 
-TEST_F(FileIo, AFailedWriteKeepsThePreviousFile)
+TEST_F(FileIo, AFailedWriteKeepsThePreviousFileAndItsBackup)
 {
     writeFile(win.fileName, "old text\r\n\x1a");
     writeFile(path("WORK.BAK"), "older");
@@ -641,8 +641,9 @@ TEST_F(FileIo, AFailedWriteKeepsThePreviousFile)
     }
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_EQ(readFile(win.fileName), "old text\r\n\x1a");
+    EXPECT_EQ(readFile(path("WORK.BAK")), "older");
     EXPECT_EQ(tableLines(), lines);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
 TEST_F(FileIo, AFailedWriteWithoutBackupKeepsThePreviousFile)
@@ -659,6 +660,41 @@ TEST_F(FileIo, AFailedWriteWithoutBackupKeepsThePreviousFile)
     }
     EXPECT_EQ(readFile(win.fileName), "only copy");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// Beside WORK.C nothing can be made, as in a directory that cannot be written:
+// directories stand where its backup and the temporary of a save would go.
+struct NothingBeside : FileIo {
+    void SetUp() override
+    {
+        FileIo::SetUp();
+        writeFile(win.fileName, "old text\r\n\x1a");
+        fs::create_directories(path("WORK.BAK/kept"));
+        fs::create_directory(win.fileName + saveTemporarySuffix);
+    }
+};
+
+TEST_F(NothingBeside, TheFileIsRewrittenInPlace)
+{
+    fs::permissions(win.fileName, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(save({"new text"}), "new text\r\n\x1a");
+    EXPECT_EQ(lastMessageShown, -1);
+    EXPECT_EQ(fs::status(win.fileName).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(fs::is_directory(path("WORK.BAK/kept")));
+}
+
+TEST_F(NothingBeside, AFailedRewriteSaysSoAndPutsTheOldTextBack)
+{
+    setLines(Lines(200, std::string(40, 'n')));
+    pushEnter();
+    pushEscape();
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
+    }
+    EXPECT_EQ(lastFileError, fileWriteFailed);
+    EXPECT_EQ(lastMessageShown, -1) << "not \"Illegal Filename\"";
+    EXPECT_EQ(readFile(win.fileName), "old text\r\n\x1a");
 }
 
 TEST_F(FileIo, AFailedBlockWriteAndPasteReportFailure)
