@@ -1,5 +1,6 @@
-// fileio: reading text files into the line table, the settings block, saving with
-// backup and blank compression, inserting files and writing the block.
+// fileio: reading text files into the line table with their line ends, end mark
+// and encoding, the settings block, saving in the file's own format with backup
+// and blank compression, and reading a file after the text.
 #include "editor/core/fileio.h"
 
 #include <algorithm>
@@ -11,18 +12,22 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
 #include "editor/core/video.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 
-const char *const fileErrorTexts[3] = {
+const char *const fileErrorTexts[4] = {
     "Cannot Write File, Disk Full or Write Error",
     "Cannot Edit Files Containing NUL Characters",
     "File Can't Be Read",
+    "Lines Longer than 255 Characters Were Split",
 };
 
+const TextFormat pasteFileFormat{lineEndsCrLf, true, encodingBytes};
 const char saveTemporarySuffix[] = ".VELMAR-SAVE";
 int lastFileError = -1;
 FILE *editFile = nullptr;
 bool tabsFound = false;
+bool longLinesSplit = false;
 
 namespace {
 
@@ -30,13 +35,136 @@ const int readBlockSize = 512;
 const unsigned char signature[4] = {endOfText, 0x08, 0x04, 0x00};
 const unsigned char blockEnd[3] = {endOfText, 0x00, 0x00};
 
+// ---- UTF-8 and the text format ------------------------------------------------------
+
+// One UTF-8 character being read byte by byte.
+struct Utf8Reader {
+    uint32_t codePoint; // the bits gathered so far
+    int pending;        // continuation bytes still to come
+    uint32_t smallest;  // the smallest code point of its length (longer forms are invalid)
+};
+
+// What one byte did to the character being read.
+enum Utf8Step { utf8Ascii, utf8Partial, utf8Complete, utf8Invalid };
+
+// Starts a character at its lead byte: the lead's bits, the continuation bytes to
+// follow and the smallest code point of that length.
+Utf8Step startUtf8(Utf8Reader &reader, unsigned char byte)
+{
+    if (byte < 0x80)
+        return utf8Ascii;
+    if ((byte & 0xE0) == 0xC0)
+        reader = Utf8Reader{byte & 0x1Fu, 1, 0x80};
+    else if ((byte & 0xF0) == 0xE0)
+        reader = Utf8Reader{byte & 0x0Fu, 2, 0x800};
+    else if ((byte & 0xF8) == 0xF0)
+        reader = Utf8Reader{byte & 0x07u, 3, 0x10000};
+    else
+        return utf8Invalid;
+    return utf8Partial;
+}
+
+// Takes one byte of UTF-8 text. Overlong forms, surrogates and code points past
+// U+10FFFF are invalid; after an invalid byte the reader starts afresh.
+Utf8Step stepUtf8(Utf8Reader &reader, unsigned char byte)
+{
+    if (reader.pending == 0)
+        return startUtf8(reader, byte);
+    if ((byte & 0xC0) != 0x80) {
+        reader.pending = 0;
+        return utf8Invalid;
+    }
+    reader.codePoint = (reader.codePoint << 6) | (byte & 0x3Fu);
+    if (--reader.pending > 0)
+        return utf8Partial;
+    uint32_t c = reader.codePoint;
+    bool valid = c >= reader.smallest && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+    return valid ? utf8Complete : utf8Invalid;
+}
+
+// What the bytes of a text show of how it is kept, gathered one byte at a time.
+struct FormatScan {
+    TextFormat format;
+    Utf8Reader utf8;
+    bool valid;         // valid UTF-8 so far
+    bool decodable;     // every character so far has a code page 437 byte
+    bool lineEndSeen;   // the first line end has been seen
+    unsigned char previous;
+};
+
+// Takes one byte of the text; false at its end mark.
+bool scanByte(FormatScan &scan, unsigned char byte)
+{
+    if (byte == endOfText) {
+        scan.format.endMark = true;
+        return false;
+    }
+    if (byte == '\n' && !scan.lineEndSeen) {
+        scan.lineEndSeen = true;
+        scan.format.lineEnds = scan.previous == '\r' ? lineEndsCrLf : lineEndsLf;
+    }
+    scan.previous = byte;
+    if (!scan.valid)
+        return true;
+    Utf8Step step = stepUtf8(scan.utf8, byte);
+    if (step == utf8Invalid)
+        scan.valid = false;
+    else if (step == utf8Complete && cp437UpperByte(scan.utf8.codePoint) < 0)
+        scan.decodable = false;
+    return true;
+}
+
+// Reads the text of a file from its position to its end mark or its end, and puts
+// the position back. A file that cannot go back (no regular file) is taken as
+// bytes.
+TextFormat scanTextFormat(FILE *file)
+{
+    FormatScan scan{TextFormat{}, Utf8Reader{}, true, true, false, 0};
+    long start = ftell(file);
+    if (start < 0) {
+        scan.format.encoding = encodingBytes;
+        return scan.format;
+    }
+    unsigned char block[readBlockSize];
+    size_t got;
+    bool more = true;
+    while (more && (got = fread(block, 1, sizeof block, file)) > 0)
+        for (size_t i = 0; more && i < got; i++)
+            more = scanByte(scan, block[i]);
+    if (scan.utf8.pending > 0) // a character cut off by the end of the text
+        scan.valid = false;
+    if (!scan.valid)
+        scan.format.encoding = encodingBytes;
+    else if (!scan.decodable)
+        scan.format.encoding = encodingUtf8Kept;
+    if (fseek(file, start, SEEK_SET) != 0)
+        scan.format.encoding = encodingBytes;
+    return scan.format;
+}
+
 // ---- reading -------------------------------------------------------------------
 
 // The line being built while a file is read.
 struct LineBuilder {
     char text[maxLineLength + 1];
     int length;
+    bool decode;     // UTF-8 characters become their code page 437 bytes
+    Utf8Reader utf8; // the character being decoded
 };
+
+// The text byte that a file byte gives: the byte itself, or when decoding the code
+// page 437 byte of the character it completes; -1 while a character is incomplete.
+// A byte that does not decode (the file changed since it was scanned) stays as it is.
+int textByte(LineBuilder &line, unsigned char byte)
+{
+    if (!line.decode)
+        return byte;
+    Utf8Step step = stepUtf8(line.utf8, byte);
+    if (step == utf8Partial)
+        return -1;
+    int decoded = step == utf8Complete ? cp437UpperByte(line.utf8.codePoint) : -1;
+    return decoded >= 0 ? decoded : byte;
+}
 
 // Gives the built line its storage at index and starts the next one. False, after
 // the message, when memory or the table has run out; index is then where it stopped.
@@ -66,6 +194,7 @@ bool roomForCharacter(LineBuilder &line, int &index)
 {
     if (line.length < maxLineLength)
         return true;
+    longLinesSplit = true;
     return storeLine(line, index);
 }
 
@@ -95,14 +224,18 @@ ByteResult takeByte(unsigned char byte, LineBuilder &line, int &index)
         // without losing bytes, so it is not loaded at all.
         showFileError(fileHasNulBytes);
         return byteFailed;
-    default:
+    default: {
+        int text = textByte(line, byte);
+        if (text < 0)
+            return byteTaken;
         if (!roomForCharacter(line, index))
             return byteFailed;
-        if (byte == '\t')
+        if (text == '\t')
             expandTab(line);
         else
-            line.text[line.length++] = static_cast<char>(byte);
+            line.text[line.length++] = static_cast<char>(text);
         return byteTaken;
+    }
     }
 }
 
@@ -149,17 +282,39 @@ void writeBytes(SaveOutput &out, const void *bytes, size_t count)
         out.ok = false;
 }
 
-void writeLine(SaveOutput &out, int index)
+// A line's text in the file's encoding: of a UTF-8 file, the bytes of the upper
+// half as the UTF-8 of their glyphs.
+void writeText(SaveOutput &out, const char *text, TextEncoding encoding)
+{
+    if (encoding != encodingUtf8) {
+        writeBytes(out, text, strlen(text));
+        return;
+    }
+    std::string utf8;
+    for (const char *p = text; *p != '\0'; p++) {
+        unsigned char byte = static_cast<unsigned char>(*p);
+        if (byte < 0x80)
+            utf8 += *p;
+        else
+            utf8 += cp437Utf8(byte);
+    }
+    writeBytes(out, utf8.data(), utf8.size());
+}
+
+void writeLine(SaveOutput &out, int index, const TextFormat &format)
 {
     const char *text = win.lineTable[index].text;
     if (text != nullptr && win.settings.compressMode != 0) {
         std::string work(text); // compressed in a copy: the text in memory stays
         compressBlanks(work.data());
-        writeBytes(out, work.c_str(), strlen(work.c_str()));
+        writeText(out, work.c_str(), format.encoding);
     } else if (text != nullptr) {
-        writeBytes(out, text, strlen(text));
+        writeText(out, text, format.encoding);
     }
-    writeBytes(out, "\r\n", 2);
+    if (format.lineEnds == lineEndsCrLf)
+        writeBytes(out, "\r\n", 2);
+    else
+        writeBytes(out, "\n", 1);
 }
 
 void writeSettingsBlock(SaveOutput &out)
@@ -181,19 +336,23 @@ void writeSettingsBlock(SaveOutput &out)
 
 // What a save writes.
 struct SaveText {
-    int first;   // the first line, or noLines
-    int end;     // the line after the last
-    bool attach; // the settings block follows the text
+    int first;         // the first line, or noLines
+    int end;           // the line after the last
+    bool attach;       // the settings block follows the text
+    TextFormat format; // line ends, end mark and encoding of the text
 };
 
-// Writes the whole file content; false when any write or the close failed.
+// Writes the whole file content; false when any write or the close failed. The end
+// mark ends the text where the file had one, and always before a settings block,
+// which starts with it.
 bool writeContent(FILE *file, const SaveText &text)
 {
     SaveOutput out{file, true};
     if (text.first != noLines)
         for (int i = text.first; i < text.end; i++)
-            writeLine(out, i);
-    writeBytes(out, &endOfText, 1);
+            writeLine(out, i, text.format);
+    if (text.format.endMark || text.attach)
+        writeBytes(out, &endOfText, 1);
     if (text.attach)
         writeSettingsBlock(out);
     if (fflush(file) != 0)
@@ -306,10 +465,13 @@ SaveResult replaceFile(const std::string &path, const SaveText &text, bool withB
 
 // ---- operations ------------------------------------------------------------------
 
-long loadLines(int &index)
+long loadLines(int &index, TextFormat &format, DecodeChoice decode)
 {
     tabsFound = false;
+    longLinesSplit = false;
+    format = scanTextFormat(editFile);
     LineBuilder line{};
+    line.decode = decode == decodeUtf8 && format.encoding == encodingUtf8;
     long consumed = 0;
     unsigned char block[readBlockSize];
     for (;;) {
@@ -363,16 +525,17 @@ bool isDirectoryName(const std::string &name)
     return fileGetInfo(fileSystemName(name), info) && info.isDirectory;
 }
 
-SaveResult writeLines(const std::string &name, int first, int end, SettingsBlockChoice attach, BackupChoice backup)
+SaveResult writeLines(const std::string &name, int first, int end, SettingsBlockChoice attach, BackupChoice backup,
+                      const TextFormat &format)
 {
     std::string path = resolveLink(fileSystemName(name));
-    SaveText text{first, std::min(end, maxLines), attach == withSettingsBlock};
+    SaveText text{first, std::min(end, maxLines), attach == withSettingsBlock, format};
     if (!fileExists(path))
         return writeDirectly(path, text);
     return replaceFile(path, text, backup == keepBackup);
 }
 
-int appendFile(const std::string &name)
+int appendFile(const std::string &name, DecodeChoice decode)
 {
     editFile = fopen(fileSystemName(name).c_str(), "r+b");
     if (editFile == nullptr) {
@@ -380,7 +543,8 @@ int appendFile(const std::string &name)
         return -1;
     }
     int index = win.lineCount;
-    loadLines(index);
+    TextFormat format;
+    loadLines(index, format, decode);
     int added = index - win.lineCount;
     win.lineCount = index;
     fclose(editFile);
