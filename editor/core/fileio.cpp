@@ -82,36 +82,54 @@ Utf8Step stepUtf8(Utf8Reader &reader, unsigned char byte)
     return valid ? utf8Complete : utf8Invalid;
 }
 
-// What the bytes of a text show of how it is kept, gathered one byte at a time.
+// What the bytes of a text show of how it is kept, gathered block by block.
 struct FormatScan {
     TextFormat format;
     Utf8Reader utf8;
-    bool valid;         // valid UTF-8 so far
-    bool decodable;     // every character so far has a code page 437 byte
-    bool lineEndSeen;   // the first line end has been seen
-    unsigned char previous;
+    bool valid;             // valid UTF-8 so far
+    bool decodable;         // every character so far has a code page 437 byte
+    bool lineEndSeen;       // the first line end has been seen
+    unsigned char previous; // the last byte of the block before
 };
 
-// Takes one byte of the text; false at its end mark.
-bool scanByte(FormatScan &scan, unsigned char byte)
+// The line ends of the first LF in the bytes, if there is one.
+void scanFirstLineEnd(FormatScan &scan, const unsigned char *bytes, size_t count)
 {
-    if (byte == endOfText) {
-        scan.format.endMark = true;
-        return false;
+    const void *found = memchr(bytes, '\n', count);
+    if (found == nullptr)
+        return;
+    size_t at = static_cast<size_t>(static_cast<const unsigned char *>(found) - bytes);
+    unsigned char before = at > 0 ? bytes[at - 1] : scan.previous;
+    scan.format.lineEnds = before == '\r' ? lineEndsCrLf : lineEndsLf;
+    scan.lineEndSeen = true;
+}
+
+// Checks the bytes as UTF-8; ASCII outside a character needs no check.
+void scanUtf8(FormatScan &scan, const unsigned char *bytes, size_t count)
+{
+    for (size_t i = 0; scan.valid && i < count; i++) {
+        if (bytes[i] < 0x80 && scan.utf8.pending == 0)
+            continue;
+        Utf8Step step = stepUtf8(scan.utf8, bytes[i]);
+        if (step == utf8Invalid)
+            scan.valid = false;
+        else if (step == utf8Complete && cp437UpperByte(scan.utf8.codePoint) < 0)
+            scan.decodable = false;
     }
-    if (byte == '\n' && !scan.lineEndSeen) {
-        scan.lineEndSeen = true;
-        scan.format.lineEnds = scan.previous == '\r' ? lineEndsCrLf : lineEndsLf;
-    }
-    scan.previous = byte;
-    if (!scan.valid)
-        return true;
-    Utf8Step step = stepUtf8(scan.utf8, byte);
-    if (step == utf8Invalid)
-        scan.valid = false;
-    else if (step == utf8Complete && cp437UpperByte(scan.utf8.codePoint) < 0)
-        scan.decodable = false;
-    return true;
+}
+
+// Takes one block of the file; false once the end mark ended the text in it.
+bool scanBlock(FormatScan &scan, const unsigned char *bytes, size_t count)
+{
+    const void *mark = memchr(bytes, endOfText, count);
+    size_t length = mark == nullptr ? count : static_cast<size_t>(static_cast<const unsigned char *>(mark) - bytes);
+    if (!scan.lineEndSeen)
+        scanFirstLineEnd(scan, bytes, length);
+    scanUtf8(scan, bytes, length);
+    if (length > 0)
+        scan.previous = bytes[length - 1];
+    scan.format.endMark = mark != nullptr;
+    return mark == nullptr;
 }
 
 // Reads the text of a file from its position to its end mark or its end, and puts
@@ -127,10 +145,8 @@ TextFormat scanTextFormat(FILE *file)
     }
     unsigned char block[readBlockSize];
     size_t got;
-    bool more = true;
-    while (more && (got = fread(block, 1, sizeof block, file)) > 0)
-        for (size_t i = 0; more && i < got; i++)
-            more = scanByte(scan, block[i]);
+    while ((got = fread(block, 1, sizeof block, file)) > 0 && scanBlock(scan, block, got)) {
+    }
     if (scan.utf8.pending > 0) // a character cut off by the end of the text
         scan.valid = false;
     if (!scan.valid)
@@ -157,7 +173,7 @@ struct LineBuilder {
 // A byte that does not decode (the file changed since it was scanned) stays as it is.
 int textByte(LineBuilder &line, unsigned char byte)
 {
-    if (!line.decode)
+    if (!line.decode || (byte < 0x80 && line.utf8.pending == 0))
         return byte;
     Utf8Step step = stepUtf8(line.utf8, byte);
     if (step == utf8Partial)

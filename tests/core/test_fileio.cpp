@@ -306,6 +306,7 @@ TEST_F(FileIo, AFileIsSavedAgainInItsOwnFormat)
     const TextFormat lf{}, crlf{lineEndsCrLf, false, encodingUtf8};
     const TextFormat lfMark{lineEndsLf, true, encodingUtf8}, crlfMark{lineEndsCrLf, true, encodingUtf8};
     const TextFormat kept{lineEndsLf, false, encodingUtf8Kept}, bytes{lineEndsLf, false, encodingBytes};
+    const std::string a200(200, 'a'), b200(200, 'b'), c109(109, 'c');
     const FormatCase cases[] = {
         {"LF", "one\ntwo\n", {"one", "two"}, lf, ""},
         {"CR LF", "one\r\ntwo\r\n", {"one", "two"}, crlf, ""},
@@ -327,6 +328,9 @@ TEST_F(FileIo, AFileIsSavedAgainInItsOwnFormat)
         {"a character cut off by the end mark", "caf\xc3\x1a", {"caf\xc3"}, {lineEndsLf, true, encodingBytes},
          "caf\xc3\n\x1a"},
         {"the settings block is not judged", std::string("é\n\x1a\xff", 5), {"\x82"}, lfMark, "é\n\x1a"},
+        // Files are read in blocks of 512 bytes.
+        {"CR and LF in two blocks", a200 + std::string(312, '\r') + "\n", {a200}, crlf, a200 + "\r\n"},
+        {"a character in two blocks", a200 + "\n" + b200 + "\n" + c109 + "é\n", {a200, b200, c109 + "\x82"}, lf, ""},
     };
     for (const FormatCase &c : cases) {
         SCOPED_TRACE(c.what);
