@@ -2,6 +2,9 @@
 // Unicode character to its code page 437 byte.
 #include "platform/cp437.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // Glyphs of the bytes 0x00-0x1F: a blank, then IBM's graphic characters.
@@ -58,6 +61,24 @@ void buildGlyphTexts()
     glyphTexts.built = true;
 }
 
+// The glyphs of the upper half sorted by code point, each with its byte, for the way
+// back from a text file's characters; built once.
+struct UpperHalfIndex {
+    std::pair<uint32_t, unsigned char> entries[128];
+    bool built;
+};
+UpperHalfIndex upperHalf;
+
+void buildUpperHalfIndex()
+{
+    for (int i = 0; i < 128; i++) {
+        unsigned char byte = static_cast<unsigned char>(0x80 + i);
+        upperHalf.entries[i] = {cp437ToUnicode(byte), byte};
+    }
+    std::sort(upperHalf.entries, upperHalf.entries + 128);
+    upperHalf.built = true;
+}
+
 } // namespace
 
 uint32_t cp437ToUnicode(unsigned char byte)
@@ -93,6 +114,17 @@ int cp437FromUnicode(uint32_t codePoint)
             return alias.byte;
     }
     return -1;
+}
+
+int cp437UpperByte(uint32_t codePoint)
+{
+    if (!upperHalf.built)
+        buildUpperHalfIndex();
+    const std::pair<uint32_t, unsigned char> *begin = upperHalf.entries, *end = begin + 128;
+    const auto *found = std::lower_bound(begin, end, std::make_pair(codePoint, static_cast<unsigned char>(0)));
+    if (found == end || found->first != codePoint)
+        return -1;
+    return found->second;
 }
 
 void appendUtf8(std::string &out, uint32_t codePoint)

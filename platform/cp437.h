@@ -17,5 +17,9 @@ const char *cp437Utf8(unsigned char byte);
 // The byte whose glyph is `codePoint`, or -1 when code page 437 has none. ASCII maps
 // to itself; a few look-alike characters (Greek beta, micro, ohm...) find their glyph.
 int cp437FromUnicode(uint32_t codePoint);
+// The byte 0x80-0xFF whose glyph is exactly `codePoint`, or -1: the characters a
+// byte of the upper half stands for in a text file, where a look-alike or the glyph
+// of a control byte would not come back as the same character.
+int cp437UpperByte(uint32_t codePoint);
 // Appends the UTF-8 form of a code point (nothing for a surrogate or one past U+10FFFF).
 void appendUtf8(std::string &out, uint32_t codePoint);

@@ -37,6 +37,16 @@ bool nameContains(const std::string &name, const char *text)
     return fileUpperName(name).find(text) != std::string::npos;
 }
 
+// Says once, before editing starts, that lines of the file were broken at 255
+// characters, so that a save never changes the file unnoticed.
+void reportSplitLines()
+{
+    if (!longLinesSplit)
+        return;
+    setUpAndReport(-1);
+    showFileError(fileLinesSplit);
+}
+
 void closeEditFile()
 {
     if (editFile != nullptr)
@@ -85,6 +95,7 @@ void startSession()
     // (no file in memory, yet lines in the table) are reclaimed as well.
     releaseAllLines();
     win.currentText = nullptr;
+    win.format = TextFormat{}; // a new file: LF, no end mark, UTF-8
     resetSettings();
     clearAlternateKeys();
     win.blockDefined = 0;
@@ -138,10 +149,11 @@ bool openFile()
         return false;
     }
     int index = 0;
-    long consumed = loadLines(index);
+    long consumed = loadLines(index, win.format, decodeUtf8);
     bool read = consumed >= 0;
     if (read) {
         win.lineCount = index;
+        reportSplitLines();
         if (loadProfileFor(consumed)) {
             drawRuler();
             drawModeIndicators();

@@ -77,10 +77,17 @@ bool typingWouldOverflow(bool insert)
     return length > maxLineLength;
 }
 
+// A file kept byte for byte that is valid UTF-8 takes no character outside ASCII:
+// its one byte would break the file's UTF-8.
+bool typingWouldDamageFile(char c)
+{
+    return win.format.encoding == encodingUtf8Kept && static_cast<unsigned char>(c) >= 0x80;
+}
+
 // Types one character; false when memory ran out.
 bool typeCharacter(char c)
 {
-    if (typingWouldOverflow(insertMode)) {
+    if (typingWouldOverflow(insertMode) || typingWouldDamageFile(c)) {
         beep();
         return true;
     }

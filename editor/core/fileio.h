@@ -2,14 +2,19 @@
 // line table and writes lines out to files: loading with CR dropped, tabs expanded
 // and long lines broken, the settings block after the text (also the whole of a
 // profile), saving with a ".BAK" backup and blank compression, and reading a file
-// after the text. It asks nothing and draws nothing: prompts, boxes and where new
+// after the text. A file keeps its own line ends (LF or CR LF) and end mark, and
+// a UTF-8 file whose characters all have a code page 437 byte is decoded to those
+// bytes on reading and encoded again on writing; any other file is kept byte for
+// byte. It asks nothing and draws nothing: prompts, boxes and where new
 // lines go are its callers' business.
 //
-// A save never loses the previous version of a file: every write and the close are
-// checked, and on a failure the old file is put back under its name (or left in its
-// backup) and the text in memory stays as it was. A line never holds more than
-// maxLineLength characters, and a file holding NUL bytes is refused rather than
-// loaded with its lines cut short.
+// A save never loses the previous version of a file: the new text goes to a
+// temporary beside it, every write and the close are checked, and only a whole new
+// file takes the old one's name, the old file then becoming the one backup. Where
+// nothing can be made beside the file, it is rewritten in place and its old bytes
+// are written back when that fails. The text in memory stays as it was. A line
+// never holds more than maxLineLength characters, and a file holding NUL bytes is
+// refused rather than loaded with its lines cut short.
 #pragma once
 
 #include <cstdio>
@@ -24,19 +29,34 @@ enum FileErrorText : int {
     fileWriteFailed = 0, // a write or the close of a file being saved failed
     fileHasNulBytes = 1, // a file to be read holds a NUL byte
     fileReadFailed = 2,  // reading a file failed part-way
+    fileLinesSplit = 3,  // a file read had lines longer than a line holds
 };
-extern const char *const fileErrorTexts[3]; // their texts, in the system's style
+extern const char *const fileErrorTexts[4]; // their texts, in the system's style
 extern int lastFileError;                   // the last of them shown, -1 none
 
 extern FILE *editFile;        // the file being read; open only while one is read
 extern bool tabsFound;        // the last loadLines expanded at least one TAB
+extern bool longLinesSplit;   // the last loadLines broke a line at maxLineLength characters
+
+// The editor's own layout, that of the paste file: CR LF, the end mark, and the
+// bytes as they stand in memory, so that Cut and Paste between any two files lose
+// nothing.
+extern const TextFormat pasteFileFormat;
+
+// Whether reading turns a UTF-8 file into code page 437 bytes.
+enum DecodeChoice : int {
+    decodeUtf8 = 0, // a file found to be encodingUtf8 is decoded
+    keepBytes = 1,  // every file is read byte for byte
+};
 
 // Reads editFile (freshly opened) into the table from index on. index becomes the
-// index after the last line stored. Result: the bytes consumed up to and including
+// index after the last line stored; format receives the file's line ends (by its
+// first line end), whether an end mark ended its text, and its encoding (judged on
+// the text before the end mark). Result: the bytes consumed up to and including
 // the end-of-text byte (not counting a synthetic end at the end of the data), or
 // -1 after "File too Large", "File too Long", a NUL byte or a read error; the lines
 // stored before the error stay in the table and index tells how far it got.
-long loadLines(int &index);
+long loadLines(int &index, TextFormat &format, DecodeChoice decode);
 // Looks for the settings block at offset of editFile and loads it into the live
 // settings and the alternate keys; true when one was loaded. Without one (a
 // negative offset, as for an empty file, included) compressMode follows tabsFound.
@@ -49,27 +69,33 @@ enum SettingsBlockChoice : int {
 // How a save treats the file it replaces.
 enum BackupChoice : int {
     replaceSafely = 0, // no backup: the old file goes only once the new one is written
-    keepBackup = 1,    // the old file stays as its ".BAK"
+    keepBackup = 1,    // the old file becomes its ".BAK", once the new one is written
 };
 const int noLines = -1; // a first line that writes no text (a profile)
+// A save writes the new text first to a temporary beside the file, named by the
+// file's name and this suffix; it then takes the file's place.
+extern const char saveTemporarySuffix[];
 
 // What writing a file came to.
 enum SaveResult : int {
     saveWritten = 0,     // the file holds the new text
-    saveNotCreated = 1,  // no file of that name could be made (the old one is kept)
-    saveWriteFailed = 2, // a write or the close failed (the old file is put back)
+    saveNotCreated = 1,  // no file of that name could be made
+    saveWriteFailed = 2, // a write or the close failed (the old file and backup are kept)
 };
 // True when the name is that of a directory.
 bool isDirectoryName(const std::string &name);
-// Writes lines first to end - 1 (none when first is noLines), then the end-of-text
-// byte and, with withSettingsBlock, the settings block, to the named file. Shows
-// nothing: the caller reports the result.
-SaveResult writeLines(const std::string &name, int first, int end, SettingsBlockChoice attach, BackupChoice backup);
+// Writes lines first to end - 1 (none when first is noLines) in the given format,
+// then the end-of-text byte when the format has one or a settings block follows,
+// and with withSettingsBlock the settings block, to the named file. Shows nothing:
+// the caller reports the result.
+SaveResult writeLines(const std::string &name, int first, int end, SettingsBlockChoice attach, BackupChoice backup,
+                      const TextFormat &format);
 // Reads the named file into the table after the last line of the file; the number
 // of lines added, or -1 after "File Not Found".
-int appendFile(const std::string &name);
-// Compresses runs of blanks to tabs in place (not inside quotes) and drops
-// trailing blanks.
+int appendFile(const std::string &name, DecodeChoice decode);
+// Compresses runs of blanks to tabs in place (not inside quotes): the blanks up to
+// each column that is a multiple of 8 become one TAB; blanks still pending at the
+// end of the text are dropped.
 void compressBlanks(char *text);
 // Shows one of fileErrorTexts in the error box and waits as every error box does.
 void showFileError(int which);

@@ -13,6 +13,25 @@ const int maxLineLength = 255;              // the longest text a line holds
 const int lineWorkSize = maxLineLength + 1; // a line's text and its NUL
 const int maxHorizontalOffset = 175;
 
+// How a file's text is kept on disk: what reading found, and what saving writes
+// again, so that a file keeps its own conventions.
+enum LineEnds : int {
+    lineEndsLf = 0,   // LF (also a file without any line end, and a new file)
+    lineEndsCrLf = 1, // CR LF: the file's first line end was CR LF
+};
+enum TextEncoding : int {
+    encodingUtf8 = 0,     // UTF-8 whose characters all have a code page 437 byte (ASCII
+                          // included): decoded to those bytes on reading, encoded on writing
+    encodingUtf8Kept = 1, // UTF-8 with characters outside code page 437: kept byte for
+                          // byte, and no non-ASCII character may be typed into it
+    encodingBytes = 2,    // not UTF-8: kept byte for byte
+};
+struct TextFormat {
+    LineEnds lineEnds = lineEndsLf;
+    bool endMark = false;                 // the text was ended by a 1A byte
+    TextEncoding encoding = encodingUtf8;
+};
+
 // The state of the active window: where its text is, where the window and the
 // cursor stand in it, its marked block, its file name and its live settings. Every
 // editing command works on `win` only; a second window is another WindowState that
@@ -37,6 +56,7 @@ struct WindowState {
     int blockStop = -1;             // last line of the block, -1 when none
     std::string fileName;           // name of the file in the window, as given
     EditorSettings settings = defaultSettings; // the window's live settings
+    TextFormat format;              // line ends, end mark and encoding of its file
 };
 
 extern WindowState win;      // the active window

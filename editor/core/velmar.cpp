@@ -93,7 +93,7 @@ void openNamedFile(char **argv, int argc)
         startLineGiven = true;
     }
     if (!editOnlyMode) {
-        printf("\nReading in %s...", win.fileName.c_str());
+        printf("\nReading in %s...\n", win.fileName.c_str());
         fflush(stdout);
     } else if (effectiveArgumentCount >= 4) {
         directoryList.listSelection = convertNumber(argv[3]);

@@ -11,6 +11,7 @@
 #include "editor/core/msgfunc.h"
 #include "editor/core/fileio.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/core/velmar.h"
 #include "editor/editing/ctrlgrp.h"
 #include "editor/editing/disped.h"
 
@@ -128,8 +129,12 @@ void moveBlock()
 
 void insertFile(const std::string &name)
 {
+    // A file of the editor's own (the paste file) comes back byte for byte; any
+    // other is decoded when the file being edited is a UTF-8 file.
+    bool ownFile = name == pasteFileName;
+    DecodeChoice decode = win.format.encoding == encodingUtf8 && !ownFile ? decodeUtf8 : keepBytes;
     int oldCount = win.lineCount;
-    int added = appendFile(name);
+    int added = appendFile(name, decode);
     if (added > 0 && win.currentLine < oldCount - 1) {
         // The new lines were stored after the last line; as a block they move up to
         // follow the current line. The user's own marks then follow the inserted

@@ -201,7 +201,8 @@ bool saveLines(int first, int end, SettingsBlockChoice attach, SaveNameProposal 
     }
     if (!pasteMode)
         openSavingBox();
-    SaveResult result = writeLines(name, first, end, attach, pasteMode ? replaceSafely : keepBackup);
+    SaveResult result = pasteMode ? writeLines(name, first, end, attach, replaceSafely, pasteFileFormat)
+                                  : writeLines(name, first, end, attach, keepBackup, win.format);
     if (result == saveNotCreated)
         showMessage(errIllegalFilename);
     if (!pasteMode)

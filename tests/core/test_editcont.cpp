@@ -1,5 +1,5 @@
-// Editing sessions: the file-type table, the profile search and the choice between
-// a profile and the file's own settings block.
+// Editing sessions: the file-type table, the profile search, the choice between
+// a profile and the file's own settings block, and what opening a file tells.
 #include <gtest/gtest.h>
 
 #include "tests/support/scratchdir.h"
@@ -147,6 +147,36 @@ TEST_F(Profiles, RefusedAndMissingFilesLeaveNoFileInMemory)
     EXPECT_FALSE(openFile());
     EXPECT_EQ(lastMessageShown, errFileNotFound);
     EXPECT_EQ(win.lineCount, 0);
+}
+
+TEST_F(Profiles, LinesSplitOnReadingAreToldOnceBeforeEditing)
+{
+    writeFile(current / "long.txt", std::string(300, 'x') + "\n");
+    win.fileName = "long.txt";
+    lastFileError = -1;
+    virtPushKey(1, 27);
+    ASSERT_TRUE(openFile());
+    EXPECT_EQ(lastFileError, fileLinesSplit);
+    EXPECT_EQ(win.lineCount, 2);
+    EXPECT_TRUE(virtualConsole.keys.empty()) << "the box waited for Esc";
+
+    writeFile(current / "long.txt", std::string(255, 'x') + "\n");
+    lastFileError = -1;
+    ASSERT_TRUE(openFile());
+    EXPECT_EQ(lastFileError, -1);
+}
+
+TEST_F(Profiles, TheWindowTakesTheFormatOfItsFile)
+{
+    writeFile(current / "dos.txt", "a\r\n\x1a");
+    win.fileName = "dos.txt";
+    ASSERT_TRUE(openFile());
+    EXPECT_EQ(win.format.lineEnds, lineEndsCrLf);
+    EXPECT_TRUE(win.format.endMark);
+    startSession(); // as New File does
+    EXPECT_EQ(win.format.lineEnds, lineEndsLf);
+    EXPECT_FALSE(win.format.endMark);
+    EXPECT_EQ(win.format.encoding, encodingUtf8);
 }
 
 TEST_F(Profiles, StartSessionAlwaysEmptiesTheTable)

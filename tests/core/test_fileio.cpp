@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/core/editor.h"
 #include "editor/core/fileio.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
@@ -134,14 +135,15 @@ struct FileIo : ::testing::Test {
         return dir + "/" + name;
     }
 
-    // Loads `bytes` as a file from index 0; win.lineCount follows the lines stored.
+    // Loads `bytes` as a file from index 0 as a session does; win.lineCount and
+    // win.format follow what was read.
     long load(const std::string &bytes)
     {
         writeFile(path("in.txt"), bytes);
         editFile = fopen(path("in.txt").c_str(), "r+b");
         EXPECT_NE(editFile, nullptr);
         int index = 0;
-        long consumed = loadLines(index);
+        long consumed = loadLines(index, win.format, decodeUtf8);
         win.lineCount = index;
         return consumed;
     }
@@ -164,23 +166,28 @@ struct LoadCase {
     Lines lines;
     long consumed;
     bool tabs;
+    bool split; // a line was broken at 255 characters
 };
 
 TEST_F(FileIo, LoadingBuildsLinesByTheFormatRules)
 {
     std::string a300(300, 'a');
     std::string b255(255, 'b');
+    std::string e255;
+    for (int i = 0; i < 255; i++)
+        e255 += "\xc3\xa9"; // é in UTF-8
     const LoadCase cases[] = {
-        {"CR LF and a last line without line end", "one\r\ntwo", {"one", "two"}, 8, false},
-        {"CR dropped anywhere", "a\rb\r\n", {"ab"}, 5, false},
-        {"empty lines", "\n\nx\n", {"", "", "x"}, 4, false},
-        {"tab after three characters", "abc\tx\n", {"abc     x"}, 6, true},
-        {"tab at a multiple of 8 moves a whole stop", "abcdefgh\tx", {"abcdefgh        x"}, 10, true},
-        {"300 characters break at 255", a300 + "\n", {std::string(255, 'a'), std::string(45, 'a')}, 301, false},
-        {"exactly 255 characters and LF stay one line", b255 + "\r\n" + "c", {b255, "c"}, 258, false},
-        {"end-of-text byte ends the text", std::string("a\nb\x1a" "junk\n", 9), {"a", "b"}, 4, false},
-        {"end-of-text byte first", std::string("\x1a" "x", 2), {}, 1, false},
-        {"empty file", "", {}, 0, false},
+        {"CR LF and a last line without line end", "one\r\ntwo", {"one", "two"}, 8, false, false},
+        {"CR dropped anywhere", "a\rb\r\n", {"ab"}, 5, false, false},
+        {"empty lines", "\n\nx\n", {"", "", "x"}, 4, false, false},
+        {"tab after three characters", "abc\tx\n", {"abc     x"}, 6, true, false},
+        {"tab at a multiple of 8 moves a whole stop", "abcdefgh\tx", {"abcdefgh        x"}, 10, true, false},
+        {"300 characters break at 255", a300 + "\n", {std::string(255, 'a'), std::string(45, 'a')}, 301, false, true},
+        {"exactly 255 characters and LF stay one line", b255 + "\r\n" + "c", {b255, "c"}, 258, false, false},
+        {"end-of-text byte ends the text", std::string("a\nb\x1a" "junk\n", 9), {"a", "b"}, 4, false, false},
+        {"end-of-text byte first", std::string("\x1a" "x", 2), {}, 1, false, false},
+        {"empty file", "", {}, 0, false, false},
+        {"255 characters of two bytes each stay one line", e255 + "\n", {std::string(255, '\x82')}, 511, false, false},
     };
     for (const LoadCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,6 +195,7 @@ TEST_F(FileIo, LoadingBuildsLinesByTheFormatRules)
         EXPECT_EQ(load(c.bytes), c.consumed);
         EXPECT_EQ(tableLines(), c.lines);
         EXPECT_EQ(tabsFound, c.tabs);
+        EXPECT_EQ(longLinesSplit, c.split);
         fclose(editFile);
         editFile = nullptr;
     }
@@ -251,7 +259,8 @@ TEST_F(FileIo, LoadingIntoAFullTableStoresNothing)
     editFile = fopen(path("more").c_str(), "r+b");
     int index = 3;
     pushKeys("<Esc>");
-    EXPECT_EQ(loadLines(index), -1);
+    TextFormat format;
+    EXPECT_EQ(loadLines(index, format, decodeUtf8), -1);
     EXPECT_EQ(index, 3);
     EXPECT_EQ(lastMessageShown, errFileTooLong);
 }
@@ -263,6 +272,121 @@ TEST_F(FileIo, AFileWithNulBytesIsRefused)
     EXPECT_EQ(lastFileError, fileHasNulBytes);
     // The refusal comes in the error box, and the screen is put back afterwards.
     EXPECT_EQ(virtRowTrimmed(12), "");
+}
+
+// ---- line ends, end mark and encoding ------------------------------------------------
+
+std::string formatText(const TextFormat &f)
+{
+    const char *encodings[] = {"UTF-8", "UTF-8 kept", "bytes"};
+    return std::string(f.lineEnds == lineEndsCrLf ? "CR LF" : "LF") + (f.endMark ? ", end mark, " : ", ") +
+           encodings[f.encoding];
+}
+
+struct FormatCase {
+    const char *what;
+    std::string bytes; // the file as read
+    Lines lines;       // the text in memory
+    TextFormat format; // what reading found
+    std::string saved; // the file saved unchanged; "" when it is the bytes read
+};
+
+TEST_F(FileIo, AFileIsSavedAgainInItsOwnFormat)
+{
+    const TextFormat lf{}, crlf{lineEndsCrLf, false, encodingUtf8};
+    const TextFormat lfMark{lineEndsLf, true, encodingUtf8}, crlfMark{lineEndsCrLf, true, encodingUtf8};
+    const TextFormat kept{lineEndsLf, false, encodingUtf8Kept}, bytes{lineEndsLf, false, encodingBytes};
+    const std::string a200(200, 'a'), b200(200, 'b'), c109(109, 'c');
+    const FormatCase cases[] = {
+        {"LF", "one\ntwo\n", {"one", "two"}, lf, ""},
+        {"CR LF", "one\r\ntwo\r\n", {"one", "two"}, crlf, ""},
+        {"CR LF and the end mark", "one\r\ntwo\r\n\x1a", {"one", "two"}, crlfMark, ""},
+        {"LF and the end mark", "one\n\x1a", {"one"}, lfMark, ""},
+        {"the first line end decides: CR LF", "a\r\nb\nc\n", {"a", "b", "c"}, crlf, "a\r\nb\r\nc\r\n"},
+        {"the first line end decides: LF", "a\nb\r\n", {"a", "b"}, lf, "a\nb\n"},
+        {"a CR not before LF", "a\rb\nc\r\n", {"ab", "c"}, lf, "ab\nc\n"},
+        {"no final line end", "a\r\nb", {"a", "b"}, crlf, "a\r\nb\r\n"},
+        {"no line end at all", "abc", {"abc"}, lf, "abc\n"},
+        {"an empty file", "", {}, lf, ""},
+        {"UTF-8 in code page 437", "café ╔═╗\n½ π≤\n", {"caf\x82 \xc9\xcd\xbb", "\xab \xe3\xf3"}, lf, ""},
+        {"Latin-1", "caf\xe9\r\n", {"caf\xe9"}, {lineEndsCrLf, false, encodingBytes}, ""},
+        {"a character outside code page 437", "naïve\n10 €\n", {"na\xc3\xafve", "10 \xe2\x82\xac"}, kept, ""},
+        {"a look-alike is outside it too", "β\n", {"\xce\xb2"}, kept, ""},
+        {"a glyph of a control byte too", "☺\n", {"\xe2\x98\xba"}, kept, ""},
+        {"an overlong form", "\xc0\xaf\n", {"\xc0\xaf"}, bytes, ""},
+        {"a surrogate", "\xed\xa0\x80\n", {"\xed\xa0\x80"}, bytes, ""},
+        {"a character cut off by the end mark", "caf\xc3\x1a", {"caf\xc3"}, {lineEndsLf, true, encodingBytes},
+         "caf\xc3\n\x1a"},
+        {"the settings block is not judged", std::string("é\n\x1a\xff", 5), {"\x82"}, lfMark, "é\n\x1a"},
+        // Files are read in blocks of 512 bytes.
+        {"CR and LF in two blocks", a200 + std::string(312, '\r') + "\n", {a200}, crlf, a200 + "\r\n"},
+        {"a character in two blocks", a200 + "\n" + b200 + "\n" + c109 + "é\n", {a200, b200, c109 + "\x82"}, lf, ""},
+    };
+    for (const FormatCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        releaseAllLines();
+        long consumed = load(c.bytes);
+        readSettingsBlock(consumed - 1); // as a session does: compression follows the tabs
+        EXPECT_EQ(tableLines(), c.lines);
+        EXPECT_EQ(formatText(win.format), formatText(c.format));
+        fclose(editFile);
+        editFile = nullptr;
+        EXPECT_EQ(save(tableLines()), c.saved.empty() ? c.bytes : c.saved);
+    }
+}
+
+TEST_F(FileIo, ASettingsBlockFollowsTheEndMark)
+{
+    std::string block = signatureBytes + settingsRecordBytes(defaultSettings) + "Q key\r\n" + blockEndBytes;
+    long consumed = load("x\r\n" + block);
+    ASSERT_TRUE(readSettingsBlock(consumed - 1));
+    EXPECT_EQ(save({"x"}, true), "x\r\n" + block);
+    EXPECT_EQ(save({"x"}), "x\r\n\x1a") << "the file had its end mark";
+
+    releaseAllLines();
+    fclose(editFile);
+    load("y\n");
+    EXPECT_EQ(save({"y"}, true), "y\n" + block) << "the block brings the end mark";
+    EXPECT_EQ(save({"y"}), "y\n");
+}
+
+// Types the keys at the start of the first line in insert mode, in the command
+// loop; Ctrl+F3 ends it.
+void typeAtStart(const std::string &keys)
+{
+    virtPushKey(82, 0); // Ins
+    virtPushText(keys);
+    virtPushKey(96, 0); // Ctrl+F3
+    editorExit = false;
+    ASSERT_TRUE(runEditor(false));
+    EXPECT_TRUE(virtualConsole.keys.empty());
+}
+
+TEST_F(FileIo, TypedCharactersAndTheFileTheyGoInto)
+{
+    const struct {
+        const char *what;
+        std::string bytes, typed, saved;
+        size_t tones;
+    } cases[] = {
+        {"UTF-8: é goes in as UTF-8", "naïve café\n½\n", "\x82", "énaïve café\n½\n", 0},
+        {"ASCII is UTF-8", "abc\n", "\x82", "éabc\n", 0},
+        {"UTF-8 kept: é refused with a beep", "10 €\n", "\x82x", "x10 €\n", 1},
+        {"Latin-1: the byte goes in", "caf\xe9\n", "\x82", "\x82" "caf\xe9\n", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        releaseAllLines();
+        virtualConsole.tones.clear();
+        load(c.bytes);
+        fclose(editFile);
+        editFile = nullptr;
+        typeAtStart(c.typed);
+        EXPECT_EQ(virtualConsole.tones.size(), c.tones);
+        pushKeys("<Enter>");
+        EXPECT_TRUE(saveLines(0, win.lineCount, textOnly, proposeFileName));
+        EXPECT_EQ(readFile(win.fileName), c.saved);
+    }
 }
 
 // ---- the settings block ------------------------------------------------------------
@@ -396,9 +520,10 @@ TEST_F(FileIo, CompressBlanks)
         {"\"a       b\"", "\"a       b\""},  // inside double quotes
         {"x='a       b'", "x='a       b'"},  // inside single quotes
         {"\"a\"     b   ", "\"a\"\tb"},       // after the quotes close; trailing blanks go
-        {"abc   ", "abc"},
-        {"        ", ""},                    // blanks that would end in a tab go too
-        {"abc     ", "abc"},
+        {"abc   ", "abc"},                   // blanks still pending at the end go
+        {"trail   ", "trail\t"},              // a tab already written stays
+        {"        ", "\t"},                   // eight blanks from column 1
+        {"abc      ", "abc\t"},               // the blank after the tab goes
         {"x \"  ", "x \"  "},                // an open quote keeps its blanks
         {"", ""},
     };
@@ -439,10 +564,11 @@ TEST_F(FileIo, CompressedLinesLoadBackAsTheyWere)
 
 TEST_F(FileIo, SavedFileBytes)
 {
-    EXPECT_EQ(save({"one", "", "a       b", "keep  "}), std::string("one\r\n\r\na\tb\r\nkeep\r\n\x1a"));
+    // A new file: LF line ends, no end mark.
+    EXPECT_EQ(save({"one", "", "a       b", "keep  "}), "one\n\na\tb\nkeep\n");
     win.settings.compressMode = 0;
-    EXPECT_EQ(save({"a       b", "keep  "}), std::string("a       b\r\nkeep  \r\n\x1a"));
-    EXPECT_EQ(save({}), std::string("\x1a", 1));
+    EXPECT_EQ(save({"a       b", "keep  "}), "a       b\nkeep  \n");
+    EXPECT_EQ(save({}), "");
 }
 
 TEST_F(FileIo, SaveWithTheSettingsAttached)
@@ -452,7 +578,7 @@ TEST_F(FileIo, SaveWithTheSettingsAttached)
     strcpy(alternateKeys[alternateKeyIndex('Q')], "first");
     strcpy(alternateKeys[alternateKeyIndex('=')], "last");
     std::string bytes = save({"x"}, true);
-    std::string expected = "x\r\n" + signatureBytes + settingsRecordBytes(win.settings) + "Q first\r\n" +
+    std::string expected = "x\n" + signatureBytes + settingsRecordBytes(win.settings) + "Q first\r\n" +
                            "W second\r\n" + "= last\r\n" + blockEndBytes;
     EXPECT_EQ(bytes, expected);
 
@@ -501,7 +627,7 @@ TEST_F(FileIo, BackupNames)
         win.fileName = path(c.name);
         writeFile(win.fileName, "old\r\n\x1a");
         writeFile(path(c.backup), "older");
-        EXPECT_EQ(save({"new"}), "new\r\n\x1a");
+        EXPECT_EQ(save({"new"}), "new\n");
         EXPECT_EQ(readFile(path(c.backup)), "old\r\n\x1a");
     }
     // Saving a new file makes no backup.
@@ -514,7 +640,7 @@ TEST_F(FileIo, SavingABackupFileUnderItsOwnNameKeepsIt)
 {
     win.fileName = path("notes.BAK");
     writeFile(win.fileName, "old");
-    EXPECT_EQ(save({"new"}), "new\r\n\x1a");
+    EXPECT_EQ(save({"new"}), "new\n");
     EXPECT_EQ(fs::directory_iterator(dir)->path().filename(), "notes.BAK");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
@@ -533,7 +659,7 @@ TEST_F(FileIo, SavingKeepsPermissionsAndSymbolicLinks)
     win.fileName = path("link.txt");
     save({"new"});
     EXPECT_TRUE(fs::is_symlink(path("link.txt")));
-    EXPECT_EQ(readFile(path("real/notes.txt")), "new\r\n\x1a");
+    EXPECT_EQ(readFile(path("real/notes.txt")), "new\n");
     EXPECT_EQ(readFile(path("real/notes.BAK")), "old");
 }
 
@@ -566,7 +692,7 @@ TEST_F(FileIo, NamesAskedAtThePrompt)
     // Another name typed in.
     answerSaveName(path("other.txt"));
     EXPECT_TRUE(saveLines(0, win.lineCount, textOnly, proposeFileName));
-    EXPECT_EQ(readFile(path("other.txt")), "x\r\n\x1a");
+    EXPECT_EQ(readFile(path("other.txt")), "x\n");
     // An empty answer, and a name that cannot be created.
     for (const std::string &name : {std::string(), path("no/such/dir")}) {
         lastMessageShown = -1;
@@ -591,7 +717,7 @@ TEST_F(FileIo, ALongNameAcceptedUnchangedIsUsedWhole)
     win.fileName = deep + "/WORK.C";
     ASSERT_GT(win.fileName.size(), 64u);
     save({"x"});
-    EXPECT_EQ(readFile(win.fileName), "x\r\n\x1a");
+    EXPECT_EQ(readFile(win.fileName), "x\n");
 }
 
 TEST_F(FileIo, AFullDeviceFailsTheSave)
@@ -623,7 +749,7 @@ struct FileSizeLimit {
     }
 };
 
-TEST_F(FileIo, AFailedWriteKeepsThePreviousFile)
+TEST_F(FileIo, AFailedWriteKeepsThePreviousFileAndItsBackup)
 {
     writeFile(win.fileName, "old text\r\n\x1a");
     writeFile(path("WORK.BAK"), "older");
@@ -637,8 +763,9 @@ TEST_F(FileIo, AFailedWriteKeepsThePreviousFile)
     }
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_EQ(readFile(win.fileName), "old text\r\n\x1a");
+    EXPECT_EQ(readFile(path("WORK.BAK")), "older");
     EXPECT_EQ(tableLines(), lines);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
 TEST_F(FileIo, AFailedWriteWithoutBackupKeepsThePreviousFile)
@@ -655,6 +782,41 @@ TEST_F(FileIo, AFailedWriteWithoutBackupKeepsThePreviousFile)
     }
     EXPECT_EQ(readFile(win.fileName), "only copy");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// Beside WORK.C nothing can be made, as in a directory that cannot be written:
+// directories stand where its backup and the temporary of a save would go.
+struct NothingBeside : FileIo {
+    void SetUp() override
+    {
+        FileIo::SetUp();
+        writeFile(win.fileName, "old text\r\n\x1a");
+        fs::create_directories(path("WORK.BAK/kept"));
+        fs::create_directory(win.fileName + saveTemporarySuffix);
+    }
+};
+
+TEST_F(NothingBeside, TheFileIsRewrittenInPlace)
+{
+    fs::permissions(win.fileName, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(save({"new text"}), "new text\n");
+    EXPECT_EQ(lastMessageShown, -1);
+    EXPECT_EQ(fs::status(win.fileName).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(fs::is_directory(path("WORK.BAK/kept")));
+}
+
+TEST_F(NothingBeside, AFailedRewriteSaysSoAndPutsTheOldTextBack)
+{
+    setLines(Lines(200, std::string(40, 'n')));
+    pushKeys("<Enter>");
+    pushKeys("<Esc>");
+    {
+        FileSizeLimit limit(1000);
+        EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
+    }
+    EXPECT_EQ(lastFileError, fileWriteFailed);
+    EXPECT_EQ(lastMessageShown, -1) << "not \"Illegal Filename\"";
+    EXPECT_EQ(readFile(win.fileName), "old text\r\n\x1a");
 }
 
 TEST_F(FileIo, AFailedBlockWriteAndPasteReportFailure)
@@ -689,7 +851,7 @@ TEST_F(FileIo, SaveBlock)
     answerSaveName(path("put.txt"));
     EXPECT_TRUE(saveBlock(false));
     EXPECT_EQ(win.blockDefined, 2);
-    EXPECT_EQ(readFile(path("put.txt")), "c\r\n\x1a");
+    EXPECT_EQ(readFile(path("put.txt")), "c\n");
     EXPECT_EQ(saveName, path("put.txt"));
     EXPECT_FALSE(blockPutMode);
 
@@ -705,6 +867,61 @@ TEST_F(FileIo, SaveBlock)
 }
 
 // ---- inserting a file -------------------------------------------------------------------
+
+TEST_F(FileIo, GetDecodesOnlyIntoAUtf8File)
+{
+    writeFile(path("utf8.txt"), "é\n");
+    writeFile(path("other.txt"), "€\n");
+    const struct {
+        TextEncoding edited;
+        const char *file;
+        const char *line;
+    } cases[] = {
+        {encodingUtf8, "utf8.txt", "\x82"},
+        {encodingUtf8, "other.txt", "\xe2\x82\xac"},
+        {encodingUtf8Kept, "utf8.txt", "\xc3\xa9"},
+        {encodingBytes, "utf8.txt", "\xc3\xa9"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        setLines({"a"});
+        win.format.encoding = c.edited;
+        insertFile(path(c.file));
+        EXPECT_EQ(tableLines(), (Lines{"a", c.line}));
+        EXPECT_EQ(win.format.encoding, c.edited) << "the file being edited keeps its format";
+    }
+    // The paste file comes back with its bytes as they stood in memory.
+    writeFile(pasteFileName, "\xc3\xa9\r\n\x1a");
+    setLines({"a"});
+    win.format.encoding = encodingUtf8;
+    insertFile(pasteFileName);
+    EXPECT_EQ(tableLines(), (Lines{"a", "\xc3\xa9"}));
+}
+
+TEST_F(FileIo, PutFollowsTheFileThePasteFileKeepsTheOwnLayout)
+{
+    setLines({"caf\x82", "x"});
+    win.blockDefined = 2;
+    win.blockStart = 0;
+    win.blockStop = 1;
+    const struct {
+        TextFormat format;
+        const char *put;
+    } cases[] = {
+        {TextFormat{}, "café\nx\n"},
+        {TextFormat{lineEndsCrLf, true, encodingUtf8}, "café\r\nx\r\n\x1a"},
+        {TextFormat{lineEndsLf, false, encodingBytes}, "caf\x82\nx\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.put);
+        win.format = c.format;
+        answerSaveName(path("put.txt"));
+        EXPECT_TRUE(saveBlock(false));
+        EXPECT_EQ(readFile(path("put.txt")), c.put);
+        EXPECT_TRUE(saveBlock(true));
+        EXPECT_EQ(readFile(pasteFileName), "caf\x82\r\nx\r\n\x1a");
+    }
+}
 
 TEST_F(FileIo, InsertFileFollowsTheCurrentLine)
 {

@@ -1,9 +1,14 @@
 // Start-up: switches, the numbers of the command line and the environment, the
-// temporary directory and the date.
+// temporary directory, the date and the lines printed before the screen is taken.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +17,9 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/core/velmar.h"
 #include "editor/core/video.h"
+#include "platform/keycodes.h"
+#include "platform/virtual.h"
+#include "tests/support/scratchdir.h"
 
 namespace {
 
@@ -114,6 +122,44 @@ TEST(Break, PollReadsAndClears)
     breakRequested = 1;
     clearBreak();
     EXPECT_FALSE(pollBreak());
+}
+
+// Runs the program on `file` in a forked child with the virtual console, leaving
+// the editor and then the file manager at once; what it printed on standard output.
+std::string printedWhenEditing(const std::string &directory, const std::string &file)
+{
+    std::string printed = directory + "/stdout";
+    pid_t child = fork();
+    if (child == 0) {
+        if (!freopen(printed.c_str(), "w", stdout) || chdir(directory.c_str()) != 0)
+            _exit(120);
+        setenv("TMP", directory.c_str(), 1);
+        virtReset();
+        virtPushKey(scanCtrlF3, 0);
+        virtPushKey(1, charEscape);
+        std::string program = "velmar", name = file;
+        char *argv[] = {program.data(), name.data(), nullptr};
+        int code = velmarMain(2, argv);
+        fflush(stdout);
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::ifstream in(printed);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(StartUp, TheReadingLineEndsSoThePromptStartsOnItsOwnLine)
+{
+    std::string directory = makeTestDirectory("velmar-start");
+    ASSERT_FALSE(directory.empty());
+    std::ofstream(directory + "/notes.txt") << "text\n";
+    std::string printed = printedWhenEditing(directory, "notes.txt");
+    removeTestDirectory(directory);
+    std::string reading = "\nReading in notes.txt...\n";
+    ASSERT_GE(printed.size(), reading.size()) << printed;
+    EXPECT_EQ(printed.substr(printed.size() - reading.size()), reading);
 }
 
 } // namespace

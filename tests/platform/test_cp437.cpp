@@ -60,6 +60,20 @@ TEST(Cp437, CharactersWithoutGlyphAndLookAlikes)
     EXPECT_EQ(cp437FromUnicode(0x2126), 0xEA); // ohm sign
 }
 
+TEST(Cp437, UpperByteOnlyForTheExactGlyphsOfTheUpperHalf)
+{
+    for (int byte = 0x80; byte < 256; byte++)
+        EXPECT_EQ(cp437UpperByte(cp437ToUnicode(static_cast<unsigned char>(byte))), byte);
+    const uint32_t none[] = {
+        'A', 0x20,      // ASCII is no byte of the upper half
+        0x263A, 0x2302, // glyphs of a control byte and of 0x7F
+        0x03B2, 0x2126, // look-alikes: Greek beta, ohm sign
+        0x20AC, 0x00C0, 0x0000, 0x10FFFF,
+    };
+    for (uint32_t codePoint : none)
+        EXPECT_EQ(cp437UpperByte(codePoint), -1) << std::hex << codePoint;
+}
+
 TEST(Cp437, Utf8EncodingBoundaries)
 {
     struct { uint32_t codePoint; const char *utf8; } cases[] = {
