@@ -1,18 +1,125 @@
-// altgrp: the commands on the Alt+F1 to Alt+F10 keys. Of them only Undelete acts so
-// far; the other keys do nothing until their commands come.
+// altgrp: the commands on the Alt+F1 to Alt+F10 keys: Undelete, the block
+// information box, Goto line, Swap Letter and Swap Case. The keys without a command
+// sound the alarm.
 #include "editor/editing/altgrp.h"
 
+#include <cstdio>
 #include <iterator>
 
 #include "editor/core/editor.h"
+#include "editor/core/kbdmou.h"
+#include "editor/core/msgfunc.h"
+#include "editor/core/pntrfunc.h"
+#include "editor/core/video.h"
 #include "editor/editing/cursor.h"
+#include "editor/editing/disped.h"
 #include "platform/keycodes.h"
 
 namespace {
 
-// The keys of the group that have their commands so far.
+// The block information box covers rows 10 to 16, columns 27 to 57.
+const int infoTop = 10, infoLeft = 27, infoBottom = 16, infoRight = 57;
+SavedArea infoCells;
+
+void writeInfoLine(const char *format, int number, int row, int column)
+{
+    char text[40];
+    snprintf(text, sizeof text, format, number);
+    writeText(text, colours.selectColour, row, column);
+}
+
+// Waits for Esc; a mouse button press counts as Esc, other keys are ignored.
+void waitForEscape()
+{
+    for (;;) {
+        KeyEvent key;
+        if (waitKeyOrPress(key)) {
+            leftPressed = false;
+            rightPressed = false;
+            return;
+        }
+        if (key.charCode == charEscape)
+            return;
+    }
+}
+
+// Alt+F3: where the block starts and stops and how long it is, 1-based as on the
+// status line. Changes no editor state.
+void showBlockInfo()
+{
+    saveCursor();
+    hidePointer();
+    saveArea(infoCells, infoTop, infoLeft, infoBottom, infoRight);
+    drawBox(infoTop, infoLeft, infoBottom, infoRight, 1, colours.menuFrameColour, colours.selectColour);
+    if (win.blockDefined != 0) {
+        writeInfoLine("Block Start: %d", win.blockStart + 1, 11, 30);
+        writeInfoLine("Block Stop: %d", win.blockStop + 1, 12, 31);
+        writeInfoLine("Block Length: %d Lines", win.blockStop - win.blockStart + 1, 13, 29);
+    } else {
+        writeText("No Block Defined", colours.selectColour, 12, 35);
+    }
+    writeText("Hit Esc Key to Continue... ", colours.selectColour, 15, 29);
+    placeCursor(15, 55);
+    waitForEscape();
+    hidePointer();
+    restoreArea(infoCells);
+    restoreCursor();
+}
+
+// Alt+F4: the line asked for becomes the window's first line, the cursor in
+// column 1 of it; the view's horizontal offset stays.
+void gotoLine()
+{
+    int n = 0;
+    int last = win.lineCount > 0 ? win.lineCount : 1; // a range to ask in, even for no lines
+    if (!askNumber(promptMoveToLine, 1, last, n))
+        return;
+    win.cursorColumn = 1;
+    win.cursorRow = win.firstTextRow;
+    win.topLine = n - 1;
+    drawWindow(win.topLine, win.firstTextRow);
+}
+
+// Alt+F6: the character under the cursor and the next change places; the cursor
+// stays, so a second Alt+F6 swaps them back.
+void swapLetter()
+{
+    int p = textPosition(win.cursorColumn);
+    if (p + 1 >= win.currentLength)
+        return;
+    char c = win.currentText[p];
+    win.currentText[p] = win.currentText[p + 1];
+    win.currentText[p + 1] = c;
+    drawLine(win.currentLine, win.cursorRow);
+}
+
+// Alt+F7: a letter A to Z or a to z under the cursor changes case (no other
+// character does), then the cursor moves right as the Right key moves it.
+void swapCase()
+{
+    int p = textPosition(win.cursorColumn);
+    if (p >= win.currentLength)
+        return;
+    char &c = win.currentText[p];
+    if (c >= 'A' && c <= 'Z')
+        c = static_cast<char>(c + ('a' - 'A'));
+    else if (c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - ('a' - 'A'));
+    drawLine(win.currentLine, win.cursorRow);
+    handleCursorKey(KeyEvent{scanRight, 0});
+}
+
 const KeyCommand altFunctionKeys[] = {
+    {scanAltF1, "", alarm},
     {scanAltF2, "Undelete", undelete},
+    {scanAltF3, "Block Info", showBlockInfo},
+    {scanAltF4, "Goto", gotoLine},
+    {scanAltF5, "", alarm},
+    {scanAltF6, "Swap Letter", swapLetter},
+    {scanAltF7, "Swap Case", swapCase},
+    {scanAltF8, "", alarm},
+    {scanAltF9, "", alarm},
+    {scanAltF10, "", alarm},
 };
 
 } // namespace

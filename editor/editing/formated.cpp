@@ -1,7 +1,11 @@
 // formated: word wrap and tab stops. Until wrapping comes, a typed character only
 // redraws its line. Tab stops are screen columns: they do not move with the view.
+// The stops entered are kept in the order given, not sorted.
 #include "editor/editing/formated.h"
 
+#include <cstring>
+
+#include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
 #include "editor/core/video.h"
@@ -35,4 +39,32 @@ void moveToTabStop(TabDirection direction)
         return;
     win.cursorColumn = target;
     placeCursor(win.cursorRow, win.cursorColumn);
+}
+
+namespace {
+
+const int tabAnswerLength = 78;   // longest answer to "Enter New Tab Stop Positions:"
+const int largestTabStop = 254;   // stops lie in columns 1 to 254
+const int enteredStopCount = 25;  // stops after column 1 the list takes
+
+} // namespace
+
+void enterTabStops()
+{
+    char answer[tabAnswerLength + 1] = "";
+    if (!askText(promptTabStops, answer, tabAnswerLength))
+        return;
+    int16_t *stops = win.settings.tabStops;
+    int count = 0;
+    for (const char *item = answer;; item++) {
+        int column = convertNumber(item);
+        if (column >= 1 && column <= largestTabStop && count < enteredStopCount)
+            stops[++count] = static_cast<int16_t>(column);
+        item = strchr(item, ',');
+        if (item == nullptr)
+            break;
+    }
+    stops[0] = 1;
+    stops[count + 1] = -1;
+    drawRuler();
 }

@@ -10,3 +10,5 @@ enum TabDirection : int {
 };
 // Moves the cursor to the next or the previous tab stop.
 void moveToTabStop(TabDirection direction);
+// Asks for new tab-stop columns separated by commas and shows them on the ruler.
+void enterTabStops();

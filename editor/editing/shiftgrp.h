@@ -1,5 +1,13 @@
-// shiftgrp: the commands on the Shift+F1 to Shift+F10 keys.
+// shiftgrp: the commands on the Shift+F1 to Shift+F10 keys: the sort of the marked
+// block by its sort zone, tab-stop entry, Get (a file inserted below the current
+// line), Put (the block written to a file) and Profile Get (the settings of a
+// profile file loaded).
 #pragma once
 
-// Carries out the command of one key of the group (its scan code).
+const int shiftAnswerLength = 78; // longest answer to the Get and Profile Get prompts
+
+extern char getName[shiftAnswerLength + 1];     // the name last got, offered again by Get
+extern char profileName[shiftAnswerLength + 1]; // the profile last asked for, offered again
+
+// Carries out the command of one key of the group (scan codes 84 to 93).
 void handleShiftFunctionKey(int scanCode);

@@ -1,0 +1,246 @@
+// The Shift function keys: the block sort's zone rules (empty, zero and negative
+// zones, lines without storage, unsigned bytes), the records it exchanges and the
+// marks it keeps, a block reaching past the file, the redraw; the alarm keys; the
+// tab-stop entry; Esc at Get keeping the remembered name; Profile Get with a
+// missing file and with a file that holds no settings.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/core/editor.h"
+#include "editor/core/fileio.h"
+#include "editor/core/kbdmou.h"
+#include "editor/core/msgfunc.h"
+#include "editor/core/pntrfunc.h"
+#include "editor/editing/shiftgrp.h"
+#include "platform/virtual.h"
+#include "tests/core/sessionfixture.h"
+#include "tests/support/pushkeys.h"
+#include "tests/support/scratchdir.h"
+
+namespace {
+
+// "-" stands for a line without storage in these tables.
+void loadLines(const Lines &texts)
+{
+    Lines stored;
+    for (const std::string &text : texts)
+        stored.push_back(text == "-" ? "" : text);
+    loadSession(stored);
+    mouseEnabled = false;
+    win.settings.soundMode = 0;
+}
+
+Lines storedLines()
+{
+    Lines all;
+    for (int i = 0; i < win.lineCount; i++)
+        all.push_back(win.lineTable[i].text == nullptr ? "-" : win.lineTable[i].text);
+    return all;
+}
+
+void markAll()
+{
+    win.blockDefined = 2;
+    win.blockStart = 0;
+    win.blockStop = win.lineCount - 1;
+}
+
+struct Restore : ::testing::Test {
+    void TearDown() override { mouseEnabled = true; }
+};
+using Sort = Restore;
+using ShiftKeys = Restore;
+
+TEST_F(Sort, ZoneRules)
+{
+    struct Case {
+        const char *name;
+        Lines lines;
+        int zoneStart, zoneStop, ascending;
+        Lines expected;
+    } cases[] = {
+        {"capitals first", {"b", "B", "a", "A"}, 1, 10, 1, {"A", "B", "a", "b"}},
+        {"bytes unsigned", {"\x82", "z", "\x7f"}, 1, 10, 1, {"z", "\x7f", "\x82"}},
+        {"descending", {"b", "c", "a"}, 1, 10, 0, {"c", "b", "a"}},
+        {"any direction but 0 ascends", {"b", "a"}, 1, 10, 2, {"a", "b"}},
+        {"shorter text first", {"ab", "a", "abc"}, 1, 10, 1, {"a", "ab", "abc"}},
+        {"past the zone ignored", {"ab9", "ab1"}, 1, 2, 1, {"ab9", "ab1"}},
+        {"empty zones first", {"abcz", "ab", "abca", "abc"}, 4, 6, 1, {"ab", "abc", "abca", "abcz"}},
+        {"no storage first", {"b", "-", "a", "-"}, 1, 10, 1, {"-", "-", "a", "b"}},
+        {"no storage last", {"-", "b", "-", "a"}, 1, 10, 0, {"b", "a", "-", "-"}},
+        {"zero length", {"b", "-", "a"}, 3, 2, 1, {"-", "b", "a"}},
+        {"negative length", {"xxb9", "xxa", "xxb1"}, 3, 1, 1, {"xxa", "xxb1", "xxb9"}},
+        {"start before 1", {"b", "a"}, 0, 5, 1, {"a", "b"}},
+    };
+    for (const Case &c : cases) {
+        loadLines(c.lines);
+        markAll();
+        win.settings.sortZoneStart = static_cast<int16_t>(c.zoneStart);
+        win.settings.sortZoneStop = static_cast<int16_t>(c.zoneStop);
+        win.settings.sortAscending = static_cast<uint8_t>(c.ascending);
+        pushKeys("<S-F1>");
+        runPushedKeys();
+        EXPECT_EQ(storedLines(), c.expected) << c.name;
+    }
+}
+
+TEST_F(Sort, ExchangesTheRecordsAndKeepsTheMarks)
+{
+    loadLines({"top", "d", "-", "b", "c", "a", "bottom"});
+    win.blockDefined = 1; // a block of one F8 is completed by the sort
+    win.blockStart = 1;
+    win.blockStop = 5;
+    std::vector<std::pair<char *, int>> before;
+    for (int i = 1; i <= 5; i++)
+        before.emplace_back(win.lineTable[i].text, win.lineTable[i].capacity);
+    pushKeys("<S-F1>");
+    runPushedKeys();
+    EXPECT_EQ(storedLines(), Lines({"top", "-", "a", "b", "c", "d", "bottom"}));
+    std::vector<std::pair<char *, int>> after;
+    for (int i = 1; i <= 5; i++)
+        after.emplace_back(win.lineTable[i].text, win.lineTable[i].capacity);
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << "the same texts in the same blocks, only reordered";
+    EXPECT_EQ(win.blockDefined, 2);
+    EXPECT_EQ(win.blockStart, 1);
+    EXPECT_EQ(win.blockStop, 5);
+}
+
+TEST_F(Sort, BlockPastTheLastLineSortsOnlyTheFile)
+{
+    loadLines({"c", "b", "a"});
+    win.blockDefined = 2;
+    win.blockStart = 0;
+    win.blockStop = 6; // marked below the last line
+    pushKeys("<S-F1>");
+    runPushedKeys();
+    EXPECT_EQ(storedLines(), Lines({"a", "b", "c"}));
+    EXPECT_EQ(win.lineCount, 3);
+}
+
+TEST_F(Sort, WithoutABlockIsRefused)
+{
+    loadLines({"b", "a"});
+    pushKeys("<S-F1><Esc>");
+    runPushedKeys();
+    EXPECT_EQ(lastMessageShown, errBlockNotDefined);
+    EXPECT_EQ(storedLines(), Lines({"b", "a"}));
+}
+
+TEST_F(Sort, RedrawsAWindowTheBlockCovers)
+{
+    Lines texts;
+    for (int i = 99; i >= 0; i--)
+        texts.push_back("n" + std::to_string(100 + i));
+    loadLines(texts);
+    markAll();
+    win.topLine = 40;
+    pushKeys("<S-F1>");
+    runPushedKeys();
+    EXPECT_EQ(virtRowText(win.firstTextRow - 1).substr(0, 4), "n140");
+}
+
+TEST_F(ShiftKeys, ErrorKeysAndKeysWithoutACommandSoundTheAlarm)
+{
+    for (const char *key : {"<S-F3>", "<S-F4>", "<S-F5>", "<S-F6>"}) {
+        loadLines({"one"});
+        pushKeys(key);
+        runPushedKeys();
+        EXPECT_FALSE(virtualConsole.tones.empty()) << key;
+        EXPECT_EQ(storedLines(), Lines({"one"})) << key;
+    }
+}
+
+TEST_F(ShiftKeys, TabStopsEntered)
+{
+    struct Case {
+        const char *answer;
+        std::vector<int> stops;
+    } cases[] = {
+        {"300, 20,0,x,12", {1, 20, 12, -1}},
+        {" -5,254,255", {1, 254, -1}},
+        {"", {1, -1}},
+        {"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27",
+         {1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, -1}},
+        {"8,16,24", {1, 8, 16, 24, -1}},
+    };
+    for (const Case &c : cases) {
+        loadLines({"one"});
+        pushKeys(std::string("<S-F2>") + c.answer + "<Enter>");
+        runPushedKeys();
+        std::vector<int> stops;
+        for (int i = 0; i < tabStopCount; i++) {
+            stops.push_back(win.settings.tabStops[i]);
+            if (stops.back() == -1)
+                break;
+        }
+        EXPECT_EQ(stops, c.stops) << c.answer;
+    }
+    EXPECT_EQ(virtRowText(23).substr(0, 30), ".......^.......^.......^......") << "the ruler shows the stops";
+
+    loadLines({"one"});
+    pushKeys("<S-F2>8<Esc>");
+    runPushedKeys();
+    EXPECT_EQ(win.settings.tabStops[1], 5) << "Esc keeps the stops";
+}
+
+// A session in a fresh current directory.
+struct ShiftFiles : Restore {
+    std::string dir;
+    DirectoryVisit visit;
+    void SetUp() override
+    {
+        dir = makeTestDirectory("velmar-shift");
+        ASSERT_FALSE(dir.empty());
+        ASSERT_TRUE(enterDirectory(visit, dir));
+    }
+    void TearDown() override
+    {
+        Restore::TearDown();
+        leaveDirectory(visit);
+        removeTestDirectory(dir);
+    }
+    void writeFile(const char *name, const char *bytes)
+    {
+        FILE *file = fopen(name, "wb");
+        ASSERT_NE(file, nullptr);
+        fputs(bytes, file);
+        fclose(file);
+    }
+};
+
+TEST_F(ShiftFiles, EscAtGetKeepsTheRememberedName)
+{
+    writeFile("part.txt", "got\r\n");
+    loadLines({"one"});
+    getName[0] = '\0';
+    pushKeys("<S-F7>part.txt<Enter><S-F7>other<Esc><S-F7><Enter>");
+    runPushedKeys();
+    EXPECT_STREQ(getName, "part.txt");
+    EXPECT_EQ(storedLines(), Lines({"one", "got", "got"}));
+}
+
+TEST_F(ShiftFiles, ProfileGetKeepsTheSettingsWithoutAProfile)
+{
+    writeFile("plain.txt", "no settings here\r\n");
+    for (const char *name : {"missing.pro", "plain.txt"}) {
+        loadLines({"one"});
+        win.settings.compressMode = 0;
+        win.settings.rightMargin = 40;
+        tabsFound = true;
+        pushKeys(std::string("<S-F9><C-End>") + name + "<Enter><Esc>");
+        runPushedKeys();
+        EXPECT_EQ(lastMessageShown, name[0] == 'm' ? errCannotResetProfile : -1) << name;
+        EXPECT_EQ(win.settings.compressMode, 0) << name;
+        EXPECT_EQ(win.settings.rightMargin, 40) << name;
+        EXPECT_EQ(editFile, nullptr) << name;
+    }
+}
+
+} // namespace
