@@ -39,7 +39,8 @@ int scanErrorFile()
     const char *name = buildEnvironment.errorFileName;
     if (name == nullptr)
         return 0;
-    FILE *file = fopen(name, "r");
+    std::string path = fileSystemName(name);
+    FILE *file = fopen(path.c_str(), "r");
     if (file == nullptr)
         return 0;
     std::string line;
@@ -50,6 +51,9 @@ int scanErrorFile()
         }
     }
     fclose(file);
-    fileDelete(name);
+    // Only a regular file is the compiler's output to clear away; a device (the null
+    // device, also behind a link) or anything else the name stands for stays.
+    if (fileExists(path))
+        fileDelete(path);
     return 0;
 }

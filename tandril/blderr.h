@@ -10,6 +10,7 @@ extern const char *const errorMarkers[4];
 
 // True when `line` holds one of the error markers.
 bool isErrorLine(const std::string &line);
-// 1 when the build error file (BLDERR) holds an error line (the file stays), else 0
-// (the file is removed; a missing file or an unset BLDERR also gives 0).
+// 1 when the build error file (BLDERR; "NUL" is the null device) holds an error line
+// (the file stays), else 0 (a regular file is removed; a missing file or an unset
+// BLDERR also gives 0).
 int scanErrorFile();

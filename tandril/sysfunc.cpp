@@ -25,10 +25,12 @@ int runTool(const std::string &program, const std::string &arguments)
 void redirectToolOutput(const std::string &base)
 {
     captureFile = -1;
-    if (buildOptions.captureToPrt)
+    if (buildOptions.captureToPrt) {
         captureFile = open((base + ".PRT").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    else if (buildOptions.trapErrors && buildEnvironment.errorFileName != nullptr)
-        captureFile = open(buildEnvironment.errorFileName, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } else if (buildOptions.trapErrors && buildEnvironment.errorFileName != nullptr) {
+        std::string path = fileSystemName(buildEnvironment.errorFileName); // "NUL": the null device
+        captureFile = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    }
 }
 
 int restoreToolOutput(int exitStatus)

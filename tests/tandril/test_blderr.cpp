@@ -1,5 +1,6 @@
 // Tests of the build error file scan: the four markers, lines without them, a last
-// line without a line end, long lines, a missing file and an unset BLDERR.
+// line without a line end, long lines, a missing file and an unset BLDERR, and names
+// that are no regular file.
 #include "tandril/blderr.h"
 #include "tandril/tandril.h"
 
@@ -81,6 +82,25 @@ TEST_F(ErrorScan, LongLinesAreExaminedWhole)
         write(std::string(at, 'x') + ": error here\n");
         EXPECT_EQ(scanErrorFile(), 1) << at;
     }
+}
+
+// A clean scan removes a regular file only: a link to the null device stays, and "NUL"
+// is the null device, never a file of that name in the current directory.
+TEST_F(ErrorScan, OnlyARegularFileIsRemoved)
+{
+    std::string link = root + "/null-link";
+    ASSERT_EQ(symlink("/dev/null", link.c_str()), 0);
+    buildEnvironment.errorFileName = link.c_str();
+    EXPECT_EQ(scanErrorFile(), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+
+    DirectoryVisit visit;
+    ASSERT_TRUE(enterDirectory(visit, root));
+    std::ofstream("NUL") << "hello.c(1) : error C2: not the null device\n";
+    buildEnvironment.errorFileName = "NUL";
+    EXPECT_EQ(scanErrorFile(), 0);
+    EXPECT_TRUE(std::filesystem::exists(root + "/NUL"));
+    EXPECT_TRUE(leaveDirectory(visit));
 }
 
 TEST_F(ErrorScan, MissingFileOrUnsetNameFindsNothing)

@@ -196,6 +196,19 @@ TEST_F(Builds, CleanCaptureRemovesTheErrorFileEvenWhenTheCompilerFailed)
     EXPECT_FALSE(fs::exists(errorFile));
 }
 
+// BLDERR=NUL captures into the null device: nothing is kept, no file "NUL" appears.
+TEST_F(Builds, ErrorFileNulIsTheNullDevice)
+{
+    makeFiles({"HELLO.C"});
+    environment = {"BLDERR=NUL"};
+    script("CL", "out", "HELLO.C(4) : error C2: thrown away\n");
+    BuildRun r = run(words("0", "SNGL", "x", "LINK", "TRP"));
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "3 LINK", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(fs::exists(source + "/NUL"));
+    EXPECT_EQ(r.output.find("thrown away"), std::string::npos);
+}
+
 TEST_F(Builds, WithoutCaptureTheExitStatusIsTheVerdict)
 {
     makeFiles({"HELLO.C"});
