@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -305,4 +306,18 @@ std::string procShellPath()
     if (shell != nullptr && shell[0] != '\0')
         return shell;
     return "/bin/sh";
+}
+
+void procOpenStandardHandles()
+{
+    for (int handle = STDIN_FILENO; handle <= STDERR_FILENO; handle++) {
+        if (fcntl(handle, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        // The lowest free handle is this one, since those below it are open.
+        int opened = open("/dev/null", O_RDWR);
+        if (opened >= 0 && opened != handle) {
+            dup2(opened, handle);
+            close(opened);
+        }
+    }
 }

@@ -41,3 +41,6 @@ int procRunCommand(const std::string &commandLine, int stdoutFd);
 int procRunCommandWithInput(const std::string &commandLine, int stdinFd, int stdoutFd);
 // The shell for an interactive shell: SHELL, else "/bin/sh".
 std::string procShellPath();
+// Opens /dev/null on each of the standard handles 0, 1 and 2 that is closed, so that
+// no file opened later takes the place of one (and children find all three open).
+void procOpenStandardHandles();

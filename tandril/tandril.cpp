@@ -8,6 +8,7 @@
 #include "tandril/sysfunc.h"
 #include "editor/filemgr/dirlist.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/system.h"
 
 #include <climits>
@@ -196,7 +197,10 @@ void leaveBuildDirectory()
 
 int tandrilMain(int argc, char **argv)
 {
-    // 1. The exit list first, so that every ending reports to the queue.
+    // Standard handles that the caller left closed are opened on the null device
+    // before any file is opened, so that a capture file never becomes handle 1.
+    procOpenStandardHandles();
+    // 1. The exit list, so that every ending reports to the queue.
     registerExitList();
     // 2.-7. The words; too few end the run before anything else.
     if (!parseOptions(argc, argv))

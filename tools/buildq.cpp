@@ -54,6 +54,7 @@ static void printMessage(int code, const std::string &text)
 
 int main(int argc, char **argv)
 {
+    procOpenStandardHandles(); // before the queue takes a handle
     if (argc < 2) {
         fprintf(stderr, "usage: buildq INDEX MODE DEBUG LINK LIST PRT TRP EXE BACK QUEUE TARGET\n");
         return 5;

@@ -75,8 +75,9 @@ protected:
         std::ofstream(control + "/" + tool + "." + what) << contents;
     }
 
-    // The shell command that runs `program` with `words` in the source directory.
-    std::string command(const std::string &program, const Lines &words, const std::string &outFile)
+    // The shell command that runs `program` with `words` in the source directory, its
+    // standard handles redirected by `handles`.
+    std::string command(const std::string &program, const Lines &words, const std::string &handles)
     {
         std::string line = "cd " + procQuoteForShell(source) + " && env -u BUILD -u BLDERR -u ILINK"
                            " -u C_SW -u ASM_SW -u PAS_SW -u BAS_SW -u FOR_SW -u DOSLIB -u OS2LIB"
@@ -89,14 +90,18 @@ protected:
         line += " " + procQuoteForShell(std::string(VELMAR_BIN_DIR) + "/" + program);
         for (const std::string &word : words)
             line += " " + procQuoteForShell(word);
-        return line + " </dev/null >" + procQuoteForShell(outFile) + " 2>&1";
+        return line + " " + handles;
     }
 
-    // Runs `program` (buildq or tandril) with the eleven words.
-    BuildRun run(const Lines &words, const std::string &program = "buildq")
+    // Runs `program` (buildq or tandril) with the eleven words; standard input is
+    // /dev/null and the output is collected, unless `handles` redirects them otherwise.
+    BuildRun run(const Lines &words, const std::string &program = "buildq", std::string handles = "")
     {
         std::string outFile = root + "/run.out";
-        int status = system(command(program, words, outFile).c_str());
+        fs::remove(outFile);
+        if (handles.empty())
+            handles = "</dev/null >" + procQuoteForShell(outFile) + " 2>&1";
+        int status = system(command(program, words, handles).c_str());
         BuildRun result {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, ""};
         std::ifstream in(outFile);
         std::string line;
@@ -207,6 +212,22 @@ TEST_F(Builds, ErrorFileNulIsTheNullDevice)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_FALSE(fs::exists(source + "/NUL"));
     EXPECT_EQ(r.output.find("thrown away"), std::string::npos);
+}
+
+// Started with its standard handles closed, tandril still captures into the error file
+// and judges by it (the capture must not take the place of a missing handle 1).
+TEST_F(Builds, ClosedStandardHandlesStillCaptureAndJudge)
+{
+    makeFiles({"HELLO.C"});
+    std::string errorFile = control + "/build.err";
+    environment = {"BLDERR=" + errorFile};
+    script("CL", "out", "HELLO.C(4) : error C2: caught\n");
+    for (const char *handles : {">&-", "<&- >&- 2>&-"}) {
+        BuildRun r = run(words("0", "SNGL", "x", "LINK", "TRP"), "tandril", handles);
+        EXPECT_EQ(r.exitCode, 1) << handles;
+        EXPECT_TRUE(fs::exists(errorFile)) << handles;
+    }
+    EXPECT_EQ(toolsRun(), (Lines {"CL", "CL"}));
 }
 
 TEST_F(Builds, WithoutCaptureTheExitStatusIsTheVerdict)
