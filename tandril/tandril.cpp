@@ -156,9 +156,10 @@ void readBuildEnvironment()
     static const char *const switchVariables[kindCount] = {"ASM_SW", "C_SW", "PAS_SW", "BAS_SW", "FOR_SW"};
     BuildEnvironment &e = buildEnvironment;
     e.errorFileName = sysGetEnv("BLDERR");
+    // An empty BUILD names no directory: it is as unset, never the root.
     const char *build = sysGetEnv("BUILD");
-    e.buildDirectorySet = build != nullptr;
-    e.buildDirectory = build != nullptr ? buildPathOf(build) : "";
+    e.buildDirectorySet = build != nullptr && build[0] != '\0';
+    e.buildDirectory = e.buildDirectorySet ? buildPathOf(build) : "";
     e.ilinkOptions = envOr("ILINK", "/PadC:256 /PadD:128");
     for (int t = 0; t < 4; t++)
         e.targetLibraries[t] = envOr(libraryVariables[t], "");

@@ -56,7 +56,7 @@ const int kindCount = 5;
 // The environment, read once. The texts point into the environment itself.
 struct BuildEnvironment {
     const char *errorFileName;            // BLDERR, null when unset
-    bool buildDirectorySet;               // BUILD is set
+    bool buildDirectorySet;               // BUILD is set and not empty
     std::string buildDirectory;           // BUILD as a path of this system, ending with "/"
     const char *ilinkOptions;             // ILINK, default "/PadC:256 /PadD:128"
     const char *targetLibraries[4];       // DOSLIB, OS2LIB, OS2MTLIB, WINLIB ("" when unset)

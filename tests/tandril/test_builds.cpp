@@ -368,6 +368,19 @@ TEST_F(Builds, LinkInTheBuildDirectoryWithLibraries)
     EXPECT_EQ(c[2].lib, "/lib/dos");
 }
 
+// An empty BUILD is as unset: objects and the link stay in the source directory.
+TEST_F(Builds, EmptyBuildDirectoryIsUnset)
+{
+    makeFiles({"HELLO.C"});
+    environment = {"BUILD="};
+    BuildRun r = run(words("0", "SNGL", "x", "LINK"));
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<ToolCall> c = calls();
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].args, (Lines {"-FoHELLO", "HELLO.C"}));
+    EXPECT_EQ(c[1].cwd, source);
+}
+
 TEST_F(Builds, IncrementalLinkFindsItsStateOrRunsNothing)
 {
     makeFiles({"HELLO.C"});
