@@ -153,6 +153,11 @@ std::string procQuoteArgument(const std::string &argument)
 {
     if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos)
         return argument;
+    return procQuoteAlways(argument);
+}
+
+std::string procQuoteAlways(const std::string &argument)
+{
     std::string quoted = "\"";
     size_t backslashes = 0;
     for (char c : argument) {

@@ -23,6 +23,9 @@ std::vector<std::string> procSplitCommandLine(const std::string &line);
 // one argument; returns it unchanged when it holds no blank, tab or double quote (and
 // is not empty).
 std::string procQuoteArgument(const std::string &argument);
+// As procQuoteArgument, but always in double quotes, for a word that is quoted
+// whatever it holds.
+std::string procQuoteAlways(const std::string &argument);
 // Quotes a text for /bin/sh (single quotes), so it is always one word, never expanded.
 std::string procQuoteForShell(const std::string &text);
 // Joins program and arguments with one blank, splits that by the rules into argv,
