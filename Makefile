@@ -26,6 +26,7 @@ test: build
 bench: build
 	./bench/idle $(BUILD)/velmar
 	$(BUILD)/bench_open $(BUILD)/velmar
+	$(BUILD)/bench_errorscan
 
 clean:
 	rm -rf $(BUILD)

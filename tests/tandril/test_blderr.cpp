@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -75,12 +76,19 @@ TEST_F(ErrorScan, LastLineWithoutLineEndIsExamined)
     EXPECT_FALSE(present());
 }
 
-// A marker far into a long line, or across where a fixed read would have cut it.
+// A marker far into a long line, or across where a read cuts the line; the parts of a
+// marker on two lines make no error line, however the reads fall.
 TEST_F(ErrorScan, LongLinesAreExaminedWhole)
 {
-    for (size_t at : {250u, 252u, 253u, 254u, 600u}) {
-        write(std::string(at, 'x') + ": error here\n");
+    std::vector<size_t> starts = {250, 252, 253, 254, 600, 3 * errorScanChunk + 5};
+    for (size_t back = 1; back <= 14; back++)
+        starts.push_back(errorScanChunk - back);
+    for (size_t at : starts) {
+        write(std::string(at, 'x') + ": fatal error here");
         EXPECT_EQ(scanErrorFile(), 1) << at;
+        write(std::string(at, 'x') + ")\n: fatal\nerror)\n:\n" + std::string(errorScanChunk, 'y') + "\n");
+        EXPECT_EQ(scanErrorFile(), 0) << at;
+        EXPECT_FALSE(present()) << at;
     }
 }
 
