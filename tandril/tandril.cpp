@@ -12,6 +12,7 @@
 #include "platform/system.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 BuildOptions buildOptions;
@@ -196,11 +197,31 @@ void leaveBuildDirectory()
 
 // ---- the program ----------------------------------------------------------------------
 
+static const char *const usageText =
+    "usage: tandril INDEX MODE DEBUG LINK LIST PRT TRP EXE BACK QUEUE TARGET\n"
+    "       tandril --help\n"
+    "\n"
+    "Builds one program from the current directory: compiles, links and packs it with\n"
+    "the language tools found on PATH and reports each step to the status queue QUEUE.\n"
+    "buildq owns such a queue and runs a build by hand.\n"
+    "\n";
+
+// "--help" counts only as the one and only argument, so that no word changes meaning.
+static bool answerHelp(int argc, char **argv)
+{
+    if (argc != 2 || strcmp(argv[1], "--help") != 0)
+        return false;
+    printf("%s%s", usageText, buildWordsHelp);
+    return true;
+}
+
 int tandrilMain(int argc, char **argv)
 {
     // Standard handles that the caller left closed are opened on the null device
     // before any file is opened, so that a capture file never becomes handle 1.
     procOpenStandardHandles();
+    if (answerHelp(argc, argv))
+        return exitSuccess;
     // 1. The exit list, so that every ending reports to the queue.
     registerExitList();
     // 2.-7. The words; too few end the run before anything else.

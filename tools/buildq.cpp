@@ -9,10 +9,12 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/queue.h"
+#include "tandril/tandril.h"
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -52,9 +54,24 @@ static void printMessage(int code, const std::string &text)
     fflush(stdout);
 }
 
+static const char *const usageText =
+    "usage: buildq INDEX MODE DEBUG LINK LIST PRT TRP EXE BACK QUEUE TARGET\n"
+    "       buildq --help\n"
+    "\n"
+    "Runs a build by hand: creates the status queue QUEUE, starts tandril (beside\n"
+    "buildq) with the eleven words, prints each status message as a line \"code text\"\n"
+    "(1 compile, 2 compile with listing, 3 LINK, 4 ILINK, 5 ERROR, 6 CVPACK, 0 the\n"
+    "final word), removes the queue and ends with tandril's exit code.\n"
+    "\n";
+
 int main(int argc, char **argv)
 {
     procOpenStandardHandles(); // before the queue takes a handle
+    // "--help" counts only as the one and only argument, so that no word changes meaning.
+    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+        printf("%s%s", usageText, buildWordsHelp);
+        return 0;
+    }
     if (argc < 2) {
         fprintf(stderr, "usage: buildq INDEX MODE DEBUG LINK LIST PRT TRP EXE BACK QUEUE TARGET\n");
         return 5;

@@ -443,6 +443,24 @@ TEST_F(Builds, BackgroundDiscardsToolOutput)
     EXPECT_NE(r.output.find("LOUD COMPILER"), std::string::npos);
 }
 
+// --help alone prints what the words are and where to read on; as one of eleven
+// words it is only a word (an index that reads as 0).
+TEST_F(Builds, HelpOnlyAsTheOneArgument)
+{
+    for (const char *program : {"tandril", "buildq"}) {
+        BuildRun r = run({"--help"}, program);
+        EXPECT_EQ(r.exitCode, 0) << program;
+        EXPECT_EQ(r.output.rfind(std::string("usage: ") + program + " INDEX MODE", 0), 0u) << r.output;
+        EXPECT_NE(r.output.find("TARGET  DOS, OS2"), std::string::npos) << program;
+        EXPECT_NE(r.output.find("README.md"), std::string::npos) << program;
+    }
+    makeFiles({"HELLO.C"});
+    BuildRun r = run({"--help", "SNGL", "x", "x", "x", "x", "x", "x", "x", queueWord, "OS2"});
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(toolsRun(), Lines {"CL"});
+}
+
 TEST_F(Builds, WithoutAQueueTheBuildKeepsItsExitCodes)
 {
     makeFiles({"HELLO.C"});
