@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -192,16 +193,22 @@ std::string procQuoteForShell(const std::string &text)
 
 // ---- starting and waiting ------------------------------------------------------------
 
-// The handles and signal state of a child: `stdinFd` / `stdoutFd` (when >= 0) as its
-// handles 0 and 1, caught signals back to their default action, an empty signal mask.
+// The child started with ownGroup that has not been waited for, 0 when none: the one
+// procStopGroupChild stops. Written with every signal blocked, so a handler never
+// misses a child that has just been started.
+static volatile sig_atomic_t groupChild = 0;
+
+// The handles and signal state of a child: the setup's handles 0 and 1, its own
+// process group when asked, caught signals back to their default action, an empty
+// signal mask.
 static void prepareChild(posix_spawn_file_actions_t &actions, posix_spawnattr_t &attributes,
-                         int stdinFd, int stdoutFd)
+                         const ChildSetup &setup)
 {
     posix_spawn_file_actions_init(&actions);
-    if (stdinFd >= 0 && stdinFd != STDIN_FILENO)
-        posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
-    if (stdoutFd >= 0 && stdoutFd != STDOUT_FILENO)
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+    if (setup.stdinFd >= 0 && setup.stdinFd != STDIN_FILENO)
+        posix_spawn_file_actions_adddup2(&actions, setup.stdinFd, STDIN_FILENO);
+    if (setup.stdoutFd >= 0 && setup.stdoutFd != STDOUT_FILENO)
+        posix_spawn_file_actions_adddup2(&actions, setup.stdoutFd, STDOUT_FILENO);
 
     posix_spawnattr_init(&attributes);
     static const int resetSignals[] = {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGCHLD,
@@ -214,27 +221,29 @@ static void prepareChild(posix_spawn_file_actions_t &actions, posix_spawnattr_t 
     sigemptyset(&emptyMask);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &emptyMask);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-}
-
-// Waits for a child: its exit code, 128 + the signal number when it was killed.
-static int waitForChild(pid_t child)
-{
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (setup.ownGroup) {
+        posix_spawnattr_setpgroup(&attributes, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
     }
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return -1;
+    posix_spawnattr_setflags(&attributes, flags);
 }
 
-// Starts `path` with `arguments` as its argv and waits; -1 when it cannot be started.
-static int spawnAndWait(const std::string &path, const std::vector<std::string> &arguments,
-                        int stdinFd, int stdoutFd)
+// How a wait status ended a child.
+static ChildEnd endOf(int status)
+{
+    if (WIFEXITED(status))
+        return ChildEnd {WEXITSTATUS(status), false};
+    if (WIFSIGNALED(status))
+        return ChildEnd {128 + WTERMSIG(status), true};
+    return ChildEnd {-1, false};
+}
+
+// Starts `path` with `arguments` as its argv; the child's id, -1 when it cannot be
+// started. A child of its own group is recorded as groupChild before any signal
+// handler can run.
+static int spawnChild(const std::string &path, const std::vector<std::string> &arguments,
+                      const ChildSetup &setup)
 {
     std::vector<char *> argv;
     for (const std::string &argument : arguments)
@@ -243,12 +252,19 @@ static int spawnAndWait(const std::string &path, const std::vector<std::string> 
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
-    prepareChild(actions, attributes, stdinFd, stdoutFd);
+    prepareChild(actions, attributes, setup);
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
     pid_t child = 0;
     int failed = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
+    if (failed == 0 && setup.ownGroup)
+        groupChild = child;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    return failed != 0 ? -1 : waitForChild(child);
+    return failed != 0 ? -1 : child;
 }
 
 static void reportNotFound(const std::string &name)
@@ -257,7 +273,7 @@ static void reportNotFound(const std::string &name)
     fflush(stderr);
 }
 
-int procRunAndWait(const std::string &program, const std::string &arguments, int stdoutFd)
+int procStart(const std::string &program, const std::string &arguments, const ChildSetup &setup)
 {
     std::string line = procQuoteArgument(program);
     if (!arguments.empty())
@@ -268,10 +284,63 @@ int procRunAndWait(const std::string &program, const std::string &arguments, int
         return -1;
     }
     std::string path = procFindProgram(argv[0]);
-    int result = path.empty() ? -1 : spawnAndWait(path, argv, -1, stdoutFd);
-    if (result < 0)
+    int child = path.empty() ? -1 : spawnChild(path, argv, setup);
+    if (child < 0)
         reportNotFound(argv[0]);
-    return result;
+    return child;
+}
+
+ChildEnd procWait(int child)
+{
+    if (child <= 0)
+        return ChildEnd {-1, false};
+    int status = 0;
+    pid_t waited;
+    while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (groupChild == child)
+        groupChild = 0;
+    return waited < 0 ? ChildEnd {-1, false} : endOf(status);
+}
+
+int procRunAndWait(const std::string &program, const std::string &arguments, int stdoutFd)
+{
+    return procWait(procStart(program, arguments, ChildSetup {-1, stdoutFd, false})).status;
+}
+
+void procSignal(int child, int signal)
+{
+    if (child > 0)
+        kill(child == groupChild ? -child : child, signal);
+}
+
+// True when the child has ended (and is reaped) or is no child of ours.
+static bool childReaped(pid_t child, int options)
+{
+    int status = 0;
+    pid_t waited;
+    while ((waited = waitpid(child, &status, options)) < 0 && errno == EINTR) {
+    }
+    return waited != 0;
+}
+
+void procStopGroupChild(int signal, int graceMs)
+{
+    pid_t child = groupChild;
+    if (child <= 0)
+        return;
+    kill(-child, signal);
+    const struct timespec step = {0, 10 * 1000000L};
+    bool ended = childReaped(child, WNOHANG);
+    for (int waited = 0; !ended && waited < graceMs; waited += 10) {
+        nanosleep(&step, nullptr);
+        ended = childReaped(child, WNOHANG);
+    }
+    if (!ended) {
+        kill(-child, SIGKILL);
+        childReaped(child, 0);
+    }
+    groupChild = 0;
 }
 
 // The command processor's full path: COMSPEC, else SHELL, else /bin/sh, each only when
@@ -294,10 +363,10 @@ int procRunCommandWithInput(const std::string &commandLine, int stdinFd, int std
 {
     std::string processor = processorPath();
     std::vector<std::string> argv = {processor, "-c", commandLine};
-    int result = spawnAndWait(processor, argv, stdinFd, stdoutFd);
-    if (result < 0)
+    int child = spawnChild(processor, argv, ChildSetup {stdinFd, stdoutFd, false});
+    if (child < 0)
         reportNotFound(processor);
-    return result;
+    return procWait(child).status;
 }
 
 int procRunCommand(const std::string &commandLine, int stdoutFd)

@@ -142,6 +142,18 @@ protected:
         }
         return result;
     }
+    // Waits for the sleeping stand-in `tool` to write its pid file: its process id
+    // and its parent's (tandril's), 0 and 0 when it never did.
+    std::pair<int, int> sleepingTool(const std::string &tool)
+    {
+        std::string pidFile = control + "/" + tool + ".pid";
+        for (int i = 0; i < 1000 && !fs::exists(pidFile); i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        int toolPid = 0;
+        int parentPid = 0;
+        std::ifstream(pidFile) >> toolPid >> parentPid;
+        return {toolPid, parentPid};
+    }
     Lines toolsRun()
     {
         Lines tools;
@@ -228,6 +240,39 @@ TEST_F(Builds, ClosedStandardHandlesStillCaptureAndJudge)
         EXPECT_TRUE(fs::exists(errorFile)) << handles;
     }
     EXPECT_EQ(toolsRun(), (Lines {"CL", "CL"}));
+}
+
+// A compiler that cannot be started or is ended by a signal has failed, even though
+// the capture holds no error line.
+TEST_F(Builds, CompilerThatDidNotRunOrWasKilledFails)
+{
+    makeFiles({"HELLO.C"});
+    environment = {"BLDERR=" + control + "/build.err"};
+    const Lines trap = words("0", "SNGL", "x", "LINK", "TRP");
+    const Lines prt = {"0", "SNGL", "x", "LINK", "x", "PRT", "x", "x", "x", queueWord, "OS2"};
+    for (const char *signal : {"KILL", "SEGV"}) {
+        script("CL", "signal", signal);
+        for (const Lines &w : {trap, prt}) {
+            BuildRun r = run(w);
+            EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "5 ERROR", "0 DONE"})) << signal << " " << w[5];
+            EXPECT_EQ(r.exitCode, 1) << signal << " " << w[5];
+        }
+    }
+    EXPECT_EQ(toolsRun(), (Lines {"CL", "CL", "CL", "CL"}));
+
+    // A PATH whose tools lack the compiler.
+    std::string tools = root + "/tools";
+    fs::create_directories(tools);
+    for (const fs::directory_entry &entry : fs::directory_iterator(std::string(VELMAR_SOURCE_DIR) + "/tests/tandril/tools")) {
+        if (entry.path().filename() != "CL")
+            fs::create_symlink(entry.path(), tools + "/" + entry.path().filename().string());
+    }
+    environment.push_back("PATH=" + tools + ":/usr/bin:/bin");
+    BuildRun r = run(trap);
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "5 ERROR", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("CL: program not found"), std::string::npos) << r.output;
+    EXPECT_EQ(toolsRun().size(), 4u);
 }
 
 TEST_F(Builds, WithoutCaptureTheExitStatusIsTheVerdict)
@@ -461,6 +506,23 @@ TEST_F(Builds, HelpOnlyAsTheOneArgument)
     EXPECT_EQ(toolsRun(), Lines {"CL"});
 }
 
+// In the background a tool reads the null device, in the foreground what tandril reads.
+TEST_F(Builds, BackgroundToolsReadTheNullDevice)
+{
+    makeFiles({"HELLO.C"});
+    std::ofstream(control + "/typed") << "typed text\n";
+    script("CL", "readin", "");
+    std::string handles = "<" + procQuoteForShell(control + "/typed") + " >" + procQuoteForShell(root + "/run.out");
+    for (const char *word : {"FORE", "BACKGROUND"}) {
+        BuildRun r = run({"0", "SNGL", "x", "x", "x", "x", "x", "x", word, queueWord, "OS2"}, "buildq", handles);
+        EXPECT_EQ(r.exitCode, 0) << word;
+        std::ifstream input(control + "/CL.input");
+        std::stringstream read;
+        read << input.rdbuf();
+        EXPECT_EQ(read.str(), std::string(word) == "FORE" ? "typed text\n" : "") << word;
+    }
+}
+
 TEST_F(Builds, WithoutAQueueTheBuildKeepsItsExitCodes)
 {
     makeFiles({"HELLO.C"});
@@ -488,6 +550,65 @@ TEST_F(Builds, AFullQueueNobodyReadsNeverHangsTheBuild)
     BuildRun r = run(words("0", "LNK", "x", "LINK"), "tandril");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(toolsRun(), Lines {"Link"});
+    queueClose(queue);
+    queueRemove(name);
+}
+
+// True when process `pid` has ended (gone, or a zombie nobody has reaped yet).
+bool processGone(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    size_t close = line.rfind(')');
+    return close == std::string::npos || line.compare(close, 3, ") Z") == 0;
+}
+
+// Stopped while a tool runs, tandril passes the signal on to the tool's process group
+// and sends its final word only once the tool has ended: a tool that ends on the signal
+// ends at once, one that ignores it is killed.
+TEST_F(Builds, StoppingABuildStopsItsToolFirst)
+{
+    makeFiles({"HELLO.C"});
+    char name[256];
+    ASSERT_TRUE(queuePosixName(queueWord.c_str(), name, sizeof name));
+    bool replaced = false;
+    int queue = queueCreate(name, queueDefaultCapacity, replaced);
+    ASSERT_GE(queue, 0);
+    script("CL", "sleep", "30");
+    for (const char *onStop : {"finish", "ignore"}) {
+        SCOPED_TRACE(onStop);
+        script("CL", "onstop", onStop);
+        fs::remove(control + "/CL.pid");
+        fs::remove(control + "/CL.ended");
+        BuildRun r {};
+        std::thread build([&] { r = run(words("0", "SNGL", "x", "LINK"), "tandril"); });
+        auto [toolPid, tandrilPid] = sleepingTool("CL");
+        if (tandrilPid > 0)
+            kill(tandrilPid, SIGTERM);
+        Lines messages;
+        bool endedAtFinalWord = false;
+        bool goneAtFinalWord = false;
+        int code = -1;
+        std::string text;
+        while (queueReceive(queue, 10000, code, text)) {
+            messages.push_back(std::to_string(code) + " " + text);
+            if (code == 0) {
+                endedAtFinalWord = fs::exists(control + "/CL.ended");
+                goneAtFinalWord = processGone(toolPid);
+                break;
+            }
+        }
+        build.join();
+        if (toolPid > 0 && !processGone(toolPid))
+            kill(toolPid, SIGKILL);
+        ASSERT_GT(tandrilPid, 0);
+        EXPECT_EQ(messages, (Lines {"1 HELLO.C", "0 KILLED"}));
+        EXPECT_TRUE(goneAtFinalWord);
+        EXPECT_EQ(endedAtFinalWord, std::string(onStop) == "finish");
+        EXPECT_EQ(r.exitCode, 128 + SIGTERM);
+    }
     queueClose(queue);
     queueRemove(name);
 }

@@ -4,9 +4,13 @@
 # Each call appends one record to $STANDIN_DIR/calls.log:
 #   tool NAME / cwd DIR / LIB=... / TRAP=... / one "arg TEXT" line per argument / end
 # Then, when the test has left them in $STANDIN_DIR:
-#   NAME.out    is printed on standard output,
-#   NAME.sleep  holds seconds to sleep (the tool first writes "$$ $PPID" to NAME.pid),
-#   NAME.rc     holds the exit code (0 otherwise).
+#   NAME.readin  (any contents) makes the tool copy its standard input to NAME.input,
+#   NAME.out     is printed on standard output,
+#   NAME.onstop  "ignore": the tool ignores SIGTERM, SIGINT, SIGHUP and SIGQUIT;
+#                "finish": on one of them it writes NAME.ended and exits,
+#   NAME.sleep   holds seconds to sleep (the tool first writes "$$ $PPID" to NAME.pid),
+#   NAME.signal  names a signal the tool then ends itself with (KILL, SEGV, ...),
+#   NAME.rc      holds the exit code (0 otherwise).
 tool=${0##*/}
 dir=${STANDIN_DIR:-.}
 {
@@ -19,13 +23,23 @@ dir=${STANDIN_DIR:-.}
     done
     printf 'end\n'
 } >>"$dir/calls.log"
+if [ -f "$dir/$tool.readin" ]; then
+    cat >"$dir/$tool.input"
+fi
 if [ -f "$dir/$tool.out" ]; then
     cat "$dir/$tool.out"
 fi
+case $(cat "$dir/$tool.onstop" 2>/dev/null) in
+ignore) trap '' TERM INT HUP QUIT ;;
+finish) trap 'echo ended >"$dir/$tool.ended"; exit 143' TERM INT HUP QUIT ;;
+esac
 if [ -f "$dir/$tool.sleep" ]; then
     echo "$$ $PPID" >"$dir/$tool.pid.tmp"
     mv "$dir/$tool.pid.tmp" "$dir/$tool.pid"
     sleep "$(cat "$dir/$tool.sleep")"
+fi
+if [ -f "$dir/$tool.signal" ]; then
+    kill -s "$(cat "$dir/$tool.signal")" $$
 fi
 if [ -f "$dir/$tool.rc" ]; then
     exit "$(cat "$dir/$tool.rc")"
