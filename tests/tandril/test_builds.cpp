@@ -79,7 +79,7 @@ protected:
     // standard handles redirected by `handles`.
     std::string command(const std::string &program, const Lines &words, const std::string &handles)
     {
-        std::string line = "cd " + procQuoteForShell(source) + " && env -u BUILD -u BLDERR -u ILINK"
+        std::string line = "cd " + procQuoteForShell(source) + " && exec env -u BUILD -u BLDERR -u ILINK"
                            " -u C_SW -u ASM_SW -u PAS_SW -u BAS_SW -u FOR_SW -u DOSLIB -u OS2LIB"
                            " -u OS2MTLIB -u WINLIB -u LIB -u TRAP -u COMSPEC";
         line += " " + procQuoteForShell("PATH=" + std::string(VELMAR_SOURCE_DIR) + "/tests/tandril/tools:" +
@@ -93,6 +93,12 @@ protected:
         return line + " " + handles;
     }
 
+    // Standard input from /dev/null, standard output and error into `outFile`.
+    static std::string collectInto(const std::string &outFile)
+    {
+        return "</dev/null >" + procQuoteForShell(outFile) + " 2>&1";
+    }
+
     // Runs `program` (buildq or tandril) with the eleven words; standard input is
     // /dev/null and the output is collected, unless `handles` redirects them otherwise.
     BuildRun run(const Lines &words, const std::string &program = "buildq", std::string handles = "")
@@ -100,9 +106,26 @@ protected:
         std::string outFile = root + "/run.out";
         fs::remove(outFile);
         if (handles.empty())
-            handles = "</dev/null >" + procQuoteForShell(outFile) + " 2>&1";
+            handles = collectInto(outFile);
+        // As a shell reports it: a program ended by a signal gives 128 + its number.
         int status = system(command(program, words, handles).c_str());
-        BuildRun result {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, ""};
+        int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+        return readRun(exitCode, outFile);
+    }
+
+    // Starts `program` with the words without waiting, its output into `outFile`; its
+    // process id (the shell becomes the program), a child of the test.
+    int startRun(const Lines &words, const std::string &outFile, const std::string &program = "buildq")
+    {
+        fs::remove(outFile);
+        std::string line = command(program, words, collectInto(outFile));
+        return procStart("/bin/sh", "-c " + procQuoteArgument(line), ChildSetup {-1, -1, false});
+    }
+
+    // What a run wrote into `outFile`: the status lines and the rest.
+    BuildRun readRun(int exitCode, const std::string &outFile)
+    {
+        BuildRun result {exitCode, {}, ""};
         std::ifstream in(outFile);
         std::string line;
         while (std::getline(in, line)) {
@@ -543,8 +566,8 @@ TEST_F(Builds, AFullQueueNobodyReadsNeverHangsTheBuild)
     makeFiles({"HELLO.C"});
     char name[256];
     ASSERT_TRUE(queuePosixName(queueWord.c_str(), name, sizeof name));
-    bool replaced = false;
-    int queue = queueCreate(name, 1, replaced);
+    QueueOrigin origin = queueNew;
+    int queue = queueCreate(name, 1, origin);
     ASSERT_GE(queue, 0);
     ASSERT_TRUE(queueSend(name, 9, "filler"));
     BuildRun r = run(words("0", "LNK", "x", "LINK"), "tandril");
@@ -573,8 +596,8 @@ TEST_F(Builds, StoppingABuildStopsItsToolFirst)
     makeFiles({"HELLO.C"});
     char name[256];
     ASSERT_TRUE(queuePosixName(queueWord.c_str(), name, sizeof name));
-    bool replaced = false;
-    int queue = queueCreate(name, queueDefaultCapacity, replaced);
+    QueueOrigin origin = queueNew;
+    int queue = queueCreate(name, queueDefaultCapacity, origin);
     ASSERT_GE(queue, 0);
     script("CL", "sleep", "30");
     for (const char *onStop : {"finish", "ignore"}) {
@@ -611,6 +634,58 @@ TEST_F(Builds, StoppingABuildStopsItsToolFirst)
     }
     queueClose(queue);
     queueRemove(name);
+}
+
+// The owner stopped by a signal passes it on to tandril, prints tandril's final word,
+// removes its queue and then ends by the same signal.
+TEST_F(Builds, StoppedOwnerPassesTheSignalOnAndRemovesItsQueue)
+{
+    makeFiles({"HELLO.C"});
+    script("CL", "sleep", "30");
+    char name[256];
+    ASSERT_TRUE(queuePosixName(queueWord.c_str(), name, sizeof name));
+    std::string outFile = root + "/owner.out";
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        fs::remove(control + "/CL.pid");
+        int owner = startRun(words("0", "SNGL", "x", "LINK"), outFile);
+        ASSERT_GT(owner, 0);
+        auto [toolPid, tandrilPid] = sleepingTool("CL");
+        kill(owner, signal);
+        ChildEnd end = procWait(owner);
+        EXPECT_TRUE(end.signalled);
+        EXPECT_EQ(end.status, 128 + signal);
+        EXPECT_EQ(readRun(end.status, outFile).messages, (Lines {"1 HELLO.C", "0 KILLED"}));
+        EXPECT_FALSE(queueRemove(name)) << "the queue was left behind";
+        ASSERT_GT(toolPid, 0);
+        EXPECT_TRUE(processGone(toolPid));
+        EXPECT_TRUE(processGone(tandrilPid));
+        if (!processGone(toolPid))
+            kill(toolPid, SIGKILL);
+    }
+}
+
+// A second owner of a queue name that a running owner holds is refused and runs
+// nothing; the first keeps its queue and gets all its messages.
+TEST_F(Builds, SecondOwnerOfAHeldQueueIsRefused)
+{
+    makeFiles({"HELLO.C"});
+    script("CL", "sleep", "30");
+    std::string outFile = root + "/first.out";
+    int first = startRun(words("0", "SNGL", "x", "LINK"), outFile);
+    ASSERT_GT(first, 0);
+    int toolPid = sleepingTool("CL").first;
+    ASSERT_GT(toolPid, 0);
+    fs::remove(control + "/CL.sleep");
+    BuildRun second = run(words("0", "SNGL", "x", "LINK"));
+    EXPECT_EQ(second.exitCode, 3);
+    EXPECT_TRUE(second.messages.empty());
+    EXPECT_NE(second.output.find("is held by a running buildq"), std::string::npos) << second.output;
+    EXPECT_EQ(toolsRun(), Lines {"CL"});
+    kill(-toolPid, SIGKILL); // the first compile fails
+    ChildEnd end = procWait(first);
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(readRun(end.status, outFile).messages, (Lines {"1 HELLO.C", "5 ERROR", "0 DONE"}));
 }
 
 // Ended from outside while a tool runs: the final word tells how, and tandril still

@@ -34,9 +34,15 @@ ignore) trap '' TERM INT HUP QUIT ;;
 finish) trap 'echo ended >"$dir/$tool.ended"; exit 143' TERM INT HUP QUIT ;;
 esac
 if [ -f "$dir/$tool.sleep" ]; then
+    # In short steps: the shell runs a trap only between commands, so a signal that
+    # comes before a sleep starts is acted on within a step.
+    steps=$(($(cat "$dir/$tool.sleep") * 10))
     echo "$$ $PPID" >"$dir/$tool.pid.tmp"
     mv "$dir/$tool.pid.tmp" "$dir/$tool.pid"
-    sleep "$(cat "$dir/$tool.sleep")"
+    while [ "$steps" -gt 0 ]; do
+        sleep 0.1
+        steps=$((steps - 1))
+    done
 fi
 if [ -f "$dir/$tool.signal" ]; then
     kill -s "$(cat "$dir/$tool.signal")" $$
