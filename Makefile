@@ -27,6 +27,7 @@ bench: build
 	./bench/idle $(BUILD)/velmar
 	$(BUILD)/bench_open $(BUILD)/velmar
 	$(BUILD)/bench_errorscan
+	$(BUILD)/bench_builds $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

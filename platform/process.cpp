@@ -5,12 +5,14 @@
 
 #include "platform/files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <strings.h>
@@ -21,6 +23,32 @@
 extern char **environ;
 
 // ---- command search --------------------------------------------------------------
+//
+// A search looks into every directory before the one that holds the program, and a
+// match that ignores case needs a directory's names; reading whole directories for
+// every tool cost a build more than the tools did. So each directory's names are read
+// once and kept as a sorted table of hashes of their lower-cased forms: a candidate
+// whose hash is missing is not there. Every search checks a table against the
+// directory's identity and modification time and reads the directory again when it
+// changed. A directory modified in the last seconds may change again within the same
+// tick of its file system's clock, unseen, so its table serves only the one search.
+
+// The names of one directory, as the command search keeps them.
+struct DirectoryNames {
+    std::string path;             // as searched
+    dev_t device;
+    ino_t inode;
+    struct timespec modified;     // the directory's modification time when it was read
+    bool settled;                 // modified well before it was read: the table holds
+                                  // until the modification time changes
+    std::vector<uint64_t> hashes; // foldedHash of every name, sorted
+};
+
+// The directories searched in this run.
+static std::vector<DirectoryNames> directoryTables;
+// How long ago a directory must have been modified for its table to be kept: more than
+// the coarsest file-system clock tick (two seconds).
+static const int settledSeconds = 3;
 
 // True when the last path component has an extension (a dot after its first character).
 static bool hasExtension(const std::string &base)
@@ -36,14 +64,84 @@ static bool isExecutableFile(const std::string &path)
            access(path.c_str(), X_OK) == 0;
 }
 
-// True when `entry`, matching the same candidate as `found`, should replace it: the
-// name of exactly the candidate's case wins, else the lowest in byte order (so the
-// choice does not depend on the order of the directory).
-static bool preferredName(const char *entry, const std::string &found, const std::string &candidate)
+// A hash of the name with ASCII letters lower-cased (FNV-1a), so that the names that
+// match without regard to case have the same one.
+static uint64_t foldedHash(const std::string &name)
 {
-    if (found == candidate)
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(tolower(static_cast<unsigned char>(c)));
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+static bool sameTime(const struct timespec &a, const struct timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Reads the names of the directory into `table`; false when it cannot be read.
+static bool readTable(DirectoryNames &table, const std::string &path, const struct stat &status)
+{
+    std::vector<std::string> names;
+    if (!dirReadNames(path, names))
         return false;
-    return candidate == entry || strcmp(entry, found.c_str()) < 0;
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    table.path = path;
+    table.device = status.st_dev;
+    table.inode = status.st_ino;
+    table.modified = status.st_mtim;
+    table.settled = status.st_mtim.tv_sec + settledSeconds < now.tv_sec;
+    table.hashes.clear();
+    for (const std::string &name : names)
+        table.hashes.push_back(foldedHash(name));
+    std::sort(table.hashes.begin(), table.hashes.end());
+    return true;
+}
+
+// The name table of a directory, read again when it is not known to hold; null when
+// the directory cannot be read. Valid until the next call.
+static const DirectoryNames *directoryTable(const std::string &path)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return nullptr;
+    size_t known = 0;
+    while (known < directoryTables.size() && directoryTables[known].path != path)
+        known++;
+    if (known == directoryTables.size())
+        directoryTables.push_back(DirectoryNames {});
+    DirectoryNames &table = directoryTables[known];
+    if (table.settled && table.device == status.st_dev && table.inode == status.st_ino &&
+        sameTime(table.modified, status.st_mtim))
+        return &table;
+    if (!readTable(table, path, status)) {
+        directoryTables.erase(directoryTables.begin() + static_cast<long>(known));
+        return nullptr;
+    }
+    return &table;
+}
+
+// The entry of the directory matching `candidate` without regard to case that is an
+// executable file: the name of exactly the candidate's case wins, else the lowest in
+// byte order (so the choice does not depend on the order of the directory). "" when
+// none is.
+static std::string executableMatch(const std::string &directory, const std::string &candidate)
+{
+    if (isExecutableFile(fileJoinPath(directory, candidate)))
+        return candidate;
+    std::vector<std::string> names;
+    dirReadNames(directory, names);
+    std::string found;
+    for (const std::string &name : names) {
+        if (strcasecmp(name.c_str(), candidate.c_str()) != 0 || (!found.empty() && name >= found))
+            continue;
+        if (isExecutableFile(fileJoinPath(directory, name)))
+            found = name;
+    }
+    return found;
 }
 
 // Looks for the candidates in one directory; the earliest candidate wins.
@@ -56,28 +154,17 @@ static std::string searchDirectory(const std::string &directory, const std::stri
     }
     candidates.push_back(base);
     std::string openName = directory.empty() ? std::string(".") : directory;
-    DIR *stream = opendir(openName.c_str());
-    if (stream == nullptr)
+    const DirectoryNames *table = directoryTable(openName);
+    if (table == nullptr)
         return "";
-    size_t best = candidates.size();
-    std::string found;
-    while (struct dirent *entry = readdir(stream)) {
-        size_t k = 0;
-        while (k < candidates.size() && strcasecmp(entry->d_name, candidates[k].c_str()) != 0)
-            k++;
-        if (k > best || k == candidates.size())
+    for (const std::string &candidate : candidates) {
+        if (!std::binary_search(table->hashes.begin(), table->hashes.end(), foldedHash(candidate)))
             continue;
-        if (k == best && !preferredName(entry->d_name, found, candidates[k]))
-            continue;
-        if (isExecutableFile(fileJoinPath(openName, entry->d_name))) {
-            best = k;
-            found = entry->d_name;
-        }
+        std::string found = executableMatch(openName, candidate);
+        if (!found.empty())
+            return directory.empty() ? found : fileJoinPath(directory, found);
     }
-    closedir(stream);
-    if (found.empty())
-        return "";
-    return directory.empty() ? found : fileJoinPath(directory, found);
+    return "";
 }
 
 std::string procFindProgram(const std::string &name)
