@@ -546,6 +546,25 @@ TEST_F(Builds, BackgroundToolsReadTheNullDevice)
     }
 }
 
+// Without STANDIN_DIR the stand-ins keep their records in a temporary directory, never
+// among the sources, so a second run builds the same file.
+TEST_F(Builds, StandInsRecordOutsideTheSources)
+{
+    makeFiles({"hello.c"});
+    std::string temporary = root + "/tmp";
+    fs::create_directories(temporary);
+    environment = {"STANDIN_DIR=", "TMPDIR=" + temporary};
+    for (int round = 1; round <= 2; round++) {
+        BuildRun r = run(words("0", "SNGL", "x", "LINK"));
+        EXPECT_EQ(r.messages, (Lines {"1 hello.c", "3 LINK", "0 DONE"})) << round;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(source), fs::directory_iterator()), 1);
+    std::ifstream log(temporary + "/tandril-standin/calls.log");
+    std::stringstream logged;
+    logged << log.rdbuf();
+    EXPECT_EQ(logged.str().find("tool CL"), 0u);
+}
+
 TEST_F(Builds, WithoutAQueueTheBuildKeepsItsExitCodes)
 {
     makeFiles({"HELLO.C"});

@@ -1,9 +1,10 @@
 # standin.sh: the body of every stand-in language tool of the build tests, sourced by
 # the small scripts named like the tools (CL, Masm, Link, ...).
 #
-# Each call appends one record to $STANDIN_DIR/calls.log:
+# Each call appends one record to calls.log in $STANDIN_DIR (when unset or empty, in
+# ${TMPDIR:-/tmp}/tandril-standin, so that nothing is written among the sources):
 #   tool NAME / cwd DIR / LIB=... / TRAP=... / one "arg TEXT" line per argument / end
-# Then, when the test has left them in $STANDIN_DIR:
+# Then, when the test has left them in that directory:
 #   NAME.readin  (any contents) makes the tool copy its standard input to NAME.input,
 #   NAME.out     is printed on standard output,
 #   NAME.onstop  "ignore": the tool ignores SIGTERM, SIGINT, SIGHUP and SIGQUIT;
@@ -12,7 +13,8 @@
 #   NAME.signal  names a signal the tool then ends itself with (KILL, SEGV, ...),
 #   NAME.rc      holds the exit code (0 otherwise).
 tool=${0##*/}
-dir=${STANDIN_DIR:-.}
+dir=${STANDIN_DIR:-${TMPDIR:-/tmp}/tandril-standin}
+mkdir -p "$dir"
 {
     printf 'tool %s\n' "$tool"
     printf 'cwd %s\n' "$(pwd)"
