@@ -398,7 +398,7 @@ int procRunAndWait(const std::string &program, const std::string &arguments, int
 void procSignal(int child, int signal)
 {
     if (child > 0)
-        kill(child == groupChild ? -child : child, signal);
+        kill(child, signal);
 }
 
 // True when the child has ended (and is reaped) or is no child of ours.

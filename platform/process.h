@@ -53,7 +53,7 @@ ChildEnd procWait(int child);
 // procStart with the handles inherited (`stdoutFd` as handle 1 when >= 0), then
 // procWait; the status.
 int procRunAndWait(const std::string &program, const std::string &arguments, int stdoutFd);
-// Sends `signal` to a child of procStart (to its whole group when it leads one).
+// Sends `signal` to a child of procStart; for a signal handler too.
 void procSignal(int child, int signal);
 // For a signal handler (allocates nothing): when a child started with ownGroup is
 // running, passes `signal` on to its process group, waits for the child at most

@@ -8,6 +8,7 @@
 #include "tandril/tandril.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
