@@ -169,13 +169,16 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; i++)
         arguments += (i > 1 ? " " : "") + procQuoteArgument(argv[i]);
 
-    // The queue of the tenth word; with fewer words tandril runs without one.
+    // The queue of the tenth word; with fewer words tandril runs without one. From its
+    // creation on, a stopping signal no longer ends buildq before the queue is removed.
+    catchSignals();
     int queue = -1;
     if (argc > 10 && !createQueue(argv[10], queue))
         return queueRefused;
 
-    catchSignals();
-    int child = procStart(fileProgramDirectory() + "tandril", arguments, ChildSetup {-1, -1, false});
+    int child = -1;
+    if (stopSignal == 0)
+        child = procStart(fileProgramDirectory() + "tandril", arguments, ChildSetup {-1, -1, false});
     buildChild = child;
     if (stopSignal != 0 && child > 0) // came while tandril was being started
         procSignal(child, stopSignal);
