@@ -26,6 +26,8 @@ test: build
 bench: build
 	./bench/idle $(BUILD)/velmar
 	$(BUILD)/bench_open $(BUILD)/velmar
+	$(BUILD)/bench_errorscan
+	$(BUILD)/bench_builds $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

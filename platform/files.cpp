@@ -88,6 +88,20 @@ void findClose(FindSearch &search)
     search.parentPending = false;
 }
 
+bool dirReadNames(const std::string &directory, std::vector<std::string> &names)
+{
+    names.clear();
+    DIR *stream = opendir(directory.c_str());
+    if (stream == nullptr)
+        return false;
+    while (struct dirent *entry = readdir(stream)) {
+        if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+            names.push_back(entry->d_name);
+    }
+    closedir(stream);
+    return true;
+}
+
 // ---- file information and times --------------------------------------------------
 
 bool fileGetInfo(const std::string &path, FileInfo &info)

@@ -5,11 +5,15 @@
 
 #include "platform/files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
+#include <ctime>
+#include <fcntl.h>
 #include <spawn.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -19,6 +23,32 @@
 extern char **environ;
 
 // ---- command search --------------------------------------------------------------
+//
+// A search looks into every directory before the one that holds the program, and a
+// match that ignores case needs a directory's names; reading whole directories for
+// every tool cost a build more than the tools did. So each directory's names are read
+// once and kept as a sorted table of hashes of their lower-cased forms: a candidate
+// whose hash is missing is not there. Every search checks a table against the
+// directory's identity and modification time and reads the directory again when it
+// changed. A directory modified in the last seconds may change again within the same
+// tick of its file system's clock, unseen, so its table serves only the one search.
+
+// The names of one directory, as the command search keeps them.
+struct DirectoryNames {
+    std::string path;             // as searched
+    dev_t device;
+    ino_t inode;
+    struct timespec modified;     // the directory's modification time when it was read
+    bool settled;                 // modified well before it was read: the table holds
+                                  // until the modification time changes
+    std::vector<uint64_t> hashes; // foldedHash of every name, sorted
+};
+
+// The directories searched in this run.
+static std::vector<DirectoryNames> directoryTables;
+// How long ago a directory must have been modified for its table to be kept: more than
+// the coarsest file-system clock tick (two seconds).
+static const int settledSeconds = 3;
 
 // True when the last path component has an extension (a dot after its first character).
 static bool hasExtension(const std::string &base)
@@ -34,14 +64,84 @@ static bool isExecutableFile(const std::string &path)
            access(path.c_str(), X_OK) == 0;
 }
 
-// True when `entry`, matching the same candidate as `found`, should replace it: the
-// name of exactly the candidate's case wins, else the lowest in byte order (so the
-// choice does not depend on the order of the directory).
-static bool preferredName(const char *entry, const std::string &found, const std::string &candidate)
+// A hash of the name with ASCII letters lower-cased (FNV-1a), so that the names that
+// match without regard to case have the same one.
+static uint64_t foldedHash(const std::string &name)
 {
-    if (found == candidate)
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(tolower(static_cast<unsigned char>(c)));
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+static bool sameTime(const struct timespec &a, const struct timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Reads the names of the directory into `table`; false when it cannot be read.
+static bool readTable(DirectoryNames &table, const std::string &path, const struct stat &status)
+{
+    std::vector<std::string> names;
+    if (!dirReadNames(path, names))
         return false;
-    return candidate == entry || strcmp(entry, found.c_str()) < 0;
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    table.path = path;
+    table.device = status.st_dev;
+    table.inode = status.st_ino;
+    table.modified = status.st_mtim;
+    table.settled = status.st_mtim.tv_sec + settledSeconds < now.tv_sec;
+    table.hashes.clear();
+    for (const std::string &name : names)
+        table.hashes.push_back(foldedHash(name));
+    std::sort(table.hashes.begin(), table.hashes.end());
+    return true;
+}
+
+// The name table of a directory, read again when it is not known to hold; null when
+// the directory cannot be read. Valid until the next call.
+static const DirectoryNames *directoryTable(const std::string &path)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return nullptr;
+    size_t known = 0;
+    while (known < directoryTables.size() && directoryTables[known].path != path)
+        known++;
+    if (known == directoryTables.size())
+        directoryTables.push_back(DirectoryNames {});
+    DirectoryNames &table = directoryTables[known];
+    if (table.settled && table.device == status.st_dev && table.inode == status.st_ino &&
+        sameTime(table.modified, status.st_mtim))
+        return &table;
+    if (!readTable(table, path, status)) {
+        directoryTables.erase(directoryTables.begin() + static_cast<long>(known));
+        return nullptr;
+    }
+    return &table;
+}
+
+// The entry of the directory matching `candidate` without regard to case that is an
+// executable file: the name of exactly the candidate's case wins, else the lowest in
+// byte order (so the choice does not depend on the order of the directory). "" when
+// none is.
+static std::string executableMatch(const std::string &directory, const std::string &candidate)
+{
+    if (isExecutableFile(fileJoinPath(directory, candidate)))
+        return candidate;
+    std::vector<std::string> names;
+    dirReadNames(directory, names);
+    std::string found;
+    for (const std::string &name : names) {
+        if (strcasecmp(name.c_str(), candidate.c_str()) != 0 || (!found.empty() && name >= found))
+            continue;
+        if (isExecutableFile(fileJoinPath(directory, name)))
+            found = name;
+    }
+    return found;
 }
 
 // Looks for the candidates in one directory; the earliest candidate wins.
@@ -54,28 +154,17 @@ static std::string searchDirectory(const std::string &directory, const std::stri
     }
     candidates.push_back(base);
     std::string openName = directory.empty() ? std::string(".") : directory;
-    DIR *stream = opendir(openName.c_str());
-    if (stream == nullptr)
+    const DirectoryNames *table = directoryTable(openName);
+    if (table == nullptr)
         return "";
-    size_t best = candidates.size();
-    std::string found;
-    while (struct dirent *entry = readdir(stream)) {
-        size_t k = 0;
-        while (k < candidates.size() && strcasecmp(entry->d_name, candidates[k].c_str()) != 0)
-            k++;
-        if (k > best || k == candidates.size())
+    for (const std::string &candidate : candidates) {
+        if (!std::binary_search(table->hashes.begin(), table->hashes.end(), foldedHash(candidate)))
             continue;
-        if (k == best && !preferredName(entry->d_name, found, candidates[k]))
-            continue;
-        if (isExecutableFile(fileJoinPath(openName, entry->d_name))) {
-            best = k;
-            found = entry->d_name;
-        }
+        std::string found = executableMatch(openName, candidate);
+        if (!found.empty())
+            return directory.empty() ? found : fileJoinPath(directory, found);
     }
-    closedir(stream);
-    if (found.empty())
-        return "";
-    return directory.empty() ? found : fileJoinPath(directory, found);
+    return "";
 }
 
 std::string procFindProgram(const std::string &name)
@@ -152,6 +241,11 @@ std::string procQuoteArgument(const std::string &argument)
 {
     if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos)
         return argument;
+    return procQuoteAlways(argument);
+}
+
+std::string procQuoteAlways(const std::string &argument)
+{
     std::string quoted = "\"";
     size_t backslashes = 0;
     for (char c : argument) {
@@ -186,16 +280,22 @@ std::string procQuoteForShell(const std::string &text)
 
 // ---- starting and waiting ------------------------------------------------------------
 
-// The handles and signal state of a child: `stdinFd` / `stdoutFd` (when >= 0) as its
-// handles 0 and 1, caught signals back to their default action, an empty signal mask.
+// The child started with ownGroup that has not been waited for, 0 when none: the one
+// procStopGroupChild stops. Written with every signal blocked, so a handler never
+// misses a child that has just been started.
+static volatile sig_atomic_t groupChild = 0;
+
+// The handles and signal state of a child: the setup's handles 0 and 1, its own
+// process group when asked, caught signals back to their default action, an empty
+// signal mask.
 static void prepareChild(posix_spawn_file_actions_t &actions, posix_spawnattr_t &attributes,
-                         int stdinFd, int stdoutFd)
+                         const ChildSetup &setup)
 {
     posix_spawn_file_actions_init(&actions);
-    if (stdinFd >= 0 && stdinFd != STDIN_FILENO)
-        posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
-    if (stdoutFd >= 0 && stdoutFd != STDOUT_FILENO)
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+    if (setup.stdinFd >= 0 && setup.stdinFd != STDIN_FILENO)
+        posix_spawn_file_actions_adddup2(&actions, setup.stdinFd, STDIN_FILENO);
+    if (setup.stdoutFd >= 0 && setup.stdoutFd != STDOUT_FILENO)
+        posix_spawn_file_actions_adddup2(&actions, setup.stdoutFd, STDOUT_FILENO);
 
     posix_spawnattr_init(&attributes);
     static const int resetSignals[] = {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGCHLD,
@@ -208,27 +308,29 @@ static void prepareChild(posix_spawn_file_actions_t &actions, posix_spawnattr_t 
     sigemptyset(&emptyMask);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &emptyMask);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-}
-
-// Waits for a child: its exit code, 128 + the signal number when it was killed.
-static int waitForChild(pid_t child)
-{
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (setup.ownGroup) {
+        posix_spawnattr_setpgroup(&attributes, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
     }
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return -1;
+    posix_spawnattr_setflags(&attributes, flags);
 }
 
-// Starts `path` with `arguments` as its argv and waits; -1 when it cannot be started.
-static int spawnAndWait(const std::string &path, const std::vector<std::string> &arguments,
-                        int stdinFd, int stdoutFd)
+// How a wait status ended a child.
+static ChildEnd endOf(int status)
+{
+    if (WIFEXITED(status))
+        return ChildEnd {WEXITSTATUS(status), false};
+    if (WIFSIGNALED(status))
+        return ChildEnd {128 + WTERMSIG(status), true};
+    return ChildEnd {-1, false};
+}
+
+// Starts `path` with `arguments` as its argv; the child's id, -1 when it cannot be
+// started. A child of its own group is recorded as groupChild before any signal
+// handler can run.
+static int spawnChild(const std::string &path, const std::vector<std::string> &arguments,
+                      const ChildSetup &setup)
 {
     std::vector<char *> argv;
     for (const std::string &argument : arguments)
@@ -237,12 +339,19 @@ static int spawnAndWait(const std::string &path, const std::vector<std::string> 
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
-    prepareChild(actions, attributes, stdinFd, stdoutFd);
+    prepareChild(actions, attributes, setup);
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
     pid_t child = 0;
     int failed = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
+    if (failed == 0 && setup.ownGroup)
+        groupChild = child;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    return failed != 0 ? -1 : waitForChild(child);
+    return failed != 0 ? -1 : child;
 }
 
 static void reportNotFound(const std::string &name)
@@ -251,7 +360,7 @@ static void reportNotFound(const std::string &name)
     fflush(stderr);
 }
 
-int procRunAndWait(const std::string &program, const std::string &arguments, int stdoutFd)
+int procStart(const std::string &program, const std::string &arguments, const ChildSetup &setup)
 {
     std::string line = procQuoteArgument(program);
     if (!arguments.empty())
@@ -262,10 +371,63 @@ int procRunAndWait(const std::string &program, const std::string &arguments, int
         return -1;
     }
     std::string path = procFindProgram(argv[0]);
-    int result = path.empty() ? -1 : spawnAndWait(path, argv, -1, stdoutFd);
-    if (result < 0)
+    int child = path.empty() ? -1 : spawnChild(path, argv, setup);
+    if (child < 0)
         reportNotFound(argv[0]);
-    return result;
+    return child;
+}
+
+ChildEnd procWait(int child)
+{
+    if (child <= 0)
+        return ChildEnd {-1, false};
+    int status = 0;
+    pid_t waited;
+    while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (groupChild == child)
+        groupChild = 0;
+    return waited < 0 ? ChildEnd {-1, false} : endOf(status);
+}
+
+int procRunAndWait(const std::string &program, const std::string &arguments, int stdoutFd)
+{
+    return procWait(procStart(program, arguments, ChildSetup {-1, stdoutFd, false})).status;
+}
+
+void procSignal(int child, int signal)
+{
+    if (child > 0)
+        kill(child, signal);
+}
+
+// True when the child has ended (and is reaped) or is no child of ours.
+static bool childReaped(pid_t child, int options)
+{
+    int status = 0;
+    pid_t waited;
+    while ((waited = waitpid(child, &status, options)) < 0 && errno == EINTR) {
+    }
+    return waited != 0;
+}
+
+void procStopGroupChild(int signal, int graceMs)
+{
+    pid_t child = groupChild;
+    if (child <= 0)
+        return;
+    kill(-child, signal);
+    const struct timespec step = {0, 10 * 1000000L};
+    bool ended = childReaped(child, WNOHANG);
+    for (int waited = 0; !ended && waited < graceMs; waited += 10) {
+        nanosleep(&step, nullptr);
+        ended = childReaped(child, WNOHANG);
+    }
+    if (!ended) {
+        kill(-child, SIGKILL);
+        childReaped(child, 0);
+    }
+    groupChild = 0;
 }
 
 // The command processor's full path: COMSPEC, else SHELL, else /bin/sh, each only when
@@ -288,10 +450,10 @@ int procRunCommandWithInput(const std::string &commandLine, int stdinFd, int std
 {
     std::string processor = processorPath();
     std::vector<std::string> argv = {processor, "-c", commandLine};
-    int result = spawnAndWait(processor, argv, stdinFd, stdoutFd);
-    if (result < 0)
+    int child = spawnChild(processor, argv, ChildSetup {stdinFd, stdoutFd, false});
+    if (child < 0)
         reportNotFound(processor);
-    return result;
+    return procWait(child).status;
 }
 
 int procRunCommand(const std::string &commandLine, int stdoutFd)
@@ -305,4 +467,18 @@ std::string procShellPath()
     if (shell != nullptr && shell[0] != '\0')
         return shell;
     return "/bin/sh";
+}
+
+void procOpenStandardHandles()
+{
+    for (int handle = STDIN_FILENO; handle <= STDERR_FILENO; handle++) {
+        if (fcntl(handle, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        // The lowest free handle is this one, since those below it are open.
+        int opened = open("/dev/null", O_RDWR);
+        if (opened >= 0 && opened != handle) {
+            dup2(opened, handle);
+            close(opened);
+        }
+    }
 }

@@ -23,15 +23,43 @@ std::vector<std::string> procSplitCommandLine(const std::string &line);
 // one argument; returns it unchanged when it holds no blank, tab or double quote (and
 // is not empty).
 std::string procQuoteArgument(const std::string &argument);
+// As procQuoteArgument, but always in double quotes, for a word that is quoted
+// whatever it holds.
+std::string procQuoteAlways(const std::string &argument);
 // Quotes a text for /bin/sh (single quotes), so it is always one word, never expanded.
 std::string procQuoteForShell(const std::string &text);
+// How procStart starts a child: `stdinFd` and `stdoutFd` (each when >= 0, else the
+// handle is inherited) become its handles 0 and 1; with `ownGroup` it leads a process
+// group of its own, so that it and everything it starts can be stopped together.
+struct ChildSetup {
+    int stdinFd;
+    int stdoutFd;
+    bool ownGroup;
+};
+// How a child ended.
+struct ChildEnd {
+    int status;     // the exit code; 128 + the signal number; -1 when it could not be started
+    bool signalled; // a signal ended it
+};
+
 // Joins program and arguments with one blank, splits that by the rules into argv,
 // finds the program by the command search and starts it (posix_spawn, environment and
-// standard handles inherited; when stdoutFd >= 0 it becomes the child's handle 1),
-// waits, and returns the exit code; 128 + signal number when the child was killed; -1
+// the other handles inherited) without waiting. Returns the child's process id; -1
 // when it cannot be found or started (then "NAME: program not found" goes to standard
 // error). A program name holding blanks is kept as one word.
+int procStart(const std::string &program, const std::string &arguments, const ChildSetup &setup);
+// Waits for a child of procStart and tells how it ended.
+ChildEnd procWait(int child);
+// procStart with the handles inherited (`stdoutFd` as handle 1 when >= 0), then
+// procWait; the status.
 int procRunAndWait(const std::string &program, const std::string &arguments, int stdoutFd);
+// Sends `signal` to a child of procStart; for a signal handler too.
+void procSignal(int child, int signal);
+// For a signal handler (allocates nothing): when a child started with ownGroup is
+// running, passes `signal` on to its process group, waits for the child at most
+// `graceMs`, then kills the group (SIGKILL) and waits for the child. Afterwards no
+// such child is running.
+void procStopGroupChild(int signal, int graceMs);
 // The command processor: COMSPEC if set, else SHELL, else "/bin/sh", given "-c" and
 // the line; result as procRunAndWait. A COMSPEC or SHELL that cannot be found gives
 // way to the next choice.
@@ -41,3 +69,6 @@ int procRunCommand(const std::string &commandLine, int stdoutFd);
 int procRunCommandWithInput(const std::string &commandLine, int stdinFd, int stdoutFd);
 // The shell for an interactive shell: SHELL, else "/bin/sh".
 std::string procShellPath();
+// Opens /dev/null on each of the standard handles 0, 1 and 2 that is closed, so that
+// no file opened later takes the place of one (and children find all three open).
+void procOpenStandardHandles();

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <mqueue.h>
+#include <sys/file.h>
 
 bool queuePosixName(const char *word, char *buffer, size_t size)
 {
@@ -86,19 +87,48 @@ bool queueSend(const char *posixName, int code, const char *text)
     return result == 0;
 }
 
-int queueCreate(const char *posixName, int capacity, bool &replaced)
+// Takes the owner's hold on an open queue; false when another owner has it.
+static bool holdQueue(mqd_t queue)
+{
+    return flock(queue, LOCK_EX | LOCK_NB) == 0;
+}
+
+int queueCreate(const char *posixName, int capacity, QueueOrigin &origin)
 {
     struct mq_attr attributes {};
     attributes.mq_maxmsg = capacity;
     attributes.mq_msgsize = queueMessageSize;
-    replaced = false;
-    mqd_t queue = mq_open(posixName, O_RDONLY | O_CREAT | O_EXCL, 0600, &attributes);
-    if (queue == static_cast<mqd_t>(-1) && errno == EEXIST) {
+    const mqd_t none = static_cast<mqd_t>(-1);
+    origin = queueNew;
+    // A few rounds, as another owner may create or remove the name meanwhile.
+    for (int round = 0; round < 4; round++) {
+        mqd_t queue = mq_open(posixName, O_RDONLY | O_CREAT | O_EXCL, 0600, &attributes);
+        if (queue != none) {
+            if (holdQueue(queue))
+                return static_cast<int>(queue);
+            mq_close(queue); // another owner found it first and holds it now
+            origin = queueHeld;
+            return -1;
+        }
+        if (errno != EEXIST)
+            return -1;
+        mqd_t existing = mq_open(posixName, O_RDONLY);
+        if (existing == none) {
+            if (errno != ENOENT)
+                return -1;
+            continue;
+        }
+        if (!holdQueue(existing)) {
+            mq_close(existing);
+            origin = queueHeld;
+            return -1;
+        }
+        // Nobody held it: left over from an owner that has ended.
         mq_unlink(posixName);
-        replaced = true;
-        queue = mq_open(posixName, O_RDONLY | O_CREAT | O_EXCL, 0600, &attributes);
+        mq_close(existing);
+        origin = queueLeftOver;
     }
-    return queue == static_cast<mqd_t>(-1) ? -1 : static_cast<int>(queue);
+    return -1;
 }
 
 bool queueReceive(int queue, int timeoutMs, int &code, std::string &text)

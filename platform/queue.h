@@ -38,14 +38,23 @@ bool queueSend(const char *posixName, int code, const char *text);
 
 // ---- the owner's side -----------------------------------------------------------
 
-// Creates the queue `posixName` for reading, holding `capacity` messages; a queue of
-// that name left over from an earlier run is removed first (`replaced` tells).
-// Returns its handle, -1 when it cannot be created.
-int queueCreate(const char *posixName, int capacity, bool &replaced);
+// What queueCreate found under the name.
+enum QueueOrigin {
+    queueNew,      // no queue had the name
+    queueLeftOver, // a queue left behind by an owner that has ended: removed, made anew
+    queueHeld,     // an owner that is still running holds the name: nothing was created
+};
+
+// Creates the queue `posixName` for reading, holding `capacity` messages, and holds
+// it (a lock on the queue itself, which the system drops however this process ends)
+// until queueClose. A queue of that name that nobody holds is left over from an
+// earlier run and replaced; one that a running owner holds is never taken from it.
+// Returns the handle, -1 when the queue is held or cannot be created.
+int queueCreate(const char *posixName, int capacity, QueueOrigin &origin);
 // Waits at most `timeoutMs` (0: not at all) for the next message; false when none came.
 // Bytes that are no message arrive as code -1 with an empty text.
 bool queueReceive(int queue, int timeoutMs, int &code, std::string &text);
-// Closes a handle of queueCreate.
+// Closes a handle of queueCreate, which lets go of the queue.
 void queueClose(int queue);
 // Removes the queue's name; false when there was none.
 bool queueRemove(const char *posixName);

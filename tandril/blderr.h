@@ -3,13 +3,18 @@
 // navigation; a file without one is removed.
 #pragma once
 
-#include <string>
+#include <cstddef>
+#include <string_view>
 
 // The error markers a compiler's message line holds.
 extern const char *const errorMarkers[4];
+// Bytes the scan reads at a time: it holds no more of the file than this and the
+// short tail of the line before it, however long a line is.
+const size_t errorScanChunk = 65536;
 
-// True when `line` holds one of the error markers.
-bool isErrorLine(const std::string &line);
-// 1 when the build error file (BLDERR) holds an error line (the file stays), else 0
-// (the file is removed; a missing file or an unset BLDERR also gives 0).
+// True when `text` (a line or a piece of one) holds one of the error markers.
+bool holdsErrorMarker(std::string_view text);
+// 1 when the build error file (BLDERR; "NUL" is the null device) holds an error line
+// (the file stays), else 0 (a regular file is removed; a missing file or an unset
+// BLDERR also gives 0).
 int scanErrorFile();

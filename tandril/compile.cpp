@@ -122,12 +122,13 @@ ToolCommand composeCompile(int kind, const std::string &fileName)
 
 ToolCommand composeMake(const std::string &makeFileName)
 {
-    // Each switch text travels as one quoted word, so a value with blanks stays one.
+    // Each switch text travels as one word in double quotes, quoted by the splitting
+    // rules, so blanks, quotes and trailing backslashes of a value reach make as they are.
     static const char *const keywords[kindCount] = {"asm_sw=", "c_sw=", "pas_sw=", "bas_sw=", "for_sw="};
     static const int order[kindCount] = {kindC, kindAssembler, kindPascal, kindBasic, kindFortran};
     std::string arguments;
     for (int kind : order)
-        arguments += std::string("\"") + keywords[kind] + buildEnvironment.languageSwitches[kind] + "\" ";
+        arguments += procQuoteAlways(std::string(keywords[kind]) + buildEnvironment.languageSwitches[kind]) + " ";
     arguments += commandName(makeFileName);
     return ToolCommand {"Make", arguments};
 }

@@ -1,9 +1,11 @@
 // quesup: status messages to the queue owner and the exit-list routine. The queue's
 // POSIX name is worked out once, so the routine needs no allocation when a signal
 // ends the process; after its message the signal is raised again with its default
-// action, so the process still ends the way it was ended.
+// action, so the process still ends the way it was ended. A build stopped by another
+// process first stops the tool that is running, so the final word comes last.
 #include "tandril/quesup.h"
 
+#include "platform/process.h"
 #include "platform/queue.h"
 
 #include <csignal>
@@ -52,24 +54,37 @@ static const EndingSignal endingSignals[] = {
     {SIGBUS, endHardError},
 };
 
+// Runs with every ending signal blocked, so a second one (the terminal's Ctrl+C also
+// reaching the owner, which passes it on) waits instead of cutting the stop short.
 static void endingSignalHandler(int signal)
 {
     for (const EndingSignal &entry : endingSignals) {
-        if (entry.signal == signal)
-            statusAtExit(entry.reason);
+        if (entry.signal != signal)
+            continue;
+        if (entry.reason == endKilled)
+            procStopGroupChild(signal, toolStopGraceMs);
+        statusAtExit(entry.reason);
     }
-    // The handler was reset on entry and the signal is not blocked: this ends the process.
+    // Back to the default action, raised and let through: this ends the process.
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
     raise(signal);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
 }
 
 void registerExitList()
 {
     atexit(statusAtNormalExit);
-    for (const EndingSignal &entry : endingSignals) {
-        struct sigaction action {};
-        action.sa_handler = endingSignalHandler;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    struct sigaction action {};
+    action.sa_handler = endingSignalHandler;
+    sigemptyset(&action.sa_mask);
+    for (const EndingSignal &entry : endingSignals)
+        sigaddset(&action.sa_mask, entry.signal);
+    for (const EndingSignal &entry : endingSignals)
         sigaction(entry.signal, &action, nullptr);
-    }
 }

@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+bool toolEndedBySignal = false;
+
 // The open capture file, -1 while none is set up.
 static int captureFile = -1;
 
@@ -19,16 +21,23 @@ int runTool(const std::string &program, const std::string &arguments)
 {
     fflush(stdout);
     fflush(stderr);
-    return procRunAndWait(program, arguments, captureFile);
+    // In a process group of its own, so that stopping the build stops the tool and all
+    // it has started (procStopGroupChild).
+    int tool = procStart(program, arguments, ChildSetup {-1, captureFile, true});
+    ChildEnd end = procWait(tool);
+    toolEndedBySignal = end.signalled;
+    return end.status;
 }
 
 void redirectToolOutput(const std::string &base)
 {
     captureFile = -1;
-    if (buildOptions.captureToPrt)
+    if (buildOptions.captureToPrt) {
         captureFile = open((base + ".PRT").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    else if (buildOptions.trapErrors && buildEnvironment.errorFileName != nullptr)
-        captureFile = open(buildEnvironment.errorFileName, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } else if (buildOptions.trapErrors && buildEnvironment.errorFileName != nullptr) {
+        std::string path = fileSystemName(buildEnvironment.errorFileName); // "NUL": the null device
+        captureFile = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    }
 }
 
 int restoreToolOutput(int exitStatus)
@@ -37,7 +46,10 @@ int restoreToolOutput(int exitStatus)
         return exitStatus;
     close(captureFile);
     captureFile = -1;
-    return scanErrorFile();
+    int verdict = scanErrorFile();
+    // A compiler that could not run or was ended by a signal has failed, whatever the
+    // capture holds.
+    return exitStatus < 0 || toolEndedBySignal ? 1 : verdict;
 }
 
 void setEnvironmentValue(const char *name, const char *value)
@@ -50,16 +62,11 @@ void silenceOutput()
     fflush(stdout);
     fflush(stderr);
     std::string nul = fileSystemName("NUL");
-    int out = open(nul.c_str(), O_RDWR);
-    int err = open(nul.c_str(), O_RDWR);
-    if (out >= 0) {
-        dup2(out, STDOUT_FILENO);
-        if (out != STDOUT_FILENO)
-            close(out);
-    }
-    if (err >= 0) {
-        dup2(err, STDERR_FILENO);
-        if (err != STDERR_FILENO)
-            close(err);
+    for (int handle : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        int opened = open(nul.c_str(), O_RDWR);
+        if (opened >= 0 && opened != handle) {
+            dup2(opened, handle);
+            close(opened);
+        }
     }
 }

@@ -8,9 +8,11 @@
 #include "tandril/sysfunc.h"
 #include "editor/filemgr/dirlist.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/system.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 BuildOptions buildOptions;
@@ -155,9 +157,10 @@ void readBuildEnvironment()
     static const char *const switchVariables[kindCount] = {"ASM_SW", "C_SW", "PAS_SW", "BAS_SW", "FOR_SW"};
     BuildEnvironment &e = buildEnvironment;
     e.errorFileName = sysGetEnv("BLDERR");
+    // An empty BUILD names no directory: it is as unset, never the root.
     const char *build = sysGetEnv("BUILD");
-    e.buildDirectorySet = build != nullptr;
-    e.buildDirectory = build != nullptr ? buildPathOf(build) : "";
+    e.buildDirectorySet = build != nullptr && build[0] != '\0';
+    e.buildDirectory = e.buildDirectorySet ? buildPathOf(build) : "";
     e.ilinkOptions = envOr("ILINK", "/PadC:256 /PadD:128");
     for (int t = 0; t < 4; t++)
         e.targetLibraries[t] = envOr(libraryVariables[t], "");
@@ -194,9 +197,32 @@ void leaveBuildDirectory()
 
 // ---- the program ----------------------------------------------------------------------
 
+static const char *const usageText =
+    "usage: tandril INDEX MODE DEBUG LINK LIST PRT TRP EXE BACK QUEUE TARGET\n"
+    "       tandril --help\n"
+    "\n"
+    "Builds one program from the current directory: compiles, links and packs it with\n"
+    "the language tools found on PATH and reports each step to the status queue QUEUE.\n"
+    "buildq owns such a queue and runs a build by hand.\n"
+    "\n";
+
+// "--help" counts only as the one and only argument, so that no word changes meaning.
+static bool answerHelp(int argc, char **argv)
+{
+    if (argc != 2 || strcmp(argv[1], "--help") != 0)
+        return false;
+    printf("%s%s", usageText, buildWordsHelp);
+    return true;
+}
+
 int tandrilMain(int argc, char **argv)
 {
-    // 1. The exit list first, so that every ending reports to the queue.
+    // Standard handles that the caller left closed are opened on the null device
+    // before any file is opened, so that a capture file never becomes handle 1.
+    procOpenStandardHandles();
+    if (answerHelp(argc, argv))
+        return exitSuccess;
+    // 1. The exit list, so that every ending reports to the queue.
     registerExitList();
     // 2.-7. The words; too few end the run before anything else.
     if (!parseOptions(argc, argv))

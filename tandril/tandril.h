@@ -56,12 +56,32 @@ const int kindCount = 5;
 // The environment, read once. The texts point into the environment itself.
 struct BuildEnvironment {
     const char *errorFileName;            // BLDERR, null when unset
-    bool buildDirectorySet;               // BUILD is set
+    bool buildDirectorySet;               // BUILD is set and not empty
     std::string buildDirectory;           // BUILD as a path of this system, ending with "/"
     const char *ilinkOptions;             // ILINK, default "/PadC:256 /PadD:128"
     const char *targetLibraries[4];       // DOSLIB, OS2LIB, OS2MTLIB, WINLIB ("" when unset)
     const char *languageSwitches[kindCount]; // ASM_SW, C_SW, PAS_SW, BAS_SW, FOR_SW ("" when unset)
 };
+
+// What the eleven words are, for the help of tandril and of its queue owner buildq.
+inline constexpr const char *buildWordsHelp =
+    "  INDEX   the file to build: its index (from 0) in the sorted list of the plain\n"
+    "          files of the current directory\n"
+    "  MODE    SNGL that file, GRP that file and every one after it, LNK link only\n"
+    "  DEBUG   CV link with debugging information and pack it, EP a packed program\n"
+    "  LINK    LINK, ILINK or LINKILINK (any other word: no link)\n"
+    "  LIST    LST listing to the printer, LSTSUP listing files\n"
+    "  PRT     PRT: compiler output into NAME.PRT\n"
+    "  TRP     TRP: compiler output into the build error file BLDERR, judged by it\n"
+    "  EXE     the program name (NAME.EXE), packed after a link with CV\n"
+    "  BACK    a word containing BACK discards the tools' output\n"
+    "  QUEUE   the name of the status queue\n"
+    "  TARGET  DOS, OS2, OS2MT or WIN (libraries and link response file; else OS2)\n"
+    "\n"
+    "The words are case-sensitive; a word that does not apply takes any placeholder.\n"
+    "Exit codes: 0 success, 1 a compile or make failed, 2 the link failed, 5 too few\n"
+    "words. The environment and the language tools are described in README.md of the\n"
+    "sources, \"Running a build by hand\".\n";
 
 // The options of this run.
 extern BuildOptions buildOptions;

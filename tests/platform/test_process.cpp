@@ -7,6 +7,7 @@
 #include "tests/support/scratchdir.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +150,42 @@ TEST_F(ProcessTest, CommandSearchOrder)
     EXPECT_EQ(procFindProgram("tool"), p1 + "/TOOL.COM"); // .COM before .EXE
     std::filesystem::remove(p1 + "/TOOL.COM");
     EXPECT_EQ(procFindProgram("Tool"), p1 + "/Tool.Exe");
+}
+
+// Sets a directory's modification time an hour back, as of one that has long been
+// left alone.
+void settle(const std::string &directory)
+{
+    struct timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, directory.c_str(), times, 0), 0);
+}
+
+// The search keeps what it learnt of a directory left alone, and sees every change
+// made to it afterwards, in any case of the name.
+TEST_F(ProcessTest, CommandSearchSeesChangesOfASettledDirectory)
+{
+    std::string tools = root + "/tools";
+    makeProgram(tools + "/first");
+    makeProgram(tools + "/Late", "exit 0", false);
+    settle(tools);
+    settle(root);
+    setenv("PATH", tools.c_str(), 1);
+    EXPECT_EQ(procFindProgram("first"), tools + "/first");
+    EXPECT_EQ(procFindProgram("second"), "");
+    EXPECT_EQ(procFindProgram("late"), "");
+    makeProgram(tools + "/SECOND.exe");
+    EXPECT_EQ(procFindProgram("second"), tools + "/SECOND.exe");
+    chmod((tools + "/Late").c_str(), 0755); // a permission is no change of the directory
+    EXPECT_EQ(procFindProgram("late"), tools + "/Late");
+    settle(tools);
+    EXPECT_EQ(procFindProgram("first"), tools + "/first");
+    std::filesystem::remove(tools + "/first");
+    EXPECT_EQ(procFindProgram("first"), "");
+    makeProgram(root + "/first"); // the current directory comes first
+    EXPECT_EQ(procFindProgram("FIRST"), root + "/first");
 }
 
 TEST_F(ProcessTest, RunAndWaitGivesExitCodes)

@@ -1,5 +1,6 @@
 // Tests of the build error file scan: the four markers, lines without them, a last
-// line without a line end, long lines, a missing file and an unset BLDERR.
+// line without a line end, long lines, a missing file and an unset BLDERR, and names
+// that are no regular file.
 #include "tandril/blderr.h"
 #include "tandril/tandril.h"
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -74,13 +76,39 @@ TEST_F(ErrorScan, LastLineWithoutLineEndIsExamined)
     EXPECT_FALSE(present());
 }
 
-// A marker far into a long line, or across where a fixed read would have cut it.
+// A marker far into a long line, or across where a read cuts the line; the parts of a
+// marker on two lines make no error line, however the reads fall.
 TEST_F(ErrorScan, LongLinesAreExaminedWhole)
 {
-    for (size_t at : {250u, 252u, 253u, 254u, 600u}) {
-        write(std::string(at, 'x') + ": error here\n");
+    std::vector<size_t> starts = {250, 252, 253, 254, 600, 3 * errorScanChunk + 5};
+    for (size_t back = 1; back <= 14; back++)
+        starts.push_back(errorScanChunk - back);
+    for (size_t at : starts) {
+        write(std::string(at, 'x') + ": fatal error here");
         EXPECT_EQ(scanErrorFile(), 1) << at;
+        write(std::string(at, 'x') + ")\n: fatal\nerror)\n:\n" + std::string(errorScanChunk, 'y') + "\n");
+        EXPECT_EQ(scanErrorFile(), 0) << at;
+        EXPECT_FALSE(present()) << at;
     }
+}
+
+// A clean scan removes a regular file only: a link to the null device stays, and "NUL"
+// is the null device, never a file of that name in the current directory.
+TEST_F(ErrorScan, OnlyARegularFileIsRemoved)
+{
+    std::string link = root + "/null-link";
+    ASSERT_EQ(symlink("/dev/null", link.c_str()), 0);
+    buildEnvironment.errorFileName = link.c_str();
+    EXPECT_EQ(scanErrorFile(), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+
+    DirectoryVisit visit;
+    ASSERT_TRUE(enterDirectory(visit, root));
+    std::ofstream("NUL") << "hello.c(1) : error C2: not the null device\n";
+    buildEnvironment.errorFileName = "NUL";
+    EXPECT_EQ(scanErrorFile(), 0);
+    EXPECT_TRUE(std::filesystem::exists(root + "/NUL"));
+    EXPECT_TRUE(leaveDirectory(visit));
 }
 
 TEST_F(ErrorScan, MissingFileOrUnsetNameFindsNothing)

@@ -75,10 +75,11 @@ protected:
         std::ofstream(control + "/" + tool + "." + what) << contents;
     }
 
-    // The shell command that runs `program` with `words` in the source directory.
-    std::string command(const std::string &program, const Lines &words, const std::string &outFile)
+    // The shell command that runs `program` with `words` in the source directory, its
+    // standard handles redirected by `handles`.
+    std::string command(const std::string &program, const Lines &words, const std::string &handles)
     {
-        std::string line = "cd " + procQuoteForShell(source) + " && env -u BUILD -u BLDERR -u ILINK"
+        std::string line = "cd " + procQuoteForShell(source) + " && exec env -u BUILD -u BLDERR -u ILINK"
                            " -u C_SW -u ASM_SW -u PAS_SW -u BAS_SW -u FOR_SW -u DOSLIB -u OS2LIB"
                            " -u OS2MTLIB -u WINLIB -u LIB -u TRAP -u COMSPEC";
         line += " " + procQuoteForShell("PATH=" + std::string(VELMAR_SOURCE_DIR) + "/tests/tandril/tools:" +
@@ -89,15 +90,42 @@ protected:
         line += " " + procQuoteForShell(std::string(VELMAR_BIN_DIR) + "/" + program);
         for (const std::string &word : words)
             line += " " + procQuoteForShell(word);
-        return line + " </dev/null >" + procQuoteForShell(outFile) + " 2>&1";
+        return line + " " + handles;
     }
 
-    // Runs `program` (buildq or tandril) with the eleven words.
-    BuildRun run(const Lines &words, const std::string &program = "buildq")
+    // Standard input from /dev/null, standard output and error into `outFile`.
+    static std::string collectInto(const std::string &outFile)
+    {
+        return "</dev/null >" + procQuoteForShell(outFile) + " 2>&1";
+    }
+
+    // Runs `program` (buildq or tandril) with the eleven words; standard input is
+    // /dev/null and the output is collected, unless `handles` redirects them otherwise.
+    BuildRun run(const Lines &words, const std::string &program = "buildq", std::string handles = "")
     {
         std::string outFile = root + "/run.out";
-        int status = system(command(program, words, outFile).c_str());
-        BuildRun result {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, ""};
+        fs::remove(outFile);
+        if (handles.empty())
+            handles = collectInto(outFile);
+        // As a shell reports it: a program ended by a signal gives 128 + its number.
+        int status = system(command(program, words, handles).c_str());
+        int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+        return readRun(exitCode, outFile);
+    }
+
+    // Starts `program` with the words without waiting, its output into `outFile`; its
+    // process id (the shell becomes the program), a child of the test.
+    int startRun(const Lines &words, const std::string &outFile, const std::string &program = "buildq")
+    {
+        fs::remove(outFile);
+        std::string line = command(program, words, collectInto(outFile));
+        return procStart("/bin/sh", "-c " + procQuoteArgument(line), ChildSetup {-1, -1, false});
+    }
+
+    // What a run wrote into `outFile`: the status lines and the rest.
+    BuildRun readRun(int exitCode, const std::string &outFile)
+    {
+        BuildRun result {exitCode, {}, ""};
         std::ifstream in(outFile);
         std::string line;
         while (std::getline(in, line)) {
@@ -136,6 +164,18 @@ protected:
                 result.back().args.push_back(line.substr(4));
         }
         return result;
+    }
+    // Waits for the sleeping stand-in `tool` to write its pid file: its process id
+    // and its parent's (tandril's), 0 and 0 when it never did.
+    std::pair<int, int> sleepingTool(const std::string &tool)
+    {
+        std::string pidFile = control + "/" + tool + ".pid";
+        for (int i = 0; i < 1000 && !fs::exists(pidFile); i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        int toolPid = 0;
+        int parentPid = 0;
+        std::ifstream(pidFile) >> toolPid >> parentPid;
+        return {toolPid, parentPid};
     }
     Lines toolsRun()
     {
@@ -194,6 +234,68 @@ TEST_F(Builds, CleanCaptureRemovesTheErrorFileEvenWhenTheCompilerFailed)
     EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "3 LINK", "0 DONE"}));
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_FALSE(fs::exists(errorFile));
+}
+
+// BLDERR=NUL captures into the null device: nothing is kept, no file "NUL" appears.
+TEST_F(Builds, ErrorFileNulIsTheNullDevice)
+{
+    makeFiles({"HELLO.C"});
+    environment = {"BLDERR=NUL"};
+    script("CL", "out", "HELLO.C(4) : error C2: thrown away\n");
+    BuildRun r = run(words("0", "SNGL", "x", "LINK", "TRP"));
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "3 LINK", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(fs::exists(source + "/NUL"));
+    EXPECT_EQ(r.output.find("thrown away"), std::string::npos);
+}
+
+// Started with its standard handles closed, tandril still captures into the error file
+// and judges by it (the capture must not take the place of a missing handle 1).
+TEST_F(Builds, ClosedStandardHandlesStillCaptureAndJudge)
+{
+    makeFiles({"HELLO.C"});
+    std::string errorFile = control + "/build.err";
+    environment = {"BLDERR=" + errorFile};
+    script("CL", "out", "HELLO.C(4) : error C2: caught\n");
+    for (const char *handles : {">&-", "<&- >&- 2>&-"}) {
+        BuildRun r = run(words("0", "SNGL", "x", "LINK", "TRP"), "tandril", handles);
+        EXPECT_EQ(r.exitCode, 1) << handles;
+        EXPECT_TRUE(fs::exists(errorFile)) << handles;
+    }
+    EXPECT_EQ(toolsRun(), (Lines {"CL", "CL"}));
+}
+
+// A compiler that cannot be started or is ended by a signal has failed, even though
+// the capture holds no error line.
+TEST_F(Builds, CompilerThatDidNotRunOrWasKilledFails)
+{
+    makeFiles({"HELLO.C"});
+    environment = {"BLDERR=" + control + "/build.err"};
+    const Lines trap = words("0", "SNGL", "x", "LINK", "TRP");
+    const Lines prt = {"0", "SNGL", "x", "LINK", "x", "PRT", "x", "x", "x", queueWord, "OS2"};
+    for (const char *signal : {"KILL", "SEGV"}) {
+        script("CL", "signal", signal);
+        for (const Lines &w : {trap, prt}) {
+            BuildRun r = run(w);
+            EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "5 ERROR", "0 DONE"})) << signal << " " << w[5];
+            EXPECT_EQ(r.exitCode, 1) << signal << " " << w[5];
+        }
+    }
+    EXPECT_EQ(toolsRun(), (Lines {"CL", "CL", "CL", "CL"}));
+
+    // A PATH whose tools lack the compiler.
+    std::string tools = root + "/tools";
+    fs::create_directories(tools);
+    for (const fs::directory_entry &entry : fs::directory_iterator(std::string(VELMAR_SOURCE_DIR) + "/tests/tandril/tools")) {
+        if (entry.path().filename() != "CL")
+            fs::create_symlink(entry.path(), tools + "/" + entry.path().filename().string());
+    }
+    environment.push_back("PATH=" + tools + ":/usr/bin:/bin");
+    BuildRun r = run(trap);
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "5 ERROR", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("CL: program not found"), std::string::npos) << r.output;
+    EXPECT_EQ(toolsRun().size(), 4u);
 }
 
 TEST_F(Builds, WithoutCaptureTheExitStatusIsTheVerdict)
@@ -334,6 +436,19 @@ TEST_F(Builds, LinkInTheBuildDirectoryWithLibraries)
     EXPECT_EQ(c[2].lib, "/lib/dos");
 }
 
+// An empty BUILD is as unset: objects and the link stay in the source directory.
+TEST_F(Builds, EmptyBuildDirectoryIsUnset)
+{
+    makeFiles({"HELLO.C"});
+    environment = {"BUILD="};
+    BuildRun r = run(words("0", "SNGL", "x", "LINK"));
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<ToolCall> c = calls();
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].args, (Lines {"-FoHELLO", "HELLO.C"}));
+    EXPECT_EQ(c[1].cwd, source);
+}
+
 TEST_F(Builds, IncrementalLinkFindsItsStateOrRunsNothing)
 {
     makeFiles({"HELLO.C"});
@@ -396,6 +511,60 @@ TEST_F(Builds, BackgroundDiscardsToolOutput)
     EXPECT_NE(r.output.find("LOUD COMPILER"), std::string::npos);
 }
 
+// --help alone prints what the words are and where to read on; as one of eleven
+// words it is only a word (an index that reads as 0).
+TEST_F(Builds, HelpOnlyAsTheOneArgument)
+{
+    for (const char *program : {"tandril", "buildq"}) {
+        BuildRun r = run({"--help"}, program);
+        EXPECT_EQ(r.exitCode, 0) << program;
+        EXPECT_EQ(r.output.rfind(std::string("usage: ") + program + " INDEX MODE", 0), 0u) << r.output;
+        EXPECT_NE(r.output.find("TARGET  DOS, OS2"), std::string::npos) << program;
+        EXPECT_NE(r.output.find("README.md"), std::string::npos) << program;
+    }
+    makeFiles({"HELLO.C"});
+    BuildRun r = run({"--help", "SNGL", "x", "x", "x", "x", "x", "x", "x", queueWord, "OS2"});
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(toolsRun(), Lines {"CL"});
+}
+
+// In the background a tool reads the null device, in the foreground what tandril reads.
+TEST_F(Builds, BackgroundToolsReadTheNullDevice)
+{
+    makeFiles({"HELLO.C"});
+    std::ofstream(control + "/typed") << "typed text\n";
+    script("CL", "readin", "");
+    std::string handles = "<" + procQuoteForShell(control + "/typed") + " >" + procQuoteForShell(root + "/run.out");
+    for (const char *word : {"FORE", "BACKGROUND"}) {
+        BuildRun r = run({"0", "SNGL", "x", "x", "x", "x", "x", "x", word, queueWord, "OS2"}, "buildq", handles);
+        EXPECT_EQ(r.exitCode, 0) << word;
+        std::ifstream input(control + "/CL.input");
+        std::stringstream read;
+        read << input.rdbuf();
+        EXPECT_EQ(read.str(), std::string(word) == "FORE" ? "typed text\n" : "") << word;
+    }
+}
+
+// Without STANDIN_DIR the stand-ins keep their records in a temporary directory, never
+// among the sources, so a second run builds the same file.
+TEST_F(Builds, StandInsRecordOutsideTheSources)
+{
+    makeFiles({"hello.c"});
+    std::string temporary = root + "/tmp";
+    fs::create_directories(temporary);
+    environment = {"STANDIN_DIR=", "TMPDIR=" + temporary};
+    for (int round = 1; round <= 2; round++) {
+        BuildRun r = run(words("0", "SNGL", "x", "LINK"));
+        EXPECT_EQ(r.messages, (Lines {"1 hello.c", "3 LINK", "0 DONE"})) << round;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(source), fs::directory_iterator()), 1);
+    std::ifstream log(temporary + "/tandril-standin/calls.log");
+    std::stringstream logged;
+    logged << log.rdbuf();
+    EXPECT_EQ(logged.str().find("tool CL"), 0u);
+}
+
 TEST_F(Builds, WithoutAQueueTheBuildKeepsItsExitCodes)
 {
     makeFiles({"HELLO.C"});
@@ -416,8 +585,8 @@ TEST_F(Builds, AFullQueueNobodyReadsNeverHangsTheBuild)
     makeFiles({"HELLO.C"});
     char name[256];
     ASSERT_TRUE(queuePosixName(queueWord.c_str(), name, sizeof name));
-    bool replaced = false;
-    int queue = queueCreate(name, 1, replaced);
+    QueueOrigin origin = queueNew;
+    int queue = queueCreate(name, 1, origin);
     ASSERT_GE(queue, 0);
     ASSERT_TRUE(queueSend(name, 9, "filler"));
     BuildRun r = run(words("0", "LNK", "x", "LINK"), "tandril");
@@ -425,6 +594,117 @@ TEST_F(Builds, AFullQueueNobodyReadsNeverHangsTheBuild)
     EXPECT_EQ(toolsRun(), Lines {"Link"});
     queueClose(queue);
     queueRemove(name);
+}
+
+// True when process `pid` has ended (gone, or a zombie nobody has reaped yet).
+bool processGone(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    size_t close = line.rfind(')');
+    return close == std::string::npos || line.compare(close, 3, ") Z") == 0;
+}
+
+// Stopped while a tool runs, tandril passes the signal on to the tool's process group
+// and sends its final word only once the tool has ended: a tool that ends on the signal
+// ends at once, one that ignores it is killed.
+TEST_F(Builds, StoppingABuildStopsItsToolFirst)
+{
+    makeFiles({"HELLO.C"});
+    char name[256];
+    ASSERT_TRUE(queuePosixName(queueWord.c_str(), name, sizeof name));
+    QueueOrigin origin = queueNew;
+    int queue = queueCreate(name, queueDefaultCapacity, origin);
+    ASSERT_GE(queue, 0);
+    script("CL", "sleep", "30");
+    for (const char *onStop : {"finish", "ignore"}) {
+        SCOPED_TRACE(onStop);
+        script("CL", "onstop", onStop);
+        fs::remove(control + "/CL.pid");
+        fs::remove(control + "/CL.ended");
+        BuildRun r {};
+        std::thread build([&] { r = run(words("0", "SNGL", "x", "LINK"), "tandril"); });
+        auto [toolPid, tandrilPid] = sleepingTool("CL");
+        if (tandrilPid > 0)
+            kill(tandrilPid, SIGTERM);
+        Lines messages;
+        bool endedAtFinalWord = false;
+        bool goneAtFinalWord = false;
+        int code = -1;
+        std::string text;
+        while (queueReceive(queue, 10000, code, text)) {
+            messages.push_back(std::to_string(code) + " " + text);
+            if (code == 0) {
+                endedAtFinalWord = fs::exists(control + "/CL.ended");
+                goneAtFinalWord = processGone(toolPid);
+                break;
+            }
+        }
+        build.join();
+        if (toolPid > 0 && !processGone(toolPid))
+            kill(toolPid, SIGKILL);
+        ASSERT_GT(tandrilPid, 0);
+        EXPECT_EQ(messages, (Lines {"1 HELLO.C", "0 KILLED"}));
+        EXPECT_TRUE(goneAtFinalWord);
+        EXPECT_EQ(endedAtFinalWord, std::string(onStop) == "finish");
+        EXPECT_EQ(r.exitCode, 128 + SIGTERM);
+    }
+    queueClose(queue);
+    queueRemove(name);
+}
+
+// The owner stopped by a signal passes it on to tandril, prints tandril's final word,
+// removes its queue and then ends by the same signal.
+TEST_F(Builds, StoppedOwnerPassesTheSignalOnAndRemovesItsQueue)
+{
+    makeFiles({"HELLO.C"});
+    script("CL", "sleep", "30");
+    char name[256];
+    ASSERT_TRUE(queuePosixName(queueWord.c_str(), name, sizeof name));
+    std::string outFile = root + "/owner.out";
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        fs::remove(control + "/CL.pid");
+        int owner = startRun(words("0", "SNGL", "x", "LINK"), outFile);
+        ASSERT_GT(owner, 0);
+        auto [toolPid, tandrilPid] = sleepingTool("CL");
+        kill(owner, signal);
+        ChildEnd end = procWait(owner);
+        EXPECT_TRUE(end.signalled);
+        EXPECT_EQ(end.status, 128 + signal);
+        EXPECT_EQ(readRun(end.status, outFile).messages, (Lines {"1 HELLO.C", "0 KILLED"}));
+        EXPECT_FALSE(queueRemove(name)) << "the queue was left behind";
+        ASSERT_GT(toolPid, 0);
+        EXPECT_TRUE(processGone(toolPid));
+        EXPECT_TRUE(processGone(tandrilPid));
+        if (!processGone(toolPid))
+            kill(toolPid, SIGKILL);
+    }
+}
+
+// A second owner of a queue name that a running owner holds is refused and runs
+// nothing; the first keeps its queue and gets all its messages.
+TEST_F(Builds, SecondOwnerOfAHeldQueueIsRefused)
+{
+    makeFiles({"HELLO.C"});
+    script("CL", "sleep", "30");
+    std::string outFile = root + "/first.out";
+    int first = startRun(words("0", "SNGL", "x", "LINK"), outFile);
+    ASSERT_GT(first, 0);
+    int toolPid = sleepingTool("CL").first;
+    ASSERT_GT(toolPid, 0);
+    fs::remove(control + "/CL.sleep");
+    BuildRun second = run(words("0", "SNGL", "x", "LINK"));
+    EXPECT_EQ(second.exitCode, 3);
+    EXPECT_TRUE(second.messages.empty());
+    EXPECT_NE(second.output.find("is held by a running buildq"), std::string::npos) << second.output;
+    EXPECT_EQ(toolsRun(), Lines {"CL"});
+    kill(-toolPid, SIGKILL); // the first compile fails
+    ChildEnd end = procWait(first);
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(readRun(end.status, outFile).messages, (Lines {"1 HELLO.C", "5 ERROR", "0 DONE"}));
 }
 
 // Ended from outside while a tool runs: the final word tells how, and tandril still

@@ -163,6 +163,15 @@ TEST(Compose, MakeLineQuotesItsFiveSwitchTexts)
     EXPECT_EQ(procSplitCommandLine(make.arguments),
               (Words {"c_sw=-AL", "asm_sw=/Zi /Mx", "pas_sw=", "bas_sw=", "for_sw=-FPi", "PROJ.MAK"}));
     EXPECT_EQ(procSplitCommandLine(composeMake("my project.mak").arguments).back(), "my project.mak");
+    // Backslashes and quotes in a value reach the make utility as they stand.
+    const char *values[] = {"-I..\\", "-I\\inc\\ -I\\\\srv\\", "-DNAME=\"a b\"", "\\\"", "-Fo\\\\"};
+    for (const char *value : values) {
+        buildEnvironment.languageSwitches[kindC] = value;
+        Words words = procSplitCommandLine(composeMake("PROJ.MAK").arguments);
+        ASSERT_EQ(words.size(), 6u) << value;
+        EXPECT_EQ(words[0], std::string("c_sw=") + value);
+        EXPECT_EQ(words[1], "asm_sw=/Zi /Mx") << value;
+    }
 }
 
 TEST(Compose, LinkLines)

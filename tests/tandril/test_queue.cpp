@@ -1,5 +1,5 @@
 // Tests of the status queue layer: the POSIX name of a queue word, the message
-// layout, and sending to a queue that is there, missing or full.
+// layout, sending to a queue that is there, missing or full, and the owner's hold.
 #include "platform/queue.h"
 
 #include <gtest/gtest.h>
@@ -59,10 +59,10 @@ std::string uniqueName(const char *what)
 TEST(Queue, SentMessagesArriveInOrder)
 {
     std::string name = uniqueName("order");
-    bool replaced = true;
-    int queue = queueCreate(name.c_str(), queueDefaultCapacity, replaced);
+    QueueOrigin origin = queueHeld;
+    int queue = queueCreate(name.c_str(), queueDefaultCapacity, origin);
     ASSERT_GE(queue, 0);
-    EXPECT_FALSE(replaced);
+    EXPECT_EQ(origin, queueNew);
     EXPECT_TRUE(queueSend(name.c_str(), 1, "my file.c"));
     EXPECT_TRUE(queueSend(name.c_str(), 3, "LINK"));
     EXPECT_TRUE(queueSend(name.c_str(), 0, ""));
@@ -80,20 +80,43 @@ TEST(Queue, SentMessagesArriveInOrder)
     EXPECT_FALSE(queueReceive(queue, 0, code, text));
     queueClose(queue);
     // A queue left behind by an earlier owner is replaced.
-    queue = queueCreate(name.c_str(), queueDefaultCapacity, replaced);
+    queue = queueCreate(name.c_str(), queueDefaultCapacity, origin);
     ASSERT_GE(queue, 0);
-    EXPECT_TRUE(replaced);
+    EXPECT_EQ(origin, queueLeftOver);
     queueClose(queue);
     EXPECT_TRUE(queueRemove(name.c_str()));
     EXPECT_FALSE(queueRemove(name.c_str()));
+}
+
+// A second owner never gets the queue of one that still holds it; once the first has
+// let go, the queue left behind is replaced.
+TEST(Queue, AHeldQueueIsNeverTaken)
+{
+    std::string name = uniqueName("held");
+    QueueOrigin origin = queueHeld;
+    int first = queueCreate(name.c_str(), queueDefaultCapacity, origin);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(queueCreate(name.c_str(), queueDefaultCapacity, origin), -1);
+    EXPECT_EQ(origin, queueHeld);
+    EXPECT_TRUE(queueSend(name.c_str(), 1, "still the first's"));
+    int code = -1;
+    std::string text;
+    ASSERT_TRUE(queueReceive(first, 0, code, text));
+    EXPECT_EQ(text, "still the first's");
+    queueClose(first);
+    int second = queueCreate(name.c_str(), queueDefaultCapacity, origin);
+    EXPECT_GE(second, 0);
+    EXPECT_EQ(origin, queueLeftOver);
+    queueClose(second);
+    EXPECT_TRUE(queueRemove(name.c_str()));
 }
 
 TEST(Queue, MissingOrFullQueueDropsTheMessage)
 {
     std::string name = uniqueName("full");
     EXPECT_FALSE(queueSend(name.c_str(), 1, "nobody"));
-    bool replaced = false;
-    int queue = queueCreate(name.c_str(), 1, replaced);
+    QueueOrigin origin = queueNew;
+    int queue = queueCreate(name.c_str(), 1, origin);
     ASSERT_GE(queue, 0);
     EXPECT_TRUE(queueSend(name.c_str(), 1, "first"));
     auto start = std::chrono::steady_clock::now();
