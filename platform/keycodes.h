@@ -75,6 +75,10 @@ enum ScanCode : unsigned char {
     menuCut = 201,           // Edit "Cut"
     menuPaste = 202,         // Edit "Paste"
     menuErase = 210,         // Key "Erase"
+
+    // The one file-manager item whose code is no key's: File "Statistics" (the
+    // manager's other items yield the scan code of a letter key).
+    menuStatistics = 8,
 };
 
 // The letter keys lie from Q to M; Alt with any key of that range opens a menu

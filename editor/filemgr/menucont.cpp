@@ -6,20 +6,41 @@
 #include "editor/ui/pulldown.h"
 #include "platform/keycodes.h"
 
-int readManagerCommand()
+namespace {
+
+// Waits for a key; F10 and Alt with a letter open the menu bar (F10 at " File ") and
+// become the chosen item's code, with activeMenu naming the title it came from. A
+// letter key or another character key of the letter rows loses its scan code.
+KeyEvent readManagerKey()
 {
-    // The menus and list keys come with the file manager; until then only Esc acts.
-    for (;;) {
-        showPointer();
-        KeyEvent key{0, 0};
-        while (!keyAvailable()) {
-        }
+    showPointer();
+    KeyEvent key{0, 0};
+    while (key.scanCode == 0 && key.charCode == 0) {
+        if (!keyAvailable())
+            continue;
         readKey(key);
-        hidePointer();
-        if (key.charCode == charEscape) {
-            programExit = true;
-            activeMenu = 0;
-            return 0;
+        bool letterRow = key.scanCode >= firstLetterKey && key.scanCode <= lastLetterKey;
+        if (key.charCode == 0 && (letterRow || key.scanCode == scanF10)) {
+            int titleScan = letterRow ? key.scanCode : static_cast<int>(scanF);
+            activeMenu = titleScan;
+            openMenuBar(key, titleScan, managerMenus);
+        } else if (letterRow) {
+            key.scanCode = 0;
         }
     }
+    hidePointer();
+    return key;
+}
+
+} // namespace
+
+int readManagerCommand()
+{
+    // The list keys and the mouse come with the file manager's commands.
+    KeyEvent key = readManagerKey();
+    if (key.charCode == charEscape) {
+        programExit = true;
+        return 0;
+    }
+    return key.scanCode;
 }

@@ -2,5 +2,8 @@
 // code, and the pull-down it came from is left in activeMenu.
 #pragma once
 
-// Reads one file-manager command; Esc sets programExit and gives 0.
+// Reads one file-manager command: F10 or Alt with a letter opens the menu bar and
+// gives the chosen item's code (menuEscaped after Esc in the menu) with activeMenu
+// set to the title it came from; Esc sets programExit and gives 0; another key gives
+// its scan code (0 for a letter).
 int readManagerCommand();

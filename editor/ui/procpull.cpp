@@ -1,9 +1,135 @@
-// procpull: the menu-only commands; they come with the editor menus.
+// procpull: the commands that exist only in the editor's menus.
 #include "editor/ui/procpull.h"
 
-void doSortSetting(int code) { (void)code; }
-void doRightMargin(int code) { (void)code; }
-void doModeToggle(int code) { (void)code; }
-void doLineCount(int code) { (void)code; }
-void doWindowCommand(int code) { (void)code; }
-void doPasteBuffer(int code) { (void)code; }
+#include <cstdio>
+
+#include "editor/core/msgfunc.h"
+#include "editor/core/pntrfunc.h"
+#include "editor/core/velmar.h"
+#include "editor/editing/blkmoves.h"
+#include "editor/editing/ctrlgrp.h"
+#include "editor/editing/cursor.h"
+#include "editor/editing/disped.h"
+#include "editor/editing/fgrp.h"
+#include "platform/keycodes.h"
+
+char sortStartLabel[sortLabelSize] = "Start :     ";
+char sortStopLabel[sortLabelSize] = "Stop  :     ";
+
+namespace {
+
+const int largestLineCount = 100; // lines Insert Lines and Delete Lines take at once
+
+// The number goes right-aligned into indexes 8 to 10 and a blank into 11: a column
+// of one or two digits leaves index 8 blank, and a column of three digits (a zone
+// read from a file may reach 255) still fits the label.
+void writeZoneColumn(char *label, int column)
+{
+    if (column < 0)
+        column = 0;
+    if (column > 999)
+        column = 999;
+    snprintf(label + 8, sortLabelSize - 8, "%3d ", column);
+}
+
+// The current line follows the cursor, as each pass of the command loop makes it.
+void followCursor()
+{
+    win.currentLine = win.topLine + win.cursorRow - win.firstTextRow;
+    win.currentText = win.lineTable[win.currentLine].text;
+    win.currentLength = lineLength(win.currentLine);
+}
+
+// F3 that many times; stops at the first line the table refuses (its message shown).
+void insertLines(int count)
+{
+    for (int i = 0; i < count; i++) {
+        int before = win.lineCount;
+        handleFunctionKey(scanF3);
+        if (win.lineCount == before)
+            return;
+        followCursor();
+    }
+}
+
+// F6 that many times from the current line down; stops when no line of the file is
+// left under the cursor (the first press still reports an illegal line).
+void deleteLines(int count)
+{
+    for (int i = 0; i < count; i++) {
+        if (i > 0 && win.currentLine >= win.lineCount)
+            return;
+        deleteLine(deleteCurrentLine);
+        followCursor();
+    }
+}
+
+} // namespace
+
+void refreshSortLabels()
+{
+    writeZoneColumn(sortStartLabel, win.settings.sortZoneStart);
+    writeZoneColumn(sortStopLabel, win.settings.sortZoneStop);
+}
+
+void doSortSetting(int code)
+{
+    int column = 0;
+    if (code == menuSortStart && askNumber(promptSortZoneStart, 1, 80, column))
+        win.settings.sortZoneStart = static_cast<int16_t>(column);
+    else if (code == menuSortStop && askNumber(promptSortZoneEnd, 1, 80, column))
+        win.settings.sortZoneStop = static_cast<int16_t>(column);
+    else if (code == menuSortDirection) {
+        win.settings.sortAscending = win.settings.sortAscending == 0;
+        drawModeIndicators();
+    }
+}
+
+void doRightMargin(int code)
+{
+    int margin = 0;
+    if (code == menuRightMargin && askNumber(promptRightMargin, 1, maxLineLength, margin))
+        win.settings.rightMargin = static_cast<int16_t>(margin);
+    drawMarginField();
+    drawModeIndicators();
+}
+
+void doModeToggle(int code)
+{
+    EditorSettings &s = win.settings;
+    if (code == menuExpand)
+        s.compressMode = s.compressMode == 0;
+    else if (code == menuSound)
+        s.soundMode = s.soundMode == 0;
+    else if (code == menuVerify)
+        s.verifyMode = s.verifyMode == 0;
+    drawModeIndicators();
+}
+
+void doLineCount(int code)
+{
+    int count = 0;
+    if (code == menuInsertLines) {
+        if (checkCurrentLine() && askNumber(promptLinesToInsert, 1, largestLineCount, count))
+            insertLines(count);
+    } else if (code == menuDeleteLines) {
+        if (askNumber(promptLinesToDelete, 1, largestLineCount, count))
+            deleteLines(count);
+    }
+}
+
+void doWindowCommand(int code)
+{
+    // Open, Close, Split and Jump act on a second window, which does not exist yet.
+    (void)code;
+}
+
+void doPasteBuffer(int code)
+{
+    if (code == menuCopy)
+        saveBlock(true);
+    else if (code == menuCut && saveBlock(true))
+        handleCtrlFunctionKey(scanCtrlF10); // the block's lines go, as Block Delete removes them
+    else if (code == menuPaste)
+        insertFile(pasteFileName);
+}

@@ -1,5 +1,9 @@
-// pulldown: the pull-down menu engine: the two menu bars, their pull-downs and the
-// history lists of the find prompts.
+// pulldown: the pull-down menu engine: the two menu bars (the editor's and the file
+// manager's) with their pull-downs as fixed tables, drawing the bar, opening a title
+// from the keyboard and moving between titles with Left and Right, choosing an item
+// with the keyboard or the mouse, and the history lists of the find prompts. A
+// pull-down saves the cells it covers and writes them back when it closes, so its
+// caller never redraws.
 #pragma once
 
 #include "platform/console.h"
@@ -13,23 +17,66 @@ struct MenuTitle {
     const char *label; // the title, one blank either side
 };
 
+// One item of a pull-down.
+struct MenuItem {
+    int hotPosition;   // position of the hot letter in label, counted from 1
+    int hotScan;       // scan code of the hot letter; Alt with it chooses the item
+    int command;       // the code choosing the item yields (its low byte is returned)
+    const char *label; // the item text
+};
+
+// One pull-down: its items and its size. The box reaches from row 2, column L (the
+// title's firstColumn) to row itemCount + 3, column L + width.
+struct PullDown {
+    const MenuItem *items; // null for a title without a pull-down (" Help ")
+    int width;             // k: the box's right edge stands at L + k
+    int itemCount;         // n: items shown (the Find pull-down shows fewer outside build-error mode)
+};
+
 const int editorTitleCount = 11;
 const int managerTitleCount = 5;
-extern const MenuTitle editorTitles[editorTitleCount];   // the editor's menu bar
-extern const MenuTitle managerTitles[managerTitleCount]; // the file manager's menu bar
-extern int activeMenu; // hotScan of the file-manager title whose pull-down was opened last
+extern const MenuTitle editorTitles[editorTitleCount];      // the editor's menu bar
+extern const MenuTitle managerTitles[managerTitleCount];    // the file manager's menu bar
+extern const PullDown editorPullDowns[editorTitleCount];    // the editor's pull-downs by title
+extern const PullDown managerPullDowns[managerTitleCount];  // the file manager's pull-downs by title
+extern int activeMenu; // hotScan of the title whose pull-down was opened last
 
 // The two menu bars.
 enum MenuSet : int {
     managerMenus = 0, // the file manager's
     editorMenus = 1,  // the editor's
 };
+// How an item of an open pull-down is chosen.
+enum PullDownMode : int {
+    mouseSelection = 0,    // the mouse: entered with a button down on the title
+    keyboardSelection = 1, // the keys: Up, Down, Enter, Esc, Alt with a hot letter
+};
+
 // Draws the whole menu bar of the editor or the file manager on row 1.
 void drawMenuBar(MenuSet set);
 
-// Keyboard entry to a menu bar: opens the bar at the title with this scan code and
-// leaves in key the chosen item's command (menuEscaped when the menu was left with Esc).
+// Keyboard entry to a menu bar: opens the pull-down of the title whose hotScan is
+// titleScan (the editor's first ten titles, the file manager's five), follows Left
+// and Right from title to title (wrapping), and leaves in key the chosen item's
+// command (menuEscaped after Esc), with character code 0. A titleScan that no title
+// has leaves the bar closed and key as it was.
 void openMenuBar(KeyEvent &key, int titleScan, MenuSet set);
+// Opens the pull-down of title titleIndex of the set, runs it and closes it. The
+// chosen item's command (low byte); scanLeft or scanRight when the user pressed
+// Left or Right (keyboard); menuEscaped after Esc or, in mouse mode, when the pointer
+// was dragged onto another title; 0 in mouse mode when the buttons were released
+// away from the items (or Esc was pressed while the pull-down waited for a click).
+unsigned char runPullDown(int titleIndex, PullDownMode mode, MenuSet set);
+// Gives the title that was open its normal look and frames the one about to be
+// opened (the title index openMenuBar has chosen).
+void showOpenTitle(MenuSet set);
+
+// The two halves runPullDown runs around its selection loop: saves the cells the
+// title's pull-down covers and draws it (sets activeMenu; refreshes the Sort labels
+// first), and writes the saved cells back. openPullDown returns the number of items
+// shown, 0 (nothing drawn) for a title without a pull-down.
+int openPullDown(int titleIndex, MenuSet set);
+void closePullDown();
 
 const int historyEntries = 6;    // remembered strings of one history list
 const int historyEntrySize = 60; // bytes of one entry: up to 59 characters and the NUL

@@ -1,6 +1,6 @@
 // The editor on a file in a real terminal: the editing screen, typing in both
-// modes, Save & Exit with its backup, the files it refuses, and a whole editing
-// session of everyday commands.
+// modes, Save & Exit with its backup, the files it refuses, a whole editing session
+// of everyday commands, and the menus opened with Alt letters and F10.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -174,6 +174,21 @@ TEST_F(Editing, EditsMovesReplacesAndSaves)
               "first line here\r\nfourTHTHird\r\nfifTH\r\nsecond gone\r\nsixTH\r\n\x1a");
     tmuxSendKeys(session, "Escape");
     EXPECT_EQ(tmuxWaitExit(session), 0);
+}
+
+// Alt letters as the terminal sends them (Esc and the letter) open a title and choose
+// an item; F10 opens " File " and a lone Esc closes it, the screen as it was.
+TEST_F(Editing, MenusOpenWithAltLettersAndF10AndCloseWithEsc)
+{
+    edit("notes.txt", "alpha\r\nbeta\r\n\x1a", "alpha");
+    step("M-l", "Insert Lines", "Alt+L opens the Line pull-down");
+    step("M-d", "Last Line:    3", "Alt+D chooses Duplicate");
+    EXPECT_EQ(textRow(4), "alpha");
+    std::string before = tmuxCapture(session);
+    step("F10", "Profile Save", "F10 opens the File pull-down");
+    int pid = tmuxProgramPid(session, "velmar");
+    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "Escape")) << tmuxCapture(session);
+    EXPECT_EQ(tmuxCapture(session), before);
 }
 
 } // namespace

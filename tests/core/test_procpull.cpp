@@ -1,0 +1,180 @@
+// The menu-only commands where the state they need is out of reach of keys or the
+// point is internal: the zone labels for every width of column, the codes that
+// flip nothing, Insert Lines at a full table and on an illegal line, Delete Lines
+// past the end of the file, and Cut and Paste around the window and the paste file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "editor/core/msgfunc.h"
+#include "editor/core/pntrfunc.h"
+#include "editor/core/settings.h"
+#include "editor/core/velmar.h"
+#include "editor/editing/disped.h"
+#include "editor/ui/procpull.h"
+#include "platform/keycodes.h"
+#include "platform/virtual.h"
+#include "tests/core/sessionfixture.h"
+#include "tests/support/pushkeys.h"
+#include "tests/support/scratchdir.h"
+
+namespace {
+
+struct MenuCommands : ::testing::Test {
+    std::string directory;
+    void SetUp() override
+    {
+        directory = makeTestDirectory("velmar-menus");
+        pasteFileName = directory + "/CP000001.Bfr";
+    }
+    void TearDown() override
+    {
+        resetSessionTable();
+        removeTestDirectory(directory);
+        pasteFileName.clear();
+    }
+    void load(int count, int tableSize = defaultMaxLines)
+    {
+        Lines texts;
+        for (int i = 0; i < count; i++)
+            texts.push_back("L" + std::to_string(i));
+        loadSession(texts, tableSize);
+        win.settings.soundMode = 0;
+    }
+    void cursorOn(int line) { win.cursorRow = win.firstTextRow + line - win.topLine; }
+    void run(const std::string &keys)
+    {
+        pushKeys(keys);
+        runPushedKeys();
+    }
+    std::string pasteFile()
+    {
+        std::ifstream in(pasteFileName, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+Lines named(std::initializer_list<int> numbers)
+{
+    Lines all;
+    for (int n : numbers)
+        all.push_back("L" + std::to_string(n));
+    return all;
+}
+
+TEST_F(MenuCommands, TheZoneLabelsShowTheirColumnsBeforeTheLastBlank)
+{
+    struct Case {
+        int start, stop;
+        const char *startLabel, *stopLabel;
+    } cases[] = {
+        {5, 72, "Start :   5 ", "Stop  :  72 "},
+        {1, 80, "Start :   1 ", "Stop  :  80 "},
+        {120, 255, "Start : 120 ", "Stop  : 255 "}, // a zone read from a file
+    };
+    for (const Case &c : cases) {
+        load(1);
+        win.settings.sortZoneStart = static_cast<int16_t>(c.start);
+        win.settings.sortZoneStop = static_cast<int16_t>(c.stop);
+        refreshSortLabels();
+        EXPECT_STREQ(sortStartLabel, c.startLabel);
+        EXPECT_STREQ(sortStopLabel, c.stopLabel);
+    }
+}
+
+TEST_F(MenuCommands, DirectionTwiceBringsTheArrowBackAndTheUnusedModeCodesFlipNothing)
+{
+    load(1);
+    drawModeIndicators();
+    unsigned char arrow = virtCell(24, 63).ch;
+    unsigned char before[settingsRecordSize], after[settingsRecordSize];
+    encodeSettings(win.settings, before);
+    doSortSetting(menuSortDirection);
+    EXPECT_NE(virtCell(24, 63).ch, arrow);
+    doSortSetting(menuSortDirection);
+    EXPECT_EQ(virtCell(24, 63).ch, arrow);
+    for (int code : {171, 173}) {
+        doModeToggle(code);
+        encodeSettings(win.settings, after);
+        EXPECT_EQ(memcmp(before, after, settingsRecordSize), 0) << code;
+    }
+}
+
+TEST_F(MenuCommands, InsertLinesStopsAtTheFirstLineTheTableRefuses)
+{
+    load(8, 10);
+    run("<A-l><A-r>5<Enter><Esc>"); // one message, acknowledged once
+    EXPECT_EQ(win.lineCount, 10);
+    EXPECT_EQ(lastMessageShown, errNoMoreLines);
+    EXPECT_EQ(win.currentLine, 2) << "the cursor on the last line inserted";
+}
+
+TEST_F(MenuCommands, InsertLinesOnALineBelowTheFileAsksNothing)
+{
+    load(2);
+    cursorOn(5);
+    run("<A-l><A-r><Esc>");
+    EXPECT_EQ(lastMessageShown, errIllegalLine);
+    EXPECT_EQ(win.lineCount, 2);
+}
+
+TEST_F(MenuCommands, DeleteLinesStopsAtTheEndOfTheFile)
+{
+    load(4);
+    cursorOn(1);
+    run("<A-l><A-n>9<Enter>");
+    EXPECT_EQ(sessionLines(), named({0}));
+    EXPECT_EQ(lastMessageShown, -1) << "no illegal line reported for the lines that were not there";
+}
+
+TEST_F(MenuCommands, CutWithTheWindowInsideTheBlockStartsItAfterTheBlockAndPasteBringsItBack)
+{
+    load(60);
+    win.blockDefined = 2;
+    win.blockStart = 10;
+    win.blockStop = 40;
+    win.topLine = 20;
+    cursorOn(25);
+    run("<A-e><A-c>");
+    EXPECT_EQ(win.topLine, 10);
+    EXPECT_EQ(win.lineCount, 29);
+    EXPECT_EQ(win.blockDefined, 0);
+    EXPECT_EQ(win.blockStart, -1);
+
+    cursorOn(12); // old line 43
+    run("<A-e><A-p>");
+    Lines expected;
+    for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 41, 42, 43})
+        expected.push_back("L" + std::to_string(n));
+    for (int n = 10; n < 60; n++)
+        if (n > 43 || n <= 40)
+            expected.push_back("L" + std::to_string(n));
+    EXPECT_EQ(sessionLines(), expected);
+}
+
+TEST_F(MenuCommands, CopyAndCutWithoutABlockLeaveTextAndPasteFileAsTheyWere)
+{
+    std::ofstream(pasteFileName, std::ios::binary) << "kept";
+    for (const char *keys : {"<A-e><A-c><Esc>", "<A-e><A-o><Esc>"}) {
+        load(3);
+        run(keys);
+        EXPECT_EQ(lastMessageShown, errBlockNotDefined) << keys;
+        EXPECT_EQ(sessionLines(), named({0, 1, 2})) << keys;
+        EXPECT_EQ(pasteFile(), "kept") << keys;
+    }
+}
+
+TEST_F(MenuCommands, PasteWithoutAPasteFileChangesNothing)
+{
+    load(3);
+    run("<A-e><A-p><Esc>");
+    EXPECT_EQ(lastMessageShown, errFileNotFound);
+    EXPECT_EQ(sessionLines(), named({0, 1, 2}));
+}
+
+} // namespace
