@@ -1,8 +1,25 @@
-// shiftgrp: the commands on the Shift+F1 to Shift+F10 keys. The commands come with the editing
-// commands; until then the keys do nothing.
+// shiftgrp: the commands on the Shift+F1 to Shift+F10 keys. Of them only Tab Stops acts
+// so far; the other keys do nothing until their commands come.
 #include "editor/editing/shiftgrp.h"
+
+#include <iterator>
+
+#include "editor/core/editor.h"
+#include "editor/editing/formated.h"
+#include "platform/keycodes.h"
+
+namespace {
+
+// The keys of the group that have their commands so far.
+const KeyCommand shiftFunctionKeys[] = {
+    {scanShiftF2, "Tab Stops", enterTabStops},
+};
+
+} // namespace
 
 void handleShiftFunctionKey(int scanCode)
 {
-    (void)scanCode;
+    const KeyCommand *key = findKeyCommand(shiftFunctionKeys, std::size(shiftFunctionKeys), scanCode);
+    if (key != nullptr)
+        key->run();
 }

@@ -1,13 +1,16 @@
-// Word wrap at the right margin: where a line breaks, where the moved text goes,
-// where the cursor goes, and the text kept whole when the wrap cannot be done.
+// Word wrap at the right margin (where a line breaks, where the moved text goes,
+// where the cursor goes, and the text kept whole when the wrap cannot be done) and
+// the entry of tab stops.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/core/settings.h"
 #include "editor/editing/formated.h"
 #include "platform/virtual.h"
 #include "tests/core/sessionfixture.h"
@@ -194,6 +197,38 @@ TEST_F(Wrap, AWrapThatCannotBeDoneKeepsTheText)
     EXPECT_EQ(win.currentLine, 0);
     EXPECT_EQ(win.cursorColumn, 12);
     EXPECT_TRUE(virtualConsole.keys.empty()) << "one message each";
+}
+
+TEST(TabStops, EnteredPositions)
+{
+    struct {
+        const char *answer;
+        std::vector<int> stops; // after column 1
+    } cases[] = {
+        {"8,16,24", {8, 16, 24}},
+        {"300,20,0,a,12", {20, 12}},
+        {" 8, +16, -3,24x,254,255", {8, 16, 24, 254}},
+        {"", {}},
+        {"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}},
+    };
+    for (auto c : cases) {
+        loadSession({""});
+        pushKeys("<S-F2>" + std::string(c.answer) + "<Enter>");
+        runPushedKeys();
+        std::vector<int> got;
+        int i = 1;
+        for (; i < tabStopCount && win.settings.tabStops[i] != -1; i++)
+            got.push_back(win.settings.tabStops[i]);
+        EXPECT_EQ(win.settings.tabStops[0], 1) << c.answer;
+        EXPECT_EQ(got, c.stops) << c.answer;
+        EXPECT_LT(i, tabStopCount) << c.answer << ": the list keeps its end marker";
+    }
+    loadSession({""});
+    pushKeys("<S-F2>8<Esc>");
+    runPushedKeys();
+    EXPECT_EQ(memcmp(win.settings.tabStops, defaultSettings.tabStops, sizeof defaultSettings.tabStops), 0)
+        << "Esc keeps the stops";
 }
 
 } // namespace
