@@ -106,10 +106,13 @@ void drawMenuBar(MenuSet set)
 
 void openMenuBar(KeyEvent &key, int titleScan, MenuSet set)
 {
-    // The pull-downs come with the menu engine; until then a menu is left at once.
-    (void)titleScan;
-    (void)set;
-    key = KeyEvent{menuEscaped, 0};
+    // The pull-downs come with the menu engine; until then a title is left at once.
+    // A scan code that names no title (Alt+X) leaves the key as it was.
+    const MenuTitle *titles = set == editorMenus ? editorTitles : managerTitles;
+    int count = set == editorMenus ? editorTitleCount - 1 : managerTitleCount; // Help opens by mouse only
+    for (int i = 0; i < count; i++)
+        if (titles[i].hotScan == titleScan)
+            key = KeyEvent{menuEscaped, 0};
 }
 
 bool pickFromHistory(int p, char *buffer, HistoryList &list)

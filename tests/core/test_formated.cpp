@@ -1,20 +1,27 @@
 // Word wrap at the right margin (where a line breaks, where the moved text goes,
-// where the cursor goes, and the text kept whole when the wrap cannot be done) and
-// the entry of tab stops.
+// where the cursor goes, and the text kept whole when the wrap cannot be done), the
+// entry of tab stops, and a profile that keeps the new settings byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "editor/core/editor.h"
+#include "editor/core/fileio.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
+#include "editor/editing/ctrlgrp.h"
 #include "editor/editing/formated.h"
 #include "platform/virtual.h"
 #include "tests/core/sessionfixture.h"
 #include "tests/support/pushkeys.h"
+#include "tests/support/scratchdir.h"
 
 namespace {
 
@@ -229,6 +236,53 @@ TEST(TabStops, EnteredPositions)
     runPushedKeys();
     EXPECT_EQ(memcmp(win.settings.tabStops, defaultSettings.tabStops, sizeof defaultSettings.tabStops), 0)
         << "Esc keeps the stops";
+}
+
+// The bytes of a file.
+std::string fileBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(SettingsProfile, NewTabStopsMarginAndKeysComeBackByteForByte)
+{
+    std::string dir = makeTestDirectory("velmar-formated");
+    ASSERT_FALSE(dir.empty());
+    std::string profile = dir + "/Notes.Ini";
+    loadSession({"text"});
+    clearAlternateKeys();
+    win.settings.rightMargin = 33; // the Format menu's setting
+    saveName = profile;
+    pushKeys("<S-F2>8,16,24<Enter><S-F10>q<Enter>first<Enter><S-F10>=<Enter>last<Enter><C-F4><Enter>");
+    ASSERT_TRUE(runEditor(true));
+    unsigned char saved[settingsRecordSize];
+    encodeSettings(win.settings, saved);
+    std::string bytes = fileBytes(profile);
+    std::string record(reinterpret_cast<char *>(saved), sizeof saved);
+    EXPECT_EQ(bytes, std::string("\x1a\x08\x04\x00", 4) + record + "Q first\r\n= last\r\n" +
+                         std::string("\x1a\x00\x00", 3));
+    EXPECT_EQ(record.substr(0, 2), std::string("\x21\x00", 2));
+    EXPECT_EQ(record.substr(6, 10), std::string("\x01\x00\x08\x00\x10\x00\x18\x00\xff\xff", 10));
+
+    resetSettings();
+    clearAlternateKeys();
+    editFile = fopen(profile.c_str(), "r+b");
+    ASSERT_NE(editFile, nullptr);
+    EXPECT_TRUE(readSettingsBlock(0));
+    fclose(editFile);
+    editFile = nullptr;
+    unsigned char loaded[settingsRecordSize];
+    encodeSettings(win.settings, loaded);
+    EXPECT_EQ(memcmp(loaded, saved, sizeof saved), 0);
+    EXPECT_STREQ(alternateKeys[alternateKeyIndex('Q')], "first");
+    EXPECT_STREQ(alternateKeys[alternateKeyIndex('=')], "last");
+    ASSERT_EQ(writeLines(profile, noLines, 0, withSettingsBlock, replaceSafely), saveWritten);
+    EXPECT_EQ(fileBytes(profile), bytes) << "saved again, the profile is the same";
+    clearAlternateKeys();
+    removeTestDirectory(dir);
 }
 
 } // namespace
