@@ -397,6 +397,41 @@ int spanCharacters(const Span &span)
     return std::max(0, last - span.first + 1);
 }
 
+// Makes the current line ready for n characters put at position p as typing puts
+// them: room for them, and a shorter line padded with blanks to p + 1. False when the
+// line would pass 255 characters (with a beep) or memory ran out.
+bool roomForText(int p, int n)
+{
+    int padded = std::max(win.currentLength, p + 1);
+    int result = insertMode ? padded + n : std::max(win.currentLength, p + n);
+    if (result > maxLineLength) {
+        beep();
+        return false;
+    }
+    if (!ensureLineRoom(win.currentLine, result))
+        return false;
+    if (win.currentLength < p + 1) {
+        memcpy(win.currentText + win.currentLength, blankLine, static_cast<size_t>(p + 1 - win.currentLength));
+        win.currentText[p + 1] = '\0';
+    }
+    return true;
+}
+
+// Moves the cursor past n characters put at position p; when they pass the visible
+// columns the view shifts so that the cursor, on the last column, stands just after
+// them (as far as the view can shift).
+void cursorPastText(int p, int n)
+{
+    win.cursorColumn += n;
+    if (win.cursorColumn <= rightColumn)
+        return;
+    int offset = p + n - rightColumn + 1;
+    win.horizontalOffset = std::min(offset, maxHorizontalOffset);
+    if (offset <= maxHorizontalOffset)
+        drawWindow(win.topLine, win.firstTextRow);
+    win.cursorColumn = rightColumn;
+}
+
 } // namespace
 
 void handleCursorKey(KeyEvent key)
@@ -628,6 +663,26 @@ void cutSpan()
     spanMarked = false;
 }
 
+bool putTextAtCursor(const char *text, int n)
+{
+    int p = textPosition(win.cursorColumn);
+    if (!roomForText(p, n))
+        return false;
+    if (insertMode) {
+        insertText(win.currentText, text, p);
+    } else {
+        int before = static_cast<int>(strlen(win.currentText));
+        memcpy(win.currentText + p, text, static_cast<size_t>(n));
+        if (p + n > before)
+            win.currentText[p + n] = '\0';
+    }
+    win.currentLength = static_cast<int>(strlen(win.currentText));
+    cursorPastText(p, n);
+    wrapCurrentLine();
+    extendFileToCursor();
+    return true;
+}
+
 void copySpan()
 {
     if (!checkCurrentLine())
@@ -637,38 +692,8 @@ void copySpan()
     if (n == 0)
         return;
     takeIntoScratch(win.lineTable[span.line].text + span.first, n);
-    int p = textPosition(win.cursorColumn);
-    int padded = std::max(win.currentLength, p + 1);
-    int result = insertMode ? padded + n : std::max(win.currentLength, p + n);
-    if (result > maxLineLength) {
-        beep();
+    if (!putTextAtCursor(scratchLine, n))
         return;
-    }
-    if (!ensureLineRoom(win.currentLine, insertMode ? padded + n : p + n))
-        return;
-    if (win.currentLength < p + 1) {
-        memcpy(win.currentText + win.currentLength, blankLine, static_cast<size_t>(p + 1 - win.currentLength));
-        win.currentText[p + 1] = '\0';
-    }
-    if (insertMode) {
-        insertText(win.currentText, scratchLine, p);
-    } else {
-        int before = static_cast<int>(strlen(win.currentText));
-        memcpy(win.currentText + p, scratchLine, static_cast<size_t>(n));
-        if (p + n > before)
-            win.currentText[p + n] = '\0';
-    }
-    win.currentLength = static_cast<int>(strlen(win.currentText));
-    win.cursorColumn += n;
-    if (win.cursorColumn > rightColumn) {
-        int offset = p + n - rightColumn + 1;
-        win.horizontalOffset = std::min(offset, maxHorizontalOffset);
-        if (offset <= maxHorizontalOffset)
-            drawWindow(win.topLine, win.firstTextRow);
-        win.cursorColumn = rightColumn;
-    }
-    wrapCurrentLine();
-    extendFileToCursor();
     setAttributes(spanEndColumn - spanStartColumn, colours.textColour, spanRow, spanStartColumn);
     spanMarked = false;
 }

@@ -49,6 +49,11 @@ void deleteLine(LineDeletion deletion);
 void eraseSpan();
 // Removes the span's characters into the undelete ring.
 void cutSpan();
+// Puts the n characters of text (all of it) at the cursor as typing would (inserted
+// or written over, the line padded to the cursor first), moves the cursor after them
+// and wraps the line. False, the line unchanged, when it would pass 255 characters
+// (with a beep) or memory ran out.
+bool putTextAtCursor(const char *text, int n);
 // Copies the span's characters to the cursor (inserted or written over, as typing
 // would); refuses with a beep when the line would pass 255 characters.
 void copySpan();

@@ -1,14 +1,28 @@
-// formated: word wrap at the right margin and the tab stops.
+// formated: word wrap at the right margin, the tab stops with the Tab and Shift+Tab
+// movement, and the entry of new tab-stop positions.
 #pragma once
 
-// Breaks the current line at the right margin when needed and redraws what changed.
+#include "editor/core/pntrfunc.h"
+
+extern char wrapBuffer[lineWorkSize]; // the text moved by the last wrap, with its added blank
+
+// Wraps the current line (wrapLine in the typing mode), then redraws the window when
+// text moved, else the current line. Called after text was put at the cursor.
 void wrapCurrentLine();
+// Breaks the line at the right margin when it is longer than the margin: its tail
+// goes to the start of the next line, or onto a new line when the next line is blank
+// or the tail does not fit before its text. On the current line the cursor follows
+// the moved text when it stood in it (or, in overwrite mode, past the kept part).
+// True when text moved; a wrap that cannot keep all text changes nothing.
+bool wrapLine(int line, bool insert);
+// True when the line has no storage, is empty or holds only blanks.
+bool isBlankLine(int line);
 // Which way Tab moves.
 enum TabDirection : int {
     previousTabStop = 0,
     nextTabStop = 1,
 };
-// Moves the cursor to the next or the previous tab stop.
+// Moves the cursor to the next or the previous tab stop within the visible columns.
 void moveToTabStop(TabDirection direction);
-// Asks for new tab-stop columns separated by commas and shows them on the ruler.
+// Asks for new tab-stop positions (Shift+F2, Format "Tab Stops") and draws the ruler.
 void enterTabStops();

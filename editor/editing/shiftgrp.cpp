@@ -18,6 +18,7 @@
 #include "editor/core/video.h"
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/disped.h"
+#include "editor/editing/editalt.h"
 #include "editor/editing/formated.h"
 #include "platform/files.h"
 #include "platform/keycodes.h"
@@ -143,6 +144,7 @@ const KeyCommand shiftFunctionKeys[] = {
     {scanShiftF7, "Get", getFile},
     {scanShiftF8, "Put", putBlock},
     {scanShiftF9, "Profile Get", profileGet},
+    {scanShiftF10, "Alternate", defineAlternateKey},
 };
 
 } // namespace
