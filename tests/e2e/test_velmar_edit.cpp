@@ -191,4 +191,49 @@ TEST_F(Editing, MenusOpenWithAltLettersAndF10AndCloseWithEsc)
     EXPECT_EQ(tmuxCapture(session), before);
 }
 
+// A whole session through the menus alone: the block marked, sorted, the margin set,
+// text typed and wrapped, an alternate key defined and inserted, the file saved.
+TEST_F(Editing, ASessionThroughTheMenusAloneSortsWrapsAndSaves)
+{
+    edit("list.txt", "pear\nfig\napple\n", "pear");
+    int pid = tmuxProgramPid(session, "velmar");
+    auto keys = [&](const std::string &k) {
+        ASSERT_TRUE(tmuxSendKeysRead(session, pid, k)) << k << "\n" << tmuxCapture(session);
+    };
+    keys("M-b");
+    keys("M-s"); // Block > Start on the first line
+    keys("Down");
+    keys("Down");
+    keys("M-b");
+    keys("M-e"); // Block > End on the third
+    step("M-s", "Go!", "Alt+S opens the Sort pull-down");
+    keys("M-g");
+    EXPECT_EQ(textRow(3), "apple");
+    EXPECT_EQ(textRow(5), "pear");
+    step("M-o", "Right Margin", "Alt+O opens the Format pull-down");
+    step("M-r", "Enter Right Margin", "Format > Right Margin asks");
+    tmuxSendKeys(session, "20", true);
+    keys("Enter");
+    keys("Down");
+    tmuxSendKeys(session, "the quick brown fox jumps over", true);
+    ASSERT_TRUE(tmuxWaitFor(session, "jumps over")) << tmuxCapture(session);
+    step("M-k", "Alternate", "Alt+K opens the Key pull-down");
+    step("M-a", "Enter Alternate Key:", "Key > Alternate asks for the key");
+    tmuxSendKeys(session, "q", true);
+    step("Enter", "Enter Alternate Key Value:", "then for its text");
+    tmuxSendKeys(session, "HELLO", true);
+    keys("Enter");
+    keys("Down");
+    keys("Escape"); // column 1
+    keys("M-x");
+    step("q", "HELLO", "Alt+X and the key put its text in");
+    step("M-f", "Save & Exit", "Alt+F opens the File pull-down");
+    step("M-e", "Enter Name to Save File Under:", "File > Save & Exit asks for the name");
+    keys("Enter");
+    ASSERT_TRUE(tmuxWaitFor(session, "Directory")) << tmuxCapture(session);
+    tmuxSendKeys(session, "Escape");
+    EXPECT_EQ(tmuxWaitExit(session), 0);
+    EXPECT_EQ(readFileBytes(directory + "/list.txt"), "apple\nfig\npear\nthe quick brown fox\njumps over\nHELLO\n");
+}
+
 } // namespace
