@@ -23,9 +23,15 @@ run: $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
+# Each benchmark prints its goal lines ("goal NAME: measured (goal ...) met"); the
+# list of them all comes again at the end, with how many are met.
 bench: build
-	./bench/idle $(BUILD)/velmar
-	$(BUILD)/bench_open $(BUILD)/velmar
+	@( ./bench/idle $(BUILD)/velmar && echo && \
+	   $(BUILD)/bench_open $(BUILD)/velmar && echo && \
+	   $(BUILD)/bench_scroll $(BUILD)/velmar && echo && \
+	   $(BUILD)/bench_save $(BUILD)/velmar ) | tee $(BUILD)/bench.txt
+	@echo; echo "goals:"; grep '^goal' $(BUILD)/bench.txt; \
+	 echo "$$(grep -c '^goal.*  met$$' $(BUILD)/bench.txt) of $$(grep -c '^goal' $(BUILD)/bench.txt) goals met"
 
 clean:
 	rm -rf $(BUILD)
