@@ -131,8 +131,9 @@ void mouFlush();
 uint32_t sysMilliseconds();
 // Sleeps, keeping keys typed meanwhile (the terminal backend flushes first).
 void sysPause(int milliseconds);
-// Sounds a tone of `hertz` for `milliseconds` (the terminal rings its bell once and
-// waits for the duration).
+// Sounds a tone of `hertz` for `milliseconds` and returns at once: the terminal rings
+// its bell (on the Linux console with that pitch and length), the virtual backend
+// records the tone. A pause between tones is the caller's (sysPause).
 void sysTone(int hertz, int milliseconds);
 // Installs the handler of Ctrl+C and Ctrl+Break (SIGINT, SIGQUIT) that sets *flag
 // to 1 and never ends the program. A second call does nothing.

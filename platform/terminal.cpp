@@ -614,17 +614,26 @@ void sysPause(int milliseconds)
     waitKeepingKeys(milliseconds);
 }
 
+// The bell rings and the program goes on at once: a terminal plays its own bell and
+// cannot play a tone's length, so waiting it out would only hold the user up. A tone
+// asked for while the one before would still be sounding (the two of an alarm, the
+// beeps before and after a quick save) rings no second bell.
 void sysTone(int hertz, int milliseconds)
 {
     TerminalConsole &t = terminalConsole;
     conFlush();
+    uint32_t now = sysMilliseconds();
+    if (t.toneSounding && now - t.toneStarted < static_cast<uint32_t>(t.toneLength))
+        return;
+    t.toneSounding = true;
+    t.toneStarted = now;
+    t.toneLength = milliseconds;
     if (holdsTerminal() && t.linuxConsole) {
         std::string text = "\x1b[10;" + std::to_string(hertz) + "]\x1b[11;" + std::to_string(milliseconds) + "]";
         writeText(text + bell);
     } else if (holdsTerminal() || isatty(STDOUT_FILENO)) {
         writeAll(bell, 1);
     }
-    waitKeepingKeys(milliseconds);
 }
 
 void sysInstallBreakHandler(volatile sig_atomic_t *flag)

@@ -37,5 +37,8 @@ struct TerminalConsole {
     bool tooSmall;                       // the notice is shown instead of the screen
     int wakePipe[2];                     // written by SIGWINCH to end a wait
     bool signalsInstalled;               // fatal, resize handlers and exit guard in place
+    bool toneSounding;                   // a bell has rung (toneStarted, toneLength are set)
+    uint32_t toneStarted;                // when the last bell rang (sysMilliseconds)
+    int toneLength;                      // the length of the tone it stood for
 };
 extern TerminalConsole terminalConsole;
