@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/support/ptyrun.h"
-#include "bench/support/screenmodel.h"
+#include "tests/support/screenmodel.h"
 
 namespace {
 

@@ -73,8 +73,11 @@ bool conTerminalIsMonochrome();
 bool conIsLinuxConsole();
 // Sends the buffer to the terminal now (only the cells that changed).
 void conFlush();
-// Gives up the processor: flushes, then waits for input (keys, mouse, resize) for
-// at most `milliseconds` and decodes what arrived into the key and mouse queues.
+// Gives up the processor: flushes, then waits for input (keys, mouse, resize) and
+// decodes what arrived into the key and mouse queues. The terminal backend waits until
+// something comes (or a begun key sequence's time is up), and for at most
+// `milliseconds` only while a mouse button is held; the virtual one lets its clock
+// run on by `milliseconds` when nothing is queued.
 void conYield(int milliseconds);
 
 // ---- screen (cell buffer) ------------------------------------------------------

@@ -64,6 +64,8 @@ const struct timespec programStart = startTime();
 
 // How long kbdWait blocks at a time; input, a resize or a pending time-out end it sooner.
 const int keyWaitMilliseconds = 1000;
+// How long a wait without end sleeps when the program does not hold the terminal.
+const int idleWithoutTerminalMilliseconds = 100;
 
 // ---- output ---------------------------------------------------------------------------
 
@@ -293,8 +295,13 @@ void takeMouseReports()
             continue;
         t.pointerRow = event.row;
         t.pointerColumn = event.column;
-        if (action == mouseQueued)
-            t.mouseEvents.push_back(event);
+        if (action != mouseQueued)
+            continue;
+        t.mouseEvents.push_back(event);
+        if (event.kind == mouseLeftDown || event.kind == mouseRightDown)
+            t.buttonHeld = true;
+        else if (event.kind == mouseRelease)
+            t.buttonHeld = false;
     }
 }
 
@@ -338,21 +345,21 @@ void sleepMilliseconds(int milliseconds)
     }
 }
 
-// Blocks until input, a resize or the time-out (never longer than a pending
-// sequence may wait), then reads and decodes what came.
+// Blocks until input, a resize, a signal or the time-out (-1: none; never longer
+// than a pending sequence may wait), then reads and decodes what came.
 void waitForInput(int milliseconds)
 {
     TerminalConsole &t = terminalConsole;
     if (!holdsTerminal()) {
-        if (milliseconds > 0)
-            sleepMilliseconds(milliseconds);
+        // No input can come: a wait without end sleeps a while, so no caller spins.
+        sleepMilliseconds(milliseconds < 0 ? idleWithoutTerminalMilliseconds : milliseconds);
         return;
     }
     int pendingLeft = keyDecoderTimeLeft(t.decoder, sysMilliseconds());
-    if (pendingLeft >= 0 && pendingLeft < milliseconds)
+    if (pendingLeft >= 0 && (milliseconds < 0 || pendingLeft < milliseconds))
         milliseconds = pendingLeft;
     struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {t.wakePipe[0], POLLIN, 0}};
-    int ready = poll(fds, t.wakePipe[0] >= 0 ? 2 : 1, milliseconds < 0 ? 0 : milliseconds);
+    int ready = poll(fds, t.wakePipe[0] >= 0 ? 2 : 1, milliseconds);
     if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLIN))
         hangUp();
     if (resizePending || (ready > 0 && (fds[1].revents & POLLIN))) {
@@ -481,16 +488,22 @@ void conFlush()
         handleResize();
     if (t.tooSmall)
         return;
-    writeText(buildFlush(t.shows, screenBuffer.cells, cursorWanted(), t.monochrome, t.linuxConsole));
+    BufferChanges changes = cellBufferTakeChanges(screenBuffer);
+    writeText(buildChangedFlush(t.shows, screenBuffer.cells, changes, cursorWanted(), t.monochrome,
+                                t.linuxConsole));
 }
 
+// Idle, the program sleeps until input, a resize or a signal comes, or a begun key
+// sequence's time is up: the design's waiting loops only ask again and again, and
+// nothing changes meanwhile. Only while a mouse button is held does the wait end after
+// `milliseconds`, for the loops that act on a held button (auto-repeat, the clock).
 void conYield(int milliseconds)
 {
     conFlush();
     pumpInput();
     if (inputQueued())
         return;
-    waitForInput(milliseconds);
+    waitForInput(terminalConsole.buttonHeld ? milliseconds : -1);
 }
 
 // ---- screen --------------------------------------------------------------------------------
@@ -560,6 +573,7 @@ void mouClose()
     if (t.mouseOn && holdsTerminal())
         writeAll(mouseOffText, sizeof mouseOffText - 1);
     t.mouseOn = false;
+    t.buttonHeld = false;
     t.mouseEvents.clear();
 }
 

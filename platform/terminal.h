@@ -25,6 +25,7 @@ struct TerminalConsole {
     std::deque<MouseEvent> mouseEvents;  // queued mouse events, oldest first
     int pointerRow;                      // pointer position (0-based), as last reported
     int pointerColumn;
+    bool buttonHeld;                     // a button press came and no release after it
     bool started;                        // between conStart and conEnd
     bool handedOver;                     // a child program has the terminal
     bool monochrome;                     // the monochrome rendering is in use

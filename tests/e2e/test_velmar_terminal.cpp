@@ -1,5 +1,6 @@
 // The editor on a bare terminal, where the bytes and the terminal's own state are the
-// point: the bells it rings.
+// point: the bells it rings, what a one-line scroll sends; and in tmux, that scrolled
+// text shows exactly what a whole redraw shows.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -16,6 +17,21 @@ const std::string velmar = std::string(VELMAR_BIN_DIR) + "/velmar";
 // xterm's bytes for the keys the tests press.
 const char keyF9[] = "\x1b[20~";
 const char keyCtrlF1[] = "\x1b[1;5P";
+const char keyDown[] = "\x1b[B";
+const char keyUp[] = "\x1b[A";
+
+// Lines that differ all along their length, as the lines of a program do.
+std::string numberedLines(int count)
+{
+    std::string text;
+    for (int i = 1; i <= count; i++) {
+        std::string line = std::to_string(i) + ":";
+        for (int j = 0; j < 60; j++)
+            line += static_cast<char>('a' + (i * 7 + j * (i % 5 + 1)) % 26);
+        text += line + "\n";
+    }
+    return text;
+}
 
 struct OnTerminal : ::testing::Test {
     PtySession session{};
@@ -62,6 +78,52 @@ TEST_F(OnTerminal, AnAlarmAndAQuickSaveEachRingTheBellOnce)
     EXPECT_EQ(occurrences(saved, "\a"), 1) << "the beep after the save comes while the first still sounds";
     EXPECT_EQ(readFileBytes(directory + "/notes.BAK"), "alpha\nbeta\n");
     EXPECT_EQ(occurrences(answerTo(keyF9), "\a"), 1) << "the alarm's two tones ring one bell";
+}
+
+TEST_F(OnTerminal, AOneLineScrollSendsAboutOneLine)
+{
+    edit(numberedLines(100), "1:");
+    for (int i = 0; i < 25; i++)
+        answerTo(keyDown);
+    std::string down = answerTo(keyDown);
+    EXPECT_NE(down.find("27:"), std::string::npos) << "line 27 comes in at the bottom: " << down;
+    EXPECT_LE(down.size(), 250u) << "a scroll region, the new line and the scroll bar: " << down;
+    for (int i = 0; i < 21; i++)
+        answerTo(keyUp);
+    std::string up = answerTo(keyUp);
+    EXPECT_NE(up.find("5:"), std::string::npos) << "line 5 comes in at the top: " << up;
+    EXPECT_LE(up.size(), 250u) << up;
+}
+
+TEST(ScrolledScreen, ShowsWhatAWholeRedrawShows)
+{
+    std::string directory = makeTestDirectory("velmar-e2e-scroll");
+    ASSERT_FALSE(directory.empty());
+    writeFileBytes(directory + "/notes.txt", numberedLines(200));
+    TmuxSession session{};
+    ASSERT_TRUE(tmuxStart(session, velmar + " notes.txt -ED", {"XDG_CONFIG_HOME=" + directory + "/.config"},
+                          directory));
+    ASSERT_TRUE(tmuxWaitFor(session, "1:", 8000)) << tmuxCapture(session);
+    // Down past the bottom one key at a time and three at once, Up past the top,
+    // with typing and a line deleted between.
+    for (int i = 0; i < 24; i++)
+        tmuxSendKeys(session, "Down");
+    tmuxSendKeys(session, "Down Down Down");
+    tmuxSendKeys(session, "x", true);
+    tmuxSendKeys(session, "F6");
+    for (int i = 0; i < 23; i++)
+        tmuxSendKeys(session, "Up");
+    tmuxSendKeys(session, "Up Up");
+    ASSERT_TRUE(tmuxWaitFor(session, "Current Line:    3 ")) << tmuxCapture(session);
+    std::string scrolled = tmuxCapture(session, true);
+    // A resize to a small size and back sends the whole screen again.
+    tmuxResize(session, 60, 20);
+    ASSERT_TRUE(tmuxWaitFor(session, "80 x 25")) << tmuxCapture(session);
+    tmuxResize(session, 80, 25);
+    ASSERT_TRUE(tmuxWaitFor(session, "Current Line:    3 ")) << tmuxCapture(session);
+    EXPECT_EQ(tmuxCapture(session, true), scrolled);
+    tmuxStop(session);
+    removeTestDirectory(directory);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // screenmodel: a small model of an 80 x 25 terminal for the benchmarks.
-#include "bench/support/screenmodel.h"
+#include "tests/support/screenmodel.h"
 
 #include <cstdlib>
 #include <vector>

@@ -1,7 +1,8 @@
 // screenmodel: a small model of an 80 x 25 terminal, enough for what velmar sends
 // (absolute moves, SGR, UTF-8 text, scroll regions with line feed and reverse index,
-// erasing the screen), so that a benchmark can tell which cells a flush changed and
-// what the least it could have sent is.
+// erasing the screen). Tests apply two flushes to two models and compare what they
+// show; the benchmarks tell from it which cells a flush changed and what the least
+// it could have sent is.
 #pragma once
 
 #include <string>
