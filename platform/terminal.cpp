@@ -305,14 +305,16 @@ void takeMouseReports()
     }
 }
 
-// Reads whatever input is waiting, without blocking, and decodes it.
-void pumpInput()
+// Reads whatever input is waiting, without blocking, and decodes it. When poll said
+// the terminal is readable and yet nothing comes, its other side has gone: a read of
+// a hung-up terminal gives 0 bytes, as one with nothing typed does.
+void pumpInput(bool saidReadable = false)
 {
     TerminalConsole &t = terminalConsole;
     if (!holdsTerminal())
         return;
     unsigned char bytes[512];
-    for (;;) {
+    for (bool first = true;; first = false) {
         ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
         if (count > 0) {
             keyDecoderFeed(t.decoder, bytes, static_cast<int>(count), sysMilliseconds());
@@ -320,7 +322,7 @@ void pumpInput()
         }
         if (count < 0 && errno == EINTR)
             continue;
-        if (count < 0 && errno == EIO)
+        if ((count < 0 && errno == EIO) || (count == 0 && first && saidReadable))
             hangUp();
         break;
     }
@@ -360,13 +362,14 @@ void waitForInput(int milliseconds)
         milliseconds = pendingLeft;
     struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {t.wakePipe[0], POLLIN, 0}};
     int ready = poll(fds, t.wakePipe[0] >= 0 ? 2 : 1, milliseconds);
-    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLIN))
+    // A hung-up terminal reports POLLHUP or POLLERR, with POLLIN beside them.
+    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
         hangUp();
     if (resizePending || (ready > 0 && (fds[1].revents & POLLIN))) {
         handleResize();
         conFlush();
     }
-    pumpInput();
+    pumpInput(ready > 0 && (fds[0].revents & POLLIN));
 }
 
 CursorWanted cursorWanted()

@@ -1,6 +1,6 @@
 // The editor on a bare terminal, where the bytes and the terminal's own state are the
-// point: the bells it rings, what a one-line scroll sends; and in tmux, that scrolled
-// text shows exactly what a whole redraw shows.
+// point: the bells it rings, what a one-line scroll sends, a terminal that hangs up;
+// and in tmux, that scrolled text shows exactly what a whole redraw shows.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -93,6 +93,15 @@ TEST_F(OnTerminal, AOneLineScrollSendsAboutOneLine)
     std::string up = answerTo(keyUp);
     EXPECT_NE(up.find("5:"), std::string::npos) << "line 5 comes in at the top: " << up;
     EXPECT_LE(up.size(), 250u) << up;
+}
+
+TEST_F(OnTerminal, AHangUpEndsTheEditorEvenWithSigHupIgnored)
+{
+    edit("alpha\n", "alpha", 25, 80, {}, true);
+    ptyHangUp(session);
+    ASSERT_TRUE(ptyWaitEnd(session, 5000)) << "the editor goes on after its terminal hung up";
+    EXPECT_TRUE((WIFSIGNALED(session.status) && WTERMSIG(session.status) == SIGHUP) ||
+                WIFEXITED(session.status));
 }
 
 TEST(ScrolledScreen, ShowsWhatAWholeRedrawShows)
