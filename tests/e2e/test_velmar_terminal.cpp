@@ -1,11 +1,14 @@
 // The editor on a bare terminal, where the bytes and the terminal's own state are the
-// point: the bells it rings, what a one-line scroll sends, a terminal that hangs up;
-// and in tmux, that scrolled text shows exactly what a whole redraw shows.
+// point: the bells it rings, what a one-line scroll sends, a terminal that hangs up,
+// a key split between two writes; and in tmux, that scrolled text shows exactly what a
+// whole redraw shows.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 
 #include "tests/e2e/ptysession.h"
 #include "tests/e2e/tmuxharness.h"
@@ -17,6 +20,7 @@ const std::string velmar = std::string(VELMAR_BIN_DIR) + "/velmar";
 // xterm's bytes for the keys the tests press.
 const char keyF9[] = "\x1b[20~";
 const char keyCtrlF1[] = "\x1b[1;5P";
+const char keyCtrlF2[] = "\x1b[1;5Q";
 const char keyDown[] = "\x1b[B";
 const char keyUp[] = "\x1b[A";
 
@@ -102,6 +106,22 @@ TEST_F(OnTerminal, AHangUpEndsTheEditorEvenWithSigHupIgnored)
     ASSERT_TRUE(ptyWaitEnd(session, 5000)) << "the editor goes on after its terminal hung up";
     EXPECT_TRUE((WIFSIGNALED(session.status) && WTERMSIG(session.status) == SIGHUP) ||
                 WIFEXITED(session.status));
+}
+
+TEST_F(OnTerminal, AKeySplitAfterItsEscIsOneKeyEvenWithEscDelayZero)
+{
+    // CR LF line ends and the end mark: what every save writes of such a file.
+    edit("first\r\nsecond\r\n\x1a", "first", 25, 80, {"ESCDELAY=0"});
+    ptySend(session, "\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ptySend(session, "[B");
+    ptyWaitQuiet(session);
+    answerTo("Z"); // overwrites the first character of the line the cursor is on
+    answerTo(keyCtrlF2);
+    ASSERT_TRUE(ptyWaitFor(session, "Enter Name to Save File Under:")) << session.output;
+    ptySend(session, "\r");
+    ASSERT_TRUE(ptyWaitFor(session, "Velmar -- Version", session.output.size())) << session.output;
+    EXPECT_EQ(readFileBytes(directory + "/notes.txt"), "first\r\nZecond\r\n\x1a") << "Down, not Esc and \"[B\"";
 }
 
 TEST(ScrolledScreen, ShowsWhatAWholeRedrawShows)
