@@ -221,21 +221,6 @@ void readSize()
     t.tooSmall = t.rows > 0 && (t.rows < screenRows || t.columns < screenColumns);
 }
 
-// Takes the terminal: raw mode, alternate screen, autowrap off, mouse reporting.
-void takeTerminal()
-{
-    TerminalConsole &t = terminalConsole;
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &t.rawTermios);
-    std::string text = t.linuxConsole ? "" : std::string(enterScreen) + metaSendsEscapeOn;
-    text += autowrapOff;
-    if (t.mouseOn)
-        text += mouseOnText;
-    writeText(text);
-    restoreArmed = 1;
-    resizePending = 0;
-    readSize();
-    forgetTerminalShows(t.shows);
-}
 
 void giveTerminal()
 {
@@ -257,6 +242,17 @@ void showTooSmallNotice()
     forgetTerminalShows(t.shows);
 }
 
+// While the notice is up nobody sees the screen, so nothing typed may act: keys and
+// mouse events are dropped, not kept for later, when the screen shows again.
+void dropInputWhileTooSmall()
+{
+    TerminalConsole &t = terminalConsole;
+    if (!t.tooSmall)
+        return;
+    t.decoder.keys.clear();
+    t.mouseEvents.clear();
+}
+
 // A resize: read the new size; the whole screen goes out again (or the notice).
 void handleResize()
 {
@@ -271,6 +267,27 @@ void handleResize()
     forgetTerminalShows(t.shows);
     if (t.tooSmall)
         showTooSmallNotice();
+    dropInputWhileTooSmall();
+}
+
+// Takes the terminal: raw mode, alternate screen, autowrap off, mouse reporting; a
+// terminal too small for the screen shows its notice from the start.
+void takeTerminal()
+{
+    TerminalConsole &t = terminalConsole;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &t.rawTermios);
+    std::string text = t.linuxConsole ? "" : std::string(enterScreen) + metaSendsEscapeOn;
+    text += autowrapOff;
+    if (t.mouseOn)
+        text += mouseOnText;
+    writeText(text);
+    restoreArmed = 1;
+    resizePending = 0;
+    readSize();
+    forgetTerminalShows(t.shows);
+    if (t.tooSmall)
+        showTooSmallNotice();
+    dropInputWhileTooSmall();
 }
 
 // ---- input --------------------------------------------------------------------------------
@@ -313,6 +330,9 @@ void pumpInput(bool saidReadable = false)
     TerminalConsole &t = terminalConsole;
     if (!holdsTerminal())
         return;
+    // A resize that made the screen fit again comes before the keys typed after it.
+    if (resizePending)
+        handleResize();
     unsigned char bytes[512];
     for (bool first = true;; first = false) {
         ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
@@ -329,6 +349,7 @@ void pumpInput(bool saidReadable = false)
     // Only now, with nothing more to read, may time end a pending sequence.
     keyDecoderTimePassed(t.decoder, sysMilliseconds());
     takeMouseReports();
+    dropInputWhileTooSmall();
     if (t.decoder.beepWanted) {
         t.decoder.beepWanted = false;
         writeAll(bell, 1);
@@ -450,8 +471,6 @@ void conTakeBack()
     // Input the child left unread is not meant for us.
     tcflush(STDIN_FILENO, TCIFLUSH);
     keyDecoderDropPending(t.decoder);
-    if (t.tooSmall)
-        showTooSmallNotice();
     conFlush();
 }
 

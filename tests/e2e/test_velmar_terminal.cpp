@@ -1,7 +1,7 @@
 // The editor on a bare terminal, where the bytes and the terminal's own state are the
 // point: the bells it rings, what a one-line scroll sends, a terminal that hangs up,
-// a key split between two writes; and in tmux, that scrolled text shows exactly what a
-// whole redraw shows.
+// a key split between two writes, a terminal too small from the start; and in tmux,
+// that scrolled text shows exactly what a whole redraw shows.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -122,6 +122,30 @@ TEST_F(OnTerminal, AKeySplitAfterItsEscIsOneKeyEvenWithEscDelayZero)
     ptySend(session, "\r");
     ASSERT_TRUE(ptyWaitFor(session, "Velmar -- Version", session.output.size())) << session.output;
     EXPECT_EQ(readFileBytes(directory + "/notes.txt"), "first\r\nZecond\r\n\x1a") << "Down, not Esc and \"[B\"";
+}
+
+TEST_F(OnTerminal, ATerminalTooSmallAtStartShowsTheNoticeAndNoKeyActs)
+{
+    const std::string original = "alpha\r\nbeta\r\n\x1a";
+    edit(original, "at least 80 x 25", 20, 60);
+    // Typing, then Save & Exit with its name taken: nothing of it may happen unseen.
+    answerTo("typed");
+    answerTo(keyCtrlF2);
+    answerTo("\r");
+    EXPECT_EQ(session.output.find("Saving the file"), std::string::npos) << session.output;
+    EXPECT_EQ(readFileBytes(directory + "/notes.txt"), original);
+    size_t from = session.output.size();
+    ptyResize(session, 25, 80);
+    ASSERT_TRUE(ptyWaitFor(session, "alpha", from)) << "the whole screen once it fits";
+    ptyWaitQuiet(session);
+    EXPECT_EQ(session.output.find("typed", from), std::string::npos) << "the keys were dropped";
+    // Keys act again: Save & Exit writes the file as it was.
+    answerTo(keyCtrlF2);
+    ASSERT_TRUE(ptyWaitFor(session, "Enter Name to Save File Under:", from)) << session.output;
+    ptySend(session, "\r");
+    ASSERT_TRUE(ptyWaitFor(session, "Velmar -- Version", from)) << session.output;
+    EXPECT_EQ(readFileBytes(directory + "/notes.txt"), original);
+    EXPECT_EQ(readFileBytes(directory + "/notes.BAK"), original);
 }
 
 TEST(ScrolledScreen, ShowsWhatAWholeRedrawShows)
