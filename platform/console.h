@@ -49,6 +49,12 @@ struct MouseEvent {
 
 // ---- life of the console -------------------------------------------------------
 
+// Takes the keyboard before the screen: the terminal's input goes raw (Ctrl+C and
+// Ctrl+\ raise their signals for the break handler, Ctrl+S and Ctrl+Q are keys, nothing
+// echoes) while output is still processed, so the lines printed before conStart come
+// out as ordinary lines. conStart completes the take-over; conEnd and every way out
+// give the keyboard back. Does nothing when standard input or output is no terminal.
+void conTakeKeyboard();
 // Takes over the terminal: raw mode, alternate screen, autowrap off, cursor hidden
 // during flushes, fatal-signal restore installed. `monochrome` asks for the
 // monochrome rendering (reverse video / bold only). Returns false when standard

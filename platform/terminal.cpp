@@ -33,6 +33,8 @@ char restoreText[256];
 int restoreLength = 0;
 // The terminal is ours (not handed to a child): a fatal signal must restore it.
 volatile sig_atomic_t restoreArmed = 0;
+// Only the keyboard is ours so far: a fatal signal must restore the termios.
+volatile sig_atomic_t keyboardArmed = 0;
 // A resize arrived and has not been handled.
 volatile sig_atomic_t resizePending = 0;
 // The flag of the break handler.
@@ -104,9 +106,11 @@ void onFatalSignal(int signalNumber)
     if (restoreArmed) {
         ssize_t ignored = write(STDOUT_FILENO, restoreText, static_cast<size_t>(restoreLength));
         (void)ignored;
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &terminalConsole.savedTermios);
-        restoreArmed = 0;
     }
+    if (restoreArmed || keyboardArmed)
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &terminalConsole.savedTermios);
+    restoreArmed = 0;
+    keyboardArmed = 0;
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
 }
@@ -225,6 +229,7 @@ void readSize()
 void giveTerminal()
 {
     restoreArmed = 0;
+    keyboardArmed = 0;
     writeAll(restoreText, static_cast<size_t>(restoreLength));
     tcsetattr(STDIN_FILENO, TCSADRAIN, &terminalConsole.savedTermios);
 }
@@ -418,6 +423,21 @@ void waitKeepingKeys(int milliseconds)
 
 // ---- life of the console -------------------------------------------------------------
 
+void conTakeKeyboard()
+{
+    TerminalConsole &t = terminalConsole;
+    if (t.started || t.keyboardTaken || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        return;
+    if (tcgetattr(STDIN_FILENO, &t.savedTermios) != 0)
+        return;
+    installSignals();
+    struct termios keyboard = rawModeOf(t.savedTermios);
+    keyboard.c_oflag = t.savedTermios.c_oflag;
+    t.keyboardTaken = true;
+    keyboardArmed = 1;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &keyboard);
+}
+
 bool conStart(bool monochrome)
 {
     TerminalConsole &t = terminalConsole;
@@ -425,7 +445,8 @@ bool conStart(bool monochrome)
         return true;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         return false;
-    if (tcgetattr(STDIN_FILENO, &t.savedTermios) != 0)
+    // The termios as found: read now, unless the keyboard was taken before.
+    if (!t.keyboardTaken && tcgetattr(STDIN_FILENO, &t.savedTermios) != 0)
         return false;
     t.rawTermios = rawModeOf(t.savedTermios);
     t.monochrome = monochrome;
@@ -444,6 +465,11 @@ bool conStart(bool monochrome)
 void conEnd()
 {
     TerminalConsole &t = terminalConsole;
+    if (!t.started && t.keyboardTaken) {
+        keyboardArmed = 0;
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &t.savedTermios);
+    }
+    t.keyboardTaken = false;
     if (!t.started)
         return;
     if (!t.handedOver)

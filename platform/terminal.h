@@ -26,6 +26,7 @@ struct TerminalConsole {
     int pointerRow;                      // pointer position (0-based), as last reported
     int pointerColumn;
     bool buttonHeld;                     // a button press came and no release after it
+    bool keyboardTaken;                  // conTakeKeyboard set the input raw (savedTermios is set)
     bool started;                        // between conStart and conEnd
     bool handedOver;                     // a child program has the terminal
     bool monochrome;                     // the monochrome rendering is in use

@@ -195,6 +195,10 @@ void virtAdvanceClock(uint32_t milliseconds)
 
 // ---- life of the console -----------------------------------------------------------
 
+void conTakeKeyboard()
+{
+}
+
 bool conStart(bool monochrome)
 {
     virtualConsole.started = true;

@@ -1,7 +1,8 @@
 // The editor on a bare terminal, where the bytes and the terminal's own state are the
 // point: the bells it rings, what a one-line scroll sends, a terminal that hangs up,
 // a key split between two writes, a terminal too small from the start; and in tmux,
-// that scrolled text shows exactly what a whole redraw shows.
+// that scrolled text shows exactly what a whole redraw shows, and that Ctrl+C and
+// Ctrl+S typed while the start-up notice shows neither end nor stop the editor.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -176,6 +177,30 @@ TEST(ScrolledScreen, ShowsWhatAWholeRedrawShows)
     ASSERT_TRUE(tmuxWaitFor(session, "Current Line:    3 ")) << tmuxCapture(session);
     EXPECT_EQ(tmuxCapture(session, true), scrolled);
     tmuxStop(session);
+    removeTestDirectory(directory);
+}
+
+// Ctrl+C is the break key, which never ends the editor; Ctrl+S is a key, not the
+// terminal's stop of its output (the "Reading in" line after the notice would wait
+// for a Ctrl+Q forever).
+TEST(StartUpNotice, CtrlCAndCtrlSWhileItShowsNeitherEndNorStopTheEditor)
+{
+    std::string directory = makeTestDirectory("velmar-e2e-notice");
+    ASSERT_FALSE(directory.empty());
+    writeFileBytes(directory + "/notes.txt", "alpha\r\n\x1a");
+    for (const char *key : {"C-c", "C-s"}) {
+        TmuxSession session{};
+        ASSERT_TRUE(tmuxStart(session, velmar + " notes.txt -m", {"XDG_CONFIG_HOME=" + directory + "/.config"},
+                              directory));
+        ASSERT_TRUE(tmuxWaitFor(session, "All Rights Reserved")) << tmuxCapture(session);
+        tmuxSendKeys(session, key);
+        EXPECT_TRUE(tmuxWaitFor(session, "Current Line:", 5000)) << key << "\n" << tmuxCapture(session);
+        tmuxSendKeys(session, "C-F3");
+        EXPECT_TRUE(tmuxWaitFor(session, "Velmar -- Version 2.00")) << key << "\n" << tmuxCapture(session);
+        tmuxSendKeys(session, "Escape");
+        EXPECT_EQ(tmuxWaitExit(session), 0) << key;
+        tmuxStop(session);
+    }
     removeTestDirectory(directory);
 }
 
