@@ -80,7 +80,7 @@ struct ChangedFlush : ::testing::Test {
         modelApply(whole, buildFlush(fresh, buffer.cells, cursor, monochrome, false));
         for (int row = 0; row < modelRows; row++)
             for (int column = 0; column < modelColumns; column++)
-                ASSERT_TRUE(sameCell(model.cells[row][column], whole.cells[row][column]))
+                ASSERT_TRUE(sameScreenCell(model.cells[row][column], whole.cells[row][column]))
                     << "row " << row << " column " << column << " after " << out;
         EXPECT_EQ(model.top, 0) << "the scroll region is reset";
         EXPECT_EQ(model.bottom, modelRows - 1);

@@ -6,14 +6,14 @@
 
 namespace {
 
-ModelCell blank()
+ScreenCell blank()
 {
-    return ModelCell{" ", 0, 0, 0};
+    return ScreenCell{" ", 0, 0, 0};
 }
 
 void clearRow(ScreenModel &m, int row)
 {
-    for (ModelCell &cell : m.cells[row])
+    for (ScreenCell &cell : m.cells[row])
         cell = blank();
 }
 
@@ -175,7 +175,7 @@ void modelApply(ScreenModel &m, const std::string &bytes)
     }
 }
 
-bool sameCell(const ModelCell &a, const ModelCell &b)
+bool sameScreenCell(const ScreenCell &a, const ScreenCell &b)
 {
     return a.glyph == b.glyph && a.foreground == b.foreground && a.background == b.background &&
            a.flags == b.flags;
@@ -187,7 +187,7 @@ long leastFlushBytes(const ScreenModel &before, const ScreenModel &after)
     int row = before.row, column = before.column;
     for (int r = 0; r < modelRows; r++) {
         for (int c = 0; c < modelColumns; c++) {
-            if (sameCell(before.cells[r][c], after.cells[r][c]))
+            if (sameScreenCell(before.cells[r][c], after.cells[r][c]))
                 continue;
             if (r != row || c != column) {
                 long move = moveBytes(r, c);

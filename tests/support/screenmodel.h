@@ -10,7 +10,7 @@
 const int modelRows = 25;
 const int modelColumns = 80;
 
-struct ModelCell {
+struct ScreenCell {
     std::string glyph;   // the UTF-8 text of the cell
     int foreground;      // SGR colour code in effect when it was written (0: default)
     int background;
@@ -18,18 +18,18 @@ struct ModelCell {
 };
 
 struct ScreenModel {
-    ModelCell cells[modelRows][modelColumns];
+    ScreenCell cells[modelRows][modelColumns];
     int row;             // cursor, 0-based
     int column;
     int top;             // scroll region, 0-based inclusive
     int bottom;
-    ModelCell pen;       // the attributes new text gets
+    ScreenCell pen;       // the attributes new text gets
 };
 
 void modelReset(ScreenModel &model);
 // Applies what the program sent.
 void modelApply(ScreenModel &model, const std::string &bytes);
-bool sameCell(const ModelCell &a, const ModelCell &b);
+bool sameScreenCell(const ScreenCell &a, const ScreenCell &b);
 
 // The least a flush from `before` to `after` must send under the flush's own rules:
 // the glyph bytes of every changed cell, and for each run of changed cells the cheaper
