@@ -225,7 +225,6 @@ void readSize()
     t.tooSmall = t.rows > 0 && (t.rows < screenRows || t.columns < screenColumns);
 }
 
-
 void giveTerminal()
 {
     restoreArmed = 0;
@@ -288,6 +287,7 @@ void takeTerminal()
     writeText(text);
     restoreArmed = 1;
     resizePending = 0;
+    t.buttonHeld = false; // a release given to a child program is not ours to see
     readSize();
     forgetTerminalShows(t.shows);
     if (t.tooSmall)
