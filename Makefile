@@ -23,11 +23,18 @@ run: $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
+# Each benchmark prints its goal lines ("goal NAME: measured (goal ...) met"); the
+# list of them all comes again at the end, with how many are met.
 bench: build
-	./bench/idle $(BUILD)/velmar
-	$(BUILD)/bench_open $(BUILD)/velmar
-	$(BUILD)/bench_errorscan
-	$(BUILD)/bench_builds $(BUILD)
+	@( ./bench/idle $(BUILD)/velmar && echo && \
+	   $(BUILD)/bench_open $(BUILD)/velmar && echo && \
+	   $(BUILD)/bench_scroll $(BUILD)/velmar && echo && \
+	   $(BUILD)/bench_save $(BUILD)/velmar && echo && \
+	   $(BUILD)/bench_errorscan && echo && \
+	   $(BUILD)/bench_builds $(BUILD) ) | tee $(BUILD)/bench.txt
+	@grep -E 'goal.*met$$' $(BUILD)/bench.txt | grep -v 'every goal' > $(BUILD)/goals.txt; \
+	 echo; echo "goals:"; cat $(BUILD)/goals.txt; \
+	 echo "$$(grep -vc 'NOT met$$' $(BUILD)/goals.txt) of $$(wc -l < $(BUILD)/goals.txt) goals met"
 
 clean:
 	rm -rf $(BUILD)

@@ -31,6 +31,34 @@ int clampColumn(int column)
     return column < 0 ? 0 : column >= screenColumns ? screenColumns - 1 : column;
 }
 
+// Scrolls over the same rows add up; a scroll of other rows, or one that blanks all
+// of its rows, leaves no one move that explains the changes (the flush then compares
+// the rows cell by cell).
+void recordScroll(BufferChanges &changes, int top, int bottom, int lines)
+{
+    for (int row = top; row <= bottom; row++)
+        changes.rowChanged[row] = true;
+    if (changes.scrollsDiffer)
+        return;
+    if (lines >= bottom - top + 1 || -lines >= bottom - top + 1) {
+        changes.scrollsDiffer = true;
+    } else if (changes.scrollLines == 0) {
+        changes.scrollTop = top;
+        changes.scrollBottom = bottom;
+        changes.scrollLines = lines;
+    } else if (changes.scrollTop == top && changes.scrollBottom == bottom) {
+        changes.scrollLines += lines;
+    } else {
+        changes.scrollsDiffer = true;
+    }
+}
+
+BufferChanges noChanges()
+{
+    BufferChanges changes = {};
+    return changes;
+}
+
 } // namespace
 
 void cellBufferReset(CellBuffer &buffer)
@@ -44,6 +72,7 @@ void cellBufferReset(CellBuffer &buffer)
     buffer.cursorStart = 13;
     buffer.cursorEnd = 14;
     buffer.cursorVisible = true;
+    buffer.changes = cellBufferAllChanged();
 }
 
 void cellBufferWriteCells(CellBuffer &buffer, int row, int column, const Cell *cells, int count)
@@ -51,6 +80,7 @@ void cellBufferWriteCells(CellBuffer &buffer, int row, int column, const Cell *c
     int first, skip, length;
     if (!clipRun(row, column, count, first, skip, length))
         return;
+    buffer.changes.rowChanged[row] = true;
     for (int i = 0; i < length; i++)
         buffer.cells[row][first + i] = cells[skip + i];
 }
@@ -61,6 +91,7 @@ void cellBufferWriteText(CellBuffer &buffer, int row, int column, const unsigned
     int first, skip, length;
     if (!clipRun(row, column, count, first, skip, length))
         return;
+    buffer.changes.rowChanged[row] = true;
     for (int i = 0; i < length; i++)
         buffer.cells[row][first + i] = Cell{text[skip + i], attr};
 }
@@ -70,6 +101,7 @@ void cellBufferWriteAttributes(CellBuffer &buffer, int row, int column, int coun
     int first, skip, length;
     if (!clipRun(row, column, count, first, skip, length))
         return;
+    buffer.changes.rowChanged[row] = true;
     for (int i = 0; i < length; i++)
         buffer.cells[row][first + i].attr = attr;
 }
@@ -79,6 +111,7 @@ void cellBufferFill(CellBuffer &buffer, int row, int column, int count, Cell cel
     int first, skip, length;
     if (!clipRun(row, column, count, first, skip, length))
         return;
+    buffer.changes.rowChanged[row] = true;
     for (int i = 0; i < length; i++)
         buffer.cells[row][first + i] = cell;
 }
@@ -106,6 +139,7 @@ void cellBufferScroll(CellBuffer &buffer, int top, int left, int bottom, int rig
     int height = bottom - top + 1;
     if (lines < 0 || lines > height)
         lines = height;
+    recordScroll(buffer.changes, top, bottom, up ? lines : -lines);
     for (int i = 0; i < height; i++) {
         int row = up ? top + i : bottom - i;
         int from = up ? row + lines : row - lines;
@@ -124,6 +158,21 @@ void cellBufferSetCursor(CellBuffer &buffer, int row, int column)
 bool cellBufferBlockCursor(const CellBuffer &buffer)
 {
     return buffer.cursorStart == 0;
+}
+
+BufferChanges cellBufferTakeChanges(CellBuffer &buffer)
+{
+    BufferChanges taken = buffer.changes;
+    buffer.changes = noChanges();
+    return taken;
+}
+
+BufferChanges cellBufferAllChanged()
+{
+    BufferChanges changes = noChanges();
+    for (bool &changed : changes.rowChanged)
+        changed = true;
+    return changes;
 }
 
 // ---- the vio* calls of console.h ------------------------------------------------

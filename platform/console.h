@@ -49,6 +49,12 @@ struct MouseEvent {
 
 // ---- life of the console -------------------------------------------------------
 
+// Takes the keyboard before the screen: the terminal's input goes raw (Ctrl+C and
+// Ctrl+\ raise their signals for the break handler, Ctrl+S and Ctrl+Q are keys, nothing
+// echoes) while output is still processed, so the lines printed before conStart come
+// out as ordinary lines. conStart completes the take-over; conEnd and every way out
+// give the keyboard back. Does nothing when standard input or output is no terminal.
+void conTakeKeyboard();
 // Takes over the terminal: raw mode, alternate screen, autowrap off, cursor hidden
 // during flushes, fatal-signal restore installed. `monochrome` asks for the
 // monochrome rendering (reverse video / bold only). Returns false when standard
@@ -73,8 +79,11 @@ bool conTerminalIsMonochrome();
 bool conIsLinuxConsole();
 // Sends the buffer to the terminal now (only the cells that changed).
 void conFlush();
-// Gives up the processor: flushes, then waits for input (keys, mouse, resize) for
-// at most `milliseconds` and decodes what arrived into the key and mouse queues.
+// Gives up the processor: flushes, then waits for input (keys, mouse, resize) and
+// decodes what arrived into the key and mouse queues. The terminal backend waits until
+// something comes (or a begun key sequence's time is up), and for at most
+// `milliseconds` only while a mouse button is held; the virtual one lets its clock
+// run on by `milliseconds` when nothing is queued.
 void conYield(int milliseconds);
 
 // ---- screen (cell buffer) ------------------------------------------------------
@@ -131,8 +140,9 @@ void mouFlush();
 uint32_t sysMilliseconds();
 // Sleeps, keeping keys typed meanwhile (the terminal backend flushes first).
 void sysPause(int milliseconds);
-// Sounds a tone of `hertz` for `milliseconds` (the terminal rings its bell once and
-// waits for the duration).
+// Sounds a tone of `hertz` for `milliseconds` and returns at once: the terminal rings
+// its bell (on the Linux console with that pitch and length), the virtual backend
+// records the tone. A pause between tones is the caller's (sysPause).
 void sysTone(int hertz, int milliseconds);
 // Installs the handler of Ctrl+C and Ctrl+Break (SIGINT, SIGQUIT) that sets *flag
 // to 1 and never ends the program. A second call does nothing.

@@ -612,14 +612,21 @@ void feedByte(KeyDecoder &d, unsigned char b, uint32_t now)
     }
 }
 
+// How long a lone Esc or lead byte waits: its delay, but never less than the rest of
+// a key split between two reads takes to come.
+int loneByteWait(const KeyDecoder &d)
+{
+    return d.escapeDelay > splitReadMilliseconds ? d.escapeDelay : splitReadMilliseconds;
+}
+
 // How long the pending state may wait for more input.
 int allowedWait(const KeyDecoder &d)
 {
     switch (d.state) {
     case decodeEscape:
-        return d.escapeDelay;
+        return loneByteWait(d);
     case decodeUtf8:
-        return d.utf8Seen == 0 ? d.escapeDelay : sequenceTimeoutMilliseconds;
+        return d.utf8Seen == 0 ? loneByteWait(d) : sequenceTimeoutMilliseconds;
     case decodeGround:
         return -1;
     default:

@@ -36,6 +36,10 @@ enum DecoderState : int {
 
 // How long the rest of a begun sequence may take to arrive.
 const int sequenceTimeoutMilliseconds = 1000;
+// The least a lone Esc (or a lone lead byte) waits for a next byte, whatever ESCDELAY
+// says: the rest of a key that a read split off comes within it, so no delay, not even
+// 0, splits a key in two.
+const int splitReadMilliseconds = 25;
 // Parameter bytes kept of one sequence; a longer one is dropped whole.
 const int sequenceBytesMax = 32;
 

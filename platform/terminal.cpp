@@ -33,6 +33,8 @@ char restoreText[256];
 int restoreLength = 0;
 // The terminal is ours (not handed to a child): a fatal signal must restore it.
 volatile sig_atomic_t restoreArmed = 0;
+// Only the keyboard is ours so far: a fatal signal must restore the termios.
+volatile sig_atomic_t keyboardArmed = 0;
 // A resize arrived and has not been handled.
 volatile sig_atomic_t resizePending = 0;
 // The flag of the break handler.
@@ -64,6 +66,8 @@ const struct timespec programStart = startTime();
 
 // How long kbdWait blocks at a time; input, a resize or a pending time-out end it sooner.
 const int keyWaitMilliseconds = 1000;
+// How long a wait without end sleeps when the program does not hold the terminal.
+const int idleWithoutTerminalMilliseconds = 100;
 
 // ---- output ---------------------------------------------------------------------------
 
@@ -102,9 +106,11 @@ void onFatalSignal(int signalNumber)
     if (restoreArmed) {
         ssize_t ignored = write(STDOUT_FILENO, restoreText, static_cast<size_t>(restoreLength));
         (void)ignored;
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &terminalConsole.savedTermios);
-        restoreArmed = 0;
     }
+    if (restoreArmed || keyboardArmed)
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &terminalConsole.savedTermios);
+    restoreArmed = 0;
+    keyboardArmed = 0;
     signal(signalNumber, SIG_DFL);
     raise(signalNumber);
 }
@@ -219,25 +225,10 @@ void readSize()
     t.tooSmall = t.rows > 0 && (t.rows < screenRows || t.columns < screenColumns);
 }
 
-// Takes the terminal: raw mode, alternate screen, autowrap off, mouse reporting.
-void takeTerminal()
-{
-    TerminalConsole &t = terminalConsole;
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &t.rawTermios);
-    std::string text = t.linuxConsole ? "" : std::string(enterScreen) + metaSendsEscapeOn;
-    text += autowrapOff;
-    if (t.mouseOn)
-        text += mouseOnText;
-    writeText(text);
-    restoreArmed = 1;
-    resizePending = 0;
-    readSize();
-    forgetTerminalShows(t.shows);
-}
-
 void giveTerminal()
 {
     restoreArmed = 0;
+    keyboardArmed = 0;
     writeAll(restoreText, static_cast<size_t>(restoreLength));
     tcsetattr(STDIN_FILENO, TCSADRAIN, &terminalConsole.savedTermios);
 }
@@ -255,6 +246,17 @@ void showTooSmallNotice()
     forgetTerminalShows(t.shows);
 }
 
+// While the notice is up nobody sees the screen, so nothing typed may act: keys and
+// mouse events are dropped, not kept for later, when the screen shows again.
+void dropInputWhileTooSmall()
+{
+    TerminalConsole &t = terminalConsole;
+    if (!t.tooSmall)
+        return;
+    t.decoder.keys.clear();
+    t.mouseEvents.clear();
+}
+
 // A resize: read the new size; the whole screen goes out again (or the notice).
 void handleResize()
 {
@@ -269,6 +271,28 @@ void handleResize()
     forgetTerminalShows(t.shows);
     if (t.tooSmall)
         showTooSmallNotice();
+    dropInputWhileTooSmall();
+}
+
+// Takes the terminal: raw mode, alternate screen, autowrap off, mouse reporting; a
+// terminal too small for the screen shows its notice from the start.
+void takeTerminal()
+{
+    TerminalConsole &t = terminalConsole;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &t.rawTermios);
+    std::string text = t.linuxConsole ? "" : std::string(enterScreen) + metaSendsEscapeOn;
+    text += autowrapOff;
+    if (t.mouseOn)
+        text += mouseOnText;
+    writeText(text);
+    restoreArmed = 1;
+    resizePending = 0;
+    t.buttonHeld = false; // a release given to a child program is not ours to see
+    readSize();
+    forgetTerminalShows(t.shows);
+    if (t.tooSmall)
+        showTooSmallNotice();
+    dropInputWhileTooSmall();
 }
 
 // ---- input --------------------------------------------------------------------------------
@@ -293,19 +317,29 @@ void takeMouseReports()
             continue;
         t.pointerRow = event.row;
         t.pointerColumn = event.column;
-        if (action == mouseQueued)
-            t.mouseEvents.push_back(event);
+        if (action != mouseQueued)
+            continue;
+        t.mouseEvents.push_back(event);
+        if (event.kind == mouseLeftDown || event.kind == mouseRightDown)
+            t.buttonHeld = true;
+        else if (event.kind == mouseRelease)
+            t.buttonHeld = false;
     }
 }
 
-// Reads whatever input is waiting, without blocking, and decodes it.
-void pumpInput()
+// Reads whatever input is waiting, without blocking, and decodes it. When poll said
+// the terminal is readable and yet nothing comes, its other side has gone: a read of
+// a hung-up terminal gives 0 bytes, as one with nothing typed does.
+void pumpInput(bool saidReadable = false)
 {
     TerminalConsole &t = terminalConsole;
     if (!holdsTerminal())
         return;
+    // A resize that made the screen fit again comes before the keys typed after it.
+    if (resizePending)
+        handleResize();
     unsigned char bytes[512];
-    for (;;) {
+    for (bool first = true;; first = false) {
         ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
         if (count > 0) {
             keyDecoderFeed(t.decoder, bytes, static_cast<int>(count), sysMilliseconds());
@@ -313,13 +347,14 @@ void pumpInput()
         }
         if (count < 0 && errno == EINTR)
             continue;
-        if (count < 0 && errno == EIO)
+        if ((count < 0 && errno == EIO) || (count == 0 && first && saidReadable))
             hangUp();
         break;
     }
     // Only now, with nothing more to read, may time end a pending sequence.
     keyDecoderTimePassed(t.decoder, sysMilliseconds());
     takeMouseReports();
+    dropInputWhileTooSmall();
     if (t.decoder.beepWanted) {
         t.decoder.beepWanted = false;
         writeAll(bell, 1);
@@ -338,28 +373,29 @@ void sleepMilliseconds(int milliseconds)
     }
 }
 
-// Blocks until input, a resize or the time-out (never longer than a pending
-// sequence may wait), then reads and decodes what came.
+// Blocks until input, a resize, a signal or the time-out (-1: none; never longer
+// than a pending sequence may wait), then reads and decodes what came.
 void waitForInput(int milliseconds)
 {
     TerminalConsole &t = terminalConsole;
     if (!holdsTerminal()) {
-        if (milliseconds > 0)
-            sleepMilliseconds(milliseconds);
+        // No input can come: a wait without end sleeps a while, so no caller spins.
+        sleepMilliseconds(milliseconds < 0 ? idleWithoutTerminalMilliseconds : milliseconds);
         return;
     }
     int pendingLeft = keyDecoderTimeLeft(t.decoder, sysMilliseconds());
-    if (pendingLeft >= 0 && pendingLeft < milliseconds)
+    if (pendingLeft >= 0 && (milliseconds < 0 || pendingLeft < milliseconds))
         milliseconds = pendingLeft;
     struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {t.wakePipe[0], POLLIN, 0}};
-    int ready = poll(fds, t.wakePipe[0] >= 0 ? 2 : 1, milliseconds < 0 ? 0 : milliseconds);
-    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLIN))
+    int ready = poll(fds, t.wakePipe[0] >= 0 ? 2 : 1, milliseconds);
+    // A hung-up terminal reports POLLHUP or POLLERR, with POLLIN beside them.
+    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
         hangUp();
     if (resizePending || (ready > 0 && (fds[1].revents & POLLIN))) {
         handleResize();
         conFlush();
     }
-    pumpInput();
+    pumpInput(ready > 0 && (fds[0].revents & POLLIN));
 }
 
 CursorWanted cursorWanted()
@@ -387,6 +423,21 @@ void waitKeepingKeys(int milliseconds)
 
 // ---- life of the console -------------------------------------------------------------
 
+void conTakeKeyboard()
+{
+    TerminalConsole &t = terminalConsole;
+    if (t.started || t.keyboardTaken || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        return;
+    if (tcgetattr(STDIN_FILENO, &t.savedTermios) != 0)
+        return;
+    installSignals();
+    struct termios keyboard = rawModeOf(t.savedTermios);
+    keyboard.c_oflag = t.savedTermios.c_oflag;
+    t.keyboardTaken = true;
+    keyboardArmed = 1;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &keyboard);
+}
+
 bool conStart(bool monochrome)
 {
     TerminalConsole &t = terminalConsole;
@@ -394,7 +445,8 @@ bool conStart(bool monochrome)
         return true;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         return false;
-    if (tcgetattr(STDIN_FILENO, &t.savedTermios) != 0)
+    // The termios as found: read now, unless the keyboard was taken before.
+    if (!t.keyboardTaken && tcgetattr(STDIN_FILENO, &t.savedTermios) != 0)
         return false;
     t.rawTermios = rawModeOf(t.savedTermios);
     t.monochrome = monochrome;
@@ -413,6 +465,11 @@ bool conStart(bool monochrome)
 void conEnd()
 {
     TerminalConsole &t = terminalConsole;
+    if (!t.started && t.keyboardTaken) {
+        keyboardArmed = 0;
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &t.savedTermios);
+    }
+    t.keyboardTaken = false;
     if (!t.started)
         return;
     if (!t.handedOver)
@@ -440,8 +497,6 @@ void conTakeBack()
     // Input the child left unread is not meant for us.
     tcflush(STDIN_FILENO, TCIFLUSH);
     keyDecoderDropPending(t.decoder);
-    if (t.tooSmall)
-        showTooSmallNotice();
     conFlush();
 }
 
@@ -481,16 +536,22 @@ void conFlush()
         handleResize();
     if (t.tooSmall)
         return;
-    writeText(buildFlush(t.shows, screenBuffer.cells, cursorWanted(), t.monochrome, t.linuxConsole));
+    BufferChanges changes = cellBufferTakeChanges(screenBuffer);
+    writeText(buildChangedFlush(t.shows, screenBuffer.cells, changes, cursorWanted(), t.monochrome,
+                                t.linuxConsole));
 }
 
+// Idle, the program sleeps until input, a resize or a signal comes, or a begun key
+// sequence's time is up: the design's waiting loops only ask again and again, and
+// nothing changes meanwhile. Only while a mouse button is held does the wait end after
+// `milliseconds`, for the loops that act on a held button (auto-repeat, the clock).
 void conYield(int milliseconds)
 {
     conFlush();
     pumpInput();
     if (inputQueued())
         return;
-    waitForInput(milliseconds);
+    waitForInput(terminalConsole.buttonHeld ? milliseconds : -1);
 }
 
 // ---- screen --------------------------------------------------------------------------------
@@ -560,6 +621,7 @@ void mouClose()
     if (t.mouseOn && holdsTerminal())
         writeAll(mouseOffText, sizeof mouseOffText - 1);
     t.mouseOn = false;
+    t.buttonHeld = false;
     t.mouseEvents.clear();
 }
 
@@ -614,17 +676,26 @@ void sysPause(int milliseconds)
     waitKeepingKeys(milliseconds);
 }
 
+// The bell rings and the program goes on at once: a terminal plays its own bell and
+// cannot play a tone's length, so waiting it out would only hold the user up. A tone
+// asked for while the one before would still be sounding (the two of an alarm, the
+// beeps before and after a quick save) rings no second bell.
 void sysTone(int hertz, int milliseconds)
 {
     TerminalConsole &t = terminalConsole;
     conFlush();
+    uint32_t now = sysMilliseconds();
+    if (t.toneSounding && now - t.toneStarted < static_cast<uint32_t>(t.toneLength))
+        return;
+    t.toneSounding = true;
+    t.toneStarted = now;
+    t.toneLength = milliseconds;
     if (holdsTerminal() && t.linuxConsole) {
         std::string text = "\x1b[10;" + std::to_string(hertz) + "]\x1b[11;" + std::to_string(milliseconds) + "]";
         writeText(text + bell);
     } else if (holdsTerminal() || isatty(STDOUT_FILENO)) {
         writeAll(bell, 1);
     }
-    waitKeepingKeys(milliseconds);
 }
 
 void sysInstallBreakHandler(volatile sig_atomic_t *flag)

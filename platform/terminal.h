@@ -25,6 +25,8 @@ struct TerminalConsole {
     std::deque<MouseEvent> mouseEvents;  // queued mouse events, oldest first
     int pointerRow;                      // pointer position (0-based), as last reported
     int pointerColumn;
+    bool buttonHeld;                     // a button press came and no release after it
+    bool keyboardTaken;                  // conTakeKeyboard set the input raw (savedTermios is set)
     bool started;                        // between conStart and conEnd
     bool handedOver;                     // a child program has the terminal
     bool monochrome;                     // the monochrome rendering is in use
@@ -37,5 +39,8 @@ struct TerminalConsole {
     bool tooSmall;                       // the notice is shown instead of the screen
     int wakePipe[2];                     // written by SIGWINCH to end a wait
     bool signalsInstalled;               // fatal, resize handlers and exit guard in place
+    bool toneSounding;                   // a bell has rung (toneStarted, toneLength are set)
+    uint32_t toneStarted;                // when the last bell rang (sysMilliseconds)
+    int toneLength;                      // the length of the tone it stood for
 };
 extern TerminalConsole terminalConsole;

@@ -25,7 +25,7 @@ bool sameCell(Cell a, Cell b)
 
 bool cellShown(const TerminalShows &shows, int row, int column, Cell cell)
 {
-    return shows.cellsKnown && sameCell(shows.cells[row][column], cell);
+    return shows.cellsKnown && shows.rowKnown[row] && sameCell(shows.cells[row][column], cell);
 }
 
 int digitsOf(int n)
@@ -79,6 +79,99 @@ void appendRow(std::string &out, TerminalShows &shows, const Cell *cells, int ro
         shows.row = column < screenColumns ? row : -1;
         shows.column = column < screenColumns ? column : -1;
     }
+    shows.rowKnown[row] = true;
+}
+
+// ---- repeating a scroll on the terminal ---------------------------------------------
+
+const Cell plainBlank = {' ', 0x07};
+
+// Cells of rows top..bottom that would go again if the terminal's rows were first
+// moved by `lines` (up when positive; 0: not moved). A row the move brings in shows
+// default-colour blanks, which are blanks of attribute 07 only in monochrome.
+int cellsToSend(const TerminalShows &shows, const Cell (*cells)[screenColumns], int top, int bottom, int lines,
+                bool monochrome)
+{
+    int count = 0;
+    for (int row = top; row <= bottom; row++) {
+        int from = row + lines;
+        bool brought = from < top || from > bottom;
+        if ((brought && !monochrome) || (!brought && !shows.rowKnown[from])) {
+            count += screenColumns;
+            continue;
+        }
+        for (int column = 0; column < screenColumns; column++)
+            if (!sameCell(brought ? plainBlank : shows.cells[from][column], cells[row][column]))
+                count++;
+    }
+    return count;
+}
+
+// The bytes of the scroll itself: the region, a move, default colours, one line feed
+// or reverse index a line, and the reset.
+int scrollBytes(int lines)
+{
+    return 24 + 2 * (lines < 0 ? -lines : lines);
+}
+
+// True when repeating the buffer's scroll on the terminal costs less than sending the
+// moved rows again.
+bool scrollPays(const TerminalShows &shows, const Cell (*cells)[screenColumns], const BufferChanges &changes,
+                bool monochrome)
+{
+    int lines = changes.scrollLines;
+    int height = changes.scrollBottom - changes.scrollTop + 1;
+    if (lines == 0 || changes.scrollsDiffer || lines >= height || -lines >= height)
+        return false;
+    int top = changes.scrollTop, bottom = changes.scrollBottom;
+    return cellsToSend(shows, cells, top, bottom, lines, monochrome) + scrollBytes(lines) <
+           cellsToSend(shows, cells, top, bottom, 0, monochrome);
+}
+
+// What the terminal shows after its rows top..bottom moved by `lines`.
+void moveShownRows(TerminalShows &shows, int top, int bottom, int lines, bool monochrome)
+{
+    int height = bottom - top + 1;
+    for (int i = 0; i < height; i++) {
+        int row = lines > 0 ? top + i : bottom - i;
+        int from = row + lines;
+        if (from >= top && from <= bottom) {
+            for (int column = 0; column < screenColumns; column++)
+                shows.cells[row][column] = shows.cells[from][column];
+            shows.rowKnown[row] = shows.rowKnown[from];
+            continue;
+        }
+        for (Cell &cell : shows.cells[row])
+            cell = plainBlank;
+        shows.rowKnown[row] = monochrome;
+    }
+}
+
+// Scrolls rows top..bottom of the terminal by `lines` inside a scroll region, which
+// stays set until appendRegionReset; the cursor is left at the first new row.
+void appendScroll(std::string &out, TerminalShows &shows, const BufferChanges &changes, bool monochrome)
+{
+    int top = changes.scrollTop, bottom = changes.scrollBottom, lines = changes.scrollLines;
+    char region[32];
+    snprintf(region, sizeof region, "\x1b[%d;%dr", top + 1, bottom + 1);
+    out += region;
+    appendMove(out, lines > 0 ? bottom : top, 0);
+    out += "\x1b[0m";
+    for (int i = 0; i < (lines > 0 ? lines : -lines); i++)
+        out += lines > 0 ? "\n" : "\x1bM";
+    moveShownRows(shows, top, bottom, lines, monochrome);
+    shows.attribute = monochrome ? 0x07 : attributeDefault; // in monochrome 07 is the default look
+    shows.row = lines > 0 ? bottom : top;
+    shows.column = 0;
+}
+
+// The region is reset once the cells are sent (absolute moves ignore it meanwhile);
+// the reset leaves the cursor at the top-left.
+void appendRegionReset(std::string &out, TerminalShows &shows)
+{
+    out += "\x1b[r";
+    shows.row = 0;
+    shows.column = 0;
 }
 
 void appendCursor(std::string &out, TerminalShows &shows, const CursorWanted &cursor, bool linuxConsole)
@@ -103,6 +196,56 @@ void appendCursor(std::string &out, TerminalShows &shows, const CursorWanted &cu
     if (!shows.cursorVisible)
         out += showCursor;
     shows.cursorVisible = true;
+}
+
+// The cells and moves of a flush: everything after a clear when nothing is known,
+// else the rows `changes` names, after the scroll when repeating it pays.
+std::string flushBody(TerminalShows &shows, const Cell (*cells)[screenColumns], const BufferChanges &changes,
+                      bool monochrome)
+{
+    std::string body;
+    bool everything = !shows.cellsKnown;
+    bool scrolled = !everything && scrollPays(shows, cells, changes, monochrome);
+    if (everything) {
+        body += clearAll;
+        shows.attribute = -1;
+        shows.row = 0;
+        shows.column = 0;
+    } else if (scrolled) {
+        // The new rows first, from where the scroll left the cursor.
+        appendScroll(body, shows, changes, monochrome);
+        for (int row = 0; row < screenRows; row++)
+            if (!shows.rowKnown[row])
+                appendRow(body, shows, cells[row], row, monochrome);
+    }
+    for (int row = 0; row < screenRows; row++)
+        if (everything || changes.rowChanged[row] || !shows.rowKnown[row])
+            appendRow(body, shows, cells[row], row, monochrome);
+    if (scrolled)
+        appendRegionReset(body, shows);
+    shows.cellsKnown = true;
+    return body;
+}
+
+// The whole flush: a body larger than `unwrappedMax` goes inside synchronized output
+// with the cursor hidden.
+std::string flushText(TerminalShows &shows, const Cell (*cells)[screenColumns], const BufferChanges &changes,
+                      const CursorWanted &cursor, bool monochrome, bool linuxConsole, size_t unwrappedMax)
+{
+    std::string body = flushBody(shows, cells, changes, monochrome);
+    bool wrapped = body.size() > unwrappedMax;
+    std::string out;
+    if (wrapped) {
+        out += syncBegin;
+        if (shows.cursorVisible)
+            out += hideCursor;
+        shows.cursorVisible = false;
+    }
+    out += body;
+    appendCursor(out, shows, cursor, linuxConsole);
+    if (wrapped)
+        out += syncEnd;
+    return out;
 }
 
 } // namespace
@@ -134,6 +277,11 @@ std::string sgrForAttribute(unsigned char attribute, bool monochrome)
 
 std::string sgrForChange(int from, unsigned char to, bool monochrome)
 {
+    if (from == attributeDefault && !monochrome) {
+        // Nothing but the colours to set: no reset first.
+        std::string full = sgrForAttribute(to, false);
+        return "\x1b[" + full.substr(4);
+    }
     if (from < 0 || monochrome)
         return sgrForAttribute(to, monochrome);
     // Only the colour that differs is sent; foreground and background codes each set
@@ -178,29 +326,14 @@ void appendMove(std::string &out, int row, int column)
 std::string buildFlush(TerminalShows &shows, const Cell (*cells)[screenColumns], const CursorWanted &cursor,
                        bool monochrome, bool linuxConsole)
 {
-    std::string body;
-    if (!shows.cellsKnown) {
-        body += clearAll;
-        shows.attribute = -1;
-        shows.row = 0;
-        shows.column = 0;
-    }
-    for (int row = 0; row < screenRows; row++)
-        appendRow(body, shows, cells[row], row, monochrome);
-    shows.cellsKnown = true;
+    return flushText(shows, cells, cellBufferAllChanged(), cursor, monochrome, linuxConsole, 0);
+}
 
-    std::string out;
-    if (!body.empty()) {
-        out += syncBegin;
-        if (shows.cursorVisible)
-            out += hideCursor;
-        shows.cursorVisible = false;
-        out += body;
-    }
-    appendCursor(out, shows, cursor, linuxConsole);
-    if (!body.empty())
-        out += syncEnd;
-    return out;
+std::string buildChangedFlush(TerminalShows &shows, const Cell (*cells)[screenColumns],
+                              const BufferChanges &changes, const CursorWanted &cursor, bool monochrome,
+                              bool linuxConsole)
+{
+    return flushText(shows, cells, changes, cursor, monochrome, linuxConsole, unwrappedFlushMax);
 }
 
 bool terminalLacksColours(const char *term, const char *noColor)

@@ -8,10 +8,20 @@
 // string, a move only where the cursor is not already in place, SGR only when the
 // attribute changes, and the cursor put back as wanted. Glyphs go out as UTF-8 through
 // the code page 437 table, so no control byte of the text ever reaches the terminal.
+//
+// The flush of the terminal backend (buildChangedFlush) looks only at the rows the
+// buffer says changed. When the buffer's scrolls explain the moved rows for less than
+// sending them again, it scrolls the terminal itself: a scroll region over the rows,
+// default colours (so the new rows are plain blanks), line feeds at the region's
+// bottom or reverse index at its top, the region reset; then only the cells that still
+// differ go. A flush small enough to reach the terminal in one piece goes without the
+// synchronized output and the hidden cursor, which only guard against a half-drawn
+// screen being seen.
 #pragma once
 
 #include <string>
 
+#include "platform/cellbuffer.h"
 #include "platform/console.h"
 
 // Cursor shapes as the terminal knows them.
@@ -22,10 +32,16 @@ enum CursorLook : int {
 };
 
 // What the terminal shows, as far as it is known.
+// The attribute in effect once SGR 0 set the terminal's default colours.
+const int attributeDefault = -2;
+
 struct TerminalShows {
     Cell cells[screenRows][screenColumns]; // the cells last sent
     bool cellsKnown;    // false: the next flush clears the screen and sends every cell
-    int attribute;      // the attribute whose SGR is in effect, -1 when not known
+    bool rowKnown[screenRows]; // false: the row shows the default-colour blanks a scroll
+                               // brought in, and all of its cells go again
+    int attribute;      // the attribute whose SGR is in effect, -1 when not known,
+                        // attributeDefault after SGR 0
     int row;            // cursor position, -1 when not known
     int column;
     bool cursorVisible; // as last set (a hidden cursor is assumed when not known)
@@ -44,8 +60,9 @@ struct CursorWanted {
 void forgetTerminalShows(TerminalShows &shows);
 // The SGR sequence of a PC attribute byte.
 std::string sgrForAttribute(unsigned char attribute, bool monochrome);
-// The shortest SGR from attribute `from` (-1: unknown) to `to`: in colour only the
-// foreground or background that differs; the full form otherwise.
+// The shortest SGR from attribute `from` (-1: unknown; attributeDefault: the default
+// colours) to `to`: in colour only the foreground or background that differs, both
+// colours without a reset from the default ones; the full form otherwise.
 std::string sgrForChange(int from, unsigned char to, bool monochrome);
 // The sequence of a cursor shape (DECSCUSR, or the Linux console's own form).
 std::string cursorLookSequence(int look, bool linuxConsole);
@@ -54,9 +71,19 @@ std::string cursorDefaultSequence(bool linuxConsole);
 // Appends an absolute move to a 0-based row and column.
 void appendMove(std::string &out, int row, int column);
 // Builds the one string that brings the terminal from `shows` to `cells` and
-// `cursor`, and records the result in `shows`. Empty when nothing changed.
+// `cursor`, and records the result in `shows`. Empty when nothing changed. Every row
+// is compared, and cells go inside synchronized output with the cursor hidden.
 std::string buildFlush(TerminalShows &shows, const Cell (*cells)[screenColumns], const CursorWanted &cursor,
                        bool monochrome, bool linuxConsole);
+// The largest flush that goes without synchronized output and the hidden cursor: a
+// write this small reaches the terminal in one read, so no half of it is ever shown.
+const size_t unwrappedFlushMax = 512;
+// The same for the rows `changes` names only, repeating its scroll on the terminal
+// where that costs less; a flush of at most unwrappedFlushMax bytes of cells and
+// moves goes unwrapped.
+std::string buildChangedFlush(TerminalShows &shows, const Cell (*cells)[screenColumns],
+                              const BufferChanges &changes, const CursorWanted &cursor, bool monochrome,
+                              bool linuxConsole);
 // True when a terminal of this TERM (or NO_COLOR) shows no colours: TERM unset, dumb,
 // vt100 or vt220, or NO_COLOR set to a non-empty value.
 bool terminalLacksColours(const char *term, const char *noColor);

@@ -1,7 +1,7 @@
 // virtual: the in-memory console backend for tests and benchmarks.
 //
 // The screen is a cell buffer that tests read; keys and mouse events come from
-// scripted queues; the clock is virtual (pauses, waits and tones advance it at once);
+// scripted queues; the clock is virtual (pauses and waits advance it at once);
 // tones and programs run are recorded. Programs are still really run, through the
 // process services, so their effects can be tested.
 #include "platform/virtual.h"
@@ -195,6 +195,10 @@ void virtAdvanceClock(uint32_t milliseconds)
 
 // ---- life of the console -----------------------------------------------------------
 
+void conTakeKeyboard()
+{
+}
+
 bool conStart(bool monochrome)
 {
     virtualConsole.started = true;
@@ -364,10 +368,10 @@ void sysPause(int milliseconds)
         virtualConsole.clock += static_cast<uint32_t>(milliseconds);
 }
 
+// A tone returns at once, as on the terminal: it is only recorded.
 void sysTone(int hertz, int milliseconds)
 {
     virtualConsole.tones.push_back(VirtualTone{hertz, milliseconds});
-    sysPause(milliseconds);
 }
 
 void sysInstallBreakHandler(volatile sig_atomic_t *flag)

@@ -200,12 +200,16 @@ int velmarMain(int argc, char **argv)
     effectiveArgumentCount = parseSwitches(argc, argv);
     if (buildErrorMode)
         editOnlyMode = true;
+    // The break handler and the raw keyboard come before anything is printed: Ctrl+C
+    // typed while the start-up lines show must not end the program, nor Ctrl+S stop
+    // the terminal's output under it.
+    sysInstallBreakHandler(&breakRequested);
+    conTakeKeyboard();
     if (!editOnlyMode) {
         printf("%s.\n%s\n", noticeLine1, noticeLine2);
         fflush(stdout);
         pause(1000);
     }
-    sysInstallBreakHandler(&breakRequested);
     tempDirectory = fileTempDirectory();
     initBlankLine();
     rightColumn = 79;
@@ -234,6 +238,8 @@ int velmarMain(int argc, char **argv)
     if (mouseEnabled)
         mouseEnabled = openMouse(true);
 
+    // A break typed while the start-up lines showed stops nothing later.
+    clearBreak();
     if (effectiveArgumentCount > 1) {
         openNamedFile(argv, argc);
     } else {

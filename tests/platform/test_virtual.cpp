@@ -108,21 +108,21 @@ TEST_F(VirtualFixture, ScriptedKeysAndTypedText)
     EXPECT_EQ(key.charCode, 0);
 }
 
-TEST_F(VirtualFixture, ClockAdvancesByPausesWaitsAndTones)
+TEST_F(VirtualFixture, ClockAdvancesByPausesAndWaitsButNotByTones)
 {
     sysPause(1000);
     EXPECT_EQ(sysMilliseconds(), 1000u);
     sysTone(80, 500);
     sysTone(900, 150);
-    EXPECT_EQ(sysMilliseconds(), 1650u);
+    EXPECT_EQ(sysMilliseconds(), 1000u) << "a tone returns at once";
     ASSERT_EQ(virtualConsole.tones.size(), 2u);
     EXPECT_EQ(virtualConsole.tones[0].hertz, 80);
     EXPECT_EQ(virtualConsole.tones[1].milliseconds, 150);
     conYield(50);
-    EXPECT_EQ(sysMilliseconds(), 1700u) << "an idle wait lasts its time";
+    EXPECT_EQ(sysMilliseconds(), 1050u) << "an idle wait lasts its time";
     pushKeys("<Esc>");
     conYield(50);
-    EXPECT_EQ(sysMilliseconds(), 1700u) << "a waiting key ends the wait at once";
+    EXPECT_EQ(sysMilliseconds(), 1050u) << "a waiting key ends the wait at once";
 }
 
 TEST_F(VirtualFixture, MouseEventsStampedWhenRead)

@@ -1,0 +1,155 @@
+// ptyrun: runs an editor in a pseudo-terminal for the benchmarks.
+#include "bench/support/ptyrun.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+bool ptyStart(PtyProgram &program, const std::vector<std::string> &argv, int rows, int columns,
+              const std::vector<std::string> &environment)
+{
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    program.pid = forkpty(&program.fd, nullptr, nullptr, &size);
+    if (program.pid < 0) {
+        program.pid = 0;
+        return false;
+    }
+    if (program.pid == 0) {
+        setenv("TERM", "xterm-256color", 1);
+        for (const std::string &setting : environment)
+            putenv(strdup(setting.c_str()));
+        std::vector<char *> args;
+        for (const std::string &a : argv)
+            args.push_back(const_cast<char *>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    return true;
+}
+
+long ptyDrain(PtyProgram &program, int quietMs, BenchClock::time_point &lastByte, std::string *out, int limitMs)
+{
+    long total = 0;
+    BenchClock::time_point start = BenchClock::now();
+    char buffer[65536];
+    for (;;) {
+        pollfd p{program.fd, POLLIN, 0};
+        int ready = poll(&p, 1, quietMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return total;
+        ssize_t n = read(program.fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return total;
+        total += n;
+        if (out != nullptr)
+            out->append(buffer, static_cast<size_t>(n));
+        lastByte = BenchClock::now();
+        if (std::chrono::duration_cast<std::chrono::milliseconds>(lastByte - start).count() > limitMs)
+            return total;
+    }
+}
+
+void ptySend(PtyProgram &program, const std::string &keys)
+{
+    ssize_t ignored = write(program.fd, keys.data(), keys.size());
+    (void)ignored;
+}
+
+long ptyPeakKilobytes(const PtyProgram &program)
+{
+    std::ifstream status("/proc/" + std::to_string(program.pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return atol(line.c_str() + 6);
+    return 0;
+}
+
+void ptyStop(PtyProgram &program)
+{
+    if (program.pid <= 0)
+        return;
+    kill(program.pid, SIGKILL);
+    waitpid(program.pid, nullptr, 0);
+    close(program.fd);
+    program.pid = 0;
+}
+
+bool programInstalled(const char *program)
+{
+    std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return system(command.c_str()) == 0;
+}
+
+std::string makeBenchDirectory(const char *name)
+{
+    std::string pattern = std::string("/tmp/velmar-bench-") + name + "-XXXXXX";
+    std::vector<char> text(pattern.begin(), pattern.end());
+    text.push_back('\0');
+    if (mkdtemp(text.data()) == nullptr)
+        return "";
+    return text.data();
+}
+
+void removeBenchDirectory(const std::string &directory)
+{
+    if (directory.empty())
+        return;
+    std::string command = "rm -rf '" + directory + "'";
+    if (system(command.c_str()) != 0)
+        fprintf(stderr, "could not remove %s\n", directory.c_str());
+}
+
+std::string writeWordFile(const std::string &directory, int lines)
+{
+    std::string file = directory + "/big.txt";
+    std::ofstream out(file);
+    const char *words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf",
+                           "hotel", "india", "juliet", "kilo", "lima", "mike", "november"};
+    unsigned seed = 12345;
+    for (int i = 1; i <= lines; i++) {
+        std::string text = std::to_string(i);
+        while (text.size() < 78) {
+            seed = seed * 1103515245u + 12345u;
+            text += ' ';
+            text += words[(seed >> 16) % 14];
+        }
+        text.resize(78);
+        out << text << "\r\n";
+    }
+    return file;
+}
+
+std::vector<std::string> velmarCommand(const std::string &velmar, const std::string &file)
+{
+    return {velmar, file, "-ED"};
+}
+
+std::vector<std::string> nanoCommand(const std::string &file)
+{
+    return {"nano", "--ignorercfiles", file};
+}
+
+std::vector<std::string> vimCommand(const std::string &file)
+{
+    return {"vim", "-u", "NONE", "-i", "NONE", "-N", file};
+}
+
+bool printGoal(const char *name, double measured, const char *relation, double limit, const char *unit)
+{
+    bool met = strcmp(relation, "<=") == 0 ? measured <= limit : measured >= limit;
+    printf("goal %-34s %9.2f %-4s (goal %s %.2f %s)  %s\n", name, measured, unit, relation, limit, unit,
+           met ? "met" : "NOT met");
+    return met;
+}

@@ -1,0 +1,49 @@
+// ptyrun: runs an editor in a pseudo-terminal for the benchmarks and reads what it
+// sends, so that velmar, nano and vim are measured the same way on the same file.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+using BenchClock = std::chrono::steady_clock;
+
+struct PtyProgram {
+    pid_t pid;   // 0 when it did not start
+    int fd;      // the terminal side the program talks to
+};
+
+// Starts argv in a new rows x columns pseudo-terminal with TERM=xterm-256color and the
+// extra environment settings ("NAME=value").
+bool ptyStart(PtyProgram &program, const std::vector<std::string> &argv, int rows = 25, int columns = 80,
+              const std::vector<std::string> &environment = {});
+// Reads what the program sends until it has been quiet for quietMs (or limitMs in all);
+// returns the byte count, appends the bytes to `out` when given and sets lastByte to
+// the time of the last one.
+long ptyDrain(PtyProgram &program, int quietMs, BenchClock::time_point &lastByte, std::string *out = nullptr,
+              int limitMs = 10000);
+void ptySend(PtyProgram &program, const std::string &keys);
+// Peak resident memory of the running program in KiB.
+long ptyPeakKilobytes(const PtyProgram &program);
+// Ends the program (SIGKILL) and closes the terminal.
+void ptyStop(PtyProgram &program);
+
+// True when the program is found on PATH.
+bool programInstalled(const char *program);
+// A scratch directory for a benchmark's files; removed by removeBenchDirectory.
+std::string makeBenchDirectory(const char *name);
+void removeBenchDirectory(const std::string &directory);
+// Writes the benchmarks' file: `lines` lines of 78 characters, every one different
+// all along its length, with CR LF line ends. Returns its path.
+std::string writeWordFile(const std::string &directory, int lines);
+
+// The commands that start each editor on a file, in the same mode for all: velmar
+// edit-only, nano and vim without the user's settings.
+std::vector<std::string> velmarCommand(const std::string &velmar, const std::string &file);
+std::vector<std::string> nanoCommand(const std::string &file);
+std::vector<std::string> vimCommand(const std::string &file);
+
+// One goal line: "goal <name>: <measured> (goal <relation> <limit>) met|NOT met".
+// Every benchmark prints its goals this way, so make bench can list them all.
+bool printGoal(const char *name, double measured, const char *relation, double limit, const char *unit);

@@ -1,0 +1,194 @@
+// The flush of the terminal backend: only the rows the buffer says changed, the
+// buffer's scrolls repeated on the terminal with a scroll region, and small flushes
+// without synchronized output. Each flush is applied to a model of the terminal and
+// must leave it showing what a whole redraw of the same cells shows.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/cellbuffer.h"
+#include "platform/termout.h"
+#include "tests/support/screenmodel.h"
+
+namespace {
+
+int countOf(const std::string &text, const std::string &part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        count++;
+    return count;
+}
+
+// An editing screen in a cell buffer: text rows 3 to 23 (0-based 2 to 22) of
+// attribute 07 with a scroll bar of attribute 20 in the last column, a status row.
+struct ChangedFlush : ::testing::Test {
+    CellBuffer buffer;
+    TerminalShows shows;
+    ScreenModel model;
+    CursorWanted cursor = {22, 5, true, cursorLookUnderline};
+    bool monochrome = false;
+    int written = 0; // text rows written so far, so every row differs
+
+    void SetUp() override
+    {
+        cellBufferReset(buffer);
+        for (int row = 0; row < screenRows; row++)
+            putRow(row);
+        forgetTerminalShows(shows);
+        modelReset(model);
+        flush();
+    }
+    void putText(int row, int column, const std::string &text, unsigned char attr)
+    {
+        cellBufferWriteText(buffer, row, column, reinterpret_cast<const unsigned char *>(text.data()),
+                            static_cast<int>(text.size()), attr);
+    }
+    // Row `row` as the editor would draw it, with a new line of text.
+    void putRow(int row)
+    {
+        if (row == 24) {
+            putText(row, 0, "Current Line: " + std::to_string(written), 0x70);
+            return;
+        }
+        // Every line differs from the others all along, as lines of text do; every
+        // third one is short, so that blanks follow it.
+        std::string text = std::to_string(written);
+        for (int i = 0; i < (written % 3 == 0 ? 8 : 70); i++)
+            text += static_cast<char>('a' + (written * 7 + i * (written % 5 + 1)) % 26);
+        text.resize(79, ' ');
+        written++;
+        putText(row, 0, text, 0x07);
+        putText(row, 79, row == 2 || row == 22 ? "\x18" : "\xB1", 0x20);
+    }
+    std::string flush()
+    {
+        std::string out = buildChangedFlush(shows, buffer.cells, cellBufferTakeChanges(buffer), cursor,
+                                            monochrome, false);
+        modelApply(model, out);
+        return out;
+    }
+    // The model shows what a whole redraw shows, with the region reset and the
+    // cursor where it is wanted.
+    void expectSameAsWholeRedraw(const std::string &out)
+    {
+        TerminalShows fresh;
+        forgetTerminalShows(fresh);
+        ScreenModel whole;
+        modelReset(whole);
+        modelApply(whole, buildFlush(fresh, buffer.cells, cursor, monochrome, false));
+        for (int row = 0; row < modelRows; row++)
+            for (int column = 0; column < modelColumns; column++)
+                ASSERT_TRUE(sameScreenCell(model.cells[row][column], whole.cells[row][column]))
+                    << "row " << row << " column " << column << " after " << out;
+        EXPECT_EQ(model.top, 0) << "the scroll region is reset";
+        EXPECT_EQ(model.bottom, modelRows - 1);
+        EXPECT_EQ(model.row, cursor.row);
+        EXPECT_EQ(model.column, cursor.column);
+    }
+    // What the editor does for a scroll of the text rows: the buffer scrolls, the new
+    // rows and the status row are drawn.
+    void scrollText(int lines)
+    {
+        int count = lines > 0 ? lines : -lines;
+        cellBufferScroll(buffer, 2, 0, 22, 78, count, lines > 0, Cell{' ', 0x07});
+        for (int i = 0; i < count; i++)
+            putRow(lines > 0 ? 22 - i : 2 + i);
+        putRow(24);
+    }
+};
+
+TEST_F(ChangedFlush, ScrollsOfTheTextRowsAreRepeatedOnTheTerminal)
+{
+    struct { int lines; bool monochrome; } cases[] = {
+        {1, false}, {-1, false}, {3, false}, {-2, false}, {1, true}, {-1, true}, {4, true},
+    };
+    for (auto c : cases) {
+        // Each case starts from a whole screen in its own colours, as after a resize.
+        monochrome = c.monochrome;
+        forgetTerminalShows(shows);
+        flush();
+        for (int round = 0; round < 2; round++) {
+            scrollText(c.lines);
+            std::string out = flush();
+            SCOPED_TRACE(testing::Message() << "lines " << c.lines << " monochrome " << c.monochrome);
+            expectSameAsWholeRedraw(out);
+            EXPECT_EQ(countOf(out, "\x1b[3;23r"), 1) << out;
+            EXPECT_EQ(countOf(out, c.lines > 0 ? "\n" : "\x1bM"), c.lines > 0 ? c.lines : -c.lines);
+            int count = c.lines > 0 ? c.lines : -c.lines;
+            EXPECT_LE(out.size(), static_cast<size_t>(100 * count + 110)) << "about a row a line: " << out;
+        }
+    }
+}
+
+TEST_F(ChangedFlush, ScrollsAddUpUntilTheFlush)
+{
+    scrollText(1);
+    scrollText(2);
+    std::string out = flush();
+    expectSameAsWholeRedraw(out);
+    EXPECT_EQ(countOf(out, "\n"), 3) << out;
+    scrollText(2);
+    scrollText(-2);
+    out = flush();
+    expectSameAsWholeRedraw(out);
+    EXPECT_EQ(countOf(out, "\x1b[3;23r"), 0) << "no net move: the new rows go as cells";
+}
+
+TEST_F(ChangedFlush, MovesNoScrollExplainsGoAsCells)
+{
+    struct { int firstTop, firstBottom, firstLeft, firstRight, secondTop, secondBottom; } cases[] = {
+        {5, 10, 30, 40, -1, -1}, // a narrow box: repeating it on whole rows costs more
+        {2, 22, 0, 78, 5, 12},   // two scrolls of other rows
+        {2, 22, 0, 78, 2, 22},   // the same rows twice, but the second blanks them all
+    };
+    for (auto c : cases) {
+        cellBufferScroll(buffer, c.firstTop, c.firstLeft, c.firstBottom, c.firstRight, 1, true, Cell{' ', 0x07});
+        if (c.secondTop >= 0)
+            cellBufferScroll(buffer, c.secondTop, 0, c.secondBottom, 78, c.secondTop == c.firstTop ? 30 : 2,
+                             false, Cell{' ', 0x1F});
+        putRow(24);
+        std::string out = flush();
+        SCOPED_TRACE(testing::Message() << "first scroll of rows " << c.firstTop << " to " << c.firstBottom);
+        expectSameAsWholeRedraw(out);
+        EXPECT_EQ(countOf(out, "r\x1b"), 0) << "no scroll region: " << out;
+    }
+}
+
+TEST_F(ChangedFlush, OnlyChangedRowsGoAndSmallFlushesGoUnwrapped)
+{
+    EXPECT_EQ(flush(), "") << "nothing changed";
+    // A row written again with what it already shows changes nothing on the terminal.
+    Cell same[3];
+    cellBufferRead(buffer, 10, 4, same, 3);
+    cellBufferWriteCells(buffer, 10, 4, same, 3);
+    EXPECT_EQ(flush(), "");
+
+    putText(10, 4, "typed", 0x07);
+    cursor.column = 9;
+    std::string out = flush();
+    expectSameAsWholeRedraw(out);
+    EXPECT_EQ(countOf(out, "\x1b[?2026h"), 0) << "a small flush needs no synchronized output: " << out;
+    EXPECT_EQ(countOf(out, "\x1b[?25l"), 0) << "nor the cursor hidden";
+    EXPECT_LE(out.size(), 30u) << out;
+
+    for (int row = 2; row <= 22; row++)
+        putRow(row);
+    out = flush();
+    expectSameAsWholeRedraw(out);
+    EXPECT_EQ(out.rfind("\x1b[?2026h\x1b[?25l", 0), 0u) << "a page of new text is wrapped";
+    EXPECT_EQ(out.substr(out.size() - 8), "\x1b[?2026l");
+}
+
+TEST_F(ChangedFlush, RowsTheBufferDoesNotNameAreNotCompared)
+{
+    // The flush trusts the buffer's record: a wait with nothing written walks no cells.
+    buffer.cells[12][3] = Cell{'#', 0x07};
+    EXPECT_EQ(flush(), "");
+    putText(12, 50, "!", 0x07);
+    std::string out = flush();
+    expectSameAsWholeRedraw(out);
+}
+
+} // namespace

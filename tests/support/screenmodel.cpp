@@ -1,0 +1,210 @@
+// screenmodel: a small model of an 80 x 25 terminal for the benchmarks.
+#include "tests/support/screenmodel.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+ScreenCell blank()
+{
+    return ScreenCell{" ", 0, 0, 0};
+}
+
+void clearRow(ScreenModel &m, int row)
+{
+    for (ScreenCell &cell : m.cells[row])
+        cell = blank();
+}
+
+void clearAll(ScreenModel &m)
+{
+    for (int row = 0; row < modelRows; row++)
+        clearRow(m, row);
+}
+
+// Line feed: down one row, or the region moves up one at its bottom.
+void lineFeed(ScreenModel &m)
+{
+    if (m.row != m.bottom) {
+        if (m.row < modelRows - 1)
+            m.row++;
+        return;
+    }
+    for (int row = m.top; row < m.bottom; row++)
+        for (int column = 0; column < modelColumns; column++)
+            m.cells[row][column] = m.cells[row + 1][column];
+    clearRow(m, m.bottom);
+}
+
+// Reverse index: up one row, or the region moves down one at its top.
+void reverseIndex(ScreenModel &m)
+{
+    if (m.row != m.top) {
+        if (m.row > 0)
+            m.row--;
+        return;
+    }
+    for (int row = m.bottom; row > m.top; row--)
+        for (int column = 0; column < modelColumns; column++)
+            m.cells[row][column] = m.cells[row - 1][column];
+    clearRow(m, m.top);
+}
+
+void applySgr(ScreenModel &m, const std::vector<int> &parameters)
+{
+    if (parameters.empty()) {
+        m.pen = blank();
+        return;
+    }
+    for (int p : parameters) {
+        if (p == 0)
+            m.pen = blank();
+        else if (p == 1)
+            m.pen.flags |= 1;
+        else if (p == 7)
+            m.pen.flags |= 2;
+        else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97) || p == 39)
+            m.pen.foreground = p == 39 ? 0 : p;
+        else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107) || p == 49)
+            m.pen.background = p == 49 ? 0 : p;
+    }
+}
+
+int parameter(const std::vector<int> &parameters, size_t index, int fallback)
+{
+    return index < parameters.size() && parameters[index] > 0 ? parameters[index] : fallback;
+}
+
+void applyCsi(ScreenModel &m, const std::string &body, char final)
+{
+    if (!body.empty() && (body[0] == '?' || body[0] == '>'))
+        return; // modes: synchronized output, cursor, screens, mouse
+    std::vector<int> parameters;
+    size_t at = 0;
+    while (at < body.size()) {
+        size_t end = body.find(';', at);
+        if (end == std::string::npos)
+            end = body.size();
+        parameters.push_back(atoi(body.substr(at, end - at).c_str()));
+        at = end + 1;
+    }
+    if (final == 'H') {
+        m.row = parameter(parameters, 0, 1) - 1;
+        m.column = parameter(parameters, 1, 1) - 1;
+    } else if (final == 'J' && parameter(parameters, 0, 0) == 2) {
+        clearAll(m);
+    } else if (final == 'm') {
+        applySgr(m, parameters);
+    } else if (final == 'r') {
+        m.top = parameter(parameters, 0, 1) - 1;
+        m.bottom = parameter(parameters, 1, modelRows) - 1;
+        m.row = 0;
+        m.column = 0;
+    }
+}
+
+void putGlyph(ScreenModel &m, const std::string &glyph)
+{
+    if (m.row >= 0 && m.row < modelRows && m.column >= 0 && m.column < modelColumns) {
+        m.cells[m.row][m.column] = m.pen;
+        m.cells[m.row][m.column].glyph = glyph;
+    }
+    if (m.column < modelColumns - 1)
+        m.column++;
+}
+
+size_t utf8Length(unsigned char lead)
+{
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+int digits(int n)
+{
+    return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+}
+
+// An absolute move as the flush writes it (the column left out for the first).
+long moveBytes(int row, int column)
+{
+    return column == 0 ? 3 + digits(row + 1) : 4 + digits(row + 1) + digits(column + 1);
+}
+
+} // namespace
+
+void modelReset(ScreenModel &model)
+{
+    clearAll(model);
+    model.row = 0;
+    model.column = 0;
+    model.top = 0;
+    model.bottom = modelRows - 1;
+    model.pen = blank();
+}
+
+void modelApply(ScreenModel &m, const std::string &bytes)
+{
+    size_t i = 0;
+    while (i < bytes.size()) {
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            size_t j = i + 2;
+            while (j < bytes.size() && (bytes[j] < 0x40 || bytes[j] > 0x7E))
+                j++;
+            if (j < bytes.size())
+                applyCsi(m, bytes.substr(i + 2, j - i - 2), bytes[j]);
+            i = j + 1;
+        } else if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == 'M') {
+            reverseIndex(m);
+            i += 2;
+        } else if (b == 0x1b) {
+            i += 2;
+        } else if (b == '\n') {
+            lineFeed(m);
+            i++;
+        } else if (b == '\r') {
+            m.column = 0;
+            i++;
+        } else if (b < 0x20) {
+            i++;
+        } else {
+            size_t length = utf8Length(b);
+            putGlyph(m, bytes.substr(i, length));
+            i += length;
+        }
+    }
+}
+
+bool sameScreenCell(const ScreenCell &a, const ScreenCell &b)
+{
+    return a.glyph == b.glyph && a.foreground == b.foreground && a.background == b.background &&
+           a.flags == b.flags;
+}
+
+long leastFlushBytes(const ScreenModel &before, const ScreenModel &after)
+{
+    long total = 0;
+    int row = before.row, column = before.column;
+    for (int r = 0; r < modelRows; r++) {
+        for (int c = 0; c < modelColumns; c++) {
+            if (sameScreenCell(before.cells[r][c], after.cells[r][c]))
+                continue;
+            if (r != row || c != column) {
+                long move = moveBytes(r, c);
+                if (r == row && c > column) {
+                    long gap = 0;
+                    for (int g = column; g < c; g++)
+                        gap += static_cast<long>(after.cells[r][g].glyph.size());
+                    move = gap < move ? gap : move;
+                }
+                total += move;
+            }
+            total += static_cast<long>(after.cells[r][c].glyph.size());
+            row = r;
+            column = c + 1;
+        }
+    }
+    if (row != after.row || column != after.column)
+        total += moveBytes(after.row, after.column);
+    return total;
+}
