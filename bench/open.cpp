@@ -28,7 +28,10 @@ struct Result {
 };
 
 const int pages = 50;
-const int characters = 50;
+// Characters typed at the start of a 78-character line: two keep it within the right
+// margin of 80, so the figure is the cost of a typed character and not of word wrap,
+// which nano and vim do not do.
+const int characters = 2;
 
 // PgDn fifty times; with a model, the least each one could have sent is summed too.
 void pageDown(PtyProgram &program, Result &r, ScreenModel *model)
