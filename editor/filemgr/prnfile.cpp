@@ -144,6 +144,8 @@ void printLine(const char *text, int length)
 
 bool printFile(const std::string &name)
 {
+    // Cleared first: a Ctrl+C pressed from here on stops this job.
+    clearBreak();
     FILE *file = openToPrint(name);
     if (file == nullptr) {
         showMessage(errFileNotFound);
@@ -154,7 +156,6 @@ bool printFile(const std::string &name)
         showMessageText(printerNotReadyText);
         return false;
     }
-    clearBreak();
     showPrinting(name);
     printText(file);
     if (!topOfPage) {
