@@ -30,14 +30,19 @@ struct RunAndPrint : ::testing::Test {
         pid = tmuxProgramPid(session, "velmar");
         ASSERT_GT(pid, 0);
     }
+    // Run > OS Command, up to its prompt.
+    void runCommand()
+    {
+        ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-r"));
+        ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-o"));
+        ASSERT_TRUE(tmuxWaitFor(session, "Enter Operating System Command:")) << tmuxCapture(session);
+    }
 };
 
 TEST_F(RunAndPrint, AnOsCommandShowsItsOutputOnTheNormalScreenAndTheFileManagerComesBack)
 {
     start({});
-    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-r"));
-    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-o"));
-    ASSERT_TRUE(tmuxWaitFor(session, "Enter Operating System Command:")) << tmuxCapture(session);
+    runCommand();
     tmuxSendKeys(session, "echo child-started; read answer; echo got-$answer > got.txt", true);
     tmuxSendKeys(session, "Enter");
     ASSERT_TRUE(tmuxWaitFor(session, "child-started")) << tmuxCapture(session);
@@ -65,9 +70,7 @@ TEST_F(RunAndPrint, AnOsCommandShowsItsOutputOnTheNormalScreenAndTheFileManagerC
 TEST_F(RunAndPrint, KeysTypedForAChildThatReadsNothingNeverReachTheFileManager)
 {
     start({});
-    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-r"));
-    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-o"));
-    ASSERT_TRUE(tmuxWaitFor(session, "Enter Operating System Command:")) << tmuxCapture(session);
+    runCommand();
     tmuxSendKeys(session, "echo child-started; while [ ! -e go ]; do sleep 0.05; done", true);
     tmuxSendKeys(session, "Enter");
     ASSERT_TRUE(tmuxWaitFor(session, "child-started")) << tmuxCapture(session);
