@@ -64,7 +64,10 @@ bool conStart(bool monochrome);
 // shown and its shape reset, autowrap on, termios restored). Safe to call twice.
 void conEnd();
 // Hands the terminal to a child program and takes it back afterwards (input left by
-// the child is thrown away, the whole buffer is sent again).
+// the child is thrown away, the whole buffer is sent again). The calls nest: only the
+// outermost pair gives the terminal away and takes it back, so a caller can keep the
+// terminal handed over around a child and a wait for a key under its output (kbdWait
+// then reads one key from the terminal as the child left it).
 void conHandOver();
 void conTakeBack();
 // Runs a program found by the command search (see process.h) on the terminal: hands

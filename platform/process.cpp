@@ -285,7 +285,7 @@ std::string procQuoteForShell(const std::string &text)
 // misses a child that has just been started.
 static volatile sig_atomic_t groupChild = 0;
 
-// The handles and signal state of a child: the setup's handles 0 and 1, its own
+// The handles and signal state of a child: the setup's handles 0, 1 and 2, its own
 // process group when asked, caught signals back to their default action, an empty
 // signal mask.
 static void prepareChild(posix_spawn_file_actions_t &actions, posix_spawnattr_t &attributes,
@@ -296,6 +296,8 @@ static void prepareChild(posix_spawn_file_actions_t &actions, posix_spawnattr_t 
         posix_spawn_file_actions_adddup2(&actions, setup.stdinFd, STDIN_FILENO);
     if (setup.stdoutFd >= 0 && setup.stdoutFd != STDOUT_FILENO)
         posix_spawn_file_actions_adddup2(&actions, setup.stdoutFd, STDOUT_FILENO);
+    if (setup.stderrFd >= 0 && setup.stderrFd != STDERR_FILENO)
+        posix_spawn_file_actions_adddup2(&actions, setup.stderrFd, STDERR_FILENO);
 
     posix_spawnattr_init(&attributes);
     static const int resetSignals[] = {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGCHLD,
@@ -446,11 +448,11 @@ static std::string processorPath()
     return "/bin/sh";
 }
 
-int procRunCommandWithInput(const std::string &commandLine, int stdinFd, int stdoutFd)
+int procRunCommandWithInput(const std::string &commandLine, int stdinFd, int stdoutFd, int stderrFd)
 {
     std::string processor = processorPath();
     std::vector<std::string> argv = {processor, "-c", commandLine};
-    int child = spawnChild(processor, argv, ChildSetup {stdinFd, stdoutFd, false});
+    int child = spawnChild(processor, argv, ChildSetup {stdinFd, stdoutFd, false, stderrFd});
     if (child < 0)
         reportNotFound(processor);
     return procWait(child).status;

@@ -28,13 +28,15 @@ std::string procQuoteArgument(const std::string &argument);
 std::string procQuoteAlways(const std::string &argument);
 // Quotes a text for /bin/sh (single quotes), so it is always one word, never expanded.
 std::string procQuoteForShell(const std::string &text);
-// How procStart starts a child: `stdinFd` and `stdoutFd` (each when >= 0, else the
-// handle is inherited) become its handles 0 and 1; with `ownGroup` it leads a process
-// group of its own, so that it and everything it starts can be stopped together.
+// How procStart starts a child: `stdinFd`, `stdoutFd` and `stderrFd` (each when >= 0,
+// else the handle is inherited) become its handles 0, 1 and 2; with `ownGroup` it
+// leads a process group of its own, so that it and everything it starts can be
+// stopped together.
 struct ChildSetup {
     int stdinFd;
     int stdoutFd;
     bool ownGroup;
+    int stderrFd = -1;
 };
 // How a child ended.
 struct ChildEnd {
@@ -64,9 +66,10 @@ void procStopGroupChild(int signal, int graceMs);
 // the line; result as procRunAndWait. A COMSPEC or SHELL that cannot be found gives
 // way to the next choice.
 int procRunCommand(const std::string &commandLine, int stdoutFd);
-// As procRunCommand, with `stdinFd` (when >= 0) as the child's handle 0 too, for
-// commands that read what the caller has prepared (a print command reading the text).
-int procRunCommandWithInput(const std::string &commandLine, int stdinFd, int stdoutFd);
+// As procRunCommand, with `stdinFd` (when >= 0) as the child's handle 0 and
+// `stderrFd` (when >= 0) as its handle 2 too, for commands that read what the caller
+// has prepared (a print command reading the text).
+int procRunCommandWithInput(const std::string &commandLine, int stdinFd, int stdoutFd, int stderrFd = -1);
 // The shell for an interactive shell: SHELL, else "/bin/sh".
 std::string procShellPath();
 // Opens /dev/null on each of the standard handles 0, 1 and 2 that is closed, so that

@@ -462,6 +462,11 @@ bool conStart(bool monochrome)
     return true;
 }
 
+// Hand-overs nest: a child run inside an explicit hand-over (a command and the key
+// awaited under its output) leaves the terminal with the children until the outer
+// conTakeBack.
+static int handOverDepth = 0;
+
 void conEnd()
 {
     TerminalConsole &t = terminalConsole;
@@ -476,12 +481,15 @@ void conEnd()
         giveTerminal();
     t.started = false;
     t.handedOver = false;
+    handOverDepth = 0;
 }
 
 void conHandOver()
 {
     TerminalConsole &t = terminalConsole;
-    if (!holdsTerminal())
+    if (!t.started)
+        return;
+    if (handOverDepth++ > 0)
         return;
     giveTerminal();
     t.handedOver = true;
@@ -490,7 +498,7 @@ void conHandOver()
 void conTakeBack()
 {
     TerminalConsole &t = terminalConsole;
-    if (!t.started || !t.handedOver)
+    if (!t.started || handOverDepth == 0 || --handOverDepth > 0)
         return;
     t.handedOver = false;
     takeTerminal();
@@ -590,8 +598,34 @@ bool kbdRead(KeyEvent &key)
     return true;
 }
 
+// While the terminal is handed over (a wait under a child's output): one keystroke
+// read from the terminal in the mode the child left it, with canonical input, echo
+// and signals off for the read. Keys typed before the wait began were meant for the
+// child and are thrown away; the rest of a key sequence goes at conTakeBack.
+static bool readHandedOverKey(KeyEvent &key)
+{
+    struct termios before;
+    if (!terminalConsole.handedOver || tcgetattr(STDIN_FILENO, &before) != 0)
+        return false;
+    struct termios single = before;
+    single.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
+    single.c_cc[VMIN] = 1;
+    single.c_cc[VTIME] = 0;
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    tcsetattr(STDIN_FILENO, TCSANOW, &single);
+    unsigned char byte = 0;
+    ssize_t count;
+    while ((count = read(STDIN_FILENO, &byte, 1)) < 0 && errno == EINTR) {
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &before);
+    key = KeyEvent{0, byte};
+    return count == 1;
+}
+
 void kbdWait(KeyEvent &key)
 {
+    if (readHandedOverKey(key))
+        return;
     // Without the terminal no key can come: Esc, the key that backs out of anything.
     if (!holdsTerminal()) {
         key = KeyEvent{scanEsc, charEscape};

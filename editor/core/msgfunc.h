@@ -70,6 +70,10 @@ enum PromptNumber : int {
     promptCount = 28,
 };
 
+// Shown (with showMessageText) when the printer cannot be opened or does not take a
+// whole job; it stands outside the numbered table, whose numbers are fixed.
+const char printerNotReadyText[] = "Printer Not Ready";
+
 // The table holds the errors first, then the prompts (message number = prompt
 // number + firstPromptMessage).
 const int firstPromptMessage = errorCount;

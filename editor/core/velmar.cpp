@@ -14,6 +14,8 @@
 #include "editor/core/video.h"
 #include "editor/filemgr/dirlist.h"
 #include "editor/filemgr/menucont.h"
+#include "editor/filemgr/prnfile.h"
+#include "editor/filemgr/runprog.h"
 #include "editor/filemgr/scrfunc.h"
 #include "editor/ui/pulldown.h"
 #include "platform/files.h"
@@ -111,11 +113,15 @@ void runTopLevelLoop()
             break;
         // The handler of the pull-down the command came from.
         switch (activeMenu) {
+        case scanR: // " Run "
+            runCommandHandler(command);
+            break;
+        case scanP: // " Print "
+            printCommand(command);
+            break;
         case scanF: // " File "
         case scanE: // " Erase "
-        case scanR: // " Run "
         case scanD: // " Directory "
-        case scanP: // " Print "
         default:
             (void)command;
             break;

@@ -242,6 +242,12 @@ TEST_F(ProcessTest, CommandProcessor)
     close(in);
     close(fd);
     EXPECT_EQ(readText("copy.txt"), "line one\nline two\n");
+
+    // Handle 2 can go elsewhere too (a print command's messages off the screen).
+    fd = open("err.txt", O_CREAT | O_TRUNC | O_WRONLY, 0644);
+    EXPECT_EQ(procRunCommandWithInput("echo out; echo err >&2", -1, fd, fd), 0);
+    close(fd);
+    EXPECT_EQ(readText("err.txt"), "out\nerr\n");
 }
 
 } // namespace

@@ -1,0 +1,198 @@
+// runprog: running the selected program, an operating-system command or the shell
+// from the file manager, the two services that start every child, the wait for a key
+// under a child's output, and the mouse hand-over around a child.
+#include "editor/filemgr/runprog.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "editor/core/kbdmou.h"
+#include "editor/core/msgfunc.h"
+#include "editor/core/video.h"
+#include "editor/filemgr/dirlist.h"
+#include "editor/filemgr/scrfunc.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/keycodes.h"
+#include "platform/process.h"
+#include "platform/system.h"
+
+int suspendedPointerRow = 1;
+int suspendedPointerColumn = 1;
+bool mouseWasEnabled = false;
+
+namespace {
+
+const char hitAnyKeyText[] = "\nHit any key to continue...";
+
+bool isExecutableFile(const std::string &name)
+{
+    struct stat status;
+    return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+}
+
+// A typed text as this system's programs read it: the code page 437 bytes of
+// characters typed outside ASCII become their UTF-8.
+std::string typedText(const char *text)
+{
+    std::string out;
+    for (const char *p = text; *p != '\0'; p++) {
+        unsigned char byte = static_cast<unsigned char>(*p);
+        if (byte < 0x80)
+            out += *p;
+        else
+            out += cp437Utf8(byte);
+    }
+    return out;
+}
+
+// The terminal goes to the child on a cleared normal screen; `heading` (when not
+// null) stands on its first row, the child's output below it.
+void handOverCleared(const char *heading)
+{
+    conHandOver();
+    sysClearConsole();
+    printf("%s\n", heading != nullptr ? heading : "");
+    fflush(stdout);
+}
+
+// After a child: the terminal and the mouse come back, and with them the whole
+// file-manager screen (the list read again, so the child's files show).
+void takeBackAndRedraw()
+{
+    conTakeBack();
+    resumeMouse();
+    drawManagerScreen();
+}
+
+} // namespace
+
+bool programToStart(const std::string &name, std::string &program)
+{
+    std::string upper = fileUpperName(name);
+    if (upper.find(".EXE") != std::string::npos || upper.find(".COM") != std::string::npos) {
+        // Only the listed directory is searched: a name must never start a program of
+        // the same name found elsewhere on PATH.
+        program = "./" + name.substr(0, name.find('.'));
+        return true;
+    }
+    if (!isExecutableFile(name))
+        return false;
+    program = "./" + name;
+    return true;
+}
+
+void runProgram(bool askParameters)
+{
+    if (directoryList.listCount <= 0)
+        return;
+    std::string program;
+    if (!programToStart(entryName(directoryList.listSelection), program))
+        return;
+    char parameters[commandFieldLength + 1] = "";
+    if (askParameters && !askText(promptProgramParameters, parameters, commandFieldLength))
+        return;
+    clearScreen();
+    placeCursor(1, 1);
+    hidePointer();
+    suspendMouse();
+    handOverCleared(nullptr);
+    runAndWait(program.c_str(), typedText(parameters).c_str());
+    waitAnyKey();
+    takeBackAndRedraw();
+}
+
+void runOsCommand()
+{
+    char command[commandFieldLength + 1] = "";
+    if (!askText(promptSystemCommand, command, commandFieldLength))
+        return;
+    suspendMouse();
+    clearScreen();
+    writeText(command, colours.textColour, 1, 1);
+    placeCursor(2, 1);
+    std::string line = typedText(command);
+    handOverCleared(line.c_str());
+    runThroughProcessor(line.c_str());
+    waitAnyKey();
+    takeBackAndRedraw();
+}
+
+void runShell()
+{
+    suspendMouse();
+    clearScreen();
+    placeCursor(2, 1);
+    handOverCleared(nullptr);
+    runAndWait(procShellPath().c_str(), "");
+    takeBackAndRedraw();
+}
+
+int runAndWait(const char *program, const char *arguments)
+{
+    return conRunProgram(program, arguments);
+}
+
+int runThroughProcessor(const char *commandLine)
+{
+    return conRunCommand(commandLine);
+}
+
+void waitAnyKey()
+{
+    fputs(hitAnyKeyText, stdout);
+    fflush(stdout);
+    KeyEvent key;
+    if (!mouseEnabled) {
+        waitKey(key);
+        return;
+    }
+    if (waitKeyOrPress(key)) {
+        leftPressed = false;
+        rightPressed = false;
+        flushMouse();
+    }
+}
+
+void suspendMouse()
+{
+    if (!mouseEnabled)
+        return;
+    getPointer(suspendedPointerRow, suspendedPointerColumn);
+    mouseWasEnabled = true;
+    closeMouse();
+    mouseEnabled = false;
+}
+
+void resumeMouse()
+{
+    if (!mouseWasEnabled)
+        return;
+    mouseWasEnabled = false;
+    mouseEnabled = openMouse(true);
+    if (mouseEnabled)
+        setPointer(suspendedPointerRow, suspendedPointerColumn);
+}
+
+void runCommandHandler(int code)
+{
+    switch (code) {
+    case scanP: // "Program"
+        if (directoryList.directoryMode)
+            showMessage(errFileListNotSelected);
+        else
+            runProgram(true);
+        break;
+    case scanC: // "OS Command"
+        runOsCommand();
+        break;
+    case scanS: // "OS/2 Shell"
+        runShell();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,115 @@
+// The Run and Print pull-downs in a real terminal: an operating-system command runs
+// on the normal screen with its output and "Hit any key to continue..." under it,
+// keys typed for the command never reach the file manager, which comes back after
+// the key; and a file printed to a printer file (LPT1 a path) has the page layout's
+// bytes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/tmuxharness.h"
+
+namespace {
+
+const std::string velmar = std::string(VELMAR_BIN_DIR) + "/velmar";
+
+struct RunAndPrint : ::testing::Test {
+    TmuxSession session{};
+    std::string directory;
+    int pid = 0;
+    void SetUp() override { directory = makeTestDirectory("velmar-e2e-run"); }
+    void TearDown() override
+    {
+        tmuxStop(session);
+        removeTestDirectory(directory);
+    }
+    void start(const std::vector<std::string> &environment)
+    {
+        ASSERT_TRUE(tmuxStart(session, velmar + " -m", environment, directory));
+        ASSERT_TRUE(tmuxWaitFor(session, "Current File:", 8000)) << tmuxCapture(session);
+        pid = tmuxProgramPid(session, "velmar");
+        ASSERT_GT(pid, 0);
+    }
+    // Run > OS Command, up to its prompt.
+    void runCommand()
+    {
+        ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-r"));
+        ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-o"));
+        ASSERT_TRUE(tmuxWaitFor(session, "Enter Operating System Command:")) << tmuxCapture(session);
+    }
+};
+
+TEST_F(RunAndPrint, AnOsCommandShowsItsOutputOnTheNormalScreenAndTheFileManagerComesBack)
+{
+    start({});
+    runCommand();
+    tmuxSendKeys(session, "echo child-started; read answer; echo got-$answer > got.txt", true);
+    tmuxSendKeys(session, "Enter");
+    ASSERT_TRUE(tmuxWaitFor(session, "child-started")) << tmuxCapture(session);
+    EXPECT_EQ(tmuxQuery(session, "#{alternate_on}"), "0") << "the child has the normal screen";
+    // The command's own line in a cooked terminal (echo, line editing), then keys
+    // typed for it that it leaves unread: an Esc that would end the file manager.
+    tmuxSendKeys(session, "yes", true);
+    tmuxSendKeys(session, "Enter");
+    ASSERT_TRUE(tmuxWaitFor(session, "Hit any key to continue...")) << tmuxCapture(session);
+    std::string screen = tmuxCapture(session);
+    EXPECT_NE(screen.find("echo child-started"), std::string::npos) << "the command text stands above its output\n" << screen;
+    EXPECT_NE(screen.find("yes"), std::string::npos) << "echoed for the child\n" << screen;
+    EXPECT_EQ(readFileBytes(directory + "/got.txt"), "got-yes\n");
+    EXPECT_EQ(screen.find("Current File:"), std::string::npos) << screen;
+
+    tmuxSendKeys(session, "x");
+    ASSERT_TRUE(tmuxWaitFor(session, "Current File:")) << tmuxCapture(session);
+    EXPECT_EQ(tmuxQuery(session, "#{alternate_on}"), "1");
+    EXPECT_NE(tmuxCapture(session).find("got      txt"), std::string::npos) << "the list is read again\n" << tmuxCapture(session);
+    EXPECT_TRUE(tmuxSendKeysRead(session, pid, "Down")) << "the file manager runs on\n" << tmuxCapture(session);
+    tmuxSendKeys(session, "Escape");
+    EXPECT_EQ(tmuxWaitExit(session), 0);
+}
+
+TEST_F(RunAndPrint, KeysTypedForAChildThatReadsNothingNeverReachTheFileManager)
+{
+    start({});
+    runCommand();
+    tmuxSendKeys(session, "echo child-started; while [ ! -e go ]; do sleep 0.05; done", true);
+    tmuxSendKeys(session, "Enter");
+    ASSERT_TRUE(tmuxWaitFor(session, "child-started")) << tmuxCapture(session);
+    // Esc would end the file manager, "x" would answer the wait for a key.
+    tmuxSendKeys(session, "Escape");
+    tmuxSendKeys(session, "x");
+    writeFileBytes(directory + "/go", "");
+    ASSERT_TRUE(tmuxWaitFor(session, "Hit any key to continue...")) << tmuxCapture(session);
+    EXPECT_TRUE(tmuxProgramRunning(pid));
+    EXPECT_EQ(tmuxQuery(session, "#{alternate_on}"), "0") << "still waiting for its own key\n" << tmuxCapture(session);
+    tmuxSendKeys(session, "y");
+    ASSERT_TRUE(tmuxWaitFor(session, "Current File:")) << tmuxCapture(session);
+    EXPECT_TRUE(tmuxSendKeysRead(session, pid, "Down")) << "the file manager runs on\n" << tmuxCapture(session);
+    tmuxSendKeys(session, "Escape");
+    EXPECT_EQ(tmuxWaitExit(session), 0);
+}
+
+TEST_F(RunAndPrint, AFileOf57LinesWithTabsPrintedToAPrinterFile)
+{
+    std::string file, page1;
+    for (int i = 1; i <= 57; i++)
+        file += "\tline\t" + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 56; i++)
+        page1 += "\t        line    " + std::to_string(i) + "\n";
+    writeFileBytes(directory + "/report.txt", file);
+    std::string printer = directory + "/spool.prn";
+    start({"LPT1=" + printer});
+    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-p"));
+    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-f"));
+    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "Down")) << tmuxCapture(session);
+    const std::string margin = "\n\n\n\n";
+    const std::string job = margin + page1 + "\f" + margin + "\t        line    57\n\f";
+    EXPECT_EQ(readFileBytes(printer), job);
+    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-p"));
+    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-t"));
+    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "Down"));
+    EXPECT_EQ(readFileBytes(printer), job + "\f") << "Top of Form adds one form feed";
+    tmuxSendKeys(session, "Escape");
+    EXPECT_EQ(tmuxWaitExit(session), 0);
+}
+
+} // namespace
