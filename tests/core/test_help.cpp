@@ -398,3 +398,73 @@ TEST(HelpText, TheKeysWithoutATopicReallyHaveNoCommand)
 }
 
 } // namespace
+
+namespace {
+
+// ---- the help compiler ------------------------------------------------------------------
+
+std::string repeated(const std::string &piece, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; i++)
+        text += piece;
+    return text;
+}
+
+// Runs tools/helpc on a text; true when it wrote the file.
+bool compileHelp(const std::string &directory, const std::string &text)
+{
+    writeFile(directory + "/help.txt", text);
+    std::string command = std::string(VELMAR_BIN_DIR) + "/helpc " + directory + "/help.txt " + directory +
+                          "/Velmar.Hlp 2>/dev/null";
+    return system(command.c_str()) == 0;
+}
+
+TEST(HelpCompiler, RefusesWhatTheViewerCouldNotShowWhole)
+{
+    std::string directory = makeTestDirectory("velmar-helpc");
+    std::string wide(helpWindowWidth + 1, 'w');
+    struct Case {
+        const char *what;
+        std::string text;
+    } cases[] = {
+        {"a line wider than the window", "@10 F1 | Find\n" + wide + "\n"},
+        {"a key name of 10 characters", "@10 Shift+F10x | T\ntext\n"},
+        {"a title of 20 characters", "@10 F1 | 12345678901234567890\ntext\n"},
+        {"an entry given twice", "@10 F1 | A\ntext\n@10 F1 | B\ntext\n"},
+        {"an entry outside the index", "@100 F1 | A\ntext\n"},
+        {"text under a key without a command", "@49 Alt+F10\ntext\n"},
+        {"a topic without text", "@10 F1 | Find\n\n"},
+        {"a topic of 221 lines", "@10 F1 | Find\n" + repeated("l\n", helpMaxLines + 1)},
+    };
+    for (const Case &c : cases)
+        EXPECT_FALSE(compileHelp(directory, c.text)) << c.what;
+    removeTestDirectory(directory);
+}
+
+TEST(HelpCompiler, WritesTheIndexAndTheLinesTheViewerReads)
+{
+    std::string directory = makeTestDirectory("velmar-helpc");
+    std::string text = "# comment\n@49 Alt+F10\n@10 F1 | Find\r\n" + std::string(helpWindowWidth, 'a') + "\n";
+    for (int i = 2; i <= 11; i++)
+        text += "line " + std::to_string(i) + "\n";
+    ASSERT_TRUE(compileHelp(directory, text + "\n\n"));
+    std::ifstream in(directory + "/Velmar.Hlp", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::string file = bytes.str();
+    ASSERT_GE(file.size(), static_cast<size_t>(helpIndexSize));
+    const unsigned char *index = reinterpret_cast<const unsigned char *>(file.data());
+    HelpEntry f1 = helpEntryAt(index, 10), unused = helpEntryAt(index, 49);
+    EXPECT_STREQ(f1.keyName, "F1");
+    EXPECT_STREQ(f1.topicTitle, "Find");
+    EXPECT_EQ(f1.textLines, 11); // the blank lines at the end dropped
+    EXPECT_EQ(f1.lastTopicPage, 1);
+    EXPECT_EQ(file.substr(f1.textOffset, helpWindowWidth + 8), std::string(helpWindowWidth, 'a') + "\nline 2\n");
+    EXPECT_STREQ(unused.keyName, "Alt+F10");
+    EXPECT_EQ(unused.textLines, 0);
+    EXPECT_EQ(helpEntryAt(index, 11).keyName[0], '\0');
+    removeTestDirectory(directory);
+}
+
+} // namespace
