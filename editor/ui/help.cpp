@@ -309,8 +309,12 @@ void showHelpPage(int page)
 {
     fillArea(12, 12, 21, 68, colours.promptColour);
     for (int i = 0; i < helpPageLines; i++) {
+        // A line is cut to the window, so the inner frame at column 69 stays.
+        const char *line = helpStorage->lines[page * helpPageLines + i];
         char text[helpWindowWidth + 1];
-        snprintf(text, sizeof text, "%s", helpStorage->lines[page * helpPageLines + i]);
+        size_t length = strnlen(line, helpWindowWidth);
+        memcpy(text, line, length);
+        text[length] = '\0';
         writeText(text, colours.promptColour, 12 + i, 12);
     }
 }
