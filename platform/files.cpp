@@ -490,6 +490,24 @@ std::vector<std::string> filePathDirectories()
     return directories;
 }
 
+std::vector<std::string> fileSearchDirectories()
+{
+    std::vector<std::string> directories = {fileEditorDirectory(), dirCurrent()};
+    for (const std::string &directory : filePathDirectories())
+        directories.push_back(directory);
+    return directories;
+}
+
+std::vector<std::string> fileDataDirectories()
+{
+    std::string program = fileProgramDirectory();
+    if (program.empty())
+        return {};
+    // The program's directory ends with "/"; its parent is what precedes that.
+    std::string parent = program.substr(0, program.rfind('/', program.size() - 2) + 1);
+    return {parent + "share/velmar/", program + "share/velmar/"};
+}
+
 std::string fileJoinPath(const std::string &directory, const std::string &name)
 {
     if (directory.empty())

@@ -142,5 +142,13 @@ std::string fileProgramDirectory();
 std::string fileSystemName(const std::string &name);
 // The directories of PATH in order (":"-separated, empty entries left out).
 std::vector<std::string> filePathDirectories();
+// Where profiles and the help file are looked for, in order: the editor directory,
+// the current directory, then the PATH directories.
+std::vector<std::string> fileSearchDirectories();
+// The installed data directories of the program, in order: "share/velmar/" beside
+// the program's own directory (PREFIX/bin/velmar gives PREFIX/share/velmar/), then
+// "share/velmar/" inside it (the build tree: out/velmar gives out/share/velmar/).
+// Empty when the program's directory cannot be told.
+std::vector<std::string> fileDataDirectories();
 // `directory` joined with `name` by exactly one "/" ("" directory gives `name`).
 std::string fileJoinPath(const std::string &directory, const std::string &name);

@@ -67,13 +67,7 @@ const char *profileFor(const std::string &name)
 
 bool findFile(const std::string &name, std::string &path)
 {
-    path = fileJoinPath(fileEditorDirectory(), name);
-    if (fileExists(path))
-        return true;
-    path = fileJoinPath(dirCurrent(), name);
-    if (fileExists(path))
-        return true;
-    for (const std::string &directory : filePathDirectories()) {
+    for (const std::string &directory : fileSearchDirectories()) {
         path = fileJoinPath(directory, name);
         if (fileExists(path))
             return true;

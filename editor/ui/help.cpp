@@ -1,6 +1,335 @@
-// help: the help viewer; it comes with the help file.
+// help: the help viewer (Ctrl+H): the search for "Velmar.Hlp", the key dialog, the
+// topic box with its pages and the notice for a key without a command. The viewer is
+// modal: it owns the keyboard, the mouse and the cells it covers until it ends, and
+// gives every cell back. A damaged or short help file is read only as far as it goes
+// and never past the buffers.
 #include "editor/ui/help.h"
+
+#include <cstring>
+#include <new>
+
+#include "editor/core/kbdmou.h"
+#include "editor/core/msgfunc.h"
+#include "editor/core/pntrfunc.h"
+#include "editor/editing/disped.h"
+#include "platform/files.h"
+#include "platform/keycodes.h"
+
+std::string helpPath;
+bool helpFound = false;
+HelpStorage *helpStorage = nullptr;
+FILE *helpFile = nullptr;
+
+namespace {
+
+// The key dialog covers rows 12 to 17, columns 27 to 52; the notice rows 15 to 19,
+// columns 23 to 57; the topic box rows 9 to 24, columns 10 to 70.
+SavedArea dialogCells;
+SavedArea noticeCells;
+
+// What a wait in the viewer gave: a key, or a mouse press and where it was.
+struct HelpEvent {
+    KeyEvent key;
+    bool pressed;
+    bool right; // the press was of the second button
+    int row, column;
+};
+
+HelpEvent waitHelpEvent()
+{
+    HelpEvent event = {{0, 0}, false, false, 0, 0};
+    event.pressed = waitKeyOrPress(event.key);
+    if (event.pressed) {
+        event.right = rightPressed;
+        getPointer(event.row, event.column);
+        leftPressed = false;
+        rightPressed = false;
+    }
+    return event;
+}
+
+bool pressedOn(const HelpEvent &event, int row, int firstColumn, int lastColumn)
+{
+    return event.pressed && event.row == row && event.column >= firstColumn && event.column <= lastColumn;
+}
+
+bool isEscape(const HelpEvent &event)
+{
+    return !event.pressed && event.key.charCode == charEscape;
+}
+
+uint32_t readLittleEndian(const unsigned char *bytes, int count)
+{
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; i--)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+// Copies a NUL-terminated field, cut to its size when the terminator is missing.
+void copyField(char *to, const unsigned char *from, int size)
+{
+    memcpy(to, from, size);
+    to[size - 1] = '\0';
+}
+
+// ---- opening and closing ------------------------------------------------------------
+
+// Opens the help file, searching for it while none has been opened; false (the
+// message shown) when there is none.
+bool openHelpFile()
+{
+    if (!helpFound && !findHelpFile(helpPath)) {
+        showMessage(errHelpFileNotFound);
+        return false;
+    }
+    helpFile = fopen(helpPath.c_str(), "r+b");
+    if (helpFile == nullptr)
+        helpFile = fopen(helpPath.c_str(), "rb"); // an installed file may be read-only
+    if (helpFile == nullptr) {
+        showMessage(errHelpFileNotFound);
+        return false;
+    }
+    helpFound = true;
+    return true;
+}
+
+void closeHelpFile()
+{
+    delete helpStorage;
+    helpStorage = nullptr;
+    if (helpFile != nullptr)
+        fclose(helpFile);
+    helpFile = nullptr;
+}
+
+// Allocates the working storage and reads the index into it; a file shorter than
+// the index leaves the entries it does not hold empty.
+bool loadHelpIndex()
+{
+    helpStorage = new (std::nothrow) HelpStorage;
+    if (helpStorage == nullptr) {
+        showMessage(errCannotOpenHelp);
+        return false;
+    }
+    memset(helpStorage->index, 0, sizeof helpStorage->index);
+    size_t got = fread(helpStorage->index, 1, sizeof helpStorage->index, helpFile);
+    (void)got; // a short index reads as empty entries
+    return true;
+}
+
+// ---- the notice for a key without a command ------------------------------------------
+
+void showUnusedKeyNotice(const HelpEntry &entry)
+{
+    saveArea(noticeCells, 15, 23, 19, 57);
+    drawBox(15, 23, 19, 57, 1, colours.menuFrameColour, colours.alertColour);
+    writeText("E r r o r", colours.alertColour, 16, 36);
+    char text[helpKeyNameSize + 32];
+    snprintf(text, sizeof text, "%s is Not Currently Used", entry.keyName);
+    writeText(text, colours.messageColour, 17, 25 + (31 - static_cast<int>(strlen(text))) / 2);
+    writeText("Hit Esc Key to Continue... ", colours.hintColour, 18, 27);
+    placeCursor(18, 53);
+    if (win.settings.soundMode != 0)
+        tone(100, 4);
+    for (;;) {
+        HelpEvent event = waitHelpEvent();
+        if (isEscape(event) || pressedOn(event, 18, 42, 49))
+            break;
+    }
+    restoreArea(noticeCells);
+}
+
+// ---- the topic box -----------------------------------------------------------------
+
+void drawTopicBox(const HelpEntry &entry)
+{
+    drawBox(9, 10, 24, 70, 4, colours.titleColour, colours.selectColour);
+    drawScrollBar(10, 23, 70, barOnly);
+    char heading[helpKeyNameSize + helpTitleSize + 4];
+    snprintf(heading, sizeof heading, "%s - %s", entry.keyName, entry.topicTitle);
+    writeText(heading, colours.selectColour, 10, 12);
+    writeText("Esc to Return", colours.messageColour, 23, 56);
+    drawBox(11, 11, 22, 69, 3, colours.promptColour, colours.promptColour);
+}
+
+// "PgUp", "PgDn" or both with a backslash between them, for the pages on either side.
+void drawPageIndicator(int page, int lastPage)
+{
+    blankRow(23, 12, 9, colours.selectColour);
+    int column = 12;
+    if (page > 0) {
+        writeText("PgUp", colours.messageColour, 23, 12);
+        column = 17;
+    }
+    if (page < lastPage) {
+        writeText("PgDn", colours.messageColour, 23, column);
+        if (column == 17)
+            writeText("\\", colours.messageColour, 23, 16);
+    }
+}
+
+// The page a key or press asks for, or `page` itself.
+int requestedPage(const HelpEvent &event, int page)
+{
+    bool rightOnBar = event.pressed && event.right && event.column == 70;
+    if ((!event.pressed && event.key.charCode == 0 && event.key.scanCode == scanPgUp) ||
+        (rightOnBar && event.row == 10))
+        return page - 1;
+    if ((!event.pressed && event.key.charCode == 0 && event.key.scanCode == scanPgDn) ||
+        (rightOnBar && event.row == 23))
+        return page + 1;
+    return page;
+}
+
+void pageThroughTopic(const HelpEntry &entry)
+{
+    int page = 0;
+    for (;;) {
+        if (entry.lastTopicPage != 0)
+            drawPageIndicator(page, entry.lastTopicPage);
+        HelpEvent event = waitHelpEvent();
+        if (isEscape(event) || pressedOn(event, 23, 63, 68))
+            return;
+        int wanted = requestedPage(event, page);
+        if (entry.lastTopicPage == 0 || wanted == page || wanted < 0 || wanted > entry.lastTopicPage)
+            continue;
+        page = wanted;
+        showHelpPage(page);
+    }
+}
+
+void showTopic(const HelpEntry &entry)
+{
+    saveArea(helpStorage->topicArea, 9, 10, 24, 70);
+    hideCursor();
+    readHelpTopic(entry);
+    drawTopicBox(entry);
+    showHelpPage(0);
+    pageThroughTopic(entry);
+    restoreArea(helpStorage->topicArea);
+}
+
+// ---- the key dialog ------------------------------------------------------------------
+
+void drawKeyDialog()
+{
+    saveArea(dialogCells, 12, 27, 17, 52);
+    saveCursor();
+    setCursorShape(cursorStartNormal, cursorEnd);
+    drawBox(12, 27, 17, 52, 2, colours.titleColour, colours.promptColour);
+    writeText("Press Function Key for", colours.promptColour, 13, 29);
+    writeText("which Help is wanted", colours.promptColour, 14, 30);
+    writeText("Press Esc to Exit...", colours.promptColour, 16, 30);
+}
+
+void runKeyDialog()
+{
+    for (;;) {
+        placeCursor(16, 50);
+        HelpEvent event = waitHelpEvent();
+        if (isEscape(event) || pressedOn(event, 16, 43, 46))
+            return;
+        if (event.pressed)
+            continue;
+        int number = helpEntryForKey(event.key);
+        if (number < 0) {
+            alarm();
+            continue;
+        }
+        HelpEntry entry = helpEntryAt(helpStorage->index, number);
+        if (entry.textLines == 0)
+            showUnusedKeyNotice(entry);
+        else
+            showTopic(entry);
+    }
+}
+
+} // namespace
+
+bool findHelpFile(std::string &path)
+{
+    std::vector<std::string> directories = fileSearchDirectories();
+    for (const std::string &directory : fileDataDirectories())
+        directories.push_back(directory);
+    for (const std::string &directory : directories) {
+        path = fileJoinPath(directory, helpFileName);
+        if (fileExists(path))
+            return true;
+    }
+    path.clear();
+    return false;
+}
+
+HelpEntry helpEntryAt(const unsigned char *index, int number)
+{
+    const unsigned char *bytes = index + number * helpEntrySize;
+    HelpEntry entry;
+    copyField(entry.keyName, bytes, helpKeyNameSize);
+    copyField(entry.topicTitle, bytes + helpKeyNameSize, helpTitleSize);
+    entry.textOffset = readLittleEndian(bytes + helpOffsetField, 4);
+    entry.lastTopicPage = static_cast<uint16_t>(readLittleEndian(bytes + helpLastPageField, 2));
+    entry.textLines = static_cast<uint16_t>(readLittleEndian(bytes + helpLinesField, 2));
+    if (entry.lastTopicPage > helpMaxPage)
+        entry.lastTopicPage = helpMaxPage;
+    if (entry.textLines > helpMaxLines)
+        entry.textLines = helpMaxLines;
+    return entry;
+}
+
+int helpEntryForKey(const KeyEvent &key)
+{
+    if (key.charCode != 0)
+        return -1;
+    if (key.scanCode >= scanF1 && key.scanCode <= scanF10)
+        return helpFirstEntry + (key.scanCode - scanF1);
+    if (key.scanCode >= scanShiftF1 && key.scanCode <= scanAltF10)
+        return key.scanCode - 64; // Shift+F1 (84) is entry 20, Alt+F10 (113) entry 49
+    return -1;
+}
+
+void readHelpTopic(const HelpEntry &entry)
+{
+    memset(helpStorage->lines, 0, sizeof helpStorage->lines);
+    if (fseek(helpFile, static_cast<long>(entry.textOffset), SEEK_SET) != 0)
+        return;
+    for (int line = 0; line < entry.textLines; line++) {
+        int length = 0;
+        int c = fgetc(helpFile);
+        if (c == EOF)
+            return;
+        // One stored line per line feed: characters past the buffer are skipped.
+        for (; c != EOF && c != '\n'; c = fgetc(helpFile))
+            if (length < helpLineLength)
+                helpStorage->lines[line][length++] = static_cast<char>(c);
+    }
+}
+
+void showHelpPage(int page)
+{
+    fillArea(12, 12, 21, 68, colours.promptColour);
+    for (int i = 0; i < helpPageLines; i++) {
+        // A line is cut to the window, so the inner frame at column 69 stays.
+        const char *line = helpStorage->lines[page * helpPageLines + i];
+        char text[helpWindowWidth + 1];
+        size_t length = strnlen(line, helpWindowWidth);
+        memcpy(text, line, length);
+        text[length] = '\0';
+        writeText(text, colours.promptColour, 12 + i, 12);
+    }
+}
 
 void showHelp()
 {
+    if (!openHelpFile())
+        return;
+    if (!loadHelpIndex()) {
+        closeHelpFile();
+        return;
+    }
+    drawKeyDialog();
+    runKeyDialog();
+    restoreCursor();
+    restoreArea(dialogCells);
+    closeHelpFile();
 }
