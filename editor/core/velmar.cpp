@@ -80,8 +80,9 @@ bool matchSwitch(const char *argument)
 // The first editing session, for the file named on the command line.
 void openNamedFile(char **argv, int argc)
 {
-    // Names keep their case: on this system another case is another file.
-    win.fileName = argv[1];
+    // Names keep their case: on this system another case is another file. In
+    // build-error mode without a name the build error file names the file.
+    win.fileName = effectiveArgumentCount > 1 ? argv[1] : "";
     if (effectiveArgumentCount >= 3) {
         int line = convertNumber(argv[2]);
         // A start line outside the table is brought inside it.
@@ -234,7 +235,7 @@ int velmarMain(int argc, char **argv)
     if (mouseEnabled)
         mouseEnabled = openMouse(true);
 
-    if (effectiveArgumentCount > 1) {
+    if (effectiveArgumentCount > 1 || buildErrorMode) {
         openNamedFile(argv, argc);
     } else {
         if (!setupScreen()) {
