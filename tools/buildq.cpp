@@ -209,6 +209,8 @@ static void printMessage(int code, const std::string &text)
     }
     if (code == 5 || code == 0) { // the failure and the final word stay
         statusLine.step = (code == 5 ? statusLine.step + "  " : std::string()) + text;
+        if (code == 0)
+            statusLine.compiles = 0;
         drawStatusLine(true);
         statusLine.step.clear();
         return;

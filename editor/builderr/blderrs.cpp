@@ -19,6 +19,7 @@
 #include "editor/core/velmar.h"
 #include "editor/core/video.h"
 #include "editor/editing/disped.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 
 BuildError *errorListHead = nullptr;
@@ -43,9 +44,44 @@ const CompilerKind compilerKinds[] = {
 const int largestLine = 32767; // a line number is a 16-bit value, never negative when read
 const int largestColumn = 255;
 
-// Copies text into a field of room characters and its NUL, cutting what does not fit.
-void copyField(char *field, int room, const std::string &text)
+// The characters of a UTF-8 sequence at i (moved past it) as a code page 437 byte:
+// compilers quote with ‘ ’ and “ ” in a UTF-8 locale, which become ' and ". A byte
+// that starts no valid sequence stays as it is.
+unsigned char decodeCharacter(const std::string &text, size_t &i)
 {
+    unsigned char lead = static_cast<unsigned char>(text[i++]);
+    int needed = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
+    if (lead < 0x80 || needed == 0 || i + needed > text.size())
+        return lead;
+    uint32_t code = lead & (0x3F >> needed);
+    for (int k = 0; k < needed; k++) {
+        unsigned char next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80)
+            return lead;
+        code = code << 6 | (next & 0x3F);
+    }
+    i += needed;
+    if (code == 0x2018 || code == 0x2019)
+        return '\'';
+    if (code == 0x201C || code == 0x201D)
+        return '"';
+    int byte = cp437FromUnicode(code);
+    return byte < 0 ? '?' : static_cast<unsigned char>(byte);
+}
+
+std::string decodeText(const std::string &text)
+{
+    std::string decoded;
+    for (size_t i = 0; i < text.size();)
+        decoded += static_cast<char>(decodeCharacter(text, i));
+    return decoded;
+}
+
+// Copies text (decoded) into a field of room characters and its NUL, cutting what
+// does not fit.
+void copyField(char *field, int room, const std::string &raw)
+{
+    std::string text = decodeText(raw);
     size_t n = std::min(text.size(), static_cast<size_t>(room));
     memcpy(field, text.data(), n);
     field[n] = '\0';

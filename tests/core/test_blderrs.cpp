@@ -41,6 +41,7 @@ TEST(ErrorLines, GiveTheirFields)
         {"t.c:7: warning: no column", styleC, compilerLine, "t.c", 7, 1, "warning:", "no column"},
         {"src/a.c:9:3: fatal error: a.h: No such file or directory", styleC, compilerLine, "src/a.c", 9, 3, "fatal error:", "a.h: No such file or directory"},
         {"t.c:2:7: warning: unused variable 'z' [-Wunused-variable]", styleC, compilerLine, "t.c", 2, 7, "warning:", "unused variable 'z' [-Wunused-variable]"},
+        {"t.c:3:5: error: \u2018x\u2019 undeclared, \u03b1", styleC, compilerLine, "t.c", 3, 5, "error:", "'x' undeclared, \xe0"},
         {"t.c:5:9: note: each undeclared identifier is reported only once", styleC, notErrorLine, "", 0, 1, "", ""},
         {"t.c:5:9: note: f(int): declared here", styleC, notErrorLine, "", 0, 1, "", ""},
         {"    5 |   return f(y):", styleC, notErrorLine, "", 0, 1, "", ""},
