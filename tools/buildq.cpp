@@ -9,17 +9,27 @@
 // printed. SIGTERM, SIGINT, SIGHUP and SIGQUIT are passed on to tandril, which stops
 // its tool and sends its final word; buildq prints it, removes the queue and then
 // ends by the same signal. A queue name that a running buildq holds is refused.
+//
+// On a terminal the messages make one status line that is rewritten in place (the
+// step, its file, "n of m" in group mode, the time since the start); only an ERROR
+// and the final word stay on lines of their own. Other output gets the lines as
+// they come. With --edit-errors first, a trapped compile that failed and left the
+// build error file is followed by `velmar -ERR` in the same terminal.
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/queue.h"
+#include "tandril/compile.h"
 #include "tandril/tandril.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 // Exit codes of buildq's own: tandril cannot be started at all; the queue name is held
 // by a running owner, so nothing ran.
@@ -40,6 +50,21 @@ static volatile sig_atomic_t stopSignal = 0;
 // Set by the waiting thread when tandril has ended, with its exit code.
 static std::atomic<bool> buildEnded {false};
 static int buildExitCode = 0;
+// The editor runs after the build: Ctrl+C and Ctrl+\ are its Break keys, not a stop.
+static volatile sig_atomic_t editorRunning = 0;
+
+// The status line on a terminal: what it shows and since when the build runs.
+struct StatusLine {
+    bool onTerminal = false;
+    std::string step;       // "compile hello.c", "LINK", ...
+    int compiles = 0;       // compile messages so far
+    int groupCompiles = 0;  // source files a group build compiles, 0 when no group
+    std::chrono::steady_clock::time_point start;
+    long shownSecond = -1;  // the elapsed second last shown
+};
+static StatusLine statusLine;
+// How often the reading loop looks at the clock while the line is on a terminal.
+static const int clockWaitMs = 250;
 
 static const char *const usageText =
     "usage: buildq INDEX MODE DEBUG LINK LIST PRT TRP EXE BACK QUEUE TARGET\n"
@@ -50,12 +75,23 @@ static const char *const usageText =
     "(1 compile, 2 compile with listing, 3 LINK, 4 ILINK, 5 ERROR, 6 CVPACK, 0 the\n"
     "final word), removes the queue and ends with tandril's exit code (3 when a\n"
     "running buildq holds QUEUE: then nothing runs).\n"
+    "\n"
+    "On a terminal the messages make one status line rewritten in place: the step and\n"
+    "its file, \"3 of 50\" in group mode and the time since the start; an ERROR and the\n"
+    "final word stay on lines of their own.\n"
+    "\n"
+    "  --edit-errors  (before the words) when a compile trapped with TRP failed and left\n"
+    "                 the build error file BLDERR, start \"velmar -ERR\" (beside buildq)\n"
+    "                 in this terminal at the first message; buildq then still ends\n"
+    "                 with tandril's exit code\n"
     "\n";
 
 // ---- signals ------------------------------------------------------------------------
 
 static void passSignalOn(int signal)
 {
+    if (editorRunning && (signal == SIGINT || signal == SIGQUIT))
+        return;
     stopSignal = signal;
     if (buildChild > 0)
         procSignal(buildChild, signal);
@@ -111,10 +147,85 @@ static void waitForBuild(int child)
         queueSend(queueName, endMarkCode, "");
 }
 
+// The number of files a group build from the word INDEX compiles: the source files
+// from that index on in the sorted file list, as tandril reads it.
+static int countGroupCompiles(int index)
+{
+    readFileList();
+    int count = 0;
+    for (size_t i = index < 0 ? fileList.size() : static_cast<size_t>(index); i < fileList.size(); i++)
+        if (sourceKind(fileList[i]) >= 0)
+            count++;
+    return count;
+}
+
+static void startStatusLine(int argc, char **argv)
+{
+    statusLine.onTerminal = isatty(STDOUT_FILENO) != 0;
+    statusLine.start = std::chrono::steady_clock::now();
+    if (statusLine.onTerminal && argc > 2 && strcmp(argv[2], "GRP") == 0)
+        statusLine.groupCompiles = countGroupCompiles(atoi(argv[1]));
+}
+
+static long elapsedSeconds()
+{
+    auto elapsed = std::chrono::steady_clock::now() - statusLine.start;
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count());
+}
+
+// Rewrites the status line in place; with `keep` it stays and a new line begins.
+static void drawStatusLine(bool keep)
+{
+    long seconds = elapsedSeconds();
+    std::string text = statusLine.step;
+    if (statusLine.groupCompiles > 0 && statusLine.compiles > 0)
+        text += "  (" + std::to_string(statusLine.compiles) + " of " + std::to_string(statusLine.groupCompiles) + ")";
+    char clock[32];
+    snprintf(clock, sizeof clock, "  %ld:%02ld", seconds / 60, seconds % 60);
+    text += clock;
+    if (text.size() > 79)
+        text = text.substr(0, 76) + "...";
+    printf("\r\033[K%s%s", text.c_str(), keep ? "\n" : "");
+    fflush(stdout);
+    statusLine.shownSecond = seconds;
+}
+
+// The words of the status codes on the status line.
+static std::string stepText(int code, const std::string &text)
+{
+    switch (code) {
+    case 1: return "compile " + text;
+    case 2: return "compile with listing " + text;
+    default: return text;
+    }
+}
+
 static void printMessage(int code, const std::string &text)
 {
-    printf("%d %s\n", code, text.c_str());
-    fflush(stdout);
+    if (!statusLine.onTerminal) {
+        printf("%d %s\n", code, text.c_str());
+        fflush(stdout);
+        return;
+    }
+    if (code == 5 || code == 0) { // the failure and the final word stay
+        statusLine.step = (code == 5 ? statusLine.step + "  " : std::string()) + text;
+        if (code == 0)
+            statusLine.compiles = 0;
+        drawStatusLine(true);
+        statusLine.step.clear();
+        return;
+    }
+    if (code == 1 || code == 2)
+        statusLine.compiles++;
+    statusLine.step = stepText(code, text);
+    drawStatusLine(false);
+}
+
+// The clock of the status line moves on while a step runs.
+static void tickStatusLine()
+{
+    if (statusLine.onTerminal && !statusLine.step.empty() && elapsedSeconds() != statusLine.shownSecond)
+        drawStatusLine(false);
 }
 
 // Prints the messages until the end mark (or, failing that, until tandril has ended
@@ -123,14 +234,21 @@ static void readMessages(int queue)
 {
     int code = 0;
     std::string text;
+    int waitMs = statusLine.onTerminal ? clockWaitMs : markWaitMs;
+    int waited = 0;
     for (;;) {
-        if (queueReceive(queue, markWaitMs, code, text)) {
+        if (queueReceive(queue, waitMs, code, text)) {
             if (code == endMarkCode)
                 return;
             printMessage(code, text);
-        } else if (buildEnded) {
-            return;
+            waited = 0;
+            continue;
         }
+        tickStatusLine();
+        // Without the end mark, tandril's end is looked at after markWaitMs.
+        waited += waitMs;
+        if (buildEnded && waited >= markWaitMs)
+            return;
     }
 }
 
@@ -153,9 +271,47 @@ static bool createQueue(const char *word, int &queue)
     return true;
 }
 
+// Ends a status line that no final word ended (tandril could not send it).
+static void endStatusLine()
+{
+    if (statusLine.onTerminal && !statusLine.step.empty())
+        drawStatusLine(true);
+}
+
+// True when the build trapped its compiler output (TRP), a compile failed, and the
+// build error file it left is there.
+static bool errorFileLeft(int argc, char **argv)
+{
+    if (buildExitCode != exitCompileFailed || argc <= 7 || strcmp(argv[7], "TRP") != 0)
+        return false;
+    const char *name = getenv("BLDERR");
+    return name != nullptr && name[0] != '\0' && fileExists(fileSystemName(name));
+}
+
+// The editor beside buildq in build-error mode, in this terminal, until it ends.
+static void editErrors()
+{
+    printf("buildq: the compile failed; velmar -ERR shows its messages\n");
+    fflush(stdout);
+    editorRunning = 1;
+    int editor = procStart(fileProgramDirectory() + "velmar", "-ERR", ChildSetup {-1, -1, false});
+    buildChild = editor;
+    if (editor > 0)
+        procWait(editor);
+    else
+        fprintf(stderr, "buildq: cannot start velmar\n");
+    buildChild = 0;
+    editorRunning = 0;
+}
+
 int main(int argc, char **argv)
 {
     procOpenStandardHandles(); // before the queue takes a handle
+    bool editAfterwards = argc > 1 && strcmp(argv[1], "--edit-errors") == 0;
+    if (editAfterwards) { // the words follow the switch
+        argc--;
+        argv++;
+    }
     // "--help" counts only as the one and only argument, so that no word changes meaning.
     if (argc == 2 && strcmp(argv[1], "--help") == 0) {
         printf("%s%s", usageText, buildWordsHelp);
@@ -176,6 +332,7 @@ int main(int argc, char **argv)
     if (argc > 10 && !createQueue(argv[10], queue))
         return queueRefused;
 
+    startStatusLine(argc, argv);
     int child = -1;
     if (stopSignal == 0)
         child = procStart(fileProgramDirectory() + "tandril", arguments, ChildSetup {-1, -1, false});
@@ -186,10 +343,14 @@ int main(int argc, char **argv)
     if (queue >= 0)
         readMessages(queue);
     waiter.join();
+    buildChild = 0;
+    endStatusLine();
     if (queue >= 0) {
         queueRemove(queueName); // the name goes first, while the queue is still held
         queueClose(queue);
     }
+    if (stopSignal == 0 && editAfterwards && errorFileLeft(argc, argv))
+        editErrors();
     if (stopSignal != 0)
         endBySignal(stopSignal);
     return buildExitCode;

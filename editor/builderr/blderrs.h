@@ -1,16 +1,68 @@
 // blderrs: the build error list: the messages of the build error file, the build
-// error box below the window, and line numbers that follow the edits.
+// error box below the window, stepping from message to message, and line numbers that
+// follow the edits.
 #pragma once
+
+#include <string>
 
 #include "editor/core/linkage.h"
 
-// Draws the window at the start of a session and, in build-error mode, the current error.
+const int headingRoom = 31;  // characters a heading holds
+const int messageRoom = 79;  // characters a message holds
+const int positionRoom = 11; // characters of a position text that are read
+const int errorLineRoom = 254; // characters of a line of the build error file that are read
+
+// One message of the build error file.
+struct BuildError {
+    char heading[headingRoom + 1] = "";  // "error C2065:", "error:", ... NUL-terminated
+    char message[messageRoom + 1] = "";  // the text after the heading, NUL-terminated
+    int number = 0;      // 1-based position among the messages of the file
+    int column = 1;      // column given in the message, 1 when none
+    int line = 0;        // 1-based line in the edited file; minus the last known line once deleted
+    bool otherFile = false; // a compiler line naming another file than the one opened:
+                            // counted, but not stepped to and not moved by edits
+    BuildError *previous = nullptr;
+    BuildError *next = nullptr;
+};
+
+// What one line of the build error file holds.
+enum ErrorLineKind : int {
+    notErrorLine = 0,  // no message (also GCC's and Clang's "note:" lines and source quotes)
+    designLine = 1,    // "file(line) ..." or "file(line,column) ..."
+    compilerLine = 2,  // GCC and Clang: "file:line:column: kind: text", "file:line: kind: text"
+};
+
+// The style of the "file(line)" lines of a file, chosen by its first error line.
+enum ErrorStyle : int {
+    styleUndecided = 0,
+    styleC = 1,      // "T.C(12) : error C2065: 'x' : undefined"
+    stylePascal = 2, // "T.PAS(10,5):E2029 Unknown identifier"
+};
+
+extern BuildError *errorListHead; // the first message, null when none
+extern BuildError *currentError;  // the message shown
+extern int buildErrorCount;       // number of messages read
+extern int otherFileErrors;       // of them, those for other files
+
+// Reads one line of the build error file into error (line, column, heading, message)
+// and name (the file it names). An undecided style is decided by this line's name.
+ErrorLineKind readErrorLine(const std::string &text, ErrorStyle &style, BuildError &error, std::string &name);
+// Reads the build error file named by BLDERR into the list and names the file to
+// edit after its first error line; clears buildErrorMode when there is no file or no
+// message in it.
+void readBuildErrors();
+// Draws the window at the start of a session and, in build-error mode, the current
+// error: on a new file the window goes to it, on a resumed one it stays.
 void startErrorDisplay(int firstLine, int firstRow, bool resuming);
+// Places the window and the cursor on the current message and shows it.
+void gotoCurrentError();
+// Redraws the two rows of the build error box for the current message.
+void showCurrentError();
+// Shift+F3 and Shift+F4: the message before or after the current one.
+void previousError();
+void nextError();
 // Lets the messages follow a line inserted after or deleted at the current line.
 void adjustErrorsForLine(LineChange change);
 // Lets the messages follow count lines inserted after the current line or deleted
 // as the marked block.
 void adjustErrorsForBlock(LineChange change, int count);
-// Reads the build error file named by BLDERR into the list; clears buildErrorMode
-// when there is no file or no message in it.
-void readBuildErrors();

@@ -133,6 +133,10 @@ bool loadProfileFor(long consumed)
 bool openFile()
 {
     startSession();
+    if (win.fileName.empty()) { // build-error mode without a message, and no file named
+        setUpAndReport(noMessage);
+        return false;
+    }
     if (nameContains(win.fileName, ".EXE") || nameContains(win.fileName, ".COM")) {
         setUpAndReport(errCannotEditProgram);
         return false;

@@ -82,8 +82,9 @@ bool matchSwitch(const char *argument)
 // The first editing session, for the file named on the command line.
 void openNamedFile(char **argv, int argc)
 {
-    // Names keep their case: on this system another case is another file.
-    win.fileName = argv[1];
+    // Names keep their case: on this system another case is another file. In
+    // build-error mode without a name the build error file names the file.
+    win.fileName = effectiveArgumentCount > 1 ? argv[1] : "";
     if (effectiveArgumentCount >= 3) {
         int line = convertNumber(argv[2]);
         // A start line outside the table is brought inside it.
@@ -246,7 +247,7 @@ int velmarMain(int argc, char **argv)
 
     // A break typed while the start-up lines showed stops nothing later.
     clearBreak();
-    if (effectiveArgumentCount > 1) {
+    if (effectiveArgumentCount > 1 || buildErrorMode) {
         openNamedFile(argv, argc);
     } else {
         if (!setupScreen()) {

@@ -1,7 +1,7 @@
 // shiftgrp: the commands on the Shift+F1 to Shift+F10 keys. The sort of the marked
 // block is an exchange sort of whole line records (capacity and text pointer): it
 // copies no text and needs no memory, so it can never lose, copy or cut a line.
-// Previous and Next Error sound the alarm until the build error window exists.
+// Previous and Next Error step through the build error list (the alarm without it).
 #include "editor/editing/shiftgrp.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <iterator>
 #include <utility>
 
+#include "editor/builderr/blderrs.h"
 #include "editor/core/editor.h"
 #include "editor/core/fileio.h"
 #include "editor/core/linkage.h"
@@ -137,8 +138,8 @@ void profileGet()
 const KeyCommand shiftFunctionKeys[] = {
     {scanShiftF1, "Sort", sortBlock},
     {scanShiftF2, "Tab Stops", enterTabStops},
-    {scanShiftF3, "Previous Error", alarm},
-    {scanShiftF4, "Next Error", alarm},
+    {scanShiftF3, "Previous Error", previousError},
+    {scanShiftF4, "Next Error", nextError},
     {scanShiftF5, "", alarm},
     {scanShiftF6, "", alarm},
     {scanShiftF7, "Get", getFile},

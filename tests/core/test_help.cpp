@@ -336,9 +336,9 @@ std::string builtHelpFile()
     return bytes.str();
 }
 
-// The keys that only sound the alarm today; every other function key has a command.
-const char *const keysWithoutCommand[] = {"<F9>",   "<S-F3>", "<S-F4>", "<S-F5>", "<S-F6>", "<A-F1>",
-                                          "<A-F5>", "<A-F8>", "<A-F9>", "<A-F10>"};
+// The keys that only sound the alarm; every other function key has a command
+// (Shift+F3 and Shift+F4 step through build errors, and sound the alarm without them).
+const char *const keysWithoutCommand[] = {"<F9>", "<S-F5>", "<S-F6>", "<A-F1>", "<A-F5>", "<A-F8>", "<A-F9>", "<A-F10>"};
 
 bool withoutCommand(const std::string &key)
 {

@@ -3,6 +3,8 @@
 // global state leaks from one case into the next. See README.md for the layout.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,6 +62,9 @@ std::vector<std::string> splitWords(const std::string &text)
     setenv("TMP", work.c_str(), 1);
     unsetenv("VELMAR");
     unsetenv("BLDERR");
+    if (fs::exists(caseDir / "env"))
+        for (const std::string &setting : splitWords(readAll(caseDir / "env")))
+            putenv(strdup(setting.c_str()));
     virtReset();
     std::vector<KeyEvent> keys;
     std::string error;

@@ -1,0 +1,12 @@
+line_1_of_the_source
+line_2_of_the_source
+line_3_of_the_source
+line_4_of_the_source
+line_5_of_the_source
+line_6_of_the_source
+line_7_of_the_source
+line_8_of_the_source
+line_9_of_the_source
+line_10_of_the_source
+line_11_of_the_source
+line_12_of_the_source
