@@ -12,7 +12,9 @@
 #include "editor/core/linkage.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
+#include "editor/filemgr/chgdir.h"
 #include "editor/filemgr/dirlist.h"
+#include "editor/filemgr/filefunc.h"
 #include "editor/filemgr/menucont.h"
 #include "editor/filemgr/scrfunc.h"
 #include "editor/ui/pulldown.h"
@@ -28,6 +30,8 @@ bool programExit = false;
 bool startLineGiven = false;
 int effectiveArgumentCount = 0;
 
+const char noticeLine1[] = "Velmar Programmer's Editor -- Version 2.00, Copyright (c) Quorvane Software";
+
 namespace {
 
 // The switches, searched in this order; all compare upper-cased.
@@ -38,7 +42,6 @@ const SwitchEntry switchTable[] = {
     {"ERR", &buildErrorMode, true, false},
 };
 
-const char noticeLine1[] = "Velmar Programmer's Editor -- Version 2.00, Copyright (c) Quorvane Software";
 const char noticeLine2[] = "All Rights Reserved";
 
 const char usageText[] =
@@ -112,9 +115,15 @@ void runTopLevelLoop()
         // The handler of the pull-down the command came from.
         switch (activeMenu) {
         case scanF: // " File "
+            fileCommand(command);
+            break;
         case scanE: // " Erase "
-        case scanR: // " Run "
+            eraseCommand(command);
+            break;
         case scanD: // " Directory "
+            directoryCommand(command);
+            break;
+        case scanR: // " Run "
         case scanP: // " Print "
         default:
             (void)command;
