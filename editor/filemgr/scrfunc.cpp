@@ -56,14 +56,11 @@ void slotPosition(int slot, int &row, int &column)
 
 } // namespace
 
-// True when the name shows whole by the 8.3 rule: at most 8 characters before its
-// first "." and at most 3 after it, or at most 12 without a dot.
-static bool fitsDisplayForm(const std::string &name)
+// True when the name shows by the 8.3 columns: at most 8 characters before its first
+// "." and at most 3 after it.
+static bool fitsEightThree(const std::string &name, size_t dot)
 {
-    size_t dot = name.find('.');
-    if (dot == std::string::npos)
-        return name.size() <= 12;
-    return dot <= 8 && name.size() - dot - 1 <= 3;
+    return dot != std::string::npos && dot <= 8 && name.size() - dot - 1 <= 3;
 }
 
 std::string formatEntryName(const std::string &name)
@@ -71,18 +68,17 @@ std::string formatEntryName(const std::string &name)
     if (name == "..")
         return "previous dir";
     std::string shown(12, ' ');
-    if (!fitsDisplayForm(name)) {
-        // The first 11 characters and the mark that the name was cut, so that names
-        // the 8.3 rule would shorten alike stay apart.
+    size_t dot = name.find('.');
+    if (fitsEightThree(name, dot)) {
+        shown.replace(0, dot, name, 0, dot);
+        shown.replace(9, name.size() - dot - 1, name, dot + 1);
+    } else if (name.size() <= 12) {
+        shown.replace(0, name.size(), name);
+    } else {
+        // The first 11 characters and the mark that the name was cut.
         shown.replace(0, 11, name, 0, 11);
         shown[11] = static_cast<char>(cutNameMark);
-        return shown;
     }
-    size_t dot = name.find('.');
-    if (dot == std::string::npos)
-        return shown.replace(0, name.size(), name);
-    shown.replace(0, dot, name, 0, dot);
-    shown.replace(9, name.size() - dot - 1, name, dot + 1);
     return shown;
 }
 

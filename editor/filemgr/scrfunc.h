@@ -16,9 +16,9 @@ extern std::string sessionDirectory; // directory in which the last editing sess
 const unsigned char cutNameMark = 175;
 
 // The 12-character display form of a directory entry's name: ".." as "previous dir";
-// a name of at most 8 characters before its first "." and 3 after it (or 12 without
-// a dot) by the 8.3 columns; any longer name as its first 11 characters and
-// cutNameMark.
+// a name of at most 8 characters before its first "." and 3 after it by the 8.3
+// columns; another name of at most 12 characters as it stands; a longer one as its
+// first 11 characters and cutNameMark.
 std::string formatEntryName(const std::string &name);
 // Inserts thousands separators into a string of digits (at most two).
 void groupDigits(std::string &digits);
