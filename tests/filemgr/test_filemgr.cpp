@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,9 +165,13 @@ TEST_F(FileManager, CountsNounsAndFreeBytes)
         EXPECT_EQ(virtRowTrimmed(24).substr(0, 19).find(c.text), 0u) << c.text;
         EXPECT_EQ(virtRowTrimmed(23), "Using " + root);
     }
-    std::string free = std::to_string(pathFreeBytes(root));
-    groupDigits(free);
-    EXPECT_EQ(virtRowTrimmed(24).substr(19), free + " Bytes Free");
+    // Other tests write meanwhile: the free bytes shown are grouped and near the
+    // file system's figure.
+    std::string shown = virtRowTrimmed(24).substr(19);
+    EXPECT_TRUE(std::regex_match(shown, std::regex("[0-9]+(,[0-9]{3}){0,2} Bytes Free"))) << shown;
+    std::string digits = std::regex_replace(shown.substr(0, shown.find(' ')), std::regex(","), "");
+    double freeNow = static_cast<double>(pathFreeBytes(root));
+    EXPECT_NEAR(std::stod(digits), freeNow, freeNow * 0.05 + 1e8) << shown;
     directoryList.listCount = 0;
 
     const char *grouped[][2] = {
