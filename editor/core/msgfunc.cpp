@@ -67,6 +67,9 @@ const char *const messageTable[messageCount] = {
     "Remove Directory (y/n)?",
     "Enter Drive:",
     "Enter New File Name:",
+    // The file manager asks before it removes files.
+    "Erase File (y/n)?",
+    "Erase Backups (y/n)?",
 };
 
 int lastMessageShown = -1;

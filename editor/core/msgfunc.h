@@ -67,7 +67,9 @@ enum PromptNumber : int {
     promptRemoveDirectory = 25,       // "Remove Directory (y/n)?"
     promptDrive = 26,                 // "Enter Drive:"
     promptNewFileName = 27,           // "Enter New File Name:"
-    promptCount = 28,
+    promptEraseFile = 28,             // "Erase File (y/n)?"
+    promptEraseBackups = 29,          // "Erase Backups (y/n)?"
+    promptCount = 30,
 };
 
 // Shown (with showMessageText) when the printer cannot be opened or does not take a

@@ -12,7 +12,9 @@
 #include "editor/core/linkage.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
+#include "editor/filemgr/chgdir.h"
 #include "editor/filemgr/dirlist.h"
+#include "editor/filemgr/filefunc.h"
 #include "editor/filemgr/menucont.h"
 #include "editor/filemgr/prnfile.h"
 #include "editor/filemgr/runprog.h"
@@ -30,6 +32,8 @@ bool programExit = false;
 bool startLineGiven = false;
 int effectiveArgumentCount = 0;
 
+const char noticeLine1[] = "Velmar Programmer's Editor -- Version 2.00, Copyright (c) Quorvane Software";
+
 namespace {
 
 // The switches, searched in this order; all compare upper-cased.
@@ -40,7 +44,6 @@ const SwitchEntry switchTable[] = {
     {"ERR", &buildErrorMode, true, false},
 };
 
-const char noticeLine1[] = "Velmar Programmer's Editor -- Version 2.00, Copyright (c) Quorvane Software";
 const char noticeLine2[] = "All Rights Reserved";
 
 const char usageText[] =
@@ -121,8 +124,14 @@ void runTopLevelLoop()
             printCommand(command);
             break;
         case scanF: // " File "
+            fileCommand(command);
+            break;
         case scanE: // " Erase "
+            eraseCommand(command);
+            break;
         case scanD: // " Directory "
+            directoryCommand(command);
+            break;
         default:
             (void)command;
             break;

@@ -14,6 +14,7 @@ struct SwitchEntry {
     bool keepCase;         // false: the argument is upper-cased before comparison
 };
 
+extern const char noticeLine1[];     // first line of the start-up notice
 extern std::string tempDirectory;     // directory of temporary files, ending in "/"
 extern std::string pasteFileName;     // the cut/paste buffer file
 extern char todayDate[9];             // "MM/DD/YY"

@@ -92,3 +92,12 @@ void readDirectory(int attribute, ListPosition position)
         list.listSelection = 0;
     }
 }
+
+bool selectedEntryName(std::string &name)
+{
+    const DirectoryList &list = directoryList;
+    if (list.listCount == 0 || list.listSelection < 0 || list.listSelection >= list.listCount)
+        return false;
+    name = entryName(list.listSelection);
+    return true;
+}

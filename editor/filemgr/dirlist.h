@@ -36,3 +36,5 @@ void readDirectory(int attribute, ListPosition position);
 void sortEntries(int first, int last);
 // The name at sorted index (0 <= index < listCount).
 const std::string &entryName(int index);
+// The selected entry's name; false when the list is empty (or the selection outside it).
+bool selectedEntryName(std::string &name);

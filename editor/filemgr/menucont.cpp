@@ -1,8 +1,9 @@
-// menucont: the file manager's command reader.
+// menucont: the file manager's command reader: menus, the list keys, Esc.
 #include "editor/filemgr/menucont.h"
 
 #include "editor/core/kbdmou.h"
 #include "editor/core/velmar.h"
+#include "editor/filemgr/scrfunc.h"
 #include "editor/ui/pulldown.h"
 #include "platform/keycodes.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 // Waits for a key; F10 and Alt with a letter open the menu bar (F10 at " File ") and
 // become the chosen item's code, with activeMenu naming the title it came from. A
-// letter key or another character key of the letter rows loses its scan code.
+// letter key or another character key of the letter rows is read past.
 KeyEvent readManagerKey()
 {
     showPointer();
@@ -25,7 +26,8 @@ KeyEvent readManagerKey()
             activeMenu = titleScan;
             openMenuBar(key, titleScan, managerMenus);
         } else if (letterRow) {
-            key.scanCode = 0;
+            // A letter, Enter or punctuation key is no command: wait on.
+            key = KeyEvent{0, 0};
         }
     }
     hidePointer();
@@ -36,11 +38,15 @@ KeyEvent readManagerKey()
 
 int readManagerCommand()
 {
-    // The list keys and the mouse come with the file manager's commands.
-    KeyEvent key = readManagerKey();
-    if (key.charCode == charEscape) {
-        programExit = true;
-        return 0;
+    for (;;) {
+        drawThumb();
+        KeyEvent key = readManagerKey();
+        if (key.charCode == charEscape) {
+            programExit = true;
+            return 0;
+        }
+        if (key.scanCode < scanUp || key.scanCode > scanPgDn)
+            return key.scanCode;
+        moveSelection(key.scanCode);
     }
-    return key.scanCode;
 }

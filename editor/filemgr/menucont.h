@@ -4,6 +4,7 @@
 
 // Reads one file-manager command: F10 or Alt with a letter opens the menu bar and
 // gives the chosen item's code (menuEscaped after Esc in the menu) with activeMenu
-// set to the title it came from; Esc sets programExit and gives 0; another key gives
-// its scan code (0 for a letter).
+// set to the title it came from; Esc sets programExit and gives 0; the list keys
+// (scan codes Up to PgDn) move the selection and are read past; a letter key is
+// ignored; another key gives its scan code, a command for the menu used last.
 int readManagerCommand();

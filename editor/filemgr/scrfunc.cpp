@@ -1,14 +1,19 @@
 // scrfunc: the file-manager screen.
 #include "editor/filemgr/scrfunc.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 
+#include "editor/core/kbdmou.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/core/velmar.h"
 #include "editor/core/video.h"
 #include "editor/editing/disped.h"
 #include "editor/filemgr/dirlist.h"
 #include "editor/ui/pulldown.h"
 #include "platform/files.h"
+#include "platform/keycodes.h"
 
 int pageSize = 50;
 int listTopRow = 4;
@@ -51,24 +56,29 @@ void slotPosition(int slot, int &row, int &column)
 
 } // namespace
 
+// True when the name shows by the 8.3 columns: at most 8 characters before its first
+// "." and at most 3 after it.
+static bool fitsEightThree(const std::string &name, size_t dot)
+{
+    return dot != std::string::npos && dot <= 8 && name.size() - dot - 1 <= 3;
+}
+
 std::string formatEntryName(const std::string &name)
 {
     if (name == "..")
         return "previous dir";
     std::string shown(12, ' ');
     size_t dot = name.find('.');
-    std::string base = name.substr(0, dot);
-    for (size_t i = 0; i < base.size() && i < 8; i++)
-        shown[i] = base[i];
-    if (dot == std::string::npos) {
-        // A name without a dot shows as itself, cut to the slot.
-        for (size_t i = 8; i < name.size() && i < 12; i++)
-            shown[i] = name[i];
-        return shown;
+    if (fitsEightThree(name, dot)) {
+        shown.replace(0, dot, name, 0, dot);
+        shown.replace(9, name.size() - dot - 1, name, dot + 1);
+    } else if (name.size() <= 12) {
+        shown.replace(0, name.size(), name);
+    } else {
+        // The first 11 characters and the mark that the name was cut.
+        shown.replace(0, 11, name, 0, 11);
+        shown[11] = static_cast<char>(cutNameMark);
     }
-    std::string extension = name.substr(dot + 1);
-    for (size_t i = 0; i < extension.size() && i < 3; i++)
-        shown[9 + i] = extension[i];
     return shown;
 }
 
@@ -83,29 +93,52 @@ void groupDigits(std::string &digits)
     }
 }
 
+// Brings listPage and listSelection inside the list (they may come from the command
+// line) and the selection onto the page shown.
+static void clampListPosition()
+{
+    DirectoryList &list = directoryList;
+    if (list.listPage < 0)
+        list.listPage = 0;
+    if (list.listPage > list.lastPage)
+        list.listPage = list.lastPage;
+    if (list.listSelection < 0)
+        list.listSelection = 0;
+    if (list.listSelection >= list.listCount)
+        list.listSelection = list.listCount - 1;
+    if (list.listSelection / pageSize != list.listPage)
+        list.listPage = list.listSelection / pageSize;
+}
+
+// Writes the entry at sorted index k into its slot of the page shown.
+static void drawEntry(int slot, int k, unsigned char attribute)
+{
+    int row, column;
+    slotPosition(slot, row, column);
+    writeText(formatEntryName(entryName(k)).c_str(), attribute, row, column);
+}
+
 int drawList(bool fromPageStart)
 {
     DirectoryList &list = directoryList;
     hideCursor();
     clearArea(listTopRow, listLeftColumn, listTopRow + 10, listRightColumn);
-    if (list.listCount == 0)
+    if (list.listCount == 0) {
+        list.pageLastSlot = 0;
         return 0;
-    if (fromPageStart) {
-        list.listSelection = list.listPage * pageSize;
-    } else if (list.listSelection >= list.listCount) {
-        list.listSelection = list.listCount - 1;
-        if (list.listPage > list.lastPage)
-            list.listPage = list.lastPage;
     }
+    if (fromPageStart) {
+        if (list.listPage < 0 || list.listPage > list.lastPage)
+            list.listPage = 0;
+        list.listSelection = list.listPage * pageSize;
+    } else {
+        clampListPosition();
+    }
+    int first = list.listPage * pageSize;
     int slot = 0;
     for (;; slot++) {
-        int k = list.listPage * pageSize + slot;
-        if (k >= list.listCount)
-            break;
-        int row, column;
-        slotPosition(slot, row, column);
-        unsigned char attribute = k == list.listSelection ? colours.listSelectColour : colours.textColour;
-        writeText(formatEntryName(entryName(k)).c_str(), attribute, row, column);
+        int k = first + slot;
+        drawEntry(slot, k, k == list.listSelection ? colours.listSelectColour : colours.textColour);
         if (slot == pageSize - 1 || k == list.listCount - 1)
             break;
     }
@@ -113,12 +146,66 @@ int drawList(bool fromPageStart)
     return slot;
 }
 
+void repaintSelection(int newSlot, int newSelection)
+{
+    DirectoryList &list = directoryList;
+    int row, column;
+    slotPosition(list.listSelection - list.listPage * pageSize, row, column);
+    setAttributes(12, colours.textColour, row, column);
+    slotPosition(newSlot, row, column);
+    setAttributes(12, colours.listSelectColour, row, column);
+    list.listSelection = newSelection;
+}
+
+// The slot a list key selects on the page shown, or -1 when it selects nothing there.
+static int slotForKey(int scanCode, int slot, int lastSlot)
+{
+    switch (scanCode) {
+    case scanUp:
+        return slot > 0 ? slot - 1 : lastSlot;
+    case scanDown:
+        return slot < lastSlot ? slot + 1 : 0;
+    case scanLeft:
+        return slot > 9 ? slot - 10 : -1;
+    case scanRight:
+        return slot < 40 && slot + 10 <= lastSlot ? slot + 10 : -1;
+    default:
+        return -1;
+    }
+}
+
+void moveSelection(int scanCode)
+{
+    DirectoryList &list = directoryList;
+    if (list.listCount == 0)
+        return;
+    if (scanCode == scanPgUp || scanCode == scanPgDn) {
+        if (scanCode == scanPgUp)
+            list.listPage = list.listPage == 0 ? list.lastPage : list.listPage - 1;
+        else
+            list.listPage = list.listPage >= list.lastPage ? 0 : list.listPage + 1;
+        drawList(true);
+        return;
+    }
+    int first = list.listPage * pageSize;
+    int slot = slotForKey(scanCode, list.listSelection - first, list.pageLastSlot);
+    if (slot >= 0)
+        repaintSelection(slot, first + slot);
+}
+
 void drawThumb()
 {
     drawScrollBar(3, 16, 80, barOnly);
     DirectoryList &list = directoryList;
-    list.thumbRow = list.listCount == 0 ? 4 : 4 + (list.listSelection * 12) / list.listCount;
+    // In 64 bits: the list has no upper bound here.
+    long long offset = list.listCount == 0 ? 0 : static_cast<long long>(list.listSelection) * 12 / list.listCount;
+    list.thumbRow = 4 + static_cast<int>(offset);
     writeChars(178, colours.scrollBarColour, list.thumbRow, 80);
+}
+
+uint64_t freeBytes(char drive)
+{
+    return driveFreeBytes(static_cast<char>(toupper(static_cast<unsigned char>(drive))));
 }
 
 void showDirectoryInfo(bool directoriesWording)
@@ -137,7 +224,7 @@ void showDirectoryInfo(bool directoriesWording)
     blankRow(25, 1, 80, colours.textColour);
     writeText(text.c_str(), colours.titleColour, 25, 1);
 
-    std::string free = std::to_string(driveFreeBytes(driveCurrent()));
+    std::string free = std::to_string(freeBytes(driveCurrent()));
     groupDigits(free);
     free += " Bytes Free";
     writeText(free.c_str(), colours.titleColour, 25, 20);
@@ -165,4 +252,48 @@ void drawManagerScreen()
             sessionDirectory += '/';
         writeText((sessionDirectory + win.fileName).c_str(), colours.textColour, 21, 17);
     }
+}
+
+// The program information box's clock: the local time as 24 characters.
+static std::string clockText()
+{
+    return fileTimeText(fileTimeNow()).substr(0, 24);
+}
+
+// Writes text centred in the box's width, from column left + 1.
+static void writeCentred(const char *text, int row, int left, int width)
+{
+    writeText(text, colours.listSelectColour, row, left + 1 + (width - static_cast<int>(strlen(text))) / 2);
+}
+
+void showProgramInfo()
+{
+    saveCursor();
+    hideCursor();
+    hidePointer();
+    SavedArea saved;
+    saveArea(saved, 11, 1, 16, 80);
+    int width = static_cast<int>(strlen(noticeLine1));
+    int left = (80 - width) / 2 - 1;
+    drawBox(11, left, 16, left + width + 1, 3, colours.menuFrameColour, colours.listSelectColour);
+    writeCentred("Velmar Editor(TM)  Version 2.00.10", 12, left, width);
+    writeCentred("OS/2 Version", 13, left, width);
+    writeText(noticeLine1, colours.listSelectColour, 14, left + 1);
+    int clockColumn = left + (width - 24) / 2 + 1;
+    std::string shown;
+    for (;;) {
+        bool leftButton, rightButton;
+        int row, column;
+        readMouseState(leftButton, rightButton, row, column);
+        if (!leftButton && !rightButton)
+            break;
+        std::string now = clockText();
+        if (now != shown) {
+            writeText(now.c_str(), colours.listSelectColour, 15, clockColumn);
+            shown = now;
+        }
+    }
+    hidePointer();
+    restoreArea(saved);
+    restoreCursor();
 }

@@ -3,6 +3,7 @@
 // information rows.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 extern int pageSize;         // entries per page of the list (50)
@@ -11,12 +12,29 @@ extern int listLeftColumn;   // column of the first list column (3)
 extern int listRightColumn;  // last column of the list area (78)
 extern std::string sessionDirectory; // directory in which the last editing session started
 
-// The 12-character display form of a directory entry's name.
+// The character that ends the display form of a name cut to its slot (code page 437 ").
+const unsigned char cutNameMark = 175;
+
+// The 12-character display form of a directory entry's name: ".." as "previous dir";
+// a name of at most 8 characters before its first "." and 3 after it by the 8.3
+// columns; another name of at most 12 characters as it stands; a longer one as its
+// first 11 characters and cutNameMark.
 std::string formatEntryName(const std::string &name);
 // Inserts thousands separators into a string of digits (at most two).
 void groupDigits(std::string &digits);
-// Clears the list area and draws the page; returns the slot of the last entry drawn.
+// Clears the list area and draws the page listPage; returns the slot of the last
+// entry drawn. From the page start the page's first entry is selected; otherwise the
+// selection and page are first brought inside the list (the page is the selection's).
 int drawList(bool fromPageStart);
+// The list keys Up, Down, Left, Right, PgUp and PgDn (their scan codes); other codes
+// and an empty list do nothing.
+void moveSelection(int scanCode);
+// Recolours the selected cell and the cell of newSlot, and selects newSelection.
+void repaintSelection(int newSlot, int newSelection);
+// Free bytes of a drive (either case); 0 when unknown.
+uint64_t freeBytes(char drive);
+// The program information box, shown while a mouse button is held.
+void showProgramInfo();
 // Redraws the list's scroll bar and its thumb.
 void drawThumb();
 // Rewrites the two information rows (current directory, entries, free bytes).

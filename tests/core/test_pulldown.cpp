@@ -13,7 +13,9 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/core/velmar.h"
 #include "editor/core/video.h"
+#include "editor/filemgr/dirlist.h"
 #include "editor/filemgr/menucont.h"
+#include "editor/filemgr/scrfunc.h"
 #include "editor/ui/pulldown.h"
 #include "platform/cellbuffer.h"
 #include "platform/keycodes.h"
@@ -204,11 +206,14 @@ TEST_F(PullDowns, TheManagerReaderGivesTheItemsCodeAndItsTitle)
         {"<A-e><Right><A-s>", scanS, scanR, false},          // Run "OS/2 Shell"
         {"<A-e><Esc>", menuEscaped, scanE, false},
         {"<A-q>", scanQ, scanQ, false},  // no title: the key's own code
-        {"x", 0, 0, false},              // a letter key is no command
+        {"x<Enter><F1>", scanF1, 0, false}, // letters and Enter are read past
+        {"<Down><PgDn><F2>", scanF2, 0, false}, // so are the list keys
         {"<Esc>", 0, 0, true},
     };
     for (const Case &c : cases) {
         fillScreen(managerMenus);
+        directoryList.listCount = 0;
+        drawThumb(); // the reader draws the list's thumb before each key
         CellBuffer before = screenBuffer;
         activeMenu = 0;
         programExit = false;

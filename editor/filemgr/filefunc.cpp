@@ -1,0 +1,324 @@
+// filefunc: the File and Erase commands of the file manager. Every name typed for a
+// file operation reaches the system as one name, whatever it holds; only the target
+// of Copy and Move and the text of XCopy are the user's own command text.
+#include "editor/filemgr/filefunc.h"
+
+#include <cstring>
+#include <string>
+
+#include "editor/core/editcont.h"
+#include "editor/core/kbdmou.h"
+#include "editor/core/msgfunc.h"
+#include "editor/core/pntrfunc.h"
+#include "editor/core/velmar.h"
+#include "editor/core/video.h"
+#include "editor/filemgr/dirlist.h"
+#include "editor/filemgr/scrfunc.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/keycodes.h"
+#include "platform/process.h"
+
+char releaseDate[11] = "";
+char releaseTime[9] = "01:00:00";
+
+namespace {
+
+// Width of the prompt fields for names: the old 12 characters are too few for this
+// system's names, so they get the panel's long field.
+const int nameFieldWidth = 76;
+const int pathFieldWidth = 66;
+
+// Asks a prompt with an empty field; false when left unconfirmed or empty.
+bool askTarget(int prompt, char *buffer)
+{
+    buffer[0] = '\0';
+    return askText(prompt, buffer, pathFieldWidth) && buffer[0] != '\0';
+}
+
+// The value of the first `length` characters of text, as convertNumber reads it.
+int valueOf(const char *text, size_t length)
+{
+    return convertNumber(std::string(text, strnlen(text, length)).c_str());
+}
+
+bool isLeapYear(int year)
+{
+    return year % 4 == 0;
+}
+
+int monthLength(int month, int year)
+{
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
+// Writes a label and its value in the statistics rows.
+void writeField(const char *label, const std::string &value, int row, int labelColumn, int valueColumn)
+{
+    writeText(label, colours.menuFrameColour, row, labelColumn);
+    writeText(value.c_str(), colours.titleColour, row, valueColumn);
+}
+
+// "Wed Jun 30 1993 21:49:08": weekday, month and day, the year, the time.
+std::string modifiedText(int64_t seconds)
+{
+    std::string text = fileTimeText(seconds);
+    return text.substr(0, 10) + " " + text.substr(20, 4) + " " + text.substr(11, 8);
+}
+
+// Waits for a key or a mouse press after a program that failed.
+void waitAfterProgram()
+{
+    writeText("Hit any key to continue...", colours.textColour, 25, 1);
+    KeyEvent key;
+    waitKeyOrPress(key);
+}
+
+// The copy of Copy and Move: the selected name quoted for the shell, the target as
+// typed. The command processor's exit status.
+int copySelected(const std::string &name, const char *target)
+{
+    std::string command = "cp -- " + procQuoteForShell(name) + " " + target + " >/dev/null";
+    return conRunCommand(command.c_str());
+}
+
+void editCommand(int kind)
+{
+    if (kind == sessionEdit && directoryList.listCount == 0)
+        return;
+    if (editSession(kind))
+        drawManagerScreen();
+}
+
+} // namespace
+
+bool askYesNo(int prompt)
+{
+    char answer[3] = "N";
+    return askText(prompt, answer, 2) && (answer[0] == 'y' || answer[0] == 'Y');
+}
+
+void showStatistics(bool withoutSize)
+{
+    std::string name;
+    FileInfo info;
+    if (!selectedEntryName(name) || !fileGetInfo(name, info))
+        return;
+    clearArea(18, 2, 19, 79);
+    writeField("Filename:", name, 18, 6, 16);
+    writeField("Modified:", modifiedText(info.modified), 19, 6, 16);
+    if (withoutSize)
+        return;
+    std::string size = std::to_string(info.size);
+    groupDigits(size);
+    // A name too long for the space before the size leaves the size for row 19.
+    if (name.size() <= 15)
+        writeField("File Size:", size, 18, 32, 43);
+    else
+        writeField("File Size:", size, 19, 45, 56);
+}
+
+bool touchEntry()
+{
+    std::string name;
+    if (!selectedEntryName(name))
+        return false;
+    if (!fileTouch(name)) {
+        showMessage(errCannotUpdateTimeDate);
+        return false;
+    }
+    showStatistics(true);
+    return true;
+}
+
+int parseDate(char *text)
+{
+    for (int i = 0; i < 7 && text[i] != '\0'; i++)
+        if (text[i] == '-')
+            text[i] = '/';
+    const char *first = strchr(text, '/');
+    if (first == nullptr || first == text || strlen(text) < 6)
+        return -1;
+    int month = valueOf(text, static_cast<size_t>(first - text));
+    const char *second = strchr(first + 1, '/');
+    if (month < 1 || month > 12 || second == nullptr)
+        return -1;
+    int day = valueOf(first + 1, static_cast<size_t>(second - first - 1));
+    int year = convertNumber(second + 1);
+    if (year >= 0 && year < 100)
+        year += year < 80 ? 2000 : 1900;
+    if (day < 1 || year < 1980 || year > 2099 || day > monthLength(month, year))
+        return -1;
+    return (year - 1980) * 512 + month * 32 + day;
+}
+
+int parseTime(const char *text)
+{
+    const char *colon = strchr(text, ':');
+    size_t length = strlen(text);
+    if (colon == nullptr || colon == text || length < 3)
+        return -1;
+    int hours = valueOf(text, static_cast<size_t>(colon - text));
+    int minutes = valueOf(colon + 1, 2);
+    if (hours < 0 || hours > 24 || minutes < 0 || minutes > 59)
+        return -1;
+    int seconds = 0;
+    const char *next = length > 3 ? strchr(text + 3, ':') : nullptr;
+    if (next != nullptr && next > text + 3 && length >= 5) {
+        seconds = valueOf(next + 1, 2);
+        if (seconds < 0 || seconds > 59)
+            return -1;
+    }
+    return hours * 2048 + minutes * 32 + seconds / 2;
+}
+
+bool cutTime()
+{
+    std::string name;
+    if (!selectedEntryName(name))
+        return false;
+    if (releaseDate[0] == '\0')
+        strcpy(releaseDate, todayDate);
+    int date = -1;
+    while (date < 0) {
+        askText(promptReleaseDate, releaseDate, 10);
+        if (inputEscaped)
+            return false;
+        date = parseDate(releaseDate);
+    }
+    int time = -1;
+    while (time < 0) {
+        askText(promptReleaseTime, releaseTime, 8);
+        if (inputEscaped)
+            return false;
+        time = parseTime(releaseTime);
+    }
+    if (!fileSetModified(name, fileDosTime(static_cast<unsigned>(date), static_cast<unsigned>(time)))) {
+        showMessage(errCannotUpdateTimeDate);
+        return false;
+    }
+    showStatistics(true);
+    return true;
+}
+
+bool renameEntry()
+{
+    std::string name;
+    if (!selectedEntryName(name))
+        return false;
+    char answer[nameFieldWidth + 1];
+    snprintf(answer, sizeof answer, "%s", name.c_str());
+    if (!askText(promptNewFileName, answer, nameFieldWidth))
+        return false;
+    if (fileRename(name, answer) == fileErrorExists) {
+        showMessage(errFileExists);
+        return false;
+    }
+    return true;
+}
+
+bool copyEntry()
+{
+    std::string name;
+    char target[pathFieldWidth + 1];
+    if (!selectedEntryName(name) || !askTarget(promptTargetPath, target))
+        return false;
+    return copySelected(name, target) == 0;
+}
+
+bool moveEntry()
+{
+    std::string name;
+    char target[pathFieldWidth + 1];
+    if (!selectedEntryName(name) || !askTarget(promptTargetPath, target))
+        return false;
+    if (copySelected(name, target) != 0 || !fileDelete(name))
+        return false;
+    drawManagerScreen();
+    return true;
+}
+
+bool runXCopy()
+{
+    char text[pathFieldWidth + 1];
+    if (!askTarget(promptSourceAndTarget, text))
+        return false;
+    clearScreen();
+    placeCursor(1, 1);
+    hidePointer();
+    if (conRunProgram("XCopy", text) != 0)
+        waitAfterProgram();
+    drawManagerScreen();
+    return true;
+}
+
+bool eraseEntry()
+{
+    std::string name;
+    if (!selectedEntryName(name) || !askYesNo(promptEraseFile))
+        return false;
+    if (!fileDelete(name)) {
+        showMessage(errFileCannotBeDeleted);
+        return false;
+    }
+    return true;
+}
+
+bool eraseBackups()
+{
+    std::vector<std::string> backups;
+    for (int i = 0; i < directoryList.listCount; i++) {
+        std::string upper = fileUpperName(entryName(i));
+        if (upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".BAK") == 0)
+            backups.push_back(entryName(i));
+    }
+    if (backups.empty() || !askYesNo(promptEraseBackups))
+        return false;
+    for (const std::string &name : backups)
+        fileDelete(name);
+    return true;
+}
+
+void fileCommand(int code)
+{
+    if (directoryList.directoryMode && code != scanX) {
+        showMessage(errFileListNotSelected);
+        return;
+    }
+    switch (code) {
+    case scanE: editCommand(sessionEdit); break;
+    case scanD: editCommand(sessionReEdit); break;
+    case scanN: editCommand(sessionNewFile); break;
+    case menuStatistics: showStatistics(false); break;
+    case scanT: touchEntry(); break;
+    case scanU: cutTime(); break;
+    case scanO: runXCopy(); break;
+    case scanC: copyEntry(); break;
+    case scanM: moveEntry(); break;
+    case scanR:
+        if (renameEntry()) {
+            readDirectory(findFilesAttribute, keepListPosition);
+            drawList(false);
+            showDirectoryInfo(false);
+        }
+        break;
+    case scanX: programExit = true; break;
+    default: break;
+    }
+}
+
+void eraseCommand(int code)
+{
+    if (directoryList.directoryMode) {
+        showMessage(errFileListNotSelected);
+        return;
+    }
+    if (code == scanF)
+        eraseEntry();
+    else if (code == scanB)
+        eraseBackups();
+    readDirectory(findFilesAttribute, keepListPosition);
+    drawList(false);
+    showDirectoryInfo(false);
+}

@@ -1,0 +1,42 @@
+// filefunc: the commands of the file manager's File and Erase pull-downs: editing
+// sessions, Statistics, Touch, Cut Time with its date and time parsing, Rename,
+// Copy, Move, XCopy, Erase File and Erase Backups. Each acts on the selected file.
+#pragma once
+
+extern char releaseDate[11]; // the release date Cut Time offers (today's until changed)
+extern char releaseTime[9];  // the release time Cut Time offers ("01:00:00" at start)
+
+// Asks a (y/n) prompt pre-filled with "N"; true only for an answer starting with y.
+bool askYesNo(int prompt);
+// The File pull-down's handler (also given the keys that reach it as codes).
+void fileCommand(int code);
+// The Erase pull-down's handler; the file list is re-read after every code.
+void eraseCommand(int code);
+
+// Rows 18 and 19: the selected file's whole name, its size (unless withoutSize) and
+// its modification time; nothing when it cannot be examined.
+void showStatistics(bool withoutSize);
+// The selected file's modification time becomes now.
+bool touchEntry();
+// Asks for a release date and time and gives them to the selected file.
+bool cutTime();
+// A date text M/D/Y (or with "-"; the "-" among the first 7 characters become "/" in
+// the text itself) as the date word (year - 1980) x 512 + month x 32 + day; -1 when
+// it is no date from 1980 to 2099. Years below 80 count from 2000, 80 to 99 from 1900.
+int parseDate(char *text);
+// A time text H:MM or H:MM:SS (hours 0 to 24) as the time word hours x 2048 +
+// minutes x 32 + seconds / 2; -1 when it is no valid time.
+int parseTime(const char *text);
+// Asks for a new name and renames the selected file; true when the list must be read
+// again ("File Already Exists" and false when the name is taken).
+bool renameEntry();
+// Asks for a target and copies the selected file there with the command processor.
+bool copyEntry();
+// As copyEntry; the selected file is removed only once the copy has succeeded.
+bool moveEntry();
+// Asks for a source and target and runs XCopy with them.
+bool runXCopy();
+// Asks, then removes the selected file (and only it).
+bool eraseEntry();
+// Asks, then removes every listed file whose name ends with ".BAK" (any case).
+bool eraseBackups();
