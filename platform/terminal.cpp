@@ -550,7 +550,7 @@ void conFlush()
 }
 
 // Idle, the program sleeps until input, a resize or a signal comes, or a begun key
-// sequence's time is up: the design's waiting loops only ask again and again, and
+// sequence's time is up: the editor's waiting loops only ask again and again, and
 // nothing changes meanwhile. Only while a mouse button is held does the wait end after
 // `milliseconds`, for the loops that act on a held button (auto-repeat, the clock).
 void conYield(int milliseconds)

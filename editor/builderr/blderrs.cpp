@@ -191,6 +191,8 @@ CompilerShape readCompilerLine(const std::string &text, BuildError &error, std::
 
 // C style: the heading runs from two characters after the first ":" past the position
 // up to and including the next ":"; the message starts two characters after that.
+// Without a second ":" there is no heading, and the message starts where the heading
+// would have (one character later would drop its first letter).
 void readCStyle(const std::string &text, size_t close, BuildError &error)
 {
     size_t c = text.find(':', close);
@@ -199,7 +201,7 @@ void readCStyle(const std::string &text, size_t close, BuildError &error)
     size_t start = c + 2;
     size_t end = start < text.size() ? text.find(':', start) : std::string::npos;
     if (end == std::string::npos) {
-        copyField(error.message, messageRoom, textFrom(text, c + 3));
+        copyField(error.message, messageRoom, textFrom(text, start));
         return;
     }
     copyField(error.heading, headingRoom, text.substr(start, end - start + 1));
@@ -241,7 +243,7 @@ ErrorLineKind readDesignLine(const std::string &text, ErrorStyle &style, BuildEr
         readPascalStyle(text, close, error);
     else
         readCStyle(text, close, error);
-    return designLine;
+    return parenLine;
 }
 
 // One line of the file, without its line end, cut to errorLineRoom characters. A last

@@ -28,7 +28,7 @@ struct BuildError {
 // What one line of the build error file holds.
 enum ErrorLineKind : int {
     notErrorLine = 0,  // no message (also GCC's and Clang's "note:" lines and source quotes)
-    designLine = 1,    // "file(line) ..." or "file(line,column) ..."
+    parenLine = 1,     // "file(line) ..." or "file(line,column) ..."
     compilerLine = 2,  // GCC and Clang: "file:line:column: kind: text", "file:line: kind: text"
 };
 

@@ -31,12 +31,12 @@ struct LineCase {
 TEST(ErrorLines, GiveTheirFields)
 {
     const LineCase cases[] = {
-        {"T.C(12) : error C2065: 'x' : undefined", styleUndecided, designLine, "T.C", 12, 1, "error C2065:", "'x' : undefined"},
-        {"T.C(12,7) : error C2065: 'x'", styleC, designLine, "T.C", 12, 1, "error C2065:", "'x'"},
-        {"T.C(3) : warning C4101: unused", styleC, designLine, "T.C", 3, 1, "warning C4101:", "unused"},
-        {"T.C(4) : fatal error", styleC, designLine, "T.C", 4, 1, "", "atal error"},
-        {"PROG.PAS(10,5):E2029 Unknown identifier", styleUndecided, designLine, "PROG.PAS", 10, 5, "E2029 ", "Unknown identifier"},
-        {"prog.bas(7,2):E9 x", styleUndecided, designLine, "prog.bas", 7, 2, "E9 ", "x"},
+        {"T.C(12) : error C2065: 'x' : undefined", styleUndecided, parenLine, "T.C", 12, 1, "error C2065:", "'x' : undefined"},
+        {"T.C(12,7) : error C2065: 'x'", styleC, parenLine, "T.C", 12, 1, "error C2065:", "'x'"},
+        {"T.C(3) : warning C4101: unused", styleC, parenLine, "T.C", 3, 1, "warning C4101:", "unused"},
+        {"T.C(4) : fatal error", styleC, parenLine, "T.C", 4, 1, "", "fatal error"},
+        {"PROG.PAS(10,5):E2029 Unknown identifier", styleUndecided, parenLine, "PROG.PAS", 10, 5, "E2029 ", "Unknown identifier"},
+        {"prog.bas(7,2):E9 x", styleUndecided, parenLine, "prog.bas", 7, 2, "E9 ", "x"},
         {"t.c:5:9: error: 'x' undeclared (first use in this function)", styleC, compilerLine, "t.c", 5, 9, "error:", "'x' undeclared (first use in this function)"},
         {"t.c:7: warning: no column", styleC, compilerLine, "t.c", 7, 1, "warning:", "no column"},
         {"src/a.c:9:3: fatal error: a.h: No such file or directory", styleC, compilerLine, "src/a.c", 9, 3, "fatal error:", "a.h: No such file or directory"},
@@ -73,22 +73,22 @@ TEST(ErrorLines, AreCutToTheirFields)
     ErrorStyle style = styleC;
     BuildError error;
     std::string name;
-    ASSERT_EQ(readErrorLine(longHeading, style, error, name), designLine);
+    ASSERT_EQ(readErrorLine(longHeading, style, error, name), parenLine);
     EXPECT_EQ(std::string(error.heading), "error " + std::string(25, 'h'));
     EXPECT_EQ(std::string(error.message), std::string(79, 'm'));
 
     // A position text of more than 11 characters is read as its first 11.
-    ASSERT_EQ(readErrorLine("T.C(00000000012345) : error C1: x", style, error, name), designLine);
+    ASSERT_EQ(readErrorLine("T.C(00000000012345) : error C1: x", style, error, name), parenLine);
     EXPECT_EQ(error.line, 12);
     // A number past 16 bits stays the largest line, never a negative (deleted) one.
     ASSERT_EQ(readErrorLine("t.c:99999999999:1: error: x", style, error, name), compilerLine);
     EXPECT_EQ(error.line, 32767);
-    ASSERT_EQ(readErrorLine("T.C(-4) : error C1: x", style, error, name), designLine);
+    ASSERT_EQ(readErrorLine("T.C(-4) : error C1: x", style, error, name), parenLine);
     EXPECT_EQ(error.line, 0);
 
     // Pascal style without a blank after ")": the rest is the heading, no message.
     style = stylePascal;
-    ASSERT_EQ(readErrorLine("P.PAS(3,2):" + std::string(50, 'E'), style, error, name), designLine);
+    ASSERT_EQ(readErrorLine("P.PAS(3,2):" + std::string(50, 'E'), style, error, name), parenLine);
     EXPECT_EQ(std::string(error.heading), std::string(31, 'E'));
     EXPECT_STREQ(error.message, "");
     // A line without "(" or without ")" after it names no place: no message.
