@@ -240,12 +240,22 @@ TEST_F(EditorMouse, APressOnHelpGivesTheHelpKey)
 
 TEST_F(EditorMouse, ADragFromFileToBlockChoosesFromTheBlockPullDown)
 {
-    load(3);
-    KeyEvent key = handle({{mouseLeftDown, 1, 4}, {mouseLeftDown, 1, 24}, {mouseLeftDown, 5, 25}, {mouseRelease, 5, 25}});
-    EXPECT_EQ(key.scanCode, scanAltF3) << "Block > Info";
-    EXPECT_EQ(activeMenu, scanB);
-    EXPECT_EQ(virtRowText(0).substr(21, 7), " Block ") << "the title is drawn normally again";
-    EXPECT_EQ(attributeAt(1, 22), colours.menuTextColour);
+    struct Case {
+        const char *what;
+        std::initializer_list<MouseEvents> events;
+    } cases[] = {
+        {"held down to the item", {{mouseLeftDown, 1, 4}, {mouseLeftDown, 1, 24}, {mouseLeftDown, 5, 25}, {mouseRelease, 5, 25}}},
+        {"released on Block, then a click on the item",
+         {{mouseLeftDown, 1, 4}, {mouseRelease, 1, 24}, {mouseLeftDown, 5, 25}, {mouseRelease, 5, 25}}},
+    };
+    for (const Case &c : cases) {
+        load(3);
+        KeyEvent key = handle(c.events);
+        EXPECT_EQ(key.scanCode, scanAltF3) << c.what << ": Block > Info";
+        EXPECT_EQ(activeMenu, scanB) << c.what;
+        EXPECT_EQ(virtRowText(0).substr(21, 7), " Block ") << c.what << ": the title is drawn normally again";
+        EXPECT_EQ(attributeAt(1, 22), colours.menuTextColour) << c.what;
+    }
 }
 
 TEST_F(EditorMouse, APressAwayFromEverythingIsNotHandled)
