@@ -7,6 +7,7 @@ bool pointerShown = false;
 bool leftPressed = false;
 bool rightPressed = false;
 bool buttonHeld = false;
+int wheelNotch = 0;
 uint32_t lastClickTime = 0;
 volatile sig_atomic_t breakRequested = 0;
 uint32_t thisClickTime = 0;
@@ -96,8 +97,18 @@ void getPointer(int &row, int &column)
     column++;
 }
 
+namespace {
+
+bool isWheel(const MouseEvent &event)
+{
+    return event.kind == mouseWheelUp || event.kind == mouseWheelDown;
+}
+
+} // namespace
+
 bool pollMouseButton()
 {
+    wheelNotch = 0;
     if (!mouPending()) {
         conYield(idleWaitMilliseconds);
         return false;
@@ -106,6 +117,10 @@ bool pollMouseButton()
     mouRead(event);
     leftPressed = false;
     rightPressed = false;
+    if (isWheel(event)) {
+        wheelNotch = event.kind == mouseWheelUp ? -1 : 1;
+        return false;
+    }
     if (event.kind == mouseLeftDown) {
         leftPressed = true;
         buttonHeld = true;
@@ -127,9 +142,8 @@ void readMouseState(bool &left, bool &right, int &row, int &column)
     right = false;
     row = 0;
     column = 0;
-    if (mouPending()) {
-        MouseEvent event;
-        mouRead(event);
+    MouseEvent event;
+    if (mouPending() && mouRead(event) && !isWheel(event)) {
         left = event.kind == mouseLeftDown;
         right = event.kind == mouseRightDown;
         getPointer(row, column);

@@ -14,6 +14,7 @@ extern bool pointerShown;     // the pointer is drawn
 extern bool leftPressed;      // the last pollMouseButton read a first-button press
 extern bool rightPressed;     // the last pollMouseButton read a second-button press
 extern bool buttonHeld;       // a press that no later event has ended
+extern int wheelNotch;        // the last pollMouseButton read a wheel notch: -1 up, 1 down; else 0
 extern uint32_t lastClickTime; // time stamp of the previous first-button press
 extern uint32_t thisClickTime; // time stamp of the latest button event
 extern volatile sig_atomic_t breakRequested; // set by Ctrl+C / Ctrl+Break, polled by long work
@@ -33,7 +34,12 @@ void showPointer();
 void hidePointer();
 void setPointer(int row, int column);
 void getPointer(int &row, int &column);
+// Reads one queued event: true for a press (leftPressed / rightPressed tell which);
+// a wheel notch sets wheelNotch and leaves the held button as it was.
 bool pollMouseButton();
+// The drag reader: the next event's buttons and the pointer, or, with no event and a
+// press not yet ended, the held (left) button at the pointer. Wheel notches are passed
+// over: turning the wheel during a drag does not end it.
 void readMouseState(bool &left, bool &right, int &row, int &column);
 void flushMouse();
 

@@ -1,8 +1,313 @@
-// mouedit: the mouse in the editor; it comes with mouse handling.
+// mouedit: the mouse in the editor: menu bar, scroll bar, wheel, cursor and span.
 #include "editor/ui/mouedit.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "editor/core/kbdmou.h"
+#include "editor/core/linkage.h"
+#include "editor/core/pntrfunc.h"
+#include "editor/core/video.h"
+#include "editor/editing/cursor.h"
+#include "editor/editing/disped.h"
+#include "platform/keycodes.h"
+
+namespace {
+
+const int scrollBarColumn = 80;
+const unsigned char verticalBar = 179; // beside the open title
+const unsigned char barTrack = 177;    // the scroll bar's track, written over a dragged marker
+const int editorBarLast = 71;          // the editor's titles are entered from columns 3 to 71
+
+// ---- the window's position ----------------------------------------------------------
+
+// The highest top line the arrows and the wheel scroll to: the window's last row shows
+// the table's last line; a table shorter than the window keeps the view at its start.
+int lowestTopLine()
+{
+    return std::max(0, maxLines - win.windowRows);
+}
+
+// Keeps the window on the table and the cursor's row on one of its lines, then takes
+// the cursor's line as the current one.
+void takeCurrentLine()
+{
+    win.topLine = std::clamp(win.topLine, 0, maxLines - 1);
+    win.cursorRow = std::min(win.cursorRow, win.firstTextRow + maxLines - 1 - win.topLine);
+    win.currentLine = win.topLine + win.cursorRow - win.firstTextRow;
+    win.currentText = win.lineTable[win.currentLine].text;
+}
+
+void showPosition()
+{
+    takeCurrentLine();
+    drawPositionFields(win.currentLine + 1, win.cursorColumn);
+    refreshScrollBar();
+}
+
+bool mouseButtonDown(bool left, bool right)
+{
+    return left || right;
+}
+
+// ---- the menu bar -------------------------------------------------------------------
+
+// The title whose label (its bars included) holds the column of row 1; -1 when none.
+int titleAt(int row, int column, MenuSet set)
+{
+    const MenuTitle *titles = set == editorMenus ? editorTitles : managerTitles;
+    int count = set == editorMenus ? editorTitleCount : managerTitleCount;
+    for (int i = 0; row == 1 && i < count; i++)
+        if (column >= titles[i].firstColumn && column <= titles[i].lastColumn)
+            return i;
+    return -1;
+}
+
+void drawTitle(const MenuTitle &title, bool open)
+{
+    writeText(title.label, open ? colours.selectColour : colours.menuTextColour, 1, title.firstColumn);
+    if (open) {
+        writeChars(verticalBar, colours.menuFrameColour, 1, title.firstColumn);
+        writeChars(verticalBar, colours.menuFrameColour, 1, title.lastColumn);
+    } else {
+        setAttributes(1, colours.menuHotColour, 1, title.firstColumn + title.hotOffset);
+    }
+}
+
+// Opens the title's pull-down with the button down; its result as a key.
+KeyEvent runTitle(int title, MenuSet set)
+{
+    const MenuTitle &shown = (set == editorMenus ? editorTitles : managerTitles)[title];
+    hidePointer();
+    drawTitle(shown, true);
+    unsigned char result = runPullDown(title, mouseSelection, set);
+    drawTitle(shown, false);
+    if (result == charEscape || result == charEnter)
+        return KeyEvent{0, result};
+    return KeyEvent{result, 0};
+}
+
+// ---- the text rows ------------------------------------------------------------------
+
+// The colour of the line shown on a text row: that of the marked block, or the text's.
+unsigned char rowColour(int row)
+{
+    int line = win.topLine + row - win.firstTextRow;
+    bool marked = win.blockDefined != 0 && win.blockStart <= line && line <= win.blockStop;
+    return marked ? colours.selectColour : colours.textColour;
+}
+
+void colourRun(int first, int after, unsigned char attribute)
+{
+    if (after > first)
+        setAttributes(after - first, attribute, spanRow, first);
+}
+
+void unmarkSpan()
+{
+    if (spanMarked)
+        colourRun(spanStartColumn, spanEndColumn, rowColour(spanRow));
+    spanMarked = false;
+}
+
+void drawSpan(unsigned char lineColour)
+{
+    hidePointer();
+    colourRun(1, spanStartColumn, lineColour);
+    colourRun(spanStartColumn, spanEndColumn, colours.menuTextColour);
+    colourRun(spanEndColumn, rightColumn + 1, lineColour);
+    showPointer();
+}
+
+// The span follows the pointer: the cells from the anchor up to the pointer's column
+// (not included), or from the pointer's column back to the anchor (included). At the
+// anchor itself the span is empty again.
+void followPointer(int anchor, int c)
+{
+    c = std::min(c, rightColumn + 1);
+    if (c < anchor) {
+        spanStartColumn = c;
+        spanEndColumn = anchor + 1;
+    } else {
+        spanStartColumn = anchor;
+        spanEndColumn = c;
+    }
+}
+
+void markSpan(int row, int anchor)
+{
+    spanRow = row;
+    spanStartColumn = spanEndColumn = anchor;
+    unsigned char lineColour = rowColour(row);
+    bool left = true, right = false;
+    int r = 0, c = 0;
+    while (left) {
+        readMouseState(left, right, r, c);
+        if (c == 0)
+            break;
+        int start = spanStartColumn, end = spanEndColumn;
+        followPointer(anchor, c);
+        if (start != spanStartColumn || end != spanEndColumn)
+            drawSpan(lineColour);
+    }
+    spanMarked = spanStartColumn != spanEndColumn;
+}
+
+// ---- the scroll bar -----------------------------------------------------------------
+
+// One line up (-1) or down (1), the cursor keeping its screen row; nothing at either end.
+void scrollOneLine(int direction)
+{
+    if (direction < 0 && win.topLine > 0) {
+        win.topLine--;
+        scrollText(win.firstTextRow, win.bottomRow - 1, 0, 1);
+        drawLine(win.topLine, win.firstTextRow);
+    } else if (direction > 0 && win.topLine < lowestTopLine()) {
+        win.topLine++;
+        scrollText(win.firstTextRow, win.bottomRow - 1, 1, 1);
+        drawLine(win.topLine + win.windowRows - 1, win.bottomRow - 1);
+    }
+}
+
+// The top line a marker dropped on row r (strictly inside the bar) stands for; the
+// cursor row moves with a drop at either end. The result lies in the file.
+int topLineForMarker(int r)
+{
+    int top = 0;
+    if (r == win.firstTextRow + 1) {
+        win.cursorRow = win.firstTextRow;
+    } else if (r == win.bottomRow - 1) {
+        if (win.lineCount >= win.windowRows) {
+            top = win.lineCount - win.windowRows;
+            win.cursorRow = win.bottomRow - 1;
+        }
+    } else {
+        int64_t track = static_cast<int64_t>(r - win.firstTextRow - 1) * (win.lineCount - 1);
+        top = static_cast<int>(track / win.scrollBarRange);
+    }
+    return std::clamp(top, 0, std::max(0, win.lineCount - 1));
+}
+
+bool insideTrack(int row, int column)
+{
+    return column == scrollBarColumn && row > win.firstTextRow && row < win.bottomRow;
+}
+
+// The marker follows the pointer while a button is held on the track; released there,
+// the window shows the part of the file that place stands for.
+void dragMarker()
+{
+    hidePointer();
+    writeChars(barTrack, colours.scrollBarColour, win.scrollMarkerRow, scrollBarColumn);
+    showPointer();
+    bool left = false, right = false;
+    int row = 0, column = 0;
+    do
+        readMouseState(left, right, row, column);
+    while (mouseButtonDown(left, right) && insideTrack(row, column));
+    if (!mouseButtonDown(left, right) && insideTrack(row, column)) {
+        win.topLine = topLineForMarker(row);
+        takeCurrentLine();
+        drawWindow(win.topLine, win.firstTextRow);
+        placeCursor(win.cursorRow, win.cursorColumn);
+    } else {
+        refreshScrollBar();
+    }
+    drawPositionFields(win.currentLine + 1, win.cursorColumn);
+}
+
+// A held arrow scrolls a line, then one more every arrowRepeatMilliseconds.
+void holdArrow(int direction)
+{
+    bool left = true, right = false;
+    int row = 0, column = 0;
+    while (mouseButtonDown(left, right)) {
+        scrollOneLine(direction);
+        showPosition();
+        pause(arrowRepeatMilliseconds);
+        readMouseState(left, right, row, column);
+    }
+}
+
+void pressOnScrollBar(int row, KeyEvent &event)
+{
+    unmarkSpan();
+    if (row == win.scrollMarkerRow)
+        dragMarker();
+    else if (row == win.firstTextRow || row == win.bottomRow)
+        holdArrow(row == win.firstTextRow ? -1 : 1);
+    else
+        event = KeyEvent{static_cast<unsigned char>(row < win.scrollMarkerRow ? scanPgUp : scanPgDn), 0};
+}
+
+void turnWheel(int notch)
+{
+    unmarkSpan();
+    for (int i = 0; i < wheelLines; i++)
+        scrollOneLine(notch);
+    showPosition();
+}
+
+void pressOnText(int row, int column)
+{
+    unmarkSpan();
+    if (rightPressed) {
+        win.cursorRow = row;
+        win.cursorColumn = column;
+        showPosition();
+    } else {
+        markSpan(row, column);
+    }
+}
+
+// What a press at the pointer does; false when the place has no use.
+bool handlePress(int row, int column, KeyEvent &event)
+{
+    if (row == 1 && column >= 3 && column <= editorBarLast)
+        trackMenuBar(event, editorMenus);
+    else if (column == scrollBarColumn && row >= win.firstTextRow && row <= win.bottomRow)
+        pressOnScrollBar(row, event);
+    else if (row >= win.firstTextRow && row < win.bottomRow && column <= rightColumn)
+        pressOnText(row, column);
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+void trackMenuBar(KeyEvent &event, MenuSet set)
+{
+    int title = -1;
+    do {
+        event = KeyEvent{0, 0};
+        int row = 0, column = 0;
+        getPointer(row, column);
+        int under = titleAt(row, column, set);
+        if (under >= 0)
+            title = under;
+        if (set == editorMenus && title == editorTitleCount - 1)
+            event = KeyEvent{scanH, charBackspace};
+        else if (title >= 0)
+            event = runTitle(title, set);
+    } while (event.scanCode == menuEscaped && event.charCode == 0);
+}
 
 bool handleEditorMouse(KeyEvent &event)
 {
-    (void)event;
-    return false;
+    if (!mouseEnabled)
+        return false;
+    if (!pollMouseButton()) {
+        if (wheelNotch != 0)
+            turnWheel(wheelNotch);
+        showPointer();
+        return wheelNotch != 0;
+    }
+    int row = 0, column = 0;
+    getPointer(row, column);
+    bool handled = handlePress(row, column, event);
+    leftPressed = false;
+    rightPressed = false;
+    showPointer();
+    return handled;
 }

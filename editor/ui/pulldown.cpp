@@ -433,7 +433,8 @@ void restoreRow(int row)
 
 // The mouse loop, entered with a button down on the open title: the bar follows the
 // pointer over the items while a button is held; a release on the title leaves the
-// pull-down open for a click; a release on an item chooses it.
+// pull-down open for a click; a release on an item chooses it; the pointer on another
+// title, held or released there, gives menuEscaped.
 unsigned char chooseByMouse(MenuSet set)
 {
     unsigned char result = 0;
@@ -442,6 +443,8 @@ unsigned char chooseByMouse(MenuSet set)
     do {
         showPointer();
         p = readPointer();
+        if (!p.down && onBar(p.row, p.column, set) && overOtherTitle(p.column, set))
+            return menuEscaped; // released on another title: that one opens
         if (!p.down) {
             restoreRow(previous);
             colourTitleWord(colours.menuTextColour);
