@@ -10,6 +10,7 @@ bool buttonHeld = false;
 uint32_t lastClickTime = 0;
 volatile sig_atomic_t breakRequested = 0;
 uint32_t thisClickTime = 0;
+int wheelNotch = 0;
 
 namespace {
 
@@ -98,6 +99,7 @@ void getPointer(int &row, int &column)
 
 bool pollMouseButton()
 {
+    wheelNotch = 0;
     if (!mouPending()) {
         conYield(idleWaitMilliseconds);
         return false;
@@ -106,6 +108,11 @@ bool pollMouseButton()
     mouRead(event);
     leftPressed = false;
     rightPressed = false;
+    if (event.kind == mouseWheelUp || event.kind == mouseWheelDown) {
+        // A notch is no button event: the click times and the held button stay.
+        wheelNotch = event.kind == mouseWheelUp ? -1 : 1;
+        return false;
+    }
     if (event.kind == mouseLeftDown) {
         leftPressed = true;
         buttonHeld = true;

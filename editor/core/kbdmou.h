@@ -16,6 +16,7 @@ extern bool rightPressed;     // the last pollMouseButton read a second-button p
 extern bool buttonHeld;       // a press that no later event has ended
 extern uint32_t lastClickTime; // time stamp of the previous first-button press
 extern uint32_t thisClickTime; // time stamp of the latest button event
+extern int wheelNotch;         // the last pollMouseButton read a wheel notch: -1 up, 1 down, else 0
 extern volatile sig_atomic_t breakRequested; // set by Ctrl+C / Ctrl+Break, polled by long work
 
 // Keyboard.
