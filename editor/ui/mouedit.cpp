@@ -188,11 +188,12 @@ void trackManagerBar(int column, KeyEvent &event)
     int title = managerTitleAt(column);
     int result = title >= 0 ? runTitleByMouse(title) : 0;
     while (result == menuEscaped) {
-        bool left = false, right = false;
+        // Where the drag left the pointer, the button still held; no event is
+        // taken, so the movement that follows goes to the next pull-down.
         int row = 0;
-        readMouseState(left, right, row, column);
+        getPointer(row, column);
         title = row == 1 ? managerTitleAt(column) : -1;
-        result = title >= 0 && (left || right) ? runTitleByMouse(title) : 0;
+        result = title >= 0 && buttonHeld ? runTitleByMouse(title) : 0;
     }
     event = KeyEvent{static_cast<unsigned char>(result), 0};
 }
