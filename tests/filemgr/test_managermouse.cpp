@@ -100,16 +100,18 @@ TEST_F(ManagerMouse, DoubleClickWindowOnTheSelectedDirectory)
     // Slot 1 (row 6, column 3) is "alpha"; a double click enters it.
     struct Case {
         const char *what;
-        int firstRow;     // row of the first click (0: none)
+        int selection;    // selected before the clicks
+        int firstRow;     // row of the first click at column 3 (0: none)
         uint32_t gap;     // from the first click's release to the second press
         int secondButton;
         bool entered;
     } cases[] = {
-        {"second press 420 ms after the release", 6, 420, mouseLeftDown, true},
-        {"second press 500 ms after the release", 6, 500, mouseLeftDown, false},
-        {"first click of the run on the selected entry", 0, 0, mouseLeftDown, false},
-        {"first click on another entry", 7, 100, mouseLeftDown, false},
-        {"second press with the right button", 6, 100, mouseRightDown, false},
+        {"second press 420 ms after the release", 0, 6, 420, mouseLeftDown, true},
+        {"second press 500 ms after the release", 0, 6, 500, mouseLeftDown, false},
+        {"one press only, on the selected entry", 1, 0, 0, mouseLeftDown, false},
+        {"first click outside the list", 1, 2, 100, mouseLeftDown, false},
+        {"first click on another entry", 0, 7, 100, mouseLeftDown, false},
+        {"second press with the right button", 0, 6, 100, mouseRightDown, false},
     };
     ASSERT_EQ(dirMake("alpha"), fileOk);
     ASSERT_EQ(dirMake("beta"), fileOk);
@@ -118,8 +120,11 @@ TEST_F(ManagerMouse, DoubleClickWindowOnTheSelectedDirectory)
         directoryList.directoryMode = true;
         readDirectory(findDirectoriesAttribute, resetListPosition);
         ASSERT_EQ(entryName(1), "alpha");
-        select(c.firstRow == 0 ? 1 : 0);
-        uint32_t release = c.firstRow == 0 ? 200 : 1000; // the first press ever: soon after time 0
+        select(c.selection);
+        lastClickTime = 0;
+        thisClickTime = 0;
+        pushClick(2, 40, 0); // a press outside the list: no entry pressed before
+        uint32_t release = 300;
         if (c.firstRow != 0)
             pushClick(c.firstRow, 3, release - 80);
         pushClick(6, 3, release + c.gap, c.secondButton);
