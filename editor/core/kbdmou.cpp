@@ -118,6 +118,7 @@ bool pollMouseButton()
     leftPressed = false;
     rightPressed = false;
     if (isWheel(event)) {
+        // A notch is no button event: the click times and the held button stay.
         wheelNotch = event.kind == mouseWheelUp ? -1 : 1;
         return false;
     }

@@ -4,12 +4,13 @@
 #include "editor/core/kbdmou.h"
 #include "editor/core/velmar.h"
 #include "editor/filemgr/scrfunc.h"
+#include "editor/ui/mouedit.h"
 #include "editor/ui/pulldown.h"
 #include "platform/keycodes.h"
 
 namespace {
 
-// Waits for a key; F10 and Alt with a letter open the menu bar (F10 at " File ") and
+// Waits for a key or a mouse action that hands one back; F10 and Alt with a letter open the menu bar (F10 at " File ") and
 // become the chosen item's code, with activeMenu naming the title it came from. A
 // letter key or another character key of the letter rows is read past.
 KeyEvent readManagerKey()
@@ -17,6 +18,11 @@ KeyEvent readManagerKey()
     showPointer();
     KeyEvent key{0, 0};
     while (key.scanCode == 0 && key.charCode == 0) {
+        // The mouse first: it may act itself or hand back a key (a menu command
+        // with activeMenu set, PgUp or PgDn), which is then taken as it stands.
+        handleManagerMouse(key);
+        if (key.scanCode != 0 || key.charCode != 0)
+            break;
         if (!keyAvailable())
             continue;
         readKey(key);

@@ -1,5 +1,5 @@
 // The file manager in a real terminal on a scratch directory: a file chosen, edited
-// and left with "Current File:" set; a new file made and saved; a directory made and
+// and left with "Current File:" set; a file opened by a double click of the mouse; a new file made and saved; a directory made and
 // removed; a rename; and the selection as the exit code in edit-only mode.
 #include <gtest/gtest.h>
 
@@ -44,6 +44,15 @@ struct Manager : ::testing::Test {
         return stat((directory + "/" + name).c_str(), &s) == 0 && S_ISDIR(s.st_mode);
     }
 };
+
+TEST_F(Manager, DoubleClickOnAFileEditsIt)
+{
+    start("", "Current File: None");
+    // SGR reports of two left clicks on b.txt (row 6, column 4: the second slot).
+    const std::string click = "\x1b[<0;4;6M\x1b[<0;4;6m";
+    step(click + click, "second file", "the double-clicked file in the editor", true);
+    step("C-F3", "Current File: " + directory + "/b.txt", "back in the file manager");
+}
 
 TEST_F(Manager, EditNewFileDirectoriesAndRename)
 {
