@@ -258,6 +258,10 @@ void jumpWindow()
         writeLabel("Win 1", colours.scrollBarColour);
     else
         writeLabel("Win 2", colours.messageColour);
+    // A shared table may have changed while the window was not active: its rows
+    // show the lines as they are now.
+    if (windowsShareFile)
+        drawWindow(win.topLine, win.firstTextRow);
     refreshScrollBar();
     drawModeIndicators();
     drawMarginField();
