@@ -19,6 +19,7 @@
 #include "editor/core/velmar.h"
 #include "editor/core/video.h"
 #include "editor/editing/disped.h"
+#include "editor/ui/window.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 
@@ -381,7 +382,7 @@ void showOtherFilesNote()
         return;
     char note[64];
     snprintf(note, sizeof note, " %d of %d for other files, not stepped to ", otherFileErrors, buildErrorCount);
-    writeText(note, colours.menuTextColour, win.bottomRow + 4, 5);
+    writeText(note, colours.menuTextColour, errorBoxTop() + 3, 5);
 }
 
 // The nearest message before (-1) or after (1) the current one that is for this file.
@@ -395,7 +396,7 @@ BuildError *neighbour(int direction)
 
 void stepToError(int direction)
 {
-    if (!buildErrorMode || currentError == nullptr) {
+    if (!buildErrorMode || currentError == nullptr || !activeWindowHoldsErrorFile()) {
         alarm();
         return;
     }
@@ -444,7 +445,7 @@ void showCurrentError()
 {
     if (currentError == nullptr)
         return;
-    int row = win.bottomRow + 2;
+    int row = errorBoxTop() + 1;
     blankRow(row, 2, 78, colours.menuTextColour);
     blankRow(row + 1, 2, 78, colours.menuTextColour);
     writeText(currentError->heading, colours.menuHotColour, row, 5);
@@ -486,7 +487,8 @@ void nextError()
 
 void adjustErrorsForLine(LineChange change)
 {
-    if (!buildErrorMode)
+    followLinesInOtherWindow(change, change == linesInserted ? win.currentLine + 1 : win.currentLine, 1);
+    if (!buildErrorMode || !activeWindowHoldsErrorFile())
         return;
     int n = win.currentLine + 1;
     if (change == linesDeleted)
@@ -496,7 +498,8 @@ void adjustErrorsForLine(LineChange change)
 
 void adjustErrorsForBlock(LineChange change, int count)
 {
-    if (!buildErrorMode || count <= 0)
+    followLinesInOtherWindow(change, change == linesInserted ? win.currentLine + 1 : win.blockStart, count);
+    if (!buildErrorMode || count <= 0 || !activeWindowHoldsErrorFile())
         return;
     if (change == linesInserted) {
         shiftErrorsBelow(win.currentLine + 1, count);

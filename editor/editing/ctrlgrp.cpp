@@ -18,6 +18,7 @@
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
+#include "editor/ui/window.h"
 #include "platform/keycodes.h"
 
 bool pasteMode = false;
@@ -131,28 +132,40 @@ void blockDelete()
     drawWindow(win.topLine, win.firstTextRow);
 }
 
-// Ctrl+F1: the whole file, with the settings block when they are attached.
-void saveFile()
+// Ctrl+F1: the whole file, with the settings block when they are attached. With
+// two windows shown, the window whose file was written closes.
+bool saveFile()
 {
-    saveLines(0, win.lineCount, fileSettingsChoice(), proposeFileName);
+    bool written = saveLines(0, win.lineCount, fileSettingsChoice(), proposeFileName);
+    if (written && windowsOpen)
+        closeWindow();
+    return written;
 }
 
-// Ctrl+F2: the same save; the session ends only when the file was written.
+// Ctrl+F2: the same save; the session ends only when the file was written. With two
+// windows shown it is Ctrl+F1: the other window's file is still being edited.
 void saveAndExit()
 {
-    editorExit = saveLines(0, win.lineCount, fileSettingsChoice(), proposeFileName);
+    bool two = windowsOpen;
+    bool written = saveFile();
+    editorExit = written && !two;
 }
 
-// Ctrl+F3: the session ends without saving and without a question.
+// Ctrl+F3: with two windows shown the active one closes; otherwise the session ends
+// without saving and without a question.
 void exitWithoutSaving()
 {
-    editorExit = true;
+    if (windowsOpen)
+        closeWindow();
+    else
+        editorExit = true;
 }
 
-// Ctrl+F4: a file holding only the settings block; a written one ends the session.
+// Ctrl+F4: a file holding only the settings block; a written one ends the session,
+// unless two windows are shown, whose files are still being edited.
 void profileSave()
 {
-    editorExit = saveLines(noLines, 0, withSettingsBlock, proposeSaveName);
+    editorExit = saveLines(noLines, 0, withSettingsBlock, proposeSaveName) && !windowsOpen;
 }
 
 // Ctrl+F6: the next line's text replaces everything from the cursor on.
@@ -161,8 +174,13 @@ void joinLines()
     deleteLine(joinNextLine);
 }
 
+void saveFileKey()
+{
+    saveFile();
+}
+
 const KeyCommand ctrlFunctionKeys[] = {
-    {scanCtrlF1, "Save", saveFile},
+    {scanCtrlF1, "Save", saveFileKey},
     {scanCtrlF2, "Save & Exit", saveAndExit},
     {scanCtrlF3, "Exit", exitWithoutSaving},
     {scanCtrlF4, "Profile Save", profileSave},

@@ -10,6 +10,7 @@
 #include "editor/core/settings.h"
 #include "editor/core/video.h"
 #include "editor/ui/pulldown.h"
+#include "editor/ui/window.h"
 
 
 const char statusLabel[] = "Current Line:       Last Line:       Column:      Margin: ";
@@ -176,6 +177,7 @@ void drawPositionFields(int lineNumber, int column)
 
 void drawErrorBoxFrame()
 {
+    int top = errorBoxTop();
     if (buildErrorMode) // the build error window is open
-        drawBox(win.bottomRow + 1, 1, win.bottomRow + 4, 80, 1, colours.highlightColour, colours.menuTextColour);
+        drawBox(top, 1, top + 3, 80, 1, colours.highlightColour, colours.menuTextColour);
 }

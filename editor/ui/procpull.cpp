@@ -11,6 +11,7 @@
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
 #include "editor/editing/fgrp.h"
+#include "editor/ui/window.h"
 #include "platform/keycodes.h"
 
 char sortStartLabel[sortLabelSize] = "Start :     ";
@@ -120,8 +121,14 @@ void doLineCount(int code)
 
 void doWindowCommand(int code)
 {
-    // Open, Close, Split and Jump act on a second window, which does not exist yet.
-    (void)code;
+    if (code == menuWindowOpen)
+        openWindow();
+    else if (code == menuWindowClose)
+        closeWindow();
+    else if (code == menuWindowSplit)
+        splitWindow();
+    else if (code == menuWindowJump)
+        jumpWindow();
 }
 
 void doPasteBuffer(int code)

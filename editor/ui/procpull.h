@@ -17,5 +17,5 @@ void doSortSetting(int code);   // 150 zone start, 151 zone stop, 152 direction
 void doRightMargin(int code);   // 160..164; 164 asks for the right margin
 void doModeToggle(int code);    // 170 Expand, 172 Sound, 174 Verify; 171 and 173 flip nothing
 void doLineCount(int code);     // 180 Insert Lines, 181 Delete Lines
-void doWindowCommand(int code); // 190..193: act once two windows exist; nothing yet
+void doWindowCommand(int code); // 190 Open, 191 Close, 192 Split, 193 Jump
 void doPasteBuffer(int code);   // 200 Copy, 201 Cut, 202 Paste
