@@ -10,6 +10,7 @@
 #include "editor/core/video.h"
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
+#include "editor/filemgr/scrfunc.h"
 #include "platform/keycodes.h"
 
 namespace {
@@ -263,7 +264,9 @@ void pressOnText(int row, int column)
 // What a press at the pointer does; false when the place has no use.
 bool handlePress(int row, int column, KeyEvent &event)
 {
-    if (row == 1 && column >= 3 && column <= editorBarLast)
+    if (row == 1 && column == 1)
+        showProgramInfo(); // the menu mark, while the button is held
+    else if (row == 1 && column >= 3 && column <= editorBarLast)
         trackMenuBar(event, editorMenus);
     else if (column == scrollBarColumn && row >= win.firstTextRow && row <= win.bottomRow)
         pressOnScrollBar(row, event);

@@ -258,6 +258,20 @@ TEST_F(EditorMouse, ADragFromFileToBlockChoosesFromTheBlockPullDown)
     }
 }
 
+TEST_F(EditorMouse, TheMenuMarkShowsTheProgramBoxWhileHeldAndPutsTheScreenBack)
+{
+    load(3);
+    std::string before;
+    for (int row = 1; row <= 25; row++)
+        before += virtRowText(row - 1);
+    KeyEvent key = handle({{mouseLeftDown, 1, 1}, {mouseRelease, 1, 1}});
+    EXPECT_EQ(key.scanCode, 0);
+    std::string after;
+    for (int row = 1; row <= 25; row++)
+        after += virtRowText(row - 1);
+    EXPECT_EQ(after, before);
+}
+
 TEST_F(EditorMouse, APressAwayFromEverythingIsNotHandled)
 {
     load(3);
