@@ -1,11 +1,14 @@
-# The two commands of the project: `make run` and `make test` (see README.md).
+# The two commands of the project: `make run` and `make test` (see README.md), and
+# `make install` / `make uninstall` (PREFIX, DESTDIR).
 BUILD ?= out
+PREFIX ?= /usr/local
+DESTDIR ?=
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # The sub-makes of the CMake build print no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run test bench clean
+.PHONY: all build run test bench clean install uninstall
 
 all: build
 
@@ -35,6 +38,21 @@ bench: build
 	@grep -E 'goal.*met$$' $(BUILD)/bench.txt | grep -v 'every goal' > $(BUILD)/goals.txt; \
 	 echo; echo "goals:"; cat $(BUILD)/goals.txt; \
 	 echo "$$(grep -vc 'NOT met$$' $(BUILD)/goals.txt) of $$(wc -l < $(BUILD)/goals.txt) goals met"
+
+# What make install puts under PREFIX (the install rules of CMakeLists.txt and
+# data/CMakeLists.txt); make uninstall removes exactly these, and share/velmar/
+# once it is empty.
+INSTALLED = bin/velmar bin/tandril bin/buildq share/velmar/Velmar.Hlp \
+	share/man/man1/velmar.1 share/man/man1/tandril.1 share/man/man1/buildq.1
+
+# Builds the three programs and the help file alone (no tests, no GoogleTest needed).
+install: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target velmar tandril buildq
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	rm -f $(foreach file,$(INSTALLED),"$(DESTDIR)$(PREFIX)/$(file)")
+	rmdir "$(DESTDIR)$(PREFIX)/share/velmar" 2>/dev/null || true
 
 clean:
 	rm -rf $(BUILD)
