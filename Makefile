@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 # The sub-makes of the CMake build print no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run test bench clean
+.PHONY: all build run test bench fuzz clean
 
 all: build
 
@@ -35,6 +35,17 @@ bench: build
 	@grep -E 'goal.*met$$' $(BUILD)/bench.txt | grep -v 'every goal' > $(BUILD)/goals.txt; \
 	 echo; echo "goals:"; cat $(BUILD)/goals.txt; \
 	 echo "$$(grep -vc 'NOT met$$' $(BUILD)/goals.txt) of $$(wc -l < $(BUILD)/goals.txt) goals met"
+
+# The fuzzers (tests/fuzz/): a clang build of their own in out-fuzz/, then each fuzzer
+# for FUZZ_SECONDS seconds from its seed corpus.
+FUZZ_BUILD ?= out-fuzz
+FUZZ_SECONDS ?= 30
+$(FUZZ_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(FUZZ_BUILD) -DVELMAR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+fuzz: $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZERS)
 
 clean:
 	rm -rf $(BUILD)
