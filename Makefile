@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 # The sub-makes of the CMake build print no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run test bench clean install uninstall
+.PHONY: all build run test bench fuzz clean install uninstall
 
 all: build
 
@@ -53,6 +53,17 @@ install: $(BUILD)/CMakeCache.txt
 uninstall:
 	rm -f $(foreach file,$(INSTALLED),"$(DESTDIR)$(PREFIX)/$(file)")
 	rmdir "$(DESTDIR)$(PREFIX)/share/velmar" 2>/dev/null || true
+
+# The fuzzers (tests/fuzz/): a clang build of their own in out-fuzz/, then each fuzzer
+# for FUZZ_SECONDS seconds from its seed corpus.
+FUZZ_BUILD ?= out-fuzz
+FUZZ_SECONDS ?= 30
+$(FUZZ_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(FUZZ_BUILD) -DVELMAR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+fuzz: $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZERS)
 
 clean:
 	rm -rf $(BUILD)

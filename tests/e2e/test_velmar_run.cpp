@@ -103,11 +103,11 @@ TEST_F(RunAndPrint, AFileOf57LinesWithTabsPrintedToAPrinterFile)
     ASSERT_TRUE(tmuxSendKeysRead(session, pid, "Down")) << tmuxCapture(session);
     const std::string margin = "\n\n\n\n";
     const std::string job = margin + page1 + "\f" + margin + "\t        line    57\n\f";
-    EXPECT_EQ(readFileBytes(printer), job);
+    EXPECT_EQ(waitForFileBytes(printer, job), job);
     ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-p"));
     ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-t"));
     ASSERT_TRUE(tmuxSendKeysRead(session, pid, "Down"));
-    EXPECT_EQ(readFileBytes(printer), job + "\f") << "Top of Form adds one form feed";
+    EXPECT_EQ(waitForFileBytes(printer, job + "\f"), job + "\f") << "Top of Form adds one form feed";
     tmuxSendKeys(session, "Escape");
     EXPECT_EQ(tmuxWaitExit(session), 0);
 }

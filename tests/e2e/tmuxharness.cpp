@@ -254,10 +254,28 @@ std::string tmuxRow(TmuxSession &session, int row)
 
 std::string readFileBytes(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // Read with stdio: a file another process is still writing must give what it
+    // holds so far, never an exception from the stream library.
+    std::string bytes;
+    FILE *file = fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return bytes;
+    char block[4096];
+    size_t got;
+    while ((got = fread(block, 1, sizeof block, file)) > 0)
+        bytes.append(block, got);
+    fclose(file);
+    return bytes;
+}
+
+std::string waitForFileBytes(const std::string &path, const std::string &expected, int timeoutMs)
+{
+    std::string bytes = readFileBytes(path);
+    for (int waited = 0; bytes != expected && waited < timeoutMs; waited += 20) {
+        usleep(20000);
+        bytes = readFileBytes(path);
+    }
+    return bytes;
 }
 
 void writeFileBytes(const std::string &path, const std::string &bytes)

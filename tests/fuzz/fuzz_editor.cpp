@@ -1,0 +1,89 @@
+// The whole editor on the virtual console fed any keys and mouse events: the command
+// loop runs a short file through them in a directory of its own (programs are not
+// really started), then Esc and Ctrl+F3 end the session. A crash, a sanitizer report,
+// a leak or a session that never ends fails.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "editor/core/editcont.h"
+#include "editor/core/editor.h"
+#include "editor/core/linkage.h"
+#include "editor/core/msgfunc.h"
+#include "editor/core/pntrfunc.h"
+#include "editor/core/video.h"
+#include "platform/keydecode.h"
+#include "platform/virtual.h"
+#include "tests/support/pushkeys.h"
+
+namespace {
+
+const char *const startLines[] = {"int main()", "{", "    return 0;", "}", "", "x = \"a  b\";"};
+
+void startEditing()
+{
+    virtReset();
+    virtualConsole.runRealPrograms = false;
+    initBlankLine();
+    releaseAllLines();
+    LineEntry *table = win.lineTable;
+    win = WindowState{};
+    win.lineTable = table;
+    startSession();
+    setupScreen();
+    win.fileName = "test.txt";
+    for (const char *text : startLines) {
+        int i = win.lineCount++;
+        if (text[0] != '\0') {
+            if (!allocateLine(static_cast<int>(strlen(text)) + 1, i))
+                abort();
+            strcpy(win.lineTable[i].text, text);
+        }
+    }
+    insertMode = false;
+    lastMessageShown = -1;
+    editorExit = false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    char pattern[] = "/tmp/velmar-fuzz-editor-XXXXXX";
+    if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0)
+        abort();
+    maxLines = 400;
+    win.lineTable = allocateLineTable();
+    return 0;
+}
+
+// Input: a byte below 0x80 types that character; 0x80 to 0xFE is the key of scan code
+// b - 0x80 (no character: cursor, function, Alt and Ctrl keys); 0xFF and three bytes
+// are a mouse event (kind, row, column).
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > 400)
+        return 0; // long inputs only repeat what short ones reach, slowly
+    startEditing();
+    for (size_t i = 0; i < size; i++) {
+        uint8_t b = data[i];
+        if (b < 0x80) {
+            virtPushKey(keyForTypedByte(b, 0x7F));
+        } else if (b < 0xFF) {
+            virtPushKey(static_cast<unsigned char>(b - 0x80), 0);
+        } else if (i + 3 < size) {
+            virtPushMouse(data[i + 1] % 5, data[i + 2] % 25, data[i + 3] % 80);
+            i += 3;
+        }
+    }
+    for (int i = 0; i < 12; i++)
+        pushKeys("<Esc><Esc><Esc><C-F3>");
+    runEditor(false);
+    virtualConsole.keys.clear();
+    virtualConsole.mouseEvents.clear();
+    releaseAllLines();
+    return 0;
+}
