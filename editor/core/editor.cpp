@@ -121,6 +121,7 @@ bool typeCharacter(char c)
 const unsigned char viewOnlyKeys[] = {
     scanHome, scanUp, scanPgUp, scanLeft, scanRight, scanEnd, scanDown, scanPgDn, scanIns,
     scanCtrlLeft, scanCtrlRight, scanCtrlPgDn, scanCtrlHome, scanCtrlPgUp, menuEscaped,
+    scanCtrlF3, // Exit: the session (or the second window) ends, the text unchanged
 };
 
 bool onlyMovesView(KeyEvent key)
