@@ -150,3 +150,16 @@ void sysTone(int hertz, int milliseconds);
 // Installs the handler of Ctrl+C and Ctrl+Break (SIGINT, SIGQUIT) that sets *flag
 // to 1 and never ends the program. A second call does nothing.
 void sysInstallBreakHandler(volatile sig_atomic_t *flag);
+
+// ---- an end asked for from outside ---------------------------------------------
+
+// From now on SIGHUP and SIGTERM (unless ignored when the program started), and a
+// hang-up seen on the terminal, no longer end the program at once: they are noted,
+// every wait returns at once (kbdWait with key 0,0), and the program, which polls
+// conEndRequested where it waits, keeps what it must and then calls conEndOnRequest.
+void conCatchEndRequests();
+// True once such an end was asked for.
+bool conEndRequested();
+// Gives the terminal back as conEnd does and ends the process by the signal that
+// asked for the end (SIGHUP for a hang-up), raised again with its default action.
+[[noreturn]] void conEndOnRequest();

@@ -37,6 +37,10 @@ volatile sig_atomic_t restoreArmed = 0;
 volatile sig_atomic_t keyboardArmed = 0;
 // A resize arrived and has not been handled.
 volatile sig_atomic_t resizePending = 0;
+// SIGHUP, SIGTERM and a hang-up are noted instead of ending the program at once.
+volatile sig_atomic_t endCatching = 0;
+// The signal that asked for the end (SIGHUP for a hang-up seen), 0 while none did.
+volatile sig_atomic_t endSignal = 0;
 // The flag of the break handler.
 volatile sig_atomic_t *breakFlag = nullptr;
 // Signal stack, so a stack overflow still gives the terminal back.
@@ -115,13 +119,32 @@ void onFatalSignal(int signalNumber)
     raise(signalNumber);
 }
 
+void wakeWait()
+{
+    char byte = 'w';
+    ssize_t ignored = write(terminalConsole.wakePipe[1], &byte, 1);
+    (void)ignored;
+}
+
+// SIGHUP and SIGTERM: noted for the program while it catches end requests, else the
+// fatal path.
+void onEndSignal(int signalNumber)
+{
+    if (!endCatching) {
+        onFatalSignal(signalNumber);
+        return;
+    }
+    int savedErrno = errno;
+    endSignal = signalNumber;
+    wakeWait();
+    errno = savedErrno;
+}
+
 void onResize(int)
 {
     int savedErrno = errno;
     resizePending = 1;
-    char byte = 'w';
-    ssize_t ignored = write(terminalConsole.wakePipe[1], &byte, 1);
-    (void)ignored;
+    wakeWait();
     errno = savedErrno;
 }
 
@@ -159,13 +182,18 @@ void installSignals()
     sigemptyset(&action.sa_mask);
     action.sa_handler = onFatalSignal;
     action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    struct sigaction endAction = {};
+    sigemptyset(&endAction.sa_mask);
+    endAction.sa_handler = onEndSignal;
+    endAction.sa_flags = SA_ONSTACK | SA_RESTART; // a second one while the program ends is noted again
     for (int signalNumber : fatalSignals) {
         struct sigaction previous = {};
         sigaction(signalNumber, nullptr, &previous);
+        bool endSignalKind = signalNumber == SIGHUP || signalNumber == SIGTERM;
         // A hang-up or termination the user chose to ignore (nohup) stays ignored.
-        if (previous.sa_handler == SIG_IGN && (signalNumber == SIGHUP || signalNumber == SIGTERM))
+        if (previous.sa_handler == SIG_IGN && endSignalKind)
             continue;
-        sigaction(signalNumber, &action, nullptr);
+        sigaction(signalNumber, endSignalKind ? &endAction : &action, nullptr);
     }
     struct sigaction resize = {};
     sigemptyset(&resize.sa_mask);
@@ -297,8 +325,15 @@ void takeTerminal()
 
 // ---- input --------------------------------------------------------------------------------
 
+// A hang-up while the program catches end requests is one of them; otherwise the
+// program ends at once, as by SIGHUP.
 void hangUp()
 {
+    if (endCatching) {
+        if (endSignal == 0)
+            endSignal = SIGHUP;
+        return;
+    }
     conEnd();
     signal(SIGHUP, SIG_DFL);
     raise(SIGHUP);
@@ -378,6 +413,8 @@ void sleepMilliseconds(int milliseconds)
 void waitForInput(int milliseconds)
 {
     TerminalConsole &t = terminalConsole;
+    if (endSignal != 0)
+        return; // the program is about to end: nothing more is waited for
     if (!holdsTerminal()) {
         // No input can come: a wait without end sleeps a while, so no caller spins.
         sleepMilliseconds(milliseconds < 0 ? idleWithoutTerminalMilliseconds : milliseconds);
@@ -411,7 +448,7 @@ void waitKeepingKeys(int milliseconds)
     uint32_t start = sysMilliseconds();
     for (;;) {
         uint32_t waited = sysMilliseconds() - start;
-        if (milliseconds <= 0 || waited >= static_cast<uint32_t>(milliseconds))
+        if (milliseconds <= 0 || waited >= static_cast<uint32_t>(milliseconds) || endSignal != 0)
             break;
         int left = milliseconds - static_cast<int>(waited);
         waitForInput(left);
@@ -631,8 +668,13 @@ void kbdWait(KeyEvent &key)
         key = KeyEvent{scanEsc, charEscape};
         return;
     }
-    while (!kbdRead(key))
+    while (!kbdRead(key)) {
+        if (endSignal != 0) {
+            key = KeyEvent{0, 0};
+            return;
+        }
         conYield(keyWaitMilliseconds);
+    }
 }
 
 // ---- mouse ------------------------------------------------------------------------------------
@@ -743,4 +785,23 @@ void sysInstallBreakHandler(volatile sig_atomic_t *flag)
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGQUIT, &action, nullptr);
+}
+
+void conCatchEndRequests()
+{
+    endCatching = 1;
+}
+
+bool conEndRequested()
+{
+    return endSignal != 0;
+}
+
+void conEndOnRequest()
+{
+    int signalNumber = endSignal != 0 ? static_cast<int>(endSignal) : SIGHUP;
+    conEnd();
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+    _exit(128 + signalNumber);
 }

@@ -379,3 +379,19 @@ void sysInstallBreakHandler(volatile sig_atomic_t *flag)
     if (virtualConsole.breakFlag == nullptr)
         virtualConsole.breakFlag = flag;
 }
+
+// No signal or hang-up reaches the virtual console: no end is ever asked for.
+void conCatchEndRequests()
+{
+}
+
+bool conEndRequested()
+{
+    return false;
+}
+
+void conEndOnRequest()
+{
+    conEnd();
+    _exit(128 + SIGHUP);
+}

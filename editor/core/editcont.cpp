@@ -10,6 +10,7 @@
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/core/recover.h"
 #include "editor/core/settings.h"
 #include "editor/core/video.h"
 #include "editor/editing/disped.h"
@@ -45,6 +46,17 @@ void reportSplitLines()
         return;
     setUpAndReport(-1);
     showFileError(fileLinesSplit);
+}
+
+// Says before editing starts where the text kept when an earlier run was ended
+// (its recovery file) is, so that it is not overlooked and later overwritten.
+void reportRecoveryFile()
+{
+    std::string path = existingRecoveryFile(win.fileName);
+    if (path.empty())
+        return;
+    setUpAndReport(noMessage);
+    showMessageText(recoveryNotice(path).c_str());
 }
 
 void closeEditFile()
@@ -95,6 +107,7 @@ void startSession()
     win.blockDefined = 0;
     win.blockStart = -1;
     win.blockStop = -1;
+    win.modified = false;
     editorExit = false;
     if (buildErrorMode) {
         win.bottomRow = 20;
@@ -148,10 +161,12 @@ bool openFile()
     }
     int index = 0;
     long consumed = loadLines(index, win.format, decodeUtf8);
+    win.modified = false; // the table holds what the file holds
     bool read = consumed >= 0;
     if (read) {
         win.lineCount = index;
         reportSplitLines();
+        reportRecoveryFile();
         if (loadProfileFor(consumed)) {
             drawRuler();
             drawModeIndicators();

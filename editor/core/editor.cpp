@@ -87,6 +87,7 @@ bool typingWouldDamageFile(char c)
 // Types one character; false when memory ran out.
 bool typeCharacter(char c)
 {
+    win.modified = true;
     if (typingWouldOverflow(insertMode) || typingWouldDamageFile(c)) {
         beep();
         return true;
@@ -113,6 +114,26 @@ bool typeCharacter(char c)
     wrapCurrentLine();
     extendFileToCursor();
     return true;
+}
+
+// The command keys that only move the cursor or the view: every other key may
+// change the text, so the window counts as modified before it runs.
+const unsigned char viewOnlyKeys[] = {
+    scanHome, scanUp, scanPgUp, scanLeft, scanRight, scanEnd, scanDown, scanPgDn, scanIns,
+    scanCtrlLeft, scanCtrlRight, scanCtrlPgDn, scanCtrlHome, scanCtrlPgUp, menuEscaped,
+    scanCtrlF3, // Exit: the session (or the second window) ends, the text unchanged
+};
+
+bool onlyMovesView(KeyEvent key)
+{
+    if (key.charCode == charEscape)
+        return true;
+    if (key.charCode != 0)
+        return false;
+    for (unsigned char scan : viewOnlyKeys)
+        if (key.scanCode == scan)
+            return true;
+    return false;
 }
 
 void altXCommand()
@@ -182,6 +203,8 @@ bool editorPass()
         key.charCode = 0;
     }
 
+    if (!onlyMovesView(key))
+        win.modified = true; // a whole-file save clears it again
     int c = key.charCode;
     if (c == charBackspace || c == charTab || c == charEnter || c == charEscape)
         handleControlKey(c);

@@ -1,6 +1,8 @@
 // kbdmou: the editor's keyboard and mouse services.
 #include "editor/core/kbdmou.h"
 
+#include "editor/core/recover.h"
+
 bool mouseEnabled = true;
 bool mouseOpen = false;
 bool pointerShown = false;
@@ -25,6 +27,7 @@ bool keyAvailable()
     if (kbdPeek(key))
         return true;
     conYield(idleWaitMilliseconds);
+    endIfRequested();
     return false;
 }
 
@@ -36,6 +39,7 @@ void readKey(KeyEvent &key)
 void waitKey(KeyEvent &key)
 {
     kbdWait(key);
+    endIfRequested();
 }
 
 bool waitKeyOrPress(KeyEvent &key)
@@ -111,6 +115,7 @@ bool pollMouseButton()
     wheelNotch = 0;
     if (!mouPending()) {
         conYield(idleWaitMilliseconds);
+        endIfRequested();
         return false;
     }
     MouseEvent event;
@@ -157,6 +162,7 @@ void readMouseState(bool &left, bool &right, int &row, int &column)
         left = true;
     }
     conYield(idleWaitMilliseconds);
+    endIfRequested();
 }
 
 void flushMouse()

@@ -1,6 +1,7 @@
 // kbdmou: the editor's keyboard and mouse services: peeking at and reading keys
 // without spinning, the mouse pointer state, and the two mouse readers (a click
-// reader and a drag reader with its held-button rule).
+// reader and a drag reader with its held-button rule). Every wait ends the program,
+// keeping the text (recover), once an end was asked for from outside.
 #pragma once
 
 #include <csignal>

@@ -33,6 +33,7 @@ LineEntry *allocateLineTable()
 
 bool allocateLine(int length, int index)
 {
+    win.modified = true;
     if (length <= 0) {
         clearEntry(index);
         if (index == win.currentLine)
@@ -53,6 +54,7 @@ bool allocateLine(int length, int index)
 bool ensureLineRoom(int index, int length)
 {
     LineEntry &entry = win.lineTable[index];
+    win.modified = true; // room is made for a text about to change
     if (entry.capacity > length + 1)
         return true;
     if (entry.text == nullptr) {
@@ -84,6 +86,7 @@ bool freeLineText(int index)
 
 void releaseCurrentLine()
 {
+    win.modified = true;
     if (freeLineText(win.currentLine)) {
         clearEntry(win.currentLine);
         win.currentText = nullptr;
@@ -106,6 +109,7 @@ bool insertLineAfter(int index)
         showMessage(errNoMoreLines);
         return false;
     }
+    win.modified = true;
     int newIndex = index + 1;
     int oldCount = win.lineCount;
     win.lineCount++;
@@ -118,6 +122,7 @@ bool insertLineAfter(int index)
 
 void removeLine(int index)
 {
+    win.modified = true;
     // The records below index + 1 move up by one. Only records inside the table
     // move: when the table is full there is no empty record past the file to move
     // up, so the freed last entry is cleared below instead.
@@ -144,8 +149,10 @@ int lineLength(int index)
 
 void extendFileToCursor()
 {
-    if (win.currentLine >= win.lineCount)
+    if (win.currentLine >= win.lineCount) {
         win.lineCount = win.currentLine + 1;
+        win.modified = true;
+    }
 }
 
 void countEmptyFileAsLine()

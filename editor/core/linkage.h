@@ -1,6 +1,8 @@
 // linkage: the line table of the active window and the only operations that
 // allocate, grow, release, insert and remove its lines. Every line owns a separate
 // heap block whose size is a multiple of 16 bytes; nothing else allocates line text.
+// Every operation that allocates, grows, inserts or removes a line marks the window
+// modified (win.modified).
 #pragma once
 
 #include <cstdint>

@@ -57,6 +57,9 @@ struct WindowState {
     std::string fileName;           // name of the file in the window, as given
     EditorSettings settings = defaultSettings; // the window's live settings
     TextFormat format;              // line ends, end mark and encoding of its file
+    bool modified = false;          // the text may differ from its file: set by every change
+                                    // (and every command that may change it), cleared by
+                                    // reading the file and by a whole-file save
 };
 
 extern WindowState win;      // the active window

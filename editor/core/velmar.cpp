@@ -221,6 +221,8 @@ int velmarMain(int argc, char **argv)
     // the terminal's output under it.
     sysInstallBreakHandler(&breakRequested);
     conTakeKeyboard();
+    // SIGHUP, SIGTERM and a hang-up end the editor at its next wait, its text kept.
+    conCatchEndRequests();
     if (!editOnlyMode) {
         printf("%s.\n%s\n", noticeLine1, noticeLine2);
         fflush(stdout);

@@ -137,6 +137,8 @@ void blockDelete()
 bool saveFile()
 {
     bool written = saveLines(0, win.lineCount, fileSettingsChoice(), proposeFileName);
+    if (written)
+        win.modified = false;
     if (written && windowsOpen)
         closeWindow();
     return written;

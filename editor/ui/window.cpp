@@ -11,6 +11,7 @@
 #include "editor/core/editcont.h"
 #include "editor/core/fileio.h"
 #include "editor/core/msgfunc.h"
+#include "editor/core/recover.h"
 #include "editor/core/settings.h"
 #include "editor/core/video.h"
 #include "editor/editing/disped.h"
@@ -90,12 +91,13 @@ void keepBlockInFile(WindowState &state)
 }
 
 // The window that becomes active after the other was active on the same table:
-// the count is the table's, as the other window left it.
+// the count and the modified mark are the table's, as the other window left them.
 void shareCount(const WindowState &from)
 {
     if (!windowsShareFile)
         return;
     win.lineCount = from.lineCount;
+    win.modified = from.modified;
     keepBlockInFile(win);
 }
 
@@ -153,6 +155,7 @@ bool readSecondFile(const char *name)
     int index = 0;
     long consumed = loadLines(index, win.format, decodeUtf8);
     win.lineCount = index;
+    win.modified = false; // the table holds what the file holds
     if (consumed >= 0) {
         if (longLinesSplit)
             showFileError(fileLinesSplit);
@@ -223,11 +226,13 @@ void openWindow()
         return;
     activeWindow = 0;
     window1State = win; // with its geometry, so that a refused Open gives it back whole
+    hiddenWindow = &window1State; // kept while window 2's file is asked for and read
     clearBlock(win);
     char name[shiftAnswerLength + 1];
     snprintf(name, sizeof name, "%s", window2State.fileName.c_str());
     if (!askText(promptFileToGet, name, shiftAnswerLength) || name[0] == '\0' || !readSecondFile(name)) {
         loadWindow(1);
+        hiddenWindow = nullptr;
         return;
     }
     windowsShareFile = false;
@@ -254,6 +259,7 @@ void jumpWindow()
     loadWindow(to);
     shareCount(stateOf(from));
     activeWindow = to - 1;
+    hiddenWindow = &hiddenState();
     if (to == 1)
         writeLabel("Win 1", colours.scrollBarColour);
     else
@@ -285,6 +291,7 @@ void closeWindow()
     windowsShareFile = false;
     windowsOpen = false;
     activeWindow = 0;
+    hiddenWindow = nullptr;
 
     // The cursor stays on its line as the window grows.
     int offset = win.cursorRow - win.firstTextRow;

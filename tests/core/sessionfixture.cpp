@@ -50,6 +50,7 @@ void loadSession(const Lines &texts, int tableSize)
         }
     }
     insertMode = false;
+    win.modified = false; // the table holds what the file would hold
     lastMessageShown = -1;
     editorExit = false;
 }

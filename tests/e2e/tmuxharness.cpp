@@ -119,6 +119,9 @@ bool tmuxStart(TmuxSession &session, const std::string &command,
                           "; exec sleep 600";
     std::string line = tmux(session) + "-f /dev/null new-session -d -x 80 -y 25 -s e2e";
     line += " -c " + procQuoteForShell(cwd.empty() ? session.workDir : cwd);
+    // The session's own temporary directory: nothing a program keeps there (a recovery
+    // file of a file whose directory went first) outlives the test.
+    line += " -e " + procQuoteForShell("TMP=" + session.workDir);
     for (const std::string &setting : environment)
         line += " -e " + procQuoteForShell(setting);
     line += " " + procQuoteForShell("sh -c " + procQuoteForShell(wrapper));
