@@ -33,6 +33,7 @@ bench: build
 	   $(BUILD)/bench_open $(BUILD)/velmar && echo && \
 	   $(BUILD)/bench_scroll $(BUILD)/velmar && echo && \
 	   $(BUILD)/bench_save $(BUILD)/velmar && echo && \
+	   $(BUILD)/bench_replace $(BUILD)/velmar && echo && \
 	   $(BUILD)/bench_errorscan && echo && \
 	   $(BUILD)/bench_builds $(BUILD) ) | tee $(BUILD)/bench.txt
 	@grep -E 'goal.*met$$' $(BUILD)/bench.txt | grep -v 'every goal' > $(BUILD)/goals.txt; \

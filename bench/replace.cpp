@@ -1,0 +1,209 @@
+// replace: how long Find & Replace takes over a whole file, in an 80 x 25
+// pseudo-terminal, for velmar and (when installed) vim's ":%s/old/new/g". Every line
+// holds the search string twice, so every line changes. The time runs from the key
+// that starts the replacing (Enter on the replacement string, or on vim's ":%s" line)
+// to the moment the count appears (velmar's "Replaced" box, vim's "N substitutions on
+// N lines"): velmar's box then stays a second by design, and that second is not
+// counted. The file has 4999 lines, the most velmar's line table holds; vim gets the
+// same file. Each editor is started afresh for each of five runs; the mean is shown.
+//   bench_replace [path/to/velmar] [lines (default 4999)]
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include "bench/support/ptyrun.h"
+
+namespace {
+
+const char searchText[] = "mark";
+const char replacementText[] = "MARKER";
+
+struct Editor {
+    std::string name;
+    std::vector<std::string> argv;
+    std::vector<std::string> steps;  // the keys before the timed one, each drained in turn
+    std::string ready;               // what the screen shows once the steps are done
+    std::string start;               // the key that starts the replacing
+    std::string done;                // what the editor shows when it has replaced
+    std::string swapFile;            // left behind by a killed run, removed after each
+};
+
+struct Result {
+    std::string name;
+    int runs;       // the runs in which the count appeared
+    double meanMs;
+    double bestMs;
+};
+
+const int runs = 5;
+
+// Lines like the other benchmarks' (a number, then words, 78 characters, CR LF), each
+// with the search string twice.
+std::string writeReplaceFile(const std::string &directory, int lines)
+{
+    std::string file = directory + "/replace.txt";
+    std::ofstream out(file);
+    const char *words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf",
+                           "hotel", "india", "juliet", "kilo", "lima", "nine", "november"};
+    unsigned seed = 12345;
+    for (int i = 1; i <= lines; i++) {
+        std::string text = std::to_string(i) + " " + searchText;
+        while (text.size() < 78) {
+            if (text.size() >= 36 && text.find(searchText, 8) == std::string::npos) {
+                text += ' ';
+                text += searchText;
+                continue;
+            }
+            seed = seed * 1103515245u + 12345u;
+            text += ' ';
+            text += words[(seed >> 16) % 14];
+        }
+        text.resize(78);
+        out << text << "\r\n";
+    }
+    return file;
+}
+
+// Reads until `text` has come (true, with `when` the time of the read that completed
+// it) or limitMs have passed; what was read is appended to `seen`.
+bool waitForText(PtyProgram &program, const std::string &text, int limitMs, BenchClock::time_point &when,
+                 std::string &seen)
+{
+    BenchClock::time_point start = BenchClock::now();
+    char buffer[65536];
+    for (;;) {
+        int left = limitMs - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  BenchClock::now() - start)
+                                                  .count());
+        if (left <= 0)
+            return false;
+        pollfd p{program.fd, POLLIN, 0};
+        int ready = poll(&p, 1, left);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        ssize_t n = read(program.fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        size_t from = seen.size() > text.size() ? seen.size() - text.size() : 0;
+        seen.append(buffer, static_cast<size_t>(n));
+        if (seen.find(text, from) != std::string::npos) {
+            when = BenchClock::now();
+            return true;
+        }
+    }
+}
+
+// One run: a fresh editor, the steps, then the timed key. Returns the milliseconds,
+// or a negative number when the editor did not get as far as the count or the count
+// is not `count`.
+double measureOnce(const Editor &editor, const std::string &count)
+{
+    PtyProgram program{};
+    if (!ptyStart(program, editor.argv))
+        return -1;
+    BenchClock::time_point last;
+    std::string screen;
+    ptyDrain(program, 300, last, &screen);
+    for (const std::string &keys : editor.steps) {
+        ptySend(program, keys);
+        ptyDrain(program, 200, last, &screen);
+    }
+    double ms = -1;
+    if (screen.find(editor.ready) != std::string::npos) {
+        BenchClock::time_point started = BenchClock::now();
+        ptySend(program, editor.start);
+        BenchClock::time_point shown;
+        std::string answer;
+        if (waitForText(program, editor.done, 10000, shown, answer)) {
+            ms = std::chrono::duration<double, std::milli>(shown - started).count();
+            ptyDrain(program, 300, last, &answer, 2000);
+            if (answer.find(count) == std::string::npos)
+                ms = -1;
+        }
+    }
+    ptyStop(program);
+    if (!editor.swapFile.empty())
+        unlink(editor.swapFile.c_str());
+    return ms;
+}
+
+Result measure(const Editor &editor, const std::string &count)
+{
+    Result r{editor.name, 0, 0, 0};
+    double total = 0;
+    for (int i = 0; i < runs; i++) {
+        double ms = measureOnce(editor, count);
+        if (ms < 0)
+            continue;
+        if (r.runs == 0 || ms < r.bestMs)
+            r.bestMs = ms;
+        r.runs++;
+        total += ms;
+    }
+    if (r.runs > 0)
+        r.meanMs = total / r.runs;
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string velmar = argc > 1 ? argv[1] : "out/velmar";
+    int lines = argc > 2 ? atoi(argv[2]) : 4999;
+    std::string dir = makeBenchDirectory("replace");
+    if (dir.empty())
+        return 1;
+    std::string file = writeReplaceFile(dir, lines);
+    // velmar: F1, Enter on the (empty) first line of the search history, the search
+    // string, Enter; Enter on the empty first line of the replacement history, the
+    // replacement; the timed Enter. Verify mode is off, so nothing is asked.
+    std::vector<Editor> editors = {{"velmar",
+                                    velmarCommand(velmar, file),
+                                    {"\x1bOP", "\r", searchText, "\r", "\r", replacementText},
+                                    "Replace with",
+                                    "\r",
+                                    "Replaced",
+                                    ""}};
+    if (programInstalled("vim"))
+        editors.push_back({"vim",
+                           vimCommand(file),
+                           {std::string(":%s/") + searchText + "/" + replacementText + "/g"},
+                           "/g",
+                           "\r",
+                           "substitutions on",
+                           dir + "/.replace.txt.swp"});
+    // Each line holds the search string twice: a run counts only when the editor
+    // says that many were replaced.
+    std::string count = std::to_string(2 * lines);
+    std::vector<Result> results;
+    for (const Editor &e : editors)
+        results.push_back(measure(e, count));
+
+    printf("replace: %d lines of 78 characters, \"%s\" twice in each, replaced by \"%s\";\n", lines, searchText,
+           replacementText);
+    printf("from the key that starts the replacing to the count (velmar's 1 s count box not counted)\n");
+    printf("%-7s %10s %10s %6s\n", "", "mean", "best", "runs");
+    for (const Result &r : results) {
+        if (r.runs == 0)
+            printf("%-7s %10s %10s %3d/%d\n", r.name.c_str(), "-", "-", r.runs, runs);
+        else
+            printf("%-7s %7.1f ms %7.1f ms %3d/%d\n", r.name.c_str(), r.meanMs, r.bestMs, r.runs, runs);
+    }
+    for (const Result &r : results) {
+        if (r.name == "vim" && r.runs > 0 && r.meanMs > 0 && results[0].runs > 0)
+            printGoal("replace time / vim", results[0].meanMs / r.meanMs, "<=", 1.0, "x");
+    }
+    if (results[0].runs == 0)
+        printf("velmar did not show the count: goal NOT met\n");
+    removeBenchDirectory(dir);
+    return 0;
+}
