@@ -24,6 +24,7 @@ struct Result {
     double bytesPerPage;
     double leastPerPage; // velmar only: the least a PgDn could send
     double bytesPerCharacter;
+    double leastPerCharacter; // velmar only: the least a typed character could send
     long peakKilobytes;
 };
 
@@ -54,7 +55,7 @@ void pageDown(PtyProgram &program, Result &r, ScreenModel *model)
 
 Result measure(const std::string &name, const std::vector<std::string> &argv, const std::string &insertKey)
 {
-    Result r{name, false, 0, 0, 0, 0, 0, 0};
+    Result r{name, false, 0, 0, 0, 0, 0, 0, 0};
     PtyProgram program{};
     BenchClock::time_point started = BenchClock::now();
     if (!ptyStart(program, argv))
@@ -70,14 +71,23 @@ Result measure(const std::string &name, const std::vector<std::string> &argv, co
     modelApply(model, first);
     pageDown(program, r, name == "velmar" ? &model : nullptr);
 
+    std::string out;
     ptySend(program, insertKey);
-    ptyDrain(program, 40, last);
-    long typedBytes = 0;
+    ptyDrain(program, 40, last, &out);
+    modelApply(model, out);
+    long typedBytes = 0, least = 0;
     for (int i = 0; i < characters; i++) {
+        out.clear();
         ptySend(program, "x");
-        typedBytes += ptyDrain(program, 40, last);
+        typedBytes += ptyDrain(program, 40, last, &out);
+        if (name == "velmar") {
+            ScreenModel before = model;
+            modelApply(model, out);
+            least += leastFlushBytes(before, model);
+        }
     }
     r.bytesPerCharacter = static_cast<double>(typedBytes) / characters;
+    r.leastPerCharacter = static_cast<double>(least) / characters;
     r.peakKilobytes = ptyPeakKilobytes(program);
     ptyStop(program);
     return r;
@@ -116,9 +126,9 @@ int main(int argc, char **argv)
     std::vector<Result> results;
     results.push_back(measure("velmar", velmarCommand(velmar, file), "\x1b[2~"));
     results.push_back(programInstalled("nano") ? measure("nano", nanoCommand(file), "")
-                                               : Result{"nano", false, 0, 0, 0, 0, 0, 0});
+                                               : Result{"nano", false, 0, 0, 0, 0, 0, 0, 0});
     results.push_back(programInstalled("vim") ? measure("vim", vimCommand(file), "i")
-                                              : Result{"vim", false, 0, 0, 0, 0, 0, 0});
+                                              : Result{"vim", false, 0, 0, 0, 0, 0, 0, 0});
 
     printf("open: %d lines of 78 characters, 80 x 25 pseudo-terminal\n", lines);
     printf("%-7s %14s %14s %12s %12s %12s\n", "editor", "first ms", "first bytes", "bytes/PgDn", "bytes/char",
@@ -136,6 +146,11 @@ int main(int argc, char **argv)
     printRatios(v, results[2]);
     printf("velmar: least bytes a PgDn could send (changed cells and the cheapest moves) %.1f\n", v.leastPerPage);
     printGoal("PgDn bytes / least PgDn bytes", ratio(v.bytesPerPage, v.leastPerPage), "<=", 1.05, "x");
+    printf("velmar: least bytes a typed character could send (changed cells and the cheapest moves) %.1f\n",
+           v.leastPerCharacter);
+    // A typed character changes few cells, so the moves and the colour around them
+    // weigh more than in a page: the limit is that of the comparison with nano.
+    printGoal("typed character bytes / least bytes", ratio(v.bytesPerCharacter, v.leastPerCharacter), "<=", 1.2, "x");
     if (nano.ran) {
         printGoal("first screen time / nano", ratio(v.firstScreenMs, nano.firstScreenMs), "<=", 0.8, "x");
         printGoal("typed character bytes / nano", ratio(v.bytesPerCharacter, nano.bytesPerCharacter), "<=", 1.2,
