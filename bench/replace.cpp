@@ -7,14 +7,12 @@
 // counted. The file has 4999 lines, the most velmar's line table holds; vim gets the
 // same file. Each editor is started afresh for each of five runs; the mean is shown.
 //   bench_replace [path/to/velmar] [lines (default 4999)]
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <poll.h>
 #include <unistd.h>
 
 #include "bench/support/ptyrun.h"
@@ -70,37 +68,6 @@ std::string writeReplaceFile(const std::string &directory, int lines)
     return file;
 }
 
-// Reads until `text` has come (true, with `when` the time of the read that completed
-// it) or limitMs have passed; what was read is appended to `seen`.
-bool waitForText(PtyProgram &program, const std::string &text, int limitMs, BenchClock::time_point &when,
-                 std::string &seen)
-{
-    BenchClock::time_point start = BenchClock::now();
-    char buffer[65536];
-    for (;;) {
-        int left = limitMs - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                  BenchClock::now() - start)
-                                                  .count());
-        if (left <= 0)
-            return false;
-        pollfd p{program.fd, POLLIN, 0};
-        int ready = poll(&p, 1, left);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return false;
-        ssize_t n = read(program.fd, buffer, sizeof buffer);
-        if (n <= 0)
-            return false;
-        size_t from = seen.size() > text.size() ? seen.size() - text.size() : 0;
-        seen.append(buffer, static_cast<size_t>(n));
-        if (seen.find(text, from) != std::string::npos) {
-            when = BenchClock::now();
-            return true;
-        }
-    }
-}
-
 // One run: a fresh editor, the steps, then the timed key. Returns the milliseconds,
 // or a negative number when the editor did not get as far as the count or the count
 // is not `count`.
@@ -122,7 +89,7 @@ double measureOnce(const Editor &editor, const std::string &count)
         ptySend(program, editor.start);
         BenchClock::time_point shown;
         std::string answer;
-        if (waitForText(program, editor.done, 10000, shown, answer)) {
+        if (ptyWaitFor(program, editor.done, 10000, shown, answer)) {
             ms = std::chrono::duration<double, std::milli>(shown - started).count();
             ptyDrain(program, 300, last, &answer, 2000);
             if (answer.find(count) == std::string::npos)

@@ -36,27 +36,69 @@ bool ptyStart(PtyProgram &program, const std::vector<std::string> &argv, int row
     return true;
 }
 
+namespace {
+
+// One read of what the program sent, waiting at most waitMs for it: the byte count,
+// the bytes appended to out; 0 when nothing came in time or the terminal closed.
+long readSome(PtyProgram &program, int waitMs, std::string &out)
+{
+    char buffer[65536];
+    for (;;) {
+        pollfd p{program.fd, POLLIN, 0};
+        int ready = poll(&p, 1, waitMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return 0;
+        ssize_t n = read(program.fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return 0;
+        out.append(buffer, static_cast<size_t>(n));
+        return n;
+    }
+}
+
+int millisecondsSince(BenchClock::time_point start)
+{
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(BenchClock::now() - start).count());
+}
+
+} // namespace
+
 long ptyDrain(PtyProgram &program, int quietMs, BenchClock::time_point &lastByte, std::string *out, int limitMs)
 {
     long total = 0;
     BenchClock::time_point start = BenchClock::now();
-    char buffer[65536];
+    std::string bytes;
     for (;;) {
-        pollfd p{program.fd, POLLIN, 0};
-        int ready = poll(&p, 1, quietMs);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return total;
-        ssize_t n = read(program.fd, buffer, sizeof buffer);
-        if (n <= 0)
-            return total;
+        long n = readSome(program, quietMs, bytes);
+        if (n == 0)
+            break;
         total += n;
-        if (out != nullptr)
-            out->append(buffer, static_cast<size_t>(n));
         lastByte = BenchClock::now();
-        if (std::chrono::duration_cast<std::chrono::milliseconds>(lastByte - start).count() > limitMs)
-            return total;
+        if (millisecondsSince(start) > limitMs)
+            break;
+    }
+    if (out != nullptr)
+        out->append(bytes);
+    return total;
+}
+
+bool ptyWaitFor(PtyProgram &program, const std::string &text, int limitMs, BenchClock::time_point &when,
+                std::string &seen)
+{
+    BenchClock::time_point start = BenchClock::now();
+    for (;;) {
+        int left = limitMs - millisecondsSince(start);
+        if (left <= 0)
+            return false;
+        size_t from = seen.size() > text.size() ? seen.size() - text.size() : 0;
+        if (readSome(program, left, seen) == 0)
+            return false;
+        if (seen.find(text, from) != std::string::npos) {
+            when = BenchClock::now();
+            return true;
+        }
     }
 }
 

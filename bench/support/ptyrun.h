@@ -23,6 +23,10 @@ bool ptyStart(PtyProgram &program, const std::vector<std::string> &argv, int row
 // the time of the last one.
 long ptyDrain(PtyProgram &program, int quietMs, BenchClock::time_point &lastByte, std::string *out = nullptr,
               int limitMs = 10000);
+// Reads until `text` has come (true, with `when` the time of the read that completed
+// it) or limitMs have passed; what was read is appended to `seen`.
+bool ptyWaitFor(PtyProgram &program, const std::string &text, int limitMs, BenchClock::time_point &when,
+                std::string &seen);
 void ptySend(PtyProgram &program, const std::string &keys);
 // Peak resident memory of the running program in KiB.
 long ptyPeakKilobytes(const PtyProgram &program);
