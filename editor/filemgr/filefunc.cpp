@@ -13,6 +13,7 @@
 #include "editor/core/velmar.h"
 #include "editor/core/video.h"
 #include "editor/filemgr/dirlist.h"
+#include "editor/filemgr/runprog.h"
 #include "editor/filemgr/scrfunc.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -80,7 +81,7 @@ void waitAfterProgram()
 int copySelected(const std::string &name, const char *target)
 {
     std::string command = "cp -- " + procQuoteForShell(name) + " " + target + " >/dev/null";
-    return conRunCommand(command.c_str());
+    return runThroughProcessor(command.c_str());
 }
 
 void editCommand(int kind)
@@ -247,7 +248,7 @@ bool runXCopy()
     clearScreen();
     placeCursor(1, 1);
     hidePointer();
-    if (conRunProgram("XCopy", text) != 0)
+    if (runAndWait("XCopy", text) != 0)
         waitAfterProgram();
     drawManagerScreen();
     return true;
