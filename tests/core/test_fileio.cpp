@@ -36,18 +36,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-void writeFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void useTable(int lines)
 {
     if (win.lineTable != nullptr) {
@@ -139,7 +127,7 @@ struct FileIo : ::testing::Test {
     // win.format follow what was read.
     long load(const std::string &bytes)
     {
-        writeFile(path("in.txt"), bytes);
+        writeFileBytes(path("in.txt"), bytes);
         editFile = fopen(path("in.txt").c_str(), "r+b");
         EXPECT_NE(editFile, nullptr);
         int index = 0;
@@ -154,7 +142,7 @@ struct FileIo : ::testing::Test {
         setLines(lines);
         pushKeys("<Enter>");
         EXPECT_TRUE(saveLines(0, win.lineCount, attach ? withSettingsBlock : textOnly, proposeFileName));
-        return readFile(win.fileName);
+        return readFileBytes(win.fileName);
     }
 };
 
@@ -255,7 +243,7 @@ TEST_F(FileIo, LoadingIntoAFullTableStoresNothing)
 {
     useTable(3);
     setLines({"a", "b", "c"});
-    writeFile(path("more"), "x\n");
+    writeFileBytes(path("more"), "x\n");
     editFile = fopen(path("more").c_str(), "r+b");
     int index = 3;
     pushKeys("<Esc>");
@@ -385,7 +373,7 @@ TEST_F(FileIo, TypedCharactersAndTheFileTheyGoInto)
         EXPECT_EQ(virtualConsole.tones.size(), c.tones);
         pushKeys("<Enter>");
         EXPECT_TRUE(saveLines(0, win.lineCount, textOnly, proposeFileName));
-        EXPECT_EQ(readFile(win.fileName), c.saved);
+        EXPECT_EQ(readFileBytes(win.fileName), c.saved);
     }
 }
 
@@ -491,7 +479,7 @@ TEST_F(FileIo, AlternateKeyLinesAreReadSafely)
     std::string longText(100, 'k');
     std::string bytes = signatureBytes + settingsRecordBytes(defaultSettings) + "A " + longText + "\r\n" +
                         "s lower case is no key\r\n" + "Z\r\n" + "1 one\n" + blockEndBytes;
-    writeFile(path("Prof.Ini"), bytes);
+    writeFileBytes(path("Prof.Ini"), bytes);
     editFile = fopen(path("Prof.Ini").c_str(), "r+b");
     strcpy(alternateKeys[alternateKeyIndex('S')], "cleared");
     EXPECT_TRUE(readSettingsBlock(0));
@@ -607,7 +595,7 @@ TEST_F(FileIo, ProfileSaveWritesOnlyTheBlock)
     record += std::string(2 * (27 - 18), '\0');
     record += std::string("\x01\x00\x0a\x00\x01\x00\x00\x01\x00\x01", 10) + std::string(18, '\0');
     ASSERT_EQ(record.size(), 88u);
-    EXPECT_EQ(readFile(saveName), signatureBytes + record + "A alpha\r\n" + blockEndBytes);
+    EXPECT_EQ(readFileBytes(saveName), signatureBytes + record + "A alpha\r\n" + blockEndBytes);
 }
 
 TEST_F(FileIo, BackupNames)
@@ -625,10 +613,10 @@ TEST_F(FileIo, BackupNames)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         win.fileName = path(c.name);
-        writeFile(win.fileName, "old\r\n\x1a");
-        writeFile(path(c.backup), "older");
+        writeFileBytes(win.fileName, "old\r\n\x1a");
+        writeFileBytes(path(c.backup), "older");
         EXPECT_EQ(save({"new"}), "new\n");
-        EXPECT_EQ(readFile(path(c.backup)), "old\r\n\x1a");
+        EXPECT_EQ(readFileBytes(path(c.backup)), "old\r\n\x1a");
     }
     // Saving a new file makes no backup.
     win.fileName = path("fresh.txt");
@@ -639,7 +627,7 @@ TEST_F(FileIo, BackupNames)
 TEST_F(FileIo, SavingABackupFileUnderItsOwnNameKeepsIt)
 {
     win.fileName = path("notes.BAK");
-    writeFile(win.fileName, "old");
+    writeFileBytes(win.fileName, "old");
     EXPECT_EQ(save({"new"}), "new\n");
     EXPECT_EQ(fs::directory_iterator(dir)->path().filename(), "notes.BAK");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
@@ -647,20 +635,20 @@ TEST_F(FileIo, SavingABackupFileUnderItsOwnNameKeepsIt)
 
 TEST_F(FileIo, SavingKeepsPermissionsAndSymbolicLinks)
 {
-    writeFile(win.fileName, "secret");
+    writeFileBytes(win.fileName, "secret");
     fs::permissions(win.fileName, fs::perms::owner_read | fs::perms::owner_write);
     save({"still secret"});
     EXPECT_EQ(fs::status(win.fileName).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
     // Through a link the text reaches the file it names; the link stays.
     fs::create_directory(path("real"));
-    writeFile(path("real/notes.txt"), "old");
+    writeFileBytes(path("real/notes.txt"), "old");
     fs::create_symlink("real/notes.txt", path("link.txt"));
     win.fileName = path("link.txt");
     save({"new"});
     EXPECT_TRUE(fs::is_symlink(path("link.txt")));
-    EXPECT_EQ(readFile(path("real/notes.txt")), "new\n");
-    EXPECT_EQ(readFile(path("real/notes.BAK")), "old");
+    EXPECT_EQ(readFileBytes(path("real/notes.txt")), "new\n");
+    EXPECT_EQ(readFileBytes(path("real/notes.BAK")), "old");
 }
 
 TEST_F(FileIo, SaveScreenIsPutBackAndTheToneSounds)
@@ -692,7 +680,7 @@ TEST_F(FileIo, NamesAskedAtThePrompt)
     // Another name typed in.
     answerSaveName(path("other.txt"));
     EXPECT_TRUE(saveLines(0, win.lineCount, textOnly, proposeFileName));
-    EXPECT_EQ(readFile(path("other.txt")), "x\n");
+    EXPECT_EQ(readFileBytes(path("other.txt")), "x\n");
     // An empty answer, and a name that cannot be created.
     for (const std::string &name : {std::string(), path("no/such/dir")}) {
         lastMessageShown = -1;
@@ -717,7 +705,7 @@ TEST_F(FileIo, ALongNameAcceptedUnchangedIsUsedWhole)
     win.fileName = deep + "/WORK.C";
     ASSERT_GT(win.fileName.size(), 64u);
     save({"x"});
-    EXPECT_EQ(readFile(win.fileName), "x\n");
+    EXPECT_EQ(readFileBytes(win.fileName), "x\n");
 }
 
 TEST_F(FileIo, AFullDeviceFailsTheSave)
@@ -751,8 +739,8 @@ struct FileSizeLimit {
 
 TEST_F(FileIo, AFailedWriteKeepsThePreviousFileAndItsBackup)
 {
-    writeFile(win.fileName, "old text\r\n\x1a");
-    writeFile(path("WORK.BAK"), "older");
+    writeFileBytes(win.fileName, "old text\r\n\x1a");
+    writeFileBytes(path("WORK.BAK"), "older");
     Lines lines(200, std::string(40, 'n'));
     setLines(lines);
     pushKeys("<Enter>");
@@ -762,8 +750,8 @@ TEST_F(FileIo, AFailedWriteKeepsThePreviousFileAndItsBackup)
         EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
     }
     EXPECT_EQ(lastFileError, fileWriteFailed);
-    EXPECT_EQ(readFile(win.fileName), "old text\r\n\x1a");
-    EXPECT_EQ(readFile(path("WORK.BAK")), "older");
+    EXPECT_EQ(readFileBytes(win.fileName), "old text\r\n\x1a");
+    EXPECT_EQ(readFileBytes(path("WORK.BAK")), "older");
     EXPECT_EQ(tableLines(), lines);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
@@ -772,7 +760,7 @@ TEST_F(FileIo, AFailedWriteWithoutBackupKeepsThePreviousFile)
 {
     // A ".BAK" file is its own backup name: no backup can be made of it.
     win.fileName = path("keep.BAK");
-    writeFile(win.fileName, "only copy");
+    writeFileBytes(win.fileName, "only copy");
     setLines(Lines(200, std::string(40, 'n')));
     pushKeys("<Enter>");
     pushKeys("<Esc>");
@@ -780,7 +768,7 @@ TEST_F(FileIo, AFailedWriteWithoutBackupKeepsThePreviousFile)
         FileSizeLimit limit(1000);
         EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
     }
-    EXPECT_EQ(readFile(win.fileName), "only copy");
+    EXPECT_EQ(readFileBytes(win.fileName), "only copy");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
@@ -790,7 +778,7 @@ struct NothingBeside : FileIo {
     void SetUp() override
     {
         FileIo::SetUp();
-        writeFile(win.fileName, "old text\r\n\x1a");
+        writeFileBytes(win.fileName, "old text\r\n\x1a");
         fs::create_directories(path("WORK.BAK/kept"));
         fs::create_directory(win.fileName + saveTemporarySuffix);
     }
@@ -816,7 +804,7 @@ TEST_F(NothingBeside, AFailedRewriteSaysSoAndPutsTheOldTextBack)
     }
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_EQ(lastMessageShown, -1) << "not \"Illegal Filename\"";
-    EXPECT_EQ(readFile(win.fileName), "old text\r\n\x1a");
+    EXPECT_EQ(readFileBytes(win.fileName), "old text\r\n\x1a");
 }
 
 TEST_F(FileIo, AFailedBlockWriteAndPasteReportFailure)
@@ -825,14 +813,14 @@ TEST_F(FileIo, AFailedBlockWriteAndPasteReportFailure)
     win.blockDefined = 2;
     win.blockStart = 0;
     win.blockStop = 199;
-    writeFile(pasteFileName, "old paste");
+    writeFileBytes(pasteFileName, "old paste");
     pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
         EXPECT_FALSE(saveBlock(true));
     }
     EXPECT_EQ(lastFileError, fileWriteFailed);
-    EXPECT_EQ(readFile(pasteFileName), "old paste");
+    EXPECT_EQ(readFileBytes(pasteFileName), "old paste");
     EXPECT_FALSE(pasteMode);
 }
 
@@ -851,16 +839,16 @@ TEST_F(FileIo, SaveBlock)
     answerSaveName(path("put.txt"));
     EXPECT_TRUE(saveBlock(false));
     EXPECT_EQ(win.blockDefined, 2);
-    EXPECT_EQ(readFile(path("put.txt")), "c\n");
+    EXPECT_EQ(readFileBytes(path("put.txt")), "c\n");
     EXPECT_EQ(saveName, path("put.txt"));
     EXPECT_FALSE(blockPutMode);
 
     // To the paste file: no prompt, no box, no backup.
     win.blockStart = 1;
     win.blockStop = 3;
-    writeFile(pasteFileName, "old");
+    writeFileBytes(pasteFileName, "old");
     EXPECT_TRUE(saveBlock(true));
-    EXPECT_EQ(readFile(pasteFileName), "b\r\nc\r\nd\r\n\x1a");
+    EXPECT_EQ(readFileBytes(pasteFileName), "b\r\nc\r\nd\r\n\x1a");
     EXPECT_FALSE(fs::exists(path("CP000001.BAK")));
     EXPECT_EQ(saveName, path("put.txt"));
     EXPECT_TRUE(virtualConsole.keys.empty());
@@ -870,8 +858,8 @@ TEST_F(FileIo, SaveBlock)
 
 TEST_F(FileIo, GetDecodesOnlyIntoAUtf8File)
 {
-    writeFile(path("utf8.txt"), "é\n");
-    writeFile(path("other.txt"), "€\n");
+    writeFileBytes(path("utf8.txt"), "é\n");
+    writeFileBytes(path("other.txt"), "€\n");
     const struct {
         TextEncoding edited;
         const char *file;
@@ -891,7 +879,7 @@ TEST_F(FileIo, GetDecodesOnlyIntoAUtf8File)
         EXPECT_EQ(win.format.encoding, c.edited) << "the file being edited keeps its format";
     }
     // The paste file comes back with its bytes as they stood in memory.
-    writeFile(pasteFileName, "\xc3\xa9\r\n\x1a");
+    writeFileBytes(pasteFileName, "\xc3\xa9\r\n\x1a");
     setLines({"a"});
     win.format.encoding = encodingUtf8;
     insertFile(pasteFileName);
@@ -917,15 +905,15 @@ TEST_F(FileIo, PutFollowsTheFileThePasteFileKeepsTheOwnLayout)
         win.format = c.format;
         answerSaveName(path("put.txt"));
         EXPECT_TRUE(saveBlock(false));
-        EXPECT_EQ(readFile(path("put.txt")), c.put);
+        EXPECT_EQ(readFileBytes(path("put.txt")), c.put);
         EXPECT_TRUE(saveBlock(true));
-        EXPECT_EQ(readFile(pasteFileName), "caf\x82\r\nx\r\n\x1a");
+        EXPECT_EQ(readFileBytes(pasteFileName), "caf\x82\r\nx\r\n\x1a");
     }
 }
 
 TEST_F(FileIo, InsertFileFollowsTheCurrentLine)
 {
-    writeFile(path("get.txt"), "x\r\ny\tz\r\n\x1a");
+    writeFileBytes(path("get.txt"), "x\r\ny\tz\r\n\x1a");
     setLines({"a", "b", "c", "d"});
     win.currentLine = 1;
     win.blockDefined = 2;
@@ -941,7 +929,7 @@ TEST_F(FileIo, InsertFileFollowsTheCurrentLine)
 
 TEST_F(FileIo, InsertFileAtTheEndOrIntoABlock)
 {
-    writeFile(path("get.txt"), "x\ny\n");
+    writeFileBytes(path("get.txt"), "x\ny\n");
     setLines({"a", "b"});
     win.currentLine = 1; // the last line
     insertFile(path("get.txt"));
@@ -971,7 +959,7 @@ TEST_F(FileIo, InsertFileErrors)
     useTable(4);
     setLines({"a", "b"});
     win.currentLine = 0;
-    writeFile(path("get.txt"), "x\ny\nz\n");
+    writeFileBytes(path("get.txt"), "x\ny\nz\n");
     pushKeys("<Esc>");
     insertFile(path("get.txt"));
     EXPECT_EQ(lastMessageShown, errFileTooLong);

@@ -239,14 +239,6 @@ TEST(TabStops, EnteredPositions)
 }
 
 // The bytes of a file.
-std::string fileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 TEST(SettingsProfile, NewTabStopsMarginAndKeysComeBackByteForByte)
 {
     std::string dir = makeTestDirectory("velmar-formated");
@@ -260,7 +252,7 @@ TEST(SettingsProfile, NewTabStopsMarginAndKeysComeBackByteForByte)
     ASSERT_TRUE(runEditor(true));
     unsigned char saved[settingsRecordSize];
     encodeSettings(win.settings, saved);
-    std::string bytes = fileBytes(profile);
+    std::string bytes = readFileBytes(profile);
     std::string record(reinterpret_cast<char *>(saved), sizeof saved);
     EXPECT_EQ(bytes, std::string("\x1a\x08\x04\x00", 4) + record + "Q first\r\n= last\r\n" +
                          std::string("\x1a\x00\x00", 3));
@@ -280,7 +272,7 @@ TEST(SettingsProfile, NewTabStopsMarginAndKeysComeBackByteForByte)
     EXPECT_STREQ(alternateKeys[alternateKeyIndex('Q')], "first");
     EXPECT_STREQ(alternateKeys[alternateKeyIndex('=')], "last");
     ASSERT_EQ(writeLines(profile, noLines, 0, withSettingsBlock, replaceSafely, win.format), saveWritten);
-    EXPECT_EQ(fileBytes(profile), bytes) << "saved again, the profile is the same";
+    EXPECT_EQ(readFileBytes(profile), bytes) << "saved again, the profile is the same";
     clearAlternateKeys();
     removeTestDirectory(dir);
 }

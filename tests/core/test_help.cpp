@@ -71,11 +71,6 @@ std::vector<std::string> numberedLines(const char *stem, int count)
     return lines;
 }
 
-void writeFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // A scratch directory holding a fixture help file that the viewer takes as found.
 struct HelpViewer : ::testing::Test {
     std::string directory;
@@ -88,7 +83,7 @@ struct HelpViewer : ::testing::Test {
             {49, "Alt+F10", "", {}},
         };
         helpPath = directory + "/Velmar.Hlp";
-        writeFile(helpPath, helpFileBytes(topics));
+        writeFileBytes(helpPath, helpFileBytes(topics));
         helpFound = true;
         loadSession({"first", "second"});
         mouseEnabled = true;
@@ -173,7 +168,7 @@ TEST(HelpFile, TopicLinesAreCutToTheBufferAndAShortFileLeavesTheRestEmpty)
     std::string directory = makeTestDirectory("velmar-help");
     std::string path = directory + "/Velmar.Hlp";
     std::string longLine(70, 'L');
-    writeFile(path, std::string(100, '\0') + longLine + "\nnext\nlast"); // cut short
+    writeFileBytes(path, std::string(100, '\0') + longLine + "\nnext\nlast"); // cut short
     helpFile = fopen(path.c_str(), "rb");
     helpStorage = new HelpStorage;
     HelpEntry entry = {"F1", "T", 100, 0, 5};
@@ -219,7 +214,7 @@ TEST(HelpFile, TheSearchTakesTheEditorDirectoryThenTheCurrentOneThenPathThenTheD
     std::string candidates[] = {directory + "/config/velmar/Velmar.Hlp", directory + "/work/Velmar.Hlp",
                                 directory + "/bin/Velmar.Hlp"};
     for (const std::string &candidate : candidates)
-        writeFile(candidate, "x");
+        writeFileBytes(candidate, "x");
     for (const std::string &candidate : candidates) {
         std::string found;
         EXPECT_TRUE(findHelpFile(found));
@@ -414,7 +409,7 @@ std::string repeated(const std::string &piece, int count)
 // Runs tools/helpc on a text; true when it wrote the file.
 bool compileHelp(const std::string &directory, const std::string &text)
 {
-    writeFile(directory + "/help.txt", text);
+    writeFileBytes(directory + "/help.txt", text);
     std::string command = std::string(VELMAR_BIN_DIR) + "/helpc " + directory + "/help.txt " + directory +
                           "/Velmar.Hlp 2>/dev/null";
     return system(command.c_str()) == 0;

@@ -30,19 +30,6 @@ namespace {
 
 const std::string margin = "\n\n\n\n";
 
-std::string readFileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFileBytes(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 struct Printing : ::testing::Test {
     std::string directory;
     std::string printerFile;

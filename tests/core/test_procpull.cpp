@@ -52,10 +52,7 @@ struct MenuCommands : ::testing::Test {
     }
     std::string pasteFile()
     {
-        std::ifstream in(pasteFileName, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return readFileBytes(pasteFileName);
     }
 };
 

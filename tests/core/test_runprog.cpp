@@ -26,16 +26,8 @@ namespace {
 
 void writeFile(const std::string &path, const std::string &bytes, mode_t mode = 0644)
 {
-    std::ofstream(path, std::ios::binary) << bytes;
+    writeFileBytes(path, bytes);
     chmod(path.c_str(), mode);
-}
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 struct Running : ::testing::Test {
@@ -125,7 +117,7 @@ TEST_F(Running, TheComFileOfTheSameBaseNameRunsAndPATHIsNotSearched)
     select("TOOL.EXE");
     pushKeys("<Enter>x");
     runProgram(true);
-    EXPECT_EQ(readFile("ran.txt"), "com\n");
+    EXPECT_EQ(readFileBytes("ran.txt"), "com\n");
     // "ls.exe" is no program here: the ls of PATH must not run in its place.
     writeFile("ls.exe", "", 0644);
     select("ls.exe");
@@ -173,7 +165,7 @@ TEST_F(Running, OsCommandRunsThroughTheProcessorAndTheListIsReadAgain)
     EXPECT_EQ(virtualConsole.programs[0].program, "echo made > made.txt");
     EXPECT_TRUE(virtualConsole.programs[0].command);
     EXPECT_EQ(virtualConsole.programs[0].result, 0);
-    EXPECT_EQ(readFile("made.txt"), "made\n");
+    EXPECT_EQ(readFileBytes("made.txt"), "made\n");
     EXPECT_TRUE(virtualConsole.keys.empty()) << "the key after the command was awaited";
     expectTerminalBack("command");
     ASSERT_EQ(directoryList.listCount, 1);

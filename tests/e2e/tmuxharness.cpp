@@ -255,22 +255,6 @@ std::string tmuxRow(TmuxSession &session, int row)
     return line;
 }
 
-std::string readFileBytes(const std::string &path)
-{
-    // Read with stdio: a file another process is still writing must give what it
-    // holds so far, never an exception from the stream library.
-    std::string bytes;
-    FILE *file = fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return bytes;
-    char block[4096];
-    size_t got;
-    while ((got = fread(block, 1, sizeof block, file)) > 0)
-        bytes.append(block, got);
-    fclose(file);
-    return bytes;
-}
-
 std::string waitForFileBytes(const std::string &path, const std::string &expected, int timeoutMs)
 {
     std::string bytes = readFileBytes(path);
@@ -281,7 +265,3 @@ std::string waitForFileBytes(const std::string &path, const std::string &expecte
     return bytes;
 }
 
-void writeFileBytes(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}

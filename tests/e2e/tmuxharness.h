@@ -52,9 +52,6 @@ void tmuxStop(TmuxSession &session);
 // Row `row` (1-based) of the pane as text.
 std::string tmuxRow(TmuxSession &session, int row);
 
-// Whole files of a test (its directories: tests/support/scratchdir.h).
-std::string readFileBytes(const std::string &path);
 // Waits until the file holds exactly `expected` (a program still writing it); what it
 // holds at the time-out otherwise.
 std::string waitForFileBytes(const std::string &path, const std::string &expected, int timeoutMs = 5000);
-void writeFileBytes(const std::string &path, const std::string &bytes);

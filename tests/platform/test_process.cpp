@@ -95,10 +95,7 @@ protected:
     }
     std::string readText(const std::string &path)
     {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return readFileBytes(path);
     }
 };
 

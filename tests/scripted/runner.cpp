@@ -17,6 +17,7 @@
 #include "editor/core/velmar.h"
 #include "platform/virtual.h"
 #include "tests/support/keynotation.h"
+#include "tests/support/scratchdir.h"
 
 namespace fs = std::filesystem;
 
@@ -26,10 +27,7 @@ const fs::path casesRoot = fs::path(VELMAR_SOURCE_DIR) / "tests" / "scripted";
 
 std::string readAll(const fs::path &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readFileBytes(path.string());
 }
 
 std::vector<std::string> caseNames()

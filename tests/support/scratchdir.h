@@ -1,6 +1,7 @@
 // scratchdir: the temporary directories of the tests: a fresh directory under /tmp
 // for one test (its path resolved, so it compares with what getcwd reports), its
-// removal, and making it the current directory for the length of the test.
+// removal, making it the current directory for the length of the test, and whole
+// files read and written in them.
 #pragma once
 
 #include <string>
@@ -18,3 +19,9 @@ struct DirectoryVisit {
 bool enterDirectory(DirectoryVisit &visit, const std::string &path);
 // Goes back to the directory the visit left; false on failure.
 bool leaveDirectory(const DirectoryVisit &visit);
+
+// The whole file, byte for byte ("" when it cannot be read); what it holds so far when
+// another process is still writing it.
+std::string readFileBytes(const std::string &path);
+// Writes the file anew with exactly these bytes.
+void writeFileBytes(const std::string &path, const std::string &bytes);
