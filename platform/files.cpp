@@ -398,14 +398,30 @@ uint64_t pathFreeBytes(const std::string &path)
 
 // ---- names ---------------------------------------------------------------------
 
-std::string fileBackupName(const std::string &path)
+// Where the extension of the last path component starts (its last dot), or npos
+// when it has none; a dot that starts the component starts no extension.
+static size_t extensionStart(const std::string &path)
 {
     size_t slash = path.rfind('/');
     size_t componentStart = slash == std::string::npos ? 0 : slash + 1;
     size_t dot = path.rfind('.');
     if (dot == std::string::npos || dot <= componentStart)
+        return std::string::npos;
+    return dot;
+}
+
+std::string fileBackupName(const std::string &path)
+{
+    size_t dot = extensionStart(path);
+    if (dot == std::string::npos)
         return path + ".BAK";
     return path.substr(0, dot) + ".BAK";
+}
+
+std::string fileUpperExtension(const std::string &path)
+{
+    size_t dot = extensionStart(path);
+    return dot == std::string::npos ? std::string() : fileUpperName(path.substr(dot));
 }
 
 std::string fileUpperName(const std::string &name)

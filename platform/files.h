@@ -128,6 +128,11 @@ std::string fileBackupName(const std::string &path);
 // An upper-cased copy (ASCII letters only) for tests of extensions and fixed names;
 // the name itself keeps its case.
 std::string fileUpperName(const std::string &name);
+// The extension of the last path component, dot included and upper-cased ("" when
+// it has none; a dot that starts the component starts none): every test of a name
+// for a kind of file looks at this, never at the whole path, whose directories may
+// hold dots anywhere ("~/.config/x", "example.com/index.html").
+std::string fileUpperExtension(const std::string &path);
 // The editor directory of profiles and help: $XDG_CONFIG_HOME/velmar/, by default
 // ~/.config/velmar/ (always ending with "/").
 std::string fileEditorDirectory();

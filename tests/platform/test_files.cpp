@@ -241,6 +241,22 @@ TEST(FileNames, BackupNames)
         EXPECT_EQ(fileBackupName(c.name), c.backup) << c.name;
 }
 
+TEST(FileNames, UpperExtensionOfTheLastComponentOnly)
+{
+    struct Case {
+        const char *name;
+        const char *extension;
+    };
+    static const Case cases[] = {
+        {"main.c", ".C"},          {"data.csv", ".CSV"},       {"/home/me/.config/app.yaml", ".YAML"},
+        {"example.com/index.html", ".HTML"}, {"example.com/README", ""}, {".bashrc", ""},
+        {"dir/.profile", ""},      {"x.tar.gz", ".GZ"},        {"file.", "."},
+        {"notes.common.txt", ".TXT"}, {"TOOL.exe", ".EXE"},    {"a.b/c", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fileUpperExtension(c.name), c.extension) << c.name;
+}
+
 TEST(FileNames, UpperCopyNullDeviceAndPath)
 {
     EXPECT_EQ(fileUpperName("tool.exe"), "TOOL.EXE");
