@@ -424,6 +424,12 @@ std::string fileUpperExtension(const std::string &path)
     return dot == std::string::npos ? std::string() : fileUpperName(path.substr(dot));
 }
 
+std::string fileLastComponent(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string fileUpperName(const std::string &name)
 {
     std::string upper = name;

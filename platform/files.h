@@ -133,6 +133,8 @@ std::string fileUpperName(const std::string &name);
 // for a kind of file looks at this, never at the whole path, whose directories may
 // hold dots anywhere ("~/.config/x", "example.com/index.html").
 std::string fileUpperExtension(const std::string &path);
+// The last component of a path: the text after its last "/" (all of it without one).
+std::string fileLastComponent(const std::string &path);
 // The editor directory of profiles and help: $XDG_CONFIG_HOME/velmar/, by default
 // ~/.config/velmar/ (always ending with "/").
 std::string fileEditorDirectory();

@@ -23,20 +23,26 @@ bool fileInMemory = false;
 
 namespace {
 
-// Searched in this order anywhere in the upper-cased name (a path included).
+// Each text is an extension (from its dot) or a whole file name, compared with the
+// upper-cased last component of the name only: directories hold dots anywhere
+// ("~/.config/", "example.com/"). The first row that matches decides.
 const FileType fileTypes[] = {
-    {".ASM", "Masm.Ini"}, {".INC", "Masm.Ini"}, {".SRC", "Masm.Ini"},
-    {".C", "C.Ini"},      {".H", "C.Ini"},
-    {".PAS", "Pas.Ini"},  {".INT", "Pas.Ini"},
-    {".MAK", "Make.Ini"},
+    {".ASM", "Masm.Ini"},  {".INC", "Masm.Ini"},  {".SRC", "Masm.Ini"}, {".S", "Masm.Ini"},
+    {".C", "C.Ini"},       {".H", "C.Ini"},       {".CPP", "C.Ini"},    {".CXX", "C.Ini"},
+    {".CC", "C.Ini"},      {".HPP", "C.Ini"},     {".HXX", "C.Ini"},    {".HH", "C.Ini"},
+    {".PAS", "Pas.Ini"},   {".INT", "Pas.Ini"},   {".PP", "Pas.Ini"},
+    {".MAK", "Make.Ini"},  {".MK", "Make.Ini"},   {"MAKEFILE", "Make.Ini"}, {"GNUMAKEFILE", "Make.Ini"},
     {".BAS", "Bas.Ini"},
-    {".FOR", "For.Ini"},
+    {".FOR", "For.Ini"},   {".F", "For.Ini"},     {".F77", "For.Ini"},  {".F90", "For.Ini"},
+    {".F95", "For.Ini"},   {".F03", "For.Ini"},   {".F08", "For.Ini"},
+    {".PY", "Py.Ini"},     {".PYW", "Py.Ini"},
+    {".SH", "Sh.Ini"},     {".BASH", "Sh.Ini"},   {".KSH", "Sh.Ini"},   {".ZSH", "Sh.Ini"},
+    {"CMAKELISTS.TXT", "CMake.Ini"}, {".CMAKE", "CMake.Ini"},
+    {".GO", "Go.Ini"},
+    {".RS", "Rust.Ini"},
+    {".JAVA", "Java.Ini"},
+    {".JS", "Js.Ini"},     {".MJS", "Js.Ini"},    {".CJS", "Js.Ini"},
 };
-
-bool nameContains(const std::string &name, const char *text)
-{
-    return fileUpperName(name).find(text) != std::string::npos;
-}
 
 // Says once, before editing starts, that lines of the file were broken at 255
 // characters, so that a save never changes the file unnoticed.
@@ -70,11 +76,18 @@ void closeEditFile()
 
 const char *profileFor(const std::string &name)
 {
-    std::string upper = fileUpperName(name);
+    std::string extension = fileUpperExtension(name);
+    std::string component = fileUpperName(fileLastComponent(name));
     for (const FileType &type : fileTypes)
-        if (upper.find(type.text) != std::string::npos)
+        if (type.text == (type.text[0] == '.' ? extension : component))
             return type.profile;
     return nullptr;
+}
+
+bool namesProgram(const std::string &name)
+{
+    std::string extension = fileUpperExtension(name);
+    return extension == ".EXE" || extension == ".COM";
 }
 
 bool findFile(const std::string &name, std::string &path)
@@ -150,7 +163,7 @@ bool openFile()
         setUpAndReport(noMessage);
         return false;
     }
-    if (nameContains(win.fileName, ".EXE") || nameContains(win.fileName, ".COM")) {
+    if (namesProgram(win.fileName)) {
         setUpAndReport(errCannotEditProgram);
         return false;
     }

@@ -14,10 +14,11 @@ enum SessionKind : int {
     sessionNewFile = 3,   // New File
 };
 
-// One row of the file-type table: a text found in the upper-cased name, its profile.
+// One row of the file-type table: an extension or a whole file name (upper case),
+// and the profile of the files it names.
 struct FileType {
-    const char *text;
-    const char *profile;
+    const char *text;    // ".C" (an extension) or "MAKEFILE" (a whole name)
+    const char *profile; // the profile file
 };
 
 extern const char newFileName[]; // "NewFile.Doc"
@@ -33,6 +34,9 @@ bool openFile();
 bool loadProfileFor(long consumed);
 // The profile file for a name, null when its type has none.
 const char *profileFor(const std::string &name);
+// True for a name whose extension is ".EXE" or ".COM" (any case): a program, which
+// is never edited, and which Run Program starts by its base name.
+bool namesProgram(const std::string &name);
 // The first existing file of that name in the editor directory, the current
 // directory and the PATH directories; false when there is none.
 bool findFile(const std::string &name, std::string &path);

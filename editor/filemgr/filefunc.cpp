@@ -269,11 +269,9 @@ bool eraseEntry()
 bool eraseBackups()
 {
     std::vector<std::string> backups;
-    for (int i = 0; i < directoryList.listCount; i++) {
-        std::string upper = fileUpperName(entryName(i));
-        if (upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".BAK") == 0)
+    for (int i = 0; i < directoryList.listCount; i++)
+        if (fileUpperExtension(entryName(i)) == ".BAK")
             backups.push_back(entryName(i));
-    }
     if (backups.empty() || !askYesNo(promptEraseBackups))
         return false;
     for (const std::string &name : backups)

@@ -24,14 +24,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(FileTypes, ProfileChosenByTextsInTheUpperCasedName)
+TEST(FileTypes, ProfileChosenByTheExtensionOrTheWholeName)
 {
     struct { const char *name; const char *profile; } cases[] = {
-        {"WORK.C", "C.Ini"},       {"work.h", "C.Ini"},        {"WORK.CPP", "C.Ini"},
-        {"WORK.INC", "Masm.Ini"},  {"boot.asm", "Masm.Ini"},   {"x.src", "Masm.Ini"},
-        {"unit.pas", "Pas.Ini"},   {"unit.int", "Pas.Ini"},    {"prog.mak", "Make.Ini"},
-        {"game.bas", "Bas.Ini"},   {"calc.for", "For.Ini"},    {"SRC.C/WORK.TXT", "C.Ini"},
-        {"README", nullptr},       {"notes.txt", nullptr},
+        {"WORK.C", "C.Ini"},        {"work.h", "C.Ini"},          {"WORK.CPP", "C.Ini"},
+        {"lib/list.hpp", "C.Ini"},  {"WORK.INC", "Masm.Ini"},     {"boot.asm", "Masm.Ini"},
+        {"x.src", "Masm.Ini"},      {"start.S", "Masm.Ini"},      {"unit.pas", "Pas.Ini"},
+        {"unit.int", "Pas.Ini"},    {"prog.mak", "Make.Ini"},     {"Makefile", "Make.Ini"},
+        {"src/GNUmakefile", "Make.Ini"}, {"rules.mk", "Make.Ini"}, {"game.bas", "Bas.Ini"},
+        {"calc.for", "For.Ini"},    {"solve.f90", "For.Ini"},     {"tool.py", "Py.Ini"},
+        {"run.sh", "Sh.Ini"},       {"CMakeLists.txt", "CMake.Ini"}, {"deps.cmake", "CMake.Ini"},
+        {"main.go", "Go.Ini"},      {"lib.rs", "Rust.Ini"},       {"App.java", "Java.Ini"},
+        {"app.js", "Js.Ini"},
+        // Dots in directories and before the extension decide nothing.
+        {"SRC.C/WORK.TXT", nullptr}, {"data.csv", nullptr},       {"app.conf", nullptr},
+        {"/home/me/.config/app/settings.yaml", nullptr},          {"notes.c.txt", nullptr},
+        {".c", nullptr},            {"Makefile.txt", nullptr},    {"README", nullptr},
+        {"notes.txt", nullptr},
     };
     for (auto c : cases) {
         const char *got = profileFor(c.name);
@@ -132,6 +141,27 @@ TEST_F(Profiles, AFileWithoutAProfileUsesItsOwnBlockOrTheDefaults)
     writeFile(current / "README", "a\tb\r\n\x1a");
     ASSERT_TRUE(openFile());
     EXPECT_EQ(win.settings.compressMode, 1) << "tabs were found";
+}
+
+TEST_F(Profiles, OnlyAProgramsExtensionRefusesTheFile)
+{
+    fs::create_directories(current / "example.com");
+    writeFile(current / "example.com" / "index.html", "<p>\n");
+    writeFile(current / "backup.com.txt", "text\n");
+    writeFile(current / "tool.Com", "MZ");
+    struct { const char *name; bool edited; } cases[] = {
+        {"example.com/index.html", true},
+        {"backup.com.txt", true},
+        {"tool.Com", false},
+    };
+    for (auto c : cases) {
+        win.fileName = c.name;
+        lastMessageShown = -1;
+        pushKeys("<Esc>");
+        EXPECT_EQ(openFile(), c.edited) << c.name;
+        EXPECT_EQ(lastMessageShown, c.edited ? -1 : errCannotEditProgram) << c.name;
+        virtReset();
+    }
 }
 
 TEST_F(Profiles, RefusedAndMissingFilesLeaveNoFileInMemory)
