@@ -2,6 +2,7 @@
 #include "editor/core/editcont.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "editor/builderr/blderrs.h"
 #include "editor/core/editor.h"
@@ -92,7 +93,13 @@ bool namesProgram(const std::string &name)
 
 bool findFile(const std::string &name, std::string &path)
 {
-    for (const std::string &directory : fileSearchDirectories()) {
+    // After the user's own places, the files installed with the program (the
+    // profiles for program sources, the help file), so that those apply wherever
+    // the user has none of their own.
+    std::vector<std::string> directories = fileSearchDirectories();
+    for (const std::string &directory : fileDataDirectories())
+        directories.push_back(directory);
+    for (const std::string &directory : directories) {
         path = fileJoinPath(directory, name);
         if (fileExists(path))
             return true;

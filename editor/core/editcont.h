@@ -38,7 +38,8 @@ const char *profileFor(const std::string &name);
 // is never edited, and which Run Program starts by its base name.
 bool namesProgram(const std::string &name);
 // The first existing file of that name in the editor directory, the current
-// directory and the PATH directories; false when there is none.
+// directory, the PATH directories and the program's installed data directories;
+// false when there is none. Profiles and the help file are found this way.
 bool findFile(const std::string &name, std::string &path);
 const int noMessage = -1; // setUpAndReport with nothing to show
 

@@ -111,7 +111,31 @@ TEST_F(Profiles, TheEditorDirectoryWinsOverCurrentDirectoryAndPath)
     writeFile(editorDir / "C.Ini", "e");
     ASSERT_TRUE(findFile("C.Ini", found));
     EXPECT_EQ(found, (editorDir / "C.Ini").string());
-    EXPECT_FALSE(findFile("Pas.Ini", found));
+    EXPECT_FALSE(findFile("NoSuch.Ini", found));
+    // With none of the user's own, the profile shipped beside this program.
+    ASSERT_TRUE(findFile("Pas.Ini", found));
+    EXPECT_EQ(found, std::string(VELMAR_BIN_DIR) + "/share/velmar/Pas.Ini");
+}
+
+// The shipped profiles: a right margin that typing code never reaches, TABs made
+// only for the languages that need them, no settings block added to saved files.
+TEST_F(Profiles, TheShippedProfilesKeepCodeAsTyped)
+{
+    struct { const char *name; int compressMode; int secondTabStop; } cases[] = {
+        {"main.c", 0, 5}, {"tool.py", 0, 5}, {"Makefile", 1, 9}, {"main.go", 1, 9},
+        {"app.js", 0, 3}, {"calc.for", 0, 7}, {"CMakeLists.txt", 0, 3},
+    };
+    for (auto c : cases) {
+        writeFile(current / c.name, "x = 1\n");
+        win.fileName = c.name;
+        ASSERT_TRUE(openFile()) << c.name;
+        EXPECT_EQ(win.settings.rightMargin, 255) << c.name;
+        EXPECT_EQ(win.settings.compressMode, c.compressMode) << c.name;
+        EXPECT_EQ(win.settings.tabStops[0], 1) << c.name;
+        EXPECT_EQ(win.settings.tabStops[1], c.secondTabStop) << c.name;
+        EXPECT_EQ(win.settings.attachSettings, 0) << c.name;
+        EXPECT_EQ(win.settings.sortZoneStop, defaultSettings.sortZoneStop) << c.name;
+    }
 }
 
 TEST_F(Profiles, AFileOfAProfiledTypeTakesTheProfile)
