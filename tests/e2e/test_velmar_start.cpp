@@ -72,6 +72,27 @@ TEST_F(Terminal, EditOnlyModeReturnsTheListSelection)
     expectTerminalGivenBack();
 }
 
+// With standard input or output not a terminal no key could ever reach the editor:
+// it says so on standard error and ends at once with 1, printing nothing else and
+// leaving the terminal as it was.
+TEST_F(Terminal, WithoutATerminalItSaysSoAndEndsWithOne)
+{
+    const char *cases[] = {"notes.txt </dev/null", "notes.txt >printed.txt", "</dev/null", "notes.txt -ED </dev/null"};
+    for (const char *redirection : cases) {
+        ASSERT_TRUE(tmuxStart(session, "echo text >notes.txt; " + velmar + " " + redirection));
+        EXPECT_EQ(tmuxWaitExit(session), 1) << redirection << "\n" << tmuxCapture(session);
+        std::string screen = tmuxCapture(session);
+        EXPECT_NE(screen.find("velmar: standard input and output must be a terminal"), std::string::npos)
+            << redirection << "\n" << screen;
+        EXPECT_EQ(screen.find("Velmar Programmer's Editor"), std::string::npos) << redirection << "\n" << screen;
+        EXPECT_EQ(tmuxQuery(session, "#{alternate_on}"), "0") << redirection;
+        if (std::string(redirection).find("printed.txt") != std::string::npos) {
+            EXPECT_EQ(readFileBytes(session.workDir + "/printed.txt"), "") << "nothing on standard output";
+        }
+        tmuxStop(session);
+    }
+}
+
 TEST_F(Terminal, OtherKeysDoNotEndTheFileManager)
 {
     start("-m");
