@@ -66,11 +66,35 @@ void reportRecoveryFile()
     showMessageText(recoveryNotice(path).c_str());
 }
 
+// True when the directory that would hold the named file exists.
+bool directoryHoldingExists(const std::string &name)
+{
+    size_t slash = name.rfind('/');
+    std::string directory = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+    return fileKindOf(directory) == fileKindDirectory;
+}
+
 void closeEditFile()
 {
     if (editFile != nullptr)
         fclose(editFile);
     editFile = nullptr;
+}
+
+// A name that no file has yet: an empty text of that name, in a new file's format
+// and with its type's profile, written at the first save.
+bool startNewFile()
+{
+    win.lineCount = 0;
+    tabsFound = false;
+    reportRecoveryFile();
+    if (loadProfileFor(0)) {
+        drawRuler();
+        drawModeIndicators();
+        drawMarginField();
+    }
+    closeEditFile();
+    return true;
 }
 
 } // namespace
@@ -154,16 +178,14 @@ bool loadProfileFor(long consumed)
     std::string path;
     if (!findFile(profile, path))
         return false; // not reported: the defaults stay
-    editFile = fopen(path.c_str(), "r+b");
-    if (editFile == nullptr) {
-        setUpAndReport(errCannotResetProfile);
+    FileKind kind;
+    if (!openTextFile(path, "r+b", errCannotResetProfile, kind))
         return false;
-    }
     readSettingsBlock(0);
     return true;
 }
 
-bool openFile()
+bool openFile(MissingFile missing)
 {
     startSession();
     if (win.fileName.empty()) { // build-error mode without a message, and no file named
@@ -174,9 +196,12 @@ bool openFile()
         setUpAndReport(errCannotEditProgram);
         return false;
     }
-    editFile = fopen(win.fileName.c_str(), "r+b");
-    if (editFile == nullptr) {
-        setUpAndReport(errFileNotFound);
+    FileKind kind;
+    if (!openTextFile(win.fileName, "r+b", noMessage, kind)) {
+        if (kind == fileKindMissing && missing == missingStartsNewFile && directoryHoldingExists(win.fileName))
+            return startNewFile();
+        if (kind != fileKindDirectory && kind != fileKindOther) // those were refused aloud
+            setUpAndReport(errFileNotFound);
         return false;
     }
     int index = 0;
@@ -207,7 +232,9 @@ bool editSession(int kind)
     bool resuming = false;
     switch (kind) {
     case sessionNamedFile:
-        fileInMemory = openFile();
+        // A name typed on the command line may be a new file; one that only the
+        // build error file gives (no name typed) must be there.
+        fileInMemory = openFile(win.fileName.empty() ? missingNotFound : missingStartsNewFile);
         if (fileInMemory)
             setUpAndReport(noMessage);
         break;

@@ -38,6 +38,9 @@ const char *const messageTable[messageCount] = {
     "Cannot Open Help File, Not Enough Memory",
     "Directory List Not Selected",
     "File List Not Selected",
+    // Only regular files are read as text; the name says which was refused.
+    "%s is a Directory",
+    "%s is Not a Regular File",
     // prompts 0..27
     "Enter String to Search for:",
     "Enter String to Replace with:",
@@ -287,6 +290,27 @@ void showMessageText(const char *text)
 
     restoreArea(saved);
     restoreCursor();
+}
+
+std::string messageAbout(int n, const std::string &name, int width)
+{
+    std::string text = messageTable[n];
+    size_t at = text.find("%s");
+    if (at == std::string::npos)
+        return text;
+    int room = width - static_cast<int>(text.size() - 2);
+    std::string shown = name;
+    if (static_cast<int>(shown.size()) > room)
+        shown = room > 3 ? "..." + shown.substr(shown.size() - static_cast<size_t>(room - 3)) : "";
+    return text.replace(at, 2, shown);
+}
+
+void showMessageAbout(int n, const std::string &name)
+{
+    if (n < 0 || n >= messageCount)
+        return;
+    lastMessageShown = n;
+    showMessageText(messageAbout(n, name, boxRight - boxLeft - 1).c_str());
 }
 
 void openPromptPanel()

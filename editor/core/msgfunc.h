@@ -3,6 +3,8 @@
 // come with the prompt panel.
 #pragma once
 
+#include <string>
+
 // The error messages by number, each named after its text.
 enum ErrorNumber : int {
     errDirectoryExists = 0,           // "Directory Already Exists"
@@ -34,7 +36,9 @@ enum ErrorNumber : int {
     errCannotOpenHelp = 26,           // "Cannot Open Help File, Not Enough Memory"
     errDirectoryListNotSelected = 27, // "Directory List Not Selected"
     errFileListNotSelected = 28,      // "File List Not Selected"
-    errorCount = 29,
+    errIsDirectory = 29,              // "NAME is a Directory" (showMessageAbout)
+    errNotRegularFile = 30,           // "NAME is Not a Regular File" (showMessageAbout)
+    errorCount = 31,
 };
 
 // The prompts by prompt number, each named after its text.
@@ -76,6 +80,8 @@ enum PromptNumber : int {
 // whole job; it stands outside the numbered table, whose numbers are fixed.
 const char printerNotReadyText[] = "Printer Not Ready";
 
+const int noMessage = -1; // a message number that shows nothing
+
 // The table holds the errors first, then the prompts (message number = prompt
 // number + firstPromptMessage).
 const int firstPromptMessage = errorCount;
@@ -93,6 +99,11 @@ extern bool inputEmpty;    // the last numeric prompt got an allowed empty answe
 void showMessage(int n);
 // The same box for a text that is not in the table.
 void showMessageText(const char *text);
+// The text of message n with the name in place of its "%s", the name cut from the
+// left ("..." and its end) so that the whole text holds at most width characters.
+std::string messageAbout(int n, const std::string &name, int width);
+// Shows error message n about a name (as messageAbout, cut to the error box).
+void showMessageAbout(int n, const std::string &name);
 
 // Saves and draws the prompt panel (rows 15 to 20); closing it puts the rows back.
 void openPromptPanel();

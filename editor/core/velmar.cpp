@@ -54,7 +54,7 @@ const char usageText[] =
     "A full-screen programmer's editor with a file manager, for an 80 x 25 terminal.\n"
     "Without a file it starts in the file manager; Esc there ends the program.\n"
     "\n"
-    "  file       an existing file to edit first\n"
+    "  file       the file to edit first (a new one when it does not exist yet)\n"
     "  line       the line to show at the top of the window\n"
     "  selection  with -ED: the file list entry to select (also the exit code)\n"
     "  page       with -ED: the page of the file list\n"

@@ -136,11 +136,9 @@ void followInsertion(WindowState &state, int at, int count)
 // restored) when it cannot be opened, memory runs out or reading fails.
 bool readSecondFile(const char *name)
 {
-    editFile = fopen(name, "rb");
-    if (editFile == nullptr) {
-        showMessage(errFileNotFound);
+    FileKind kind;
+    if (!openTextFile(name, "rb", errFileNotFound, kind))
         return false;
-    }
     win.lineTable = allocateLineTable();
     if (win.lineTable == nullptr) {
         showMessage(errNotEnoughMemory);

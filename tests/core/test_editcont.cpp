@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "editor/core/editcont.h"
@@ -18,6 +21,7 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
 #include "platform/virtual.h"
+#include "tests/core/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 
 namespace fs = std::filesystem;
@@ -185,6 +189,79 @@ TEST_F(Profiles, OnlyAProgramsExtensionRefusesTheFile)
         EXPECT_EQ(openFile(), c.edited) << c.name;
         EXPECT_EQ(lastMessageShown, c.edited ? -1 : errCannotEditProgram) << c.name;
         virtReset();
+    }
+}
+
+// Runs work in a child that an alarm ends after five seconds: its exit code, or -1
+// when it did not end by itself in time (it waited on something).
+int exitCodeWithinFiveSeconds(const std::function<int()> &work)
+{
+    fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        alarm(5);
+        _exit(work());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A FIFO that nobody writes and a directory, given where a file is read: refused at
+// once with their own message, the text in memory untouched.
+TEST_F(Profiles, WhatIsNoRegularFileIsRefusedAtOnceWithItsOwnMessage)
+{
+    ASSERT_EQ(mkfifo((current / "pipe").c_str(), 0600), 0);
+    fs::create_directory(current / "sub");
+    struct { const char *name; int message; } kinds[] = {{"pipe", errNotRegularFile}, {"sub", errIsDirectory}};
+    // The keys after the name: Enter answers the prompt, Esc closes the error box.
+    struct { const char *command; const char *keys; } commands[] = {
+        {"the command line", nullptr},
+        {"Get", "<S-F7>"},
+        {"Window > Open", "<A-w><A-o>"},
+        {"Profile Get", "<S-F9>"},
+    };
+    for (auto kind : kinds) {
+        for (auto command : commands) {
+            int code = exitCodeWithinFiveSeconds([&] {
+                if (command.keys == nullptr) {
+                    startSession();
+                    win.fileName = kind.name;
+                    pushKeys("<Esc>");
+                    return !openFile(missingStartsNewFile) && lastMessageShown == kind.message ? 0 : 1;
+                }
+                loadSession({"kept"});
+                pushKeys(std::string(command.keys) + kind.name + "<Enter><Esc>");
+                runPushedKeys();
+                return lastMessageShown == kind.message && sessionLines() == Lines{"kept"} ? 0 : 1;
+            });
+            EXPECT_EQ(code, 0) << command.command << " of " << kind.name << (code < 0 ? ": it waited" : "");
+        }
+    }
+}
+
+TEST_F(Profiles, ANameNoFileHasYetStartsAnEmptyNewFileFromTheCommandLineOnly)
+{
+    win.fileName = "new.py";
+    ASSERT_TRUE(openFile(missingStartsNewFile));
+    EXPECT_EQ(win.lineCount, 0);
+    EXPECT_FALSE(win.modified);
+    EXPECT_EQ(win.format.lineEnds, lineEndsLf);
+    EXPECT_FALSE(win.format.endMark);
+    EXPECT_EQ(win.format.encoding, encodingUtf8);
+    EXPECT_EQ(win.settings.rightMargin, 255) << "the profile of its type";
+    EXPECT_FALSE(fs::exists(current / "new.py")) << "written only at the first save";
+
+    struct { const char *name; MissingFile missing; } refused[] = {
+        {"gone/new.txt", missingStartsNewFile}, // its directory must exist
+        {"new.txt", missingNotFound},           // Edit: the listed file has gone
+    };
+    for (auto c : refused) {
+        win.fileName = c.name;
+        lastMessageShown = -1;
+        pushKeys("<Esc>");
+        EXPECT_FALSE(openFile(c.missing)) << c.name;
+        EXPECT_EQ(lastMessageShown, errFileNotFound) << c.name;
     }
 }
 
