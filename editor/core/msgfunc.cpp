@@ -73,6 +73,8 @@ const char *const messageTable[messageCount] = {
     // The file manager asks before it removes files.
     "Erase File (y/n)?",
     "Erase Backups (y/n)?",
+    // Asked before text that differs from its file would be lost.
+    "Save Changes to %s? (y/n)",
 };
 
 int lastMessageShown = -1;
@@ -327,16 +329,33 @@ void closePromptPanel()
     restoreArea(panelCells);
 }
 
-bool askText(int p, char *buffer, int maximum)
+namespace {
+
+const int promptWidth = 76; // characters a prompt's row holds
+
+// Asks with the prompt text given.
+bool askShownText(const char *prompt, char *buffer, int maximum)
 {
     openPromptPanel();
-    writeText(messageTable[firstPromptMessage + p], colours.selectColour, 16, 3);
+    writeText(prompt, colours.selectColour, 16, 3);
     char initial[fieldWork + 1];
     strncpy(initial, buffer, fieldWork);
     initial[fieldWork] = '\0';
     lineInput(buffer, initial, colours.promptColour, 18, 3, maximum);
     closePromptPanel();
     return inputAccepted;
+}
+
+} // namespace
+
+bool askText(int p, char *buffer, int maximum)
+{
+    return askShownText(messageTable[firstPromptMessage + p], buffer, maximum);
+}
+
+bool askTextAbout(int p, const std::string &name, char *buffer, int maximum)
+{
+    return askShownText(messageAbout(firstPromptMessage + p, name, promptWidth).c_str(), buffer, maximum);
 }
 
 bool askNumber(int p, int smallest, int largest, int &number)

@@ -73,7 +73,8 @@ enum PromptNumber : int {
     promptNewFileName = 27,           // "Enter New File Name:"
     promptEraseFile = 28,             // "Erase File (y/n)?"
     promptEraseBackups = 29,          // "Erase Backups (y/n)?"
-    promptCount = 30,
+    promptSaveChanges = 30,           // "Save Changes to NAME? (y/n)" (askTextAbout)
+    promptCount = 31,
 };
 
 // Shown (with showMessageText) when the printer cannot be opened or does not take a
@@ -111,6 +112,9 @@ void closePromptPanel();
 // Asks prompt p with buffer as the initial answer; the answer comes back in buffer
 // (at most maximum characters). True when confirmed with Enter.
 bool askText(int p, char *buffer, int maximum);
+// The same for a prompt about a name: the name in place of the prompt's "%s", cut
+// from the left when the prompt row cannot hold it whole.
+bool askTextAbout(int p, const std::string &name, char *buffer, int maximum);
 // Asks prompt p for a number from smallest to largest (commas are removed); true
 // only for a number in range, false after Esc or an empty answer.
 bool askNumber(int p, int smallest, int largest, int &number);

@@ -12,6 +12,7 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/core/velmar.h"
 #include "editor/core/video.h"
+#include "editor/editing/ctrlgrp.h"
 #include "editor/filemgr/dirlist.h"
 #include "editor/filemgr/runprog.h"
 #include "editor/filemgr/scrfunc.h"
@@ -88,11 +89,18 @@ void editCommand(int kind)
 {
     if (kind == sessionEdit && directoryList.listCount == 0)
         return;
+    if (kind != sessionReEdit && !saveTextInMemoryFirst())
+        return;
     if (editSession(kind))
         drawManagerScreen();
 }
 
 } // namespace
+
+bool saveTextInMemoryFirst()
+{
+    return !fileInMemory || saveChangesFirst();
+}
 
 bool askYesNo(int prompt)
 {
@@ -302,7 +310,7 @@ void fileCommand(int code)
             showDirectoryInfo(false);
         }
         break;
-    case scanX: programExit = true; break;
+    case scanX: programExit = saveTextInMemoryFirst(); break;
     default: break;
     }
 }

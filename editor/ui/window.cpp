@@ -14,6 +14,7 @@
 #include "editor/core/recover.h"
 #include "editor/core/settings.h"
 #include "editor/core/video.h"
+#include "editor/editing/ctrlgrp.h"
 #include "editor/editing/disped.h"
 #include "editor/editing/shiftgrp.h"
 
@@ -245,6 +246,14 @@ void splitWindow()
     window1State = win;
     windowsShareFile = true;
     layOutWindows(false);
+}
+
+void closeWindowCommand()
+{
+    // The text of a window with a file of its own goes with it.
+    if (!windowsOpen || (!windowsShareFile && !saveChangesFirst()))
+        return;
+    closeWindow(); // nothing more when the save closed it already
 }
 
 void jumpWindow()
