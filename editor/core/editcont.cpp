@@ -81,6 +81,17 @@ void closeEditFile()
     editFile = nullptr;
 }
 
+// The settings of the text just read (consumed bytes of its file), shown at once
+// when they come from a profile.
+void takeSettings(long consumed)
+{
+    if (!loadProfileFor(consumed))
+        return;
+    drawRuler();
+    drawModeIndicators();
+    drawMarginField();
+}
+
 // A name that no file has yet: an empty text of that name, in a new file's format
 // and with its type's profile, written at the first save.
 bool startNewFile()
@@ -88,11 +99,7 @@ bool startNewFile()
     win.lineCount = 0;
     tabsFound = false;
     reportRecoveryFile();
-    if (loadProfileFor(0)) {
-        drawRuler();
-        drawModeIndicators();
-        drawMarginField();
-    }
+    takeSettings(0);
     closeEditFile();
     return true;
 }
@@ -212,11 +219,7 @@ bool openFile(MissingFile missing)
         win.lineCount = index;
         reportSplitLines();
         reportRecoveryFile();
-        if (loadProfileFor(consumed)) {
-            drawRuler();
-            drawModeIndicators();
-            drawMarginField();
-        }
+        takeSettings(consumed);
     } else {
         win.lineCount = index;
         releaseAllLines();
