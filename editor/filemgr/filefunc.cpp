@@ -212,11 +212,12 @@ bool renameEntry()
     snprintf(answer, sizeof answer, "%s", name.c_str());
     if (!askText(promptNewFileName, answer, nameFieldWidth))
         return false;
-    if (fileRename(name, answer) == fileErrorExists) {
+    int result = fileRename(name, answer);
+    if (result == fileErrorExists)
         showMessage(errFileExists);
-        return false;
-    }
-    return true;
+    else if (result != fileOk)
+        showMessageWithReason(errCannotRenameFile, fileFailureReason());
+    return result == fileOk;
 }
 
 bool copyEntry()

@@ -313,6 +313,37 @@ TEST_F(FileManager, ChDirEmptyListAndRenameOntoAnExistingName)
     EXPECT_EQ(text, "second");
 }
 
+// ChDir, MkDir and Rename refused by the system each say which command failed, and
+// nothing changes.
+TEST_F(FileManager, RefusedDirectoryCommandsAndRenameSaySo)
+{
+    ASSERT_EQ(mkdir("gone", 0700), 0);
+    directoryList.directoryMode = true;
+    readDirectory(findDirectoriesAttribute, resetListPosition);
+    ASSERT_EQ(directoryList.listCount, 2);
+    directoryList.listSelection = 1;
+    ASSERT_EQ(rmdir("gone"), 0); // removed after it was listed
+    pushKeys("<Esc>");
+    EXPECT_FALSE(changeDirectory());
+    EXPECT_EQ(lastMessageShown, errCannotChangeDirectory);
+    EXPECT_EQ(dirCurrent(), root);
+
+    lastMessageShown = -1;
+    pushKeys("no/such/parent<Enter><Esc>");
+    EXPECT_FALSE(makeDirectory());
+    EXPECT_EQ(lastMessageShown, errCannotMakeDirectory);
+    directoryList.directoryMode = false;
+
+    lastMessageShown = -1;
+    std::ofstream("kept.txt") << "text";
+    showFiles();
+    pushKeys("<C-End>no-such-dir/kept.txt<Enter><Esc>");
+    EXPECT_FALSE(renameEntry()) << "nothing to read again";
+    EXPECT_EQ(lastMessageShown, errCannotRenameFile);
+    EXPECT_TRUE(fileExists("kept.txt"));
+    EXPECT_TRUE(virtualConsole.keys.empty()) << "each refusal was shown and acknowledged";
+}
+
 TEST_F(FileManager, ChangeDriveAnswers)
 {
     std::string data = root + "/data";
