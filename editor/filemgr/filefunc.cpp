@@ -68,20 +68,12 @@ std::string modifiedText(int64_t seconds)
     return text.substr(0, 10) + " " + text.substr(20, 4) + " " + text.substr(11, 8);
 }
 
-// Waits for a key or a mouse press after a program that failed.
-void waitAfterProgram()
-{
-    writeText("Hit any key to continue...", colours.textColour, 25, 1);
-    KeyEvent key;
-    waitKeyOrPress(key);
-}
-
 // The copy of Copy and Move: the selected name quoted for the shell, the target as
-// typed. The command processor's exit status.
+// typed. The command processor's exit status; a failed copy's message is seen.
 int copySelected(const std::string &name, const char *target)
 {
     std::string command = "cp -- " + procQuoteForShell(name) + " " + target + " >/dev/null";
-    return runThroughProcessor(command.c_str());
+    return runCommandShowingFailure(command.c_str());
 }
 
 void editCommand(int kind)
@@ -249,8 +241,7 @@ bool runXCopy()
     clearScreen();
     placeCursor(1, 1);
     hidePointer();
-    if (runAndWait("XCopy", text) != 0)
-        waitAfterProgram();
+    runProgramShowingFailure("XCopy", text);
     drawManagerScreen();
     return true;
 }

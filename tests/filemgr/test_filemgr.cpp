@@ -280,16 +280,25 @@ TEST_F(FileManager, TypedNamesReachTheSystemWhole)
     EXPECT_EQ(lastMessageShown, -1);
 }
 
+// A failed copy keeps its message on the terminal until a key; a copy that succeeds
+// waits for nothing.
 TEST_F(FileManager, MoveKeepsTheFileWhenTheCopyFails)
 {
     std::ofstream("keep.txt") << "text";
     showFiles();
-    pushKeys("no-such-dir/<Enter>");
+    pushKeys("no-such-dir/<Enter>x");
     EXPECT_FALSE(moveEntry());
     EXPECT_TRUE(fileExists("keep.txt"));
+    EXPECT_TRUE(virtualConsole.keys.empty()) << "the key awaited under the failed copy's message";
+    EXPECT_EQ(virtualConsole.handOvers, virtualConsole.takeBacks);
     // Copy and Move run the copy with the name quoted; only the target is as typed.
     ASSERT_FALSE(virtualConsole.programs.empty());
     EXPECT_EQ(virtualConsole.programs.back().program, "cp -- 'keep.txt' no-such-dir/ >/dev/null");
+
+    ASSERT_EQ(mkdir("sub", 0700), 0);
+    pushKeys("sub<Enter>x");
+    EXPECT_TRUE(copyEntry());
+    EXPECT_EQ(virtualConsole.keys.size(), 1u) << "no key awaited after a copy that succeeded";
 }
 
 TEST_F(FileManager, ChDirEmptyListAndRenameOntoAnExistingName)
