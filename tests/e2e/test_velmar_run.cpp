@@ -32,12 +32,21 @@ struct RunAndPrint : ::testing::Test {
         pid = tmuxProgramPid(session, "velmar");
         ASSERT_GT(pid, 0);
     }
-    // Run > OS Command, up to its prompt.
-    void runCommand()
+    // A pull-down's item (both by their Alt keys), up to the item's prompt.
+    void openPrompt(const char *title, const char *item, const std::string &prompt)
     {
-        ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-r"));
-        ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-o"));
-        ASSERT_TRUE(tmuxWaitFor(session, "Enter Operating System Command:")) << tmuxCapture(session);
+        ASSERT_TRUE(tmuxSendKeysRead(session, pid, title));
+        ASSERT_TRUE(tmuxSendKeysRead(session, pid, item));
+        ASSERT_TRUE(tmuxWaitFor(session, prompt)) << tmuxCapture(session);
+    }
+    // Run > OS Command, up to its prompt.
+    void runCommand() { openPrompt("M-r", "M-o", "Enter Operating System Command:"); }
+    // Types the answer to a prompt and waits until the screen shows `shown`.
+    void answer(const std::string &text, const std::string &shown)
+    {
+        tmuxSendKeys(session, text, true);
+        tmuxSendKeys(session, "Enter");
+        ASSERT_TRUE(tmuxWaitFor(session, shown)) << tmuxCapture(session);
     }
 };
 
@@ -95,12 +104,8 @@ TEST_F(RunAndPrint, AProgramsOutputStartsOnTheFirstRow)
     writeFileBytes(directory + "/tool", "#!/bin/sh\necho \"program-output $*\"\n");
     ASSERT_EQ(chmod((directory + "/tool").c_str(), 0755), 0);
     start({});
-    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-r"));
-    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-p"));
-    ASSERT_TRUE(tmuxWaitFor(session, "Enter Program Parameters:")) << tmuxCapture(session);
-    tmuxSendKeys(session, "one", true);
-    tmuxSendKeys(session, "Enter");
-    ASSERT_TRUE(tmuxWaitFor(session, "Hit any key to continue...")) << tmuxCapture(session);
+    openPrompt("M-r", "M-p", "Enter Program Parameters:");
+    answer("one", "Hit any key to continue...");
     EXPECT_EQ(tmuxRow(session, 1), "program-output one") << tmuxCapture(session);
     tmuxSendKeys(session, "x");
     ASSERT_TRUE(tmuxWaitFor(session, "Current File:")) << tmuxCapture(session);
@@ -118,31 +123,21 @@ TEST_F(RunAndPrint, AFailedXCopyOrCopyKeepsItsOutputUntilAKey)
     writeFileBytes(directory + "/XCopy", "#!/bin/sh\necho \"xcopy-output $*\"\n[ \"$1\" = ok ] && echo ran > ran.txt\n");
     ASSERT_EQ(chmod((directory + "/XCopy").c_str(), 0755), 0);
     start({}, "");
-    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-f"));
-    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-o"));
-    ASSERT_TRUE(tmuxWaitFor(session, "Enter Source and Target Drive/Path:")) << tmuxCapture(session);
-    tmuxSendKeys(session, "src dst", true);
-    tmuxSendKeys(session, "Enter");
-    ASSERT_TRUE(tmuxWaitFor(session, "Hit any key to continue...")) << tmuxCapture(session);
+    const char xcopyPrompt[] = "Enter Source and Target Drive/Path:";
+    openPrompt("M-f", "M-o", xcopyPrompt);
+    answer("src dst", "Hit any key to continue...");
     EXPECT_EQ(tmuxRow(session, 1), "xcopy-output src dst") << "on a cleared screen\n" << tmuxCapture(session);
     EXPECT_EQ(tmuxQuery(session, "#{alternate_on}"), "0");
     tmuxSendKeys(session, "x");
     ASSERT_TRUE(tmuxWaitFor(session, "Current File:")) << tmuxCapture(session);
     EXPECT_EQ(tmuxQuery(session, "#{alternate_on}"), "1");
 
-    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-f"));
-    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-o"));
-    tmuxSendKeys(session, "ok", true);
-    tmuxSendKeys(session, "Enter");
-    ASSERT_EQ(waitForFileBytes(directory + "/ran.txt", "ran\n"), "ran\n");
-    ASSERT_TRUE(tmuxWaitFor(session, "ran      txt")) << "a good XCopy waits for nothing\n" << tmuxCapture(session);
+    // A good XCopy waits for nothing: the list shows its file at once.
+    openPrompt("M-f", "M-o", xcopyPrompt);
+    answer("ok", "ran      txt");
 
-    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-f"));
-    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-c"));
-    ASSERT_TRUE(tmuxWaitFor(session, "Enter Target Drive/Path:")) << tmuxCapture(session);
-    tmuxSendKeys(session, "no-such-dir/", true);
-    tmuxSendKeys(session, "Enter");
-    ASSERT_TRUE(tmuxWaitFor(session, "Hit any key to continue...")) << tmuxCapture(session);
+    openPrompt("M-f", "M-c", "Enter Target Drive/Path:");
+    answer("no-such-dir/", "Hit any key to continue...");
     EXPECT_NE(tmuxCapture(session).find("cp: "), std::string::npos) << "cp's message\n" << tmuxCapture(session);
     EXPECT_EQ(tmuxQuery(session, "#{alternate_on}"), "0");
     tmuxSendKeys(session, "x");
