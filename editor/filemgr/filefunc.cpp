@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/core/editcont.h"
+#include "editor/core/fileio.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
@@ -99,17 +100,14 @@ void showStatistics(bool withoutSize)
     if (!selectedEntryName(name) || !fileGetInfo(name, info))
         return;
     clearArea(18, 2, 19, 79);
-    writeField("Filename:", name, 18, 6, 16);
+    // The name has the 15 cells before "File Size:"; a longer one is cut there.
+    writeField("Filename:", cutToWidth(displayName(name), 15), 18, 6, 16);
     writeField("Modified:", modifiedText(info.modified), 19, 6, 16);
     if (withoutSize)
         return;
     std::string size = std::to_string(info.size);
     groupDigits(size);
-    // A name too long for the space before the size leaves the size for row 19.
-    if (name.size() <= 15)
-        writeField("File Size:", size, 18, 32, 43);
-    else
-        writeField("File Size:", size, 19, 45, 56);
+    writeField("File Size:", size, 18, 32, 43);
 }
 
 bool touchEntry()

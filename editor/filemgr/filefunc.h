@@ -13,8 +13,8 @@ void fileCommand(int code);
 // The Erase pull-down's handler; the file list is re-read after every code.
 void eraseCommand(int code);
 
-// Rows 18 and 19: the selected file's whole name, its size (unless withoutSize) and
-// its modification time; nothing when it cannot be examined.
+// Rows 18 and 19: the selected file's name (cut to its 15 cells), its size (unless
+// withoutSize) and its modification time; nothing when it cannot be examined.
 void showStatistics(bool withoutSize);
 // The selected file's modification time becomes now.
 bool touchEntry();
