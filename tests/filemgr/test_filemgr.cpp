@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "editor/core/editcont.h"
 #include "editor/core/kbdmou.h"
+#include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
@@ -237,6 +239,31 @@ TEST_F(FileManager, Utf8NamesShowDecoded)
     EXPECT_EQ(virtRowText(20).substr(16, 63), "..." + std::string(51, 'd') + "/" + shown);
     EXPECT_EQ(virtCell(20, 79).ch, 179);
     win.fileName.clear();
+}
+
+// A New File saved under a name of the user's is that file from then on: for
+// "Current File:", for Re-Edit and for the next save, which proposes it.
+TEST_F(FileManager, ANewFileSavedUnderAnotherNameTakesThatName)
+{
+    if (win.lineTable == nullptr)
+        win.lineTable = allocateLineTable();
+    pushKeys("made<C-F2><C-End>notes.txt<Enter>");
+    fileCommand(scanN);
+    EXPECT_EQ(readFileBytes("notes.txt"), "made\n");
+    EXPECT_EQ(win.fileName, "notes.txt");
+    EXPECT_NE(virtRowText(20).find("Current File: " + root + "/notes.txt"), std::string::npos) << virtRowText(20);
+
+    pushKeys("<End> again<C-F2><Enter>");
+    fileCommand(scanD);
+    EXPECT_EQ(readFileBytes("notes.txt"), "made again\n") << "Re-Edit's save proposed the new name";
+    EXPECT_FALSE(fileExists(newFileName));
+
+    // An opened file saved under another name stays the file it was.
+    pushKeys("<C-F1><C-End>copy.txt<Enter><C-F3>");
+    fileCommand(scanD);
+    EXPECT_EQ(readFileBytes("copy.txt"), "made again\n");
+    EXPECT_EQ(win.fileName, "notes.txt");
+    EXPECT_TRUE(virtualConsole.keys.empty());
 }
 
 TEST(ReleaseDate, ParsesTheDateWord)
