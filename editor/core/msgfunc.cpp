@@ -38,6 +38,9 @@ const char *const messageTable[messageCount] = {
     "Cannot Open Help File, Not Enough Memory",
     "Directory List Not Selected",
     "File List Not Selected",
+    "Cannot Change Directory",
+    "Cannot Rename File",
+    "Cannot Make Directory",
     // Only regular files are read as text; the name says which was refused.
     "%s is a Directory",
     "%s is Not a Regular File",
@@ -85,6 +88,7 @@ bool inputEmpty = false;
 namespace {
 
 const int boxTop = 10, boxLeft = 12, boxBottom = 15, boxRight = 67;
+const size_t boxTextWidth = boxRight - boxLeft - 1; // the widest text the box shows
 
 // Waits until Esc is typed or a mouse button is pressed; other keys are ignored.
 void waitForEscape()
@@ -284,7 +288,7 @@ void showMessageText(const char *text)
     drawBox(boxTop, boxLeft, boxBottom, boxRight, 1, colours.menuFrameColour, colours.alertColour);
     writeText("E r r o r", colours.alertColour, 11, 34);
     int length = static_cast<int>(strlen(text));
-    writeText(text, colours.messageColour, 13, 13 + (54 - length) / 2);
+    writeText(text, colours.messageColour, 13, 13 + (static_cast<int>(boxTextWidth) - length) / 2);
     writeText("Hit Esc Key to Continue... ", colours.hintColour, 14, 27);
     placeCursor(14, 53);
     tone(100, 4);
@@ -292,6 +296,17 @@ void showMessageText(const char *text)
 
     restoreArea(saved);
     restoreCursor();
+}
+
+void showMessageWithReason(int n, const std::string &reason)
+{
+    if (n < 0 || n >= messageCount)
+        return;
+    lastMessageShown = n;
+    std::string text = messageTable[n];
+    if (!reason.empty())
+        text += ": " + reason;
+    showMessageText(text.substr(0, boxTextWidth).c_str());
 }
 
 std::string messageAbout(int n, const std::string &name, int width)
@@ -312,7 +327,7 @@ void showMessageAbout(int n, const std::string &name)
     if (n < 0 || n >= messageCount)
         return;
     lastMessageShown = n;
-    showMessageText(messageAbout(n, name, boxRight - boxLeft - 1).c_str());
+    showMessageText(messageAbout(n, name, static_cast<int>(boxTextWidth)).c_str());
 }
 
 void openPromptPanel()

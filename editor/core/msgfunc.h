@@ -36,9 +36,12 @@ enum ErrorNumber : int {
     errCannotOpenHelp = 26,           // "Cannot Open Help File, Not Enough Memory"
     errDirectoryListNotSelected = 27, // "Directory List Not Selected"
     errFileListNotSelected = 28,      // "File List Not Selected"
-    errIsDirectory = 29,              // "NAME is a Directory" (showMessageAbout)
-    errNotRegularFile = 30,           // "NAME is Not a Regular File" (showMessageAbout)
-    errorCount = 31,
+    errCannotChangeDirectory = 29,    // "Cannot Change Directory" (with the system's reason)
+    errCannotRenameFile = 30,         // "Cannot Rename File" (with the system's reason)
+    errCannotMakeDirectory = 31,      // "Cannot Make Directory" (with the system's reason)
+    errIsDirectory = 32,              // "NAME is a Directory" (showMessageAbout)
+    errNotRegularFile = 33,           // "NAME is Not a Regular File" (showMessageAbout)
+    errorCount = 34,
 };
 
 // The prompts by prompt number, each named after its text.
@@ -100,6 +103,9 @@ extern bool inputEmpty;    // the last numeric prompt got an allowed empty answe
 void showMessage(int n);
 // The same box for a text that is not in the table.
 void showMessageText(const char *text);
+// Error message n followed by the reason the system gave ("Cannot Rename File:
+// Permission denied"); the reason is left out when empty.
+void showMessageWithReason(int n, const std::string &reason);
 // The text of message n with the name in place of its "%s", the name cut from the
 // left ("..." and its end) so that the whole text holds at most width characters.
 std::string messageAbout(int n, const std::string &name, int width);
