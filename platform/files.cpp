@@ -123,6 +123,39 @@ bool fileExists(const std::string &path)
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+FileKind fileKindOf(const std::string &path)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? fileKindMissing : fileKindInaccessible;
+    if (S_ISREG(status.st_mode))
+        return fileKindRegular;
+    return S_ISDIR(status.st_mode) ? fileKindDirectory : fileKindOther;
+}
+
+FILE *fileOpenRegular(const std::string &path, const char *mode, FileKind &kind)
+{
+    kind = fileKindOf(path);
+    if (kind != fileKindRegular)
+        return nullptr;
+    int access = strchr(mode, '+') != nullptr ? O_RDWR : O_RDONLY;
+    int fd = open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat status;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        kind = fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) ? fileKindDirectory : fileKindOther;
+        close(fd);
+        return nullptr;
+    }
+    // A regular file: reads wait as usual again.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE *file = fdopen(fd, mode);
+    if (file == nullptr)
+        close(fd);
+    return file;
+}
+
 int64_t fileTimeNow()
 {
     return static_cast<int64_t>(time(nullptr));
@@ -441,6 +474,12 @@ std::string fileUpperExtension(const std::string &path)
 {
     size_t dot = extensionStart(path);
     return dot == std::string::npos ? std::string() : fileUpperName(path.substr(dot));
+}
+
+std::string fileLastComponent(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string fileUpperName(const std::string &name)

@@ -132,8 +132,8 @@ void decideStyle(ErrorStyle &style, const std::string &name)
 {
     if (style != styleUndecided)
         return;
-    std::string upper = fileUpperName(name);
-    bool pascal = upper.find(".PAS") != std::string::npos || upper.find(".BAS") != std::string::npos;
+    std::string extension = fileUpperExtension(name);
+    bool pascal = extension == ".PAS" || extension == ".BAS";
     style = pascal ? stylePascal : styleC;
 }
 

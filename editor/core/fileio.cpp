@@ -551,13 +551,25 @@ SaveResult writeLines(const std::string &name, int first, int end, SettingsBlock
     return replaceFile(path, text, backup == keepBackup);
 }
 
+bool openTextFile(const std::string &name, const char *mode, int failureMessage, FileKind &kind)
+{
+    editFile = fileOpenRegular(fileSystemName(name), mode, kind);
+    if (editFile != nullptr)
+        return true;
+    if (kind == fileKindDirectory)
+        showMessageAbout(errIsDirectory, name);
+    else if (kind == fileKindOther)
+        showMessageAbout(errNotRegularFile, name);
+    else if (failureMessage != noMessage)
+        showMessage(failureMessage);
+    return false;
+}
+
 int appendFile(const std::string &name, DecodeChoice decode)
 {
-    editFile = fopen(fileSystemName(name).c_str(), "r+b");
-    if (editFile == nullptr) {
-        showMessage(errFileNotFound);
+    FileKind kind;
+    if (!openTextFile(name, "r+b", errFileNotFound, kind))
         return -1;
-    }
     int index = win.lineCount;
     TextFormat format;
     loadLines(index, format, decode);

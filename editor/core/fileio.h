@@ -21,6 +21,7 @@
 #include <string>
 
 #include "editor/core/pntrfunc.h"
+#include "platform/files.h"
 
 const unsigned char endOfText = 0x1A;
 
@@ -49,6 +50,14 @@ enum DecodeChoice : int {
     keepBytes = 1,  // every file is read byte for byte
 };
 
+// Opens the named file (its system name: "NUL" is the null device) into editFile to
+// read as text, with the mode "rb" or "r+b". Only a regular file is opened, and
+// nothing else is ever waited on: a directory or any other kind of file is refused
+// at once with its own message ("NAME is a Directory", "NAME is Not a Regular
+// File"). A missing file or one that cannot be opened shows failureMessage (none
+// when it is noMessage: the caller says what that means). False when editFile was
+// not opened; kind tells what the name stands for.
+bool openTextFile(const std::string &name, const char *mode, int failureMessage, FileKind &kind);
 // Reads editFile (freshly opened) into the table from index on. index becomes the
 // index after the last line stored; format receives the file's line ends (by its
 // first line end), whether an end mark ended its text, and its encoding (judged on

@@ -41,6 +41,9 @@ const char *const messageTable[messageCount] = {
     "Cannot Change Directory",
     "Cannot Rename File",
     "Cannot Make Directory",
+    // Only regular files are read as text; the name says which was refused.
+    "%s is a Directory",
+    "%s is Not a Regular File",
     // prompts 0..27
     "Enter String to Search for:",
     "Enter String to Replace with:",
@@ -73,6 +76,8 @@ const char *const messageTable[messageCount] = {
     // The file manager asks before it removes files.
     "Erase File (y/n)?",
     "Erase Backups (y/n)?",
+    // Asked before text that differs from its file would be lost.
+    "Save Changes to %s? (y/n)",
 };
 
 int lastMessageShown = -1;
@@ -304,6 +309,27 @@ void showMessageWithReason(int n, const std::string &reason)
     showMessageText(text.substr(0, boxTextWidth).c_str());
 }
 
+std::string messageAbout(int n, const std::string &name, int width)
+{
+    std::string text = messageTable[n];
+    size_t at = text.find("%s");
+    if (at == std::string::npos)
+        return text;
+    int room = width - static_cast<int>(text.size() - 2);
+    std::string shown = name;
+    if (static_cast<int>(shown.size()) > room)
+        shown = room > 3 ? "..." + shown.substr(shown.size() - static_cast<size_t>(room - 3)) : "";
+    return text.replace(at, 2, shown);
+}
+
+void showMessageAbout(int n, const std::string &name)
+{
+    if (n < 0 || n >= messageCount)
+        return;
+    lastMessageShown = n;
+    showMessageText(messageAbout(n, name, static_cast<int>(boxTextWidth)).c_str());
+}
+
 void openPromptPanel()
 {
     hideCursor();
@@ -318,16 +344,33 @@ void closePromptPanel()
     restoreArea(panelCells);
 }
 
-bool askText(int p, char *buffer, int maximum)
+namespace {
+
+const int promptWidth = 76; // characters a prompt's row holds
+
+// Asks with the prompt text given.
+bool askShownText(const char *prompt, char *buffer, int maximum)
 {
     openPromptPanel();
-    writeText(messageTable[firstPromptMessage + p], colours.selectColour, 16, 3);
+    writeText(prompt, colours.selectColour, 16, 3);
     char initial[fieldWork + 1];
     strncpy(initial, buffer, fieldWork);
     initial[fieldWork] = '\0';
     lineInput(buffer, initial, colours.promptColour, 18, 3, maximum);
     closePromptPanel();
     return inputAccepted;
+}
+
+} // namespace
+
+bool askText(int p, char *buffer, int maximum)
+{
+    return askShownText(messageTable[firstPromptMessage + p], buffer, maximum);
+}
+
+bool askTextAbout(int p, const std::string &name, char *buffer, int maximum)
+{
+    return askShownText(messageAbout(firstPromptMessage + p, name, promptWidth).c_str(), buffer, maximum);
 }
 
 bool askNumber(int p, int smallest, int largest, int &number)

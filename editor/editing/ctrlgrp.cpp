@@ -160,12 +160,13 @@ void saveAndExit()
     editorExit = written && !two;
 }
 
-// Ctrl+F3: with two windows shown the active one closes; otherwise the session ends
-// without saving and without a question.
+// Ctrl+F3: with two windows shown the active one closes (as Window > Close does);
+// otherwise the session ends without saving and without a question: the text stays
+// in memory for Re-Edit.
 void exitWithoutSaving()
 {
     if (windowsOpen)
-        closeWindow();
+        closeWindowCommand();
     else
         editorExit = true;
 }
@@ -246,6 +247,22 @@ bool saveLinesAs(int first, int end, SettingsBlockChoice attach, SaveNameProposa
     if (win.settings.soundMode != 0)
         beep();
     return true;
+}
+
+bool saveChangesFirst()
+{
+    if (!win.modified)
+        return true;
+    for (;;) {
+        char answer[3] = "";
+        if (!askTextAbout(promptSaveChanges, win.fileName, answer, 2))
+            return false;
+        if (answer[0] == 'y' || answer[0] == 'Y')
+            return saveFile();
+        if (answer[0] == 'n' || answer[0] == 'N')
+            return true;
+        // Any other answer asks again: only y or n decides what becomes of the text.
+    }
 }
 
 void handleCtrlFunctionKey(int scanCode)

@@ -120,11 +120,9 @@ void profileGet()
 {
     if (!askRemembered(promptProfileToGet, profileName))
         return;
-    editFile = fopen(fileSystemName(profileName).c_str(), "r+b");
-    if (editFile == nullptr) {
-        showMessage(errCannotResetProfile);
+    FileKind kind;
+    if (!openTextFile(profileName, "r+b", errCannotResetProfile, kind))
         return;
-    }
     uint8_t compressMode = win.settings.compressMode;
     if (!readSettingsBlock(0))
         win.settings.compressMode = compressMode;

@@ -13,6 +13,7 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/core/velmar.h"
 #include "editor/core/video.h"
+#include "editor/editing/ctrlgrp.h"
 #include "editor/filemgr/dirlist.h"
 #include "editor/filemgr/runprog.h"
 #include "editor/filemgr/scrfunc.h"
@@ -81,11 +82,18 @@ void editCommand(int kind)
 {
     if (kind == sessionEdit && directoryList.listCount == 0)
         return;
+    if (kind != sessionReEdit && !saveTextInMemoryFirst())
+        return;
     if (editSession(kind))
         drawManagerScreen();
 }
 
 } // namespace
+
+bool saveTextInMemoryFirst()
+{
+    return !fileInMemory || saveChangesFirst();
+}
 
 bool askYesNo(int prompt)
 {
@@ -259,11 +267,9 @@ bool eraseEntry()
 bool eraseBackups()
 {
     std::vector<std::string> backups;
-    for (int i = 0; i < directoryList.listCount; i++) {
-        std::string upper = fileUpperName(entryName(i));
-        if (upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".BAK") == 0)
+    for (int i = 0; i < directoryList.listCount; i++)
+        if (fileUpperExtension(entryName(i)) == ".BAK")
             backups.push_back(entryName(i));
-    }
     if (backups.empty() || !askYesNo(promptEraseBackups))
         return false;
     for (const std::string &name : backups)
@@ -294,7 +300,7 @@ void fileCommand(int code)
             showDirectoryInfo(false);
         }
         break;
-    case scanX: programExit = true; break;
+    case scanX: programExit = saveTextInMemoryFirst(); break;
     default: break;
     }
 }

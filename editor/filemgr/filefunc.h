@@ -8,6 +8,10 @@ extern char releaseTime[9];  // the release time Cut Time offers ("01:00:00" at 
 
 // Asks a (y/n) prompt pre-filled with "N"; true only for an answer starting with y.
 bool askYesNo(int prompt);
+// Before the text kept in memory for Re-Edit would be lost (the program ending, Edit
+// or New File replacing it): offers to save it when it may differ from its file, as
+// saveChangesFirst does. False when the command is to be given up.
+bool saveTextInMemoryFirst();
 // The File pull-down's handler (also given the keys that reach it as codes).
 void fileCommand(int code);
 // The Erase pull-down's handler; the file list is re-read after every code.

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "editor/core/editcont.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/video.h"
@@ -82,11 +83,10 @@ void takeBackAndRedraw()
 
 bool programToStart(const std::string &name, std::string &program)
 {
-    std::string upper = fileUpperName(name);
-    if (upper.find(".EXE") != std::string::npos || upper.find(".COM") != std::string::npos) {
+    if (namesProgram(name)) {
         // Only the listed directory is searched: a name must never start a program of
         // the same name found elsewhere on PATH.
-        program = "./" + name.substr(0, name.find('.'));
+        program = "./" + name.substr(0, name.size() - fileUpperExtension(name).size());
         return true;
     }
     if (!isExecutableFile(name))

@@ -14,6 +14,7 @@
 #include "editor/core/recover.h"
 #include "editor/core/settings.h"
 #include "editor/core/video.h"
+#include "editor/editing/ctrlgrp.h"
 #include "editor/editing/disped.h"
 #include "editor/editing/shiftgrp.h"
 
@@ -136,11 +137,9 @@ void followInsertion(WindowState &state, int at, int count)
 // restored) when it cannot be opened, memory runs out or reading fails.
 bool readSecondFile(const char *name)
 {
-    editFile = fopen(name, "rb");
-    if (editFile == nullptr) {
-        showMessage(errFileNotFound);
+    FileKind kind;
+    if (!openTextFile(name, "rb", errFileNotFound, kind))
         return false;
-    }
     win.lineTable = allocateLineTable();
     if (win.lineTable == nullptr) {
         showMessage(errNotEnoughMemory);
@@ -247,6 +246,14 @@ void splitWindow()
     window1State = win;
     windowsShareFile = true;
     layOutWindows(false);
+}
+
+void closeWindowCommand()
+{
+    // The text of a window with a file of its own goes with it.
+    if (!windowsOpen || (!windowsShareFile && !saveChangesFirst()))
+        return;
+    closeWindow(); // nothing more when the save closed it already
 }
 
 void jumpWindow()
