@@ -66,6 +66,7 @@ struct KeyDecoder {
     std::deque<KeyEvent> keys;              // decoded keystrokes, oldest first
     std::deque<MouseReport> mouseReports;   // decoded mouse reports, oldest first
     bool beepWanted;                        // a typed character was dropped; ring the bell
+    bool breakTyped;                        // a break key was decoded; set the break flag
 };
 
 // Prepares a decoder with its parameters and empty queues.
@@ -79,6 +80,10 @@ void keyDecoderFeed(KeyDecoder &decoder, const unsigned char *bytes, int count, 
 void keyDecoderTimePassed(KeyDecoder &decoder, uint32_t now);
 // Milliseconds from `now` until a pending sequence's time is up; -1 when none pends.
 int keyDecoderTimeLeft(const KeyDecoder &decoder, uint32_t now);
+
+// Takes the break keys (Ctrl+C, Ctrl+\) out of a key queue, keeping the others in
+// order; true when there was one.
+bool takeBreakKeys(std::deque<KeyEvent> &keys);
 
 // The delay of a lone Esc: ESCDELAY milliseconds when given, else 40 (100 over SSH).
 int escapeDelayFor(const char *escDelayValue, const char *sshConnection);
