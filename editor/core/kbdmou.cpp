@@ -171,10 +171,10 @@ void readMouseState(bool &left, bool &right, int &row, int &column)
             buttonHeld = false;
         return;
     }
-    if (buttonHeld) {
-        getPointer(row, column);
-        left = true;
-    }
+    if (!buttonHeld)
+        return; // a wait now would last until the next input: the release has been read
+    getPointer(row, column);
+    left = true;
     conYield(idleWaitMilliseconds);
     endIfRequested();
 }

@@ -45,8 +45,10 @@ void getPointer(int &row, int &column);
 // a wheel notch sets wheelNotch and leaves the held button as it was.
 bool pollMouseButton();
 // The drag reader: the next event's buttons and the pointer, or, with no event and a
-// press not yet ended, the held (left) button at the pointer. Wheel notches are passed
-// over: turning the wheel during a drag does not end it.
+// press not yet ended, the held (left) button at the pointer, after a wait of at most
+// a time slice for the pointer to move. With no event and no button held it returns
+// at once, all four results 0: nothing can come that a drag would follow. Wheel
+// notches are passed over: turning the wheel during a drag does not end it.
 void readMouseState(bool &left, bool &right, int &row, int &column);
 void flushMouse();
 
