@@ -83,6 +83,11 @@ TEST_F(Terminal, OtherKeysDoNotEndTheFileManager)
         ASSERT_TRUE(tmuxSendKeysRead(session, pid, keys)) << keys << " ended the program\n" << tmuxCapture(session);
         expectFileManager(keys);
     }
+    // Their signals, sent by another process, only ask for a break.
+    kill(pid, SIGINT);
+    kill(pid, SIGQUIT);
+    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "Down")) << "a signal ended the program\n" << tmuxCapture(session);
+    expectFileManager("SIGINT and SIGQUIT");
     tmuxSendKeys(session, "Escape");
     EXPECT_EQ(tmuxWaitExit(session), 0);
     expectTerminalGivenBack();
