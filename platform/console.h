@@ -51,9 +51,9 @@ struct MouseEvent {
 
 // Takes the keyboard before the screen: the terminal's input goes raw (Ctrl+C, Ctrl+\,
 // Ctrl+S, Ctrl+Q and Ctrl+Z are keys and raise no signal, nothing echoes) while output
-// is still processed, so the lines printed before conStart come
-// out as ordinary lines. conStart completes the take-over; conEnd and every way out
-// give the keyboard back. Does nothing when standard input or output is no terminal.
+// is still processed, so the lines printed before conStart come out as ordinary
+// lines. conStart completes the take-over; conEnd and every way out give the
+// keyboard back. Does nothing when standard input or output is no terminal.
 void conTakeKeyboard();
 // Takes over the terminal: raw mode, alternate screen, autowrap off, cursor hidden
 // during flushes, fatal-signal restore installed. `monochrome` asks for the

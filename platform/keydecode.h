@@ -3,10 +3,11 @@
 // One table-driven byte state machine, with no input or output of its own: the
 // backend feeds it the bytes it read (with the time they were read) and tells it
 // when time has passed without input; keystrokes in the PC convention (scan code,
-// character) and mouse reports come out in two queues. The result never depends on
-// how the input was split between reads: a sequence is decoded the same whether it
-// arrives in one piece or byte by byte, and only time without input ends one (a lone
-// Esc, an incomplete sequence).
+// character) and mouse reports come out in two queues, with a flag for the bell and
+// one for a break key (Ctrl+C, Ctrl+\, which still come out as keys). The result
+// never depends on how the input was split between reads: a sequence is decoded the
+// same whether it arrives in one piece or byte by byte, and only time without input
+// ends one (a lone Esc, an incomplete sequence).
 #pragma once
 
 #include <cstdint>
