@@ -52,11 +52,11 @@ struct MouseEvent {
 // True when standard input and standard output are both a terminal, which the
 // editor needs for its screen and keys (the virtual backend: always true).
 bool conHasTerminal();
-// Takes the keyboard before the screen: the terminal's input goes raw (Ctrl+C and
-// Ctrl+\ raise their signals for the break handler, Ctrl+S and Ctrl+Q are keys, nothing
-// echoes) while output is still processed, so the lines printed before conStart come
-// out as ordinary lines. conStart completes the take-over; conEnd and every way out
-// give the keyboard back. Does nothing when standard input or output is no terminal.
+// Takes the keyboard before the screen: the terminal's input goes raw (Ctrl+C, Ctrl+\,
+// Ctrl+S, Ctrl+Q and Ctrl+Z are keys and raise no signal, nothing echoes) while output
+// is still processed, so the lines printed before conStart come out as ordinary
+// lines. conStart completes the take-over; conEnd and every way out give the
+// keyboard back. Does nothing when standard input or output is no terminal.
 void conTakeKeyboard();
 // Takes over the terminal: raw mode, alternate screen, autowrap off, cursor hidden
 // during flushes, fatal-signal restore installed. `monochrome` asks for the
@@ -124,6 +124,12 @@ bool kbdPeek(KeyEvent &key);
 bool kbdRead(KeyEvent &key);
 // Waits for a keystroke and takes it.
 void kbdWait(KeyEvent &key);
+// Looks at the keyboard without waiting, for long work between two of its steps:
+// what was typed meanwhile is read, the break keys (Ctrl+C, Ctrl+\) are taken out
+// of the queue and set the break flag, and every other key stays queued, in order,
+// for the command loop. Reading a break key anywhere else sets the flag too, and
+// the key then arrives as a key.
+void kbdCheckBreak();
 
 // ---- mouse ---------------------------------------------------------------------
 
@@ -150,8 +156,9 @@ void sysPause(int milliseconds);
 // its bell (on the Linux console with that pitch and length), the virtual backend
 // records the tone. A pause between tones is the caller's (sysPause).
 void sysTone(int hertz, int milliseconds);
-// Installs the handler of Ctrl+C and Ctrl+Break (SIGINT, SIGQUIT) that sets *flag
-// to 1 and never ends the program. A second call does nothing.
+// Installs the break flag: SIGINT and SIGQUIT (sent by another process; the keys
+// themselves arrive as keys) and the break keys read set *flag to 1, and never end
+// the program. A second call does nothing.
 void sysInstallBreakHandler(volatile sig_atomic_t *flag);
 
 // ---- an end asked for from outside ---------------------------------------------

@@ -88,9 +88,26 @@ const ScanCode lastLetterKey = scanM;
 
 // Character codes that act as keys rather than being typed.
 enum CharCode : unsigned char {
+    charCtrlC = 3,     // Ctrl+C: a break key
     charBackspace = 8, // Backspace; also Ctrl+H with the H key's scan code
     charTab = 9,
     charEnter = 13,
+    charCtrlP = 16,    // Ctrl+P: the next key's character is typed as it is
     charEscape = 27,
+    charCtrlBackslash = 28, // Ctrl+\, standing in for Ctrl+Break: a break key
     charSpace = 32,
 };
+
+// The break keys, Ctrl+C and Ctrl+\: the console sets the break flag when it reads
+// either, and neither is ever typed.
+inline bool isBreakCharacter(unsigned char c)
+{
+    return c == charCtrlC || c == charCtrlBackslash;
+}
+
+// A control character other than Backspace, Tab, Enter and Esc, which act as keys:
+// Ctrl with a letter (or \ ] ^ _). None of them is typed as it stands.
+inline bool isControlCharacter(unsigned char c)
+{
+    return c != 0 && c < charSpace && c != charBackspace && c != charTab && c != charEnter && c != charEscape;
+}

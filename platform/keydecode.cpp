@@ -5,6 +5,7 @@
 // two tables: by final byte (arrows, SS3 and CSI F1-F4, ...) and by number (CSI n ~).
 #include "platform/keydecode.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/cp437.h"
@@ -541,6 +542,8 @@ void feedByte(KeyDecoder &d, unsigned char b, uint32_t now)
     switch (machine[d.state][classOf(b)]) {
     case doKey:
         emit(d, keyForTypedByte(b, d.eraseChar));
+        if (isBreakCharacter(b))
+            d.breakTyped = true;
         break;
     case doEscape:
         d.state = decodeEscape;
@@ -644,6 +647,7 @@ void keyDecoderInit(KeyDecoder &decoder, unsigned char eraseChar, bool linuxCons
     decoder.keys.clear();
     decoder.mouseReports.clear();
     decoder.beepWanted = false;
+    decoder.breakTyped = false;
     decoder.startTime = 0;
     toGround(decoder);
 }
@@ -692,6 +696,15 @@ int keyDecoderTimeLeft(const KeyDecoder &decoder, uint32_t now)
         return -1;
     uint32_t waited = now - decoder.startTime;
     return waited >= static_cast<uint32_t>(allowed) ? 0 : allowed - static_cast<int>(waited);
+}
+
+bool takeBreakKeys(std::deque<KeyEvent> &keys)
+{
+    auto breakKey = [](const KeyEvent &key) { return isBreakCharacter(key.charCode); };
+    auto kept = std::remove_if(keys.begin(), keys.end(), breakKey);
+    bool taken = kept != keys.end();
+    keys.erase(kept, keys.end());
+    return taken;
 }
 
 int escapeDelayFor(const char *escDelayValue, const char *sshConnection)

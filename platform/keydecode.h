@@ -3,10 +3,11 @@
 // One table-driven byte state machine, with no input or output of its own: the
 // backend feeds it the bytes it read (with the time they were read) and tells it
 // when time has passed without input; keystrokes in the PC convention (scan code,
-// character) and mouse reports come out in two queues. The result never depends on
-// how the input was split between reads: a sequence is decoded the same whether it
-// arrives in one piece or byte by byte, and only time without input ends one (a lone
-// Esc, an incomplete sequence).
+// character) and mouse reports come out in two queues, with a flag for the bell and
+// one for a break key (Ctrl+C, Ctrl+\, which still come out as keys). The result
+// never depends on how the input was split between reads: a sequence is decoded the
+// same whether it arrives in one piece or byte by byte, and only time without input
+// ends one (a lone Esc, an incomplete sequence).
 #pragma once
 
 #include <cstdint>
@@ -66,6 +67,7 @@ struct KeyDecoder {
     std::deque<KeyEvent> keys;              // decoded keystrokes, oldest first
     std::deque<MouseReport> mouseReports;   // decoded mouse reports, oldest first
     bool beepWanted;                        // a typed character was dropped; ring the bell
+    bool breakTyped;                        // a break key was decoded; set the break flag
 };
 
 // Prepares a decoder with its parameters and empty queues.
@@ -79,6 +81,10 @@ void keyDecoderFeed(KeyDecoder &decoder, const unsigned char *bytes, int count, 
 void keyDecoderTimePassed(KeyDecoder &decoder, uint32_t now);
 // Milliseconds from `now` until a pending sequence's time is up; -1 when none pends.
 int keyDecoderTimeLeft(const KeyDecoder &decoder, uint32_t now);
+
+// Takes the break keys (Ctrl+C, Ctrl+\) out of a key queue, keeping the others in
+// order; true when there was one.
+bool takeBreakKeys(std::deque<KeyEvent> &keys);
 
 // The delay of a lone Esc: ESCDELAY milliseconds when given, else 40 (100 over SSH).
 int escapeDelayFor(const char *escDelayValue, const char *sshConnection);

@@ -206,21 +206,21 @@ void installSignals()
 // ---- terminal modes -----------------------------------------------------------------------
 
 // Raw input as the keyboard needs it: bytes as typed, no echo, no translation, no
-// flow control, reads that never wait. Ctrl+C and Ctrl+\ still raise their signals
-// for the break handler, without flushing what is queued; Ctrl+Z is a key.
+// flow control, reads that never wait, and no signals from keys. A signal the
+// terminal makes of a key goes to the whole foreground process group, so the quit
+// key would end the shell script that started the editor: Ctrl+C and Ctrl+\ arrive
+// as keys instead, and reading either sets the break flag (Ctrl+Z is a key too).
 struct termios rawModeOf(const struct termios &saved)
 {
     struct termios raw = saved;
     raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
                                           IXOFF | IXANY | INPCK);
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
-    raw.c_lflag |= ISIG | NOFLSH;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN | ISIG);
     raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
     raw.c_cflag |= CS8;
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
-    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
     return raw;
 }
 
@@ -390,6 +390,11 @@ void pumpInput(bool saidReadable = false)
     keyDecoderTimePassed(t.decoder, sysMilliseconds());
     takeMouseReports();
     dropInputWhileTooSmall();
+    if (t.decoder.breakTyped) {
+        t.decoder.breakTyped = false;
+        if (breakFlag != nullptr)
+            *breakFlag = 1;
+    }
     if (t.decoder.beepWanted) {
         t.decoder.beepWanted = false;
         writeAll(bell, 1);
@@ -638,6 +643,13 @@ bool kbdRead(KeyEvent &key)
     key = terminalConsole.decoder.keys.front();
     terminalConsole.decoder.keys.pop_front();
     return true;
+}
+
+void kbdCheckBreak()
+{
+    pumpInput();
+    if (takeBreakKeys(terminalConsole.decoder.keys) && breakFlag != nullptr)
+        *breakFlag = 1;
 }
 
 // While the terminal is handed over (a wait under a child's output): one keystroke

@@ -299,6 +299,8 @@ bool kbdRead(KeyEvent &key)
     key = virtualConsole.keys.front();
     virtualConsole.keys.pop_front();
     eventTaken();
+    if (isBreakCharacter(key.charCode))
+        virtSimulateBreak();
     return true;
 }
 
@@ -306,6 +308,14 @@ void kbdWait(KeyEvent &key)
 {
     while (!kbdRead(key))
         idlePoll("kbdWait");
+}
+
+// Every scripted key counts as typed already: a break key anywhere in the queue is
+// one typed during the work.
+void kbdCheckBreak()
+{
+    if (takeBreakKeys(virtualConsole.keys))
+        virtSimulateBreak();
 }
 
 // ---- mouse ----------------------------------------------------------------------------

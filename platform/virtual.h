@@ -6,6 +6,8 @@
 // after `virtualConsole.starvationLimit` idle polls (conYield, or kbdWait with no key)
 // without an event taken, it prints a message to standard error and ends the process
 // with exit code `starvationExitCode` (tests run such cases in a forked child).
+// Every scripted key counts as typed already: a break key sets the installed break
+// flag when it is read, and kbdCheckBreak takes every break key of the queue.
 #pragma once
 
 #include <cstdint>

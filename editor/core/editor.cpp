@@ -40,16 +40,26 @@ void keepCursorInTable()
         win.cursorRow = last;
 }
 
+// Waits for a key, or a mouse action that hands one back. A message line stands
+// until input comes, and goes before the input acts: a mouse action may draw on its
+// row.
 KeyEvent waitForEvent()
 {
     showPointer();
+    bool line = drawMessageLine();
     KeyEvent event{0, 0};
     while (event.scanCode == 0 && event.charCode == 0) {
+        if (line && inputWaiting()) {
+            removeMessageLine();
+            line = false;
+        }
         if (mouseEnabled && handleEditorMouse(event))
             continue;
         if (keyAvailable())
             readKey(event);
     }
+    if (line)
+        removeMessageLine();
     hidePointer();
     return event;
 }
@@ -150,6 +160,20 @@ void altXCommand()
         insertAlternateKey(next.scanCode);
 }
 
+// A control character: Ctrl+P types the next key's character as it is; any other
+// has no command and types nothing (other editors' save, quit and undo keys would
+// otherwise put control bytes into the text), and the line naming the editor's keys
+// shows instead. False when memory ran out.
+bool controlCharacter(unsigned char c)
+{
+    if (c != charCtrlP) {
+        showMessageLine(lineNoCommand);
+        return true;
+    }
+    unsigned char quoted = readQuotedCharacter();
+    return quoted == 0 || typeCharacter(static_cast<char>(quoted));
+}
+
 // Hands a command key to the group that owns it.
 void dispatchScanCode(KeyEvent key)
 {
@@ -208,9 +232,11 @@ bool editorPass()
         key.charCode = 0;
     }
 
+    int c = key.charCode;
+    if (isControlCharacter(static_cast<unsigned char>(c)))
+        return controlCharacter(static_cast<unsigned char>(c));
     if (!onlyMovesView(key))
         win.modified = true; // a whole-file save clears it again
-    int c = key.charCode;
     if (c == charBackspace || c == charTab || c == charEnter || c == charEscape)
         handleControlKey(c);
     else if (c == charSpace && spanMarked)
@@ -241,10 +267,15 @@ bool runEditor(bool resuming)
     startErrorDisplay(win.topLine, win.firstTextRow, resuming);
     flushMouse();
 
-    do {
-        if (!editorPass())
-            return false;
-    } while (!editorExit);
+    fieldsShowNoCommand = true;
+    bool ended = true;
+    do
+        ended = editorPass();
+    while (ended && !editorExit);
+    fieldsShowNoCommand = false;
+    removeMessageLine();
+    if (!ended)
+        return false;
 
     setCursorShape(cursorStartNormal, cursorEnd);
     hideCursor();

@@ -2,6 +2,7 @@
 #include "editor/core/kbdmou.h"
 
 #include "editor/core/recover.h"
+#include "platform/keycodes.h"
 
 bool mouseEnabled = true;
 bool mouseOpen = false;
@@ -31,6 +32,12 @@ bool keyAvailable()
     return false;
 }
 
+bool inputWaiting()
+{
+    KeyEvent key;
+    return kbdPeek(key) || (mouseEnabled && mouPending());
+}
+
 void readKey(KeyEvent &key)
 {
     kbdRead(key);
@@ -40,6 +47,13 @@ void waitKey(KeyEvent &key)
 {
     kbdWait(key);
     endIfRequested();
+}
+
+unsigned char readQuotedCharacter()
+{
+    KeyEvent key;
+    waitKey(key);
+    return isBreakCharacter(key.charCode) ? 0 : key.charCode;
 }
 
 bool waitKeyOrPress(KeyEvent &key)
@@ -157,10 +171,10 @@ void readMouseState(bool &left, bool &right, int &row, int &column)
             buttonHeld = false;
         return;
     }
-    if (buttonHeld) {
-        getPointer(row, column);
-        left = true;
-    }
+    if (!buttonHeld)
+        return; // a wait now would last until the next input: the release has been read
+    getPointer(row, column);
+    left = true;
     conYield(idleWaitMilliseconds);
     endIfRequested();
 }
@@ -173,6 +187,7 @@ void flushMouse()
 
 bool pollBreak()
 {
+    kbdCheckBreak();
     bool requested = breakRequested != 0;
     breakRequested = 0;
     return requested;

@@ -18,12 +18,18 @@ extern bool buttonHeld;       // a press that no later event has ended
 extern int wheelNotch;        // the last pollMouseButton read a wheel notch: -1 up, 1 down; else 0
 extern uint32_t lastClickTime; // time stamp of the previous first-button press
 extern uint32_t thisClickTime; // time stamp of the latest button event
-extern volatile sig_atomic_t breakRequested; // set by Ctrl+C / Ctrl+Break, polled by long work
+extern volatile sig_atomic_t breakRequested; // set by the break keys (Ctrl+C, Ctrl+\), polled by long work
 
 // Keyboard.
 bool keyAvailable();
+// True when a key or a mouse event is queued; never waits.
+bool inputWaiting();
 void readKey(KeyEvent &key);
 void waitKey(KeyEvent &key);
+// Ctrl+P: waits for the next key and gives its character as it is, to be typed
+// (Ctrl+L gives a form feed); 0 for a key without one and for the break keys, which
+// are never typed.
+unsigned char readQuotedCharacter();
 // Waits, with the pointer shown, for a keystroke or a mouse button press. True for
 // a press (leftPressed / rightPressed tell which); false with the key in key.
 bool waitKeyOrPress(KeyEvent &key);
@@ -39,12 +45,16 @@ void getPointer(int &row, int &column);
 // a wheel notch sets wheelNotch and leaves the held button as it was.
 bool pollMouseButton();
 // The drag reader: the next event's buttons and the pointer, or, with no event and a
-// press not yet ended, the held (left) button at the pointer. Wheel notches are passed
-// over: turning the wheel during a drag does not end it.
+// press not yet ended, the held (left) button at the pointer, after a wait of at most
+// a time slice for the pointer to move. With no event and no button held it returns
+// at once, all four results 0: nothing can come that a drag would follow. Wheel
+// notches are passed over: turning the wheel during a drag does not end it.
 void readMouseState(bool &left, bool &right, int &row, int &column);
 void flushMouse();
 
-// Break.
-// Reads and clears breakRequested; clearBreak clears it without reading.
+// Break, for long work between two of its steps: pollBreak looks at the keyboard
+// (a break key typed meanwhile, or still queued, counts; other keys stay queued for
+// the command loop), then reads and clears breakRequested. clearBreak clears it
+// without reading, before the work starts.
 bool pollBreak();
 void clearBreak();

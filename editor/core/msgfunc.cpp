@@ -78,9 +78,12 @@ const char *const messageTable[messageCount] = {
     "Erase Backups (y/n)?",
     // Asked before text that differs from its file would be lost.
     "Save Changes to %s? (y/n)",
+    // message lines
+    "That key has no command: Ctrl+F1 Save, Ctrl+F3 Exit, F10 Menus, Ctrl+H Help",
 };
 
 int lastMessageShown = -1;
+bool fieldsShowNoCommand = false;
 bool inputAccepted = false;
 bool inputEscaped = false;
 bool inputEmpty = false;
@@ -101,13 +104,22 @@ void waitForEscape()
 const int panelTop = 15, panelBottom = 20;
 SavedArea panelCells;
 
+const int messageLineRow = 25;
+int pendingLine = -1;   // the message line asked for, -1 none
+bool lineShown = false; // a message line stands on its row (lineCells holds the row)
+SavedArea lineCells;
+
 const int fieldWork = 80; // the working text of a field holds up to 80 characters
 
 // What ended a wait for field input: a key, or a mouse press taken as a key.
 KeyEvent waitFieldInput()
 {
+    bool line = drawMessageLine();
     KeyEvent key;
-    if (waitKeyOrPress(key))
+    bool pressed = waitKeyOrPress(key);
+    if (line)
+        removeMessageLine();
+    if (pressed)
         key = leftPressed ? KeyEvent{scanEsc, charEscape} : KeyEvent{scanEnter, charEnter};
     return key;
 }
@@ -259,8 +271,17 @@ int fieldKey(Field &f, KeyEvent key)
     case charEscape:
         inputEscaped = true;
         return 0;
+    case charCtrlP: {
+        unsigned char quoted = readQuotedCharacter();
+        if (quoted != 0)
+            typeIntoField(f, static_cast<char>(quoted));
+        return 2;
+    }
     default:
-        typeIntoField(f, static_cast<char>(key.charCode));
+        if (!isControlCharacter(key.charCode))
+            typeIntoField(f, static_cast<char>(key.charCode));
+        else if (fieldsShowNoCommand)
+            showMessageLine(lineNoCommand);
         return 2;
     }
 }
@@ -328,6 +349,32 @@ void showMessageAbout(int n, const std::string &name)
         return;
     lastMessageShown = n;
     showMessageText(messageAbout(n, name, static_cast<int>(boxTextWidth)).c_str());
+}
+
+void showMessageLine(int n)
+{
+    pendingLine = n;
+}
+
+bool drawMessageLine()
+{
+    if (pendingLine < 0 || pendingLine >= messageLineCount)
+        return false;
+    if (!lineShown)
+        saveArea(lineCells, messageLineRow, 1, messageLineRow, screenColumns);
+    blankRow(messageLineRow, 1, screenColumns, colours.selectColour);
+    writeText(messageTable[firstLineMessage + pendingLine], colours.selectColour, messageLineRow, 2);
+    pendingLine = -1;
+    lineShown = true;
+    return true;
+}
+
+void removeMessageLine()
+{
+    pendingLine = -1;
+    if (lineShown)
+        restoreArea(lineCells);
+    lineShown = false;
 }
 
 void openPromptPanel()

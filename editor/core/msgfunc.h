@@ -80,6 +80,13 @@ enum PromptNumber : int {
     promptCount = 31,
 };
 
+// The message lines by number: short notes shown on the screen's last row rather
+// than in a box.
+enum MessageLineNumber : int {
+    lineNoCommand = 0, // "That key has no command: Ctrl+F1 Save, Ctrl+F3 Exit, F10 Menus, Ctrl+H Help"
+    messageLineCount = 1,
+};
+
 // Shown (with showMessageText) when the printer cannot be opened or does not take a
 // whole job; it stands outside the numbered table, whose numbers are fixed.
 const char printerNotReadyText[] = "Printer Not Ready";
@@ -87,13 +94,16 @@ const char printerNotReadyText[] = "Printer Not Ready";
 const int noMessage = -1; // a message number that shows nothing
 
 // The table holds the errors first, then the prompts (message number = prompt
-// number + firstPromptMessage).
+// number + firstPromptMessage), then the message lines (line number +
+// firstLineMessage).
 const int firstPromptMessage = errorCount;
-const int messageCount = firstPromptMessage + promptCount;
+const int firstLineMessage = firstPromptMessage + promptCount;
+const int messageCount = firstLineMessage + messageLineCount;
 
 extern const char *const messageTable[messageCount]; // every message text by number
 extern int lastMessageShown;                         // number of the last error box, -1 none
 
+extern bool fieldsShowNoCommand; // a control key in a field shows lineNoCommand (while the editor runs)
 extern bool inputAccepted; // the last field ended with Enter or a right-button press
 extern bool inputEscaped;  // the last field ended with Esc or a left-button press
 extern bool inputEmpty;    // the last numeric prompt got an allowed empty answer
@@ -112,6 +122,15 @@ std::string messageAbout(int n, const std::string &name, int width);
 // Shows error message n about a name (as messageAbout, cut to the error box).
 void showMessageAbout(int n, const std::string &name);
 
+// Message line n: shown over the screen's last row from the next wait for input
+// (drawMessageLine) until input comes (removeMessageLine puts the row back as it
+// was), so it stands after whatever the command loop draws before it waits.
+void showMessageLine(int n);
+// For the waits for input: draws the line asked for, if any (true then), before the
+// wait, and takes it away once a key or a mouse event has come.
+bool drawMessageLine();
+void removeMessageLine();
+
 // Saves and draws the prompt panel (rows 15 to 20); closing it puts the rows back.
 void openPromptPanel();
 void closePromptPanel();
@@ -126,5 +145,7 @@ bool askTextAbout(int p, const std::string &name, char *buffer, int maximum);
 bool askNumber(int p, int smallest, int largest, int &number);
 // Edits one field of at most maximum characters at row, column in attribute;
 // dest (at least maximum + 1 bytes) receives the text. Result 1 (Enter, Tab, Down),
-// -1 (Up, Shift+Tab) or 0 (Esc).
+// -1 (Up, Shift+Tab) or 0 (Esc). A control character types nothing (with
+// fieldsShowNoCommand it shows lineNoCommand); Ctrl+P types the next key's character
+// as it is.
 int lineInput(char *dest, const char *initial, unsigned char attribute, int row, int column, int maximum);

@@ -264,7 +264,8 @@ void showReplaceCount(int count)
 }
 
 // Replaces every occurrence from the start of the current line to the end of the
-// file; the counts go to lastReplaceCount and lastRefusedCount.
+// file, or up to the line after which a break key was typed; the counts go to
+// lastReplaceCount and lastRefusedCount.
 void replaceAll(const char *search, const char *replacement, bool &asked)
 {
     int searchLength = static_cast<int>(strlen(search));
@@ -297,6 +298,8 @@ void replaceAll(const char *search, const char *replacement, bool &asked)
             lastReplaceCount++;
             p += r;
         }
+        if (pollBreak())
+            return; // a break stops the work between lines; what was replaced stays
     }
 }
 

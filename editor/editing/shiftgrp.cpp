@@ -13,6 +13,7 @@
 #include "editor/builderr/blderrs.h"
 #include "editor/core/editor.h"
 #include "editor/core/fileio.h"
+#include "editor/core/kbdmou.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
@@ -81,10 +82,16 @@ void sortBlock()
     int first = std::max(win.blockStart, 0);
     int last = std::min(win.blockStop, win.lineCount - 1);
     LineEntry *table = win.lineTable;
-    for (int i = first; i < last; i++)
+    clearBreak();
+    // Each pass puts the next line in its place; a break key stops the sort between
+    // passes, with the lines sorted so far at the block's start and none lost.
+    for (int i = first; i < last; i++) {
         for (int j = i + 1; j <= last; j++)
             if (outOfOrder(table[i], table[j], zone, ascending))
                 std::swap(table[i], table[j]);
+        if (pollBreak())
+            break;
+    }
     win.currentText = table[win.currentLine].text;
     redrawIfBlockVisible();
 }

@@ -256,6 +256,8 @@ void pressOnText(int row, int column)
         win.cursorRow = row;
         win.cursorColumn = column;
         showPosition();
+        // The cursor shows there at once: no key needs to come first.
+        placeCursor(win.cursorRow, win.cursorColumn);
     } else {
         markSpan(row, column);
     }

@@ -374,12 +374,16 @@ struct PointerState {
     int row, column;
 };
 
+// With no button down the place is the pointer's: where the button went up, or
+// where it rests when the release was read before.
 PointerState readPointer()
 {
     PointerState p;
     bool left = false, right = false;
     readMouseState(left, right, p.row, p.column);
     p.down = left || right;
+    if (!p.down)
+        getPointer(p.row, p.column);
     return p;
 }
 

@@ -179,4 +179,43 @@ TEST_F(Session, InsertNeverMakesALineLongerThan255)
     EXPECT_EQ(line(0).size(), 255u);
 }
 
+// Ctrl with a letter (and Ctrl+\ ] ^ _) has no command in the text: it types
+// nothing, in either mode, and leaves the text unmodified.
+TEST_F(Session, ControlKeysWithoutACommandTypeNothing)
+{
+    const std::string keys = "<C-s><C-q><C-x><C-o><C-w><C-u><C-z><C-y><C-c><C-\\><C-j><C-a>";
+    for (bool insert : {false, true}) {
+        load({"abc"});
+        type(keys + "<Right>" + keys, insert);
+        EXPECT_EQ(line(0), "abc") << (insert ? "insert" : "overwrite");
+        EXPECT_EQ(win.cursorColumn, 2) << "only Right moved the cursor";
+        EXPECT_FALSE(win.modified) << "nothing was changed";
+    }
+}
+
+// Ctrl+P types the next key's character as it is; a key without a character, and
+// a break key, types nothing.
+TEST_F(Session, CtrlPTypesTheNextKeysCharacter)
+{
+    struct { const char *keys; const char *line; } cases[] = {
+        {"<C-p><C-l>", "\fbc"},
+        {"<C-p><C-s>x", "\x13xc"},
+        {"<C-p><Esc>", "\x1b" "bc"},
+        {"<C-p><Enter>", "\rbc"},
+        {"<C-p><Tab>", "\tbc"},
+        {"<C-p><C-h>", "\bbc"},
+        {"<C-p><C-p>", "\x10" "bc"},
+        {"<C-p>q", "qbc"},
+        {"<C-p><C-c>", "abc"},
+        {"<C-p><C-\\>", "abc"},
+        {"<C-p><F6>", "abc"},
+        {"<Ins><C-p><C-z>", "\x1a" "abc"},
+    };
+    for (auto c : cases) {
+        load({"abc"});
+        type(c.keys);
+        EXPECT_EQ(line(0), c.line) << c.keys;
+    }
+}
+
 } // namespace

@@ -326,6 +326,28 @@ TEST_F(FunctionKeys, AnEarlierBreakDoesNotStopTheSearches)
     EXPECT_EQ(breakRequested, 0) << "Find & Replace clears the flag when it ends";
 }
 
+// A break key typed while Find or Find & Replace works stops it after the line it is
+// on; keys typed meanwhile stay for the command loop, in order.
+TEST_F(FunctionKeys, ABreakKeyStopsTheSearchesAfterTheirLine)
+{
+    load({"a", "b", "x"});
+    sysInstallBreakHandler(&breakRequested);
+    find("x");
+    pushKeys("<C-c><Esc><Down>");
+    run();
+    EXPECT_EQ(lastMessageShown, errStringNotFound) << "the search stopped before line 3";
+    EXPECT_EQ(win.cursorRow, win.firstTextRow + 1) << "Esc closed the box, Down moved";
+
+    load({"x", "x", "x"});
+    sysInstallBreakHandler(&breakRequested);
+    replace("x", "y");
+    pushKeys("<C-\\><Down><Down>");
+    run();
+    EXPECT_EQ(lines(), Lines({"y", "x", "x"}));
+    EXPECT_EQ(win.cursorRow, win.firstTextRow + 2) << "the keys after the break key came next";
+    EXPECT_EQ(breakRequested, 0);
+}
+
 TEST_F(FunctionKeys, FindEscapeInTheListChangesNothing)
 {
     load({"abc abc"});

@@ -181,6 +181,14 @@ TEST_F(Printing, ABreakStopsTheJobAfterTheLineAndTheJobEndsAtATopOfPage)
     EXPECT_EQ(breakRequested, 0);
 }
 
+TEST_F(Printing, ABreakKeyTypedDuringTheJobStopsItAfterTheLine)
+{
+    sysInstallBreakHandler(&breakRequested);
+    pushKeys("<C-c>x");
+    EXPECT_EQ(printed("one\ntwo\nthree\n"), margin + "\tone\n\f");
+    EXPECT_EQ(virtualConsole.keys.size(), 1u) << "the other key stays queued";
+}
+
 TEST_F(Printing, FileOfThePullDownPrintsTheSelectionAndNothingWithAnEmptyList)
 {
     readDirectory(findFilesAttribute, resetListPosition);

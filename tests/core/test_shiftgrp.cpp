@@ -124,6 +124,23 @@ TEST_F(Sort, BlockPastTheLastLineSortsOnlyTheFile)
     EXPECT_EQ(win.lineCount, 3);
 }
 
+// A break key typed during the sort stops it between two passes: the lines sorted
+// so far stand at the block's start, and no line is lost.
+TEST_F(Sort, ABreakKeyStopsItBetweenPassesWithEveryLineKept)
+{
+    loadLines({"d", "c", "e", "a", "b"});
+    sysInstallBreakHandler(&breakRequested);
+    markAll();
+    pushKeys("<S-F1><C-c>");
+    runPushedKeys();
+    Lines lines = storedLines();
+    EXPECT_EQ(lines[0], "a") << "the first pass ran";
+    EXPECT_NE(lines, Lines({"a", "b", "c", "d", "e"})) << "no further pass ran";
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, Lines({"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(breakRequested, 0);
+}
+
 TEST_F(Sort, WithoutABlockIsRefused)
 {
     loadLines({"b", "a"});

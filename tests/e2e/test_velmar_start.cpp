@@ -118,11 +118,16 @@ TEST_F(Terminal, OtherKeysDoNotEndTheFileManager)
     int pid = tmuxProgramPid(session, "velmar");
     ASSERT_GT(pid, 0);
     // A letter (ignored), F1 (no menu used yet, so no handler), Enter, the list keys,
-    // and Ctrl+C, a signal, followed by a key that is read so that its effect is seen.
-    for (const char *keys : {"a", "F1", "Enter", "Up", "Down", "Home", "C-c x"}) {
+    // and the break keys Ctrl+C and Ctrl+\, which have no command here.
+    for (const char *keys : {"a", "F1", "Enter", "Up", "Down", "Home", "C-c", "-H 1c"}) {
         ASSERT_TRUE(tmuxSendKeysRead(session, pid, keys)) << keys << " ended the program\n" << tmuxCapture(session);
         expectFileManager(keys);
     }
+    // Their signals, sent by another process, only ask for a break.
+    kill(pid, SIGINT);
+    kill(pid, SIGQUIT);
+    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "Down")) << "a signal ended the program\n" << tmuxCapture(session);
+    expectFileManager("SIGINT and SIGQUIT");
     tmuxSendKeys(session, "Escape");
     EXPECT_EQ(tmuxWaitExit(session), 0);
     expectTerminalGivenBack();

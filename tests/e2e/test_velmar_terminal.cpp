@@ -1,8 +1,9 @@
 // The editor on a bare terminal, where the bytes and the terminal's own state are the
 // point: the bells it rings, what a one-line scroll sends, a terminal that hangs up,
 // a key split between two writes, a terminal too small from the start; and in tmux,
-// that scrolled text shows exactly what a whole redraw shows, and that Ctrl+C and
-// Ctrl+S typed while the start-up notice shows neither end nor stop the editor.
+// that scrolled text shows exactly what a whole redraw shows, that Ctrl+C and
+// Ctrl+S typed while the start-up notice shows neither end nor stop the editor, and
+// that Ctrl+\ no longer ends the shell script that started it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "tests/e2e/ptysession.h"
+#include "platform/process.h"
 #include "tests/e2e/tmuxharness.h"
 
 namespace {
@@ -180,9 +182,10 @@ TEST(ScrolledScreen, ShowsWhatAWholeRedrawShows)
     removeTestDirectory(directory);
 }
 
-// Ctrl+C is the break key, which never ends the editor; Ctrl+S is a key, not the
+// Ctrl+C is a break key, which never ends the editor; Ctrl+S is a key, not the
 // terminal's stop of its output (the "Reading in" line after the notice would wait
-// for a Ctrl+Q forever).
+// for a Ctrl+Q forever). Both are keys the editor reads once it shows the file,
+// without a command there: they type nothing and show the line naming its keys.
 TEST(StartUpNotice, CtrlCAndCtrlSWhileItShowsNeitherEndNorStopTheEditor)
 {
     std::string directory = makeTestDirectory("velmar-e2e-notice");
@@ -194,7 +197,8 @@ TEST(StartUpNotice, CtrlCAndCtrlSWhileItShowsNeitherEndNorStopTheEditor)
                               directory));
         ASSERT_TRUE(tmuxWaitFor(session, "All Rights Reserved")) << tmuxCapture(session);
         tmuxSendKeys(session, key);
-        EXPECT_TRUE(tmuxWaitFor(session, "Current Line:", 5000)) << key << "\n" << tmuxCapture(session);
+        EXPECT_TRUE(tmuxWaitFor(session, "That key has no command", 5000)) << key << "\n" << tmuxCapture(session);
+        EXPECT_EQ(tmuxRow(session, 3).substr(0, 6), "alpha ") << key << "\n" << tmuxCapture(session);
         tmuxSendKeys(session, "C-F3");
         EXPECT_TRUE(tmuxWaitFor(session, "Velmar -- Version 2.00")) << key << "\n" << tmuxCapture(session);
         // A key that the editor took as one may have changed the text: then Esc asks
@@ -209,6 +213,38 @@ TEST(StartUpNotice, CtrlCAndCtrlSWhileItShowsNeitherEndNorStopTheEditor)
         EXPECT_EQ(tmuxWaitExit(session), 0) << key;
         tmuxStop(session);
     }
+    removeTestDirectory(directory);
+}
+
+// A key the terminal turned into a signal went to the whole foreground process group:
+// Ctrl+\ ended the shell script that had started the editor, and left the editor
+// running without it. The break keys reach the editor as keys and nothing else.
+TEST(BreakKeys, AShellScriptThatStartedTheEditorOutlivesThem)
+{
+    std::string directory = makeTestDirectory("velmar-e2e-wrapper");
+    ASSERT_FALSE(directory.empty());
+    writeFileBytes(directory + "/notes.txt", "alpha\n");
+    TmuxSession session{};
+    // The script of its own runs the editor as its child (not by exec), then goes on.
+    std::string script = velmar + " notes.txt -m; echo script went on after the editor";
+    ASSERT_TRUE(tmuxStart(session, "sh -c " + procQuoteForShell(script),
+                          {"XDG_CONFIG_HOME=" + directory + "/.config"}, directory));
+    ASSERT_TRUE(tmuxWaitFor(session, "Current Line:", 8000)) << tmuxCapture(session);
+    // Each break key is read as a key (its line shows), and the next key takes the
+    // line away again: the editor runs on.
+    for (const char *key : {"-H 1c", "C-c"}) {
+        tmuxSendKeys(session, key);
+        ASSERT_TRUE(tmuxWaitFor(session, "That key has no command")) << key << "\n" << tmuxCapture(session);
+        tmuxSendKeys(session, "Right");
+        ASSERT_TRUE(tmuxWaitFor(session, "Current Line:")) << key << "\n" << tmuxCapture(session);
+    }
+    EXPECT_EQ(tmuxRow(session, 3).substr(0, 6), "alpha ") << "nothing was typed\n" << tmuxCapture(session);
+    tmuxSendKeys(session, "C-F3");
+    ASSERT_TRUE(tmuxWaitFor(session, "Current File:")) << tmuxCapture(session);
+    tmuxSendKeys(session, "Escape");
+    EXPECT_TRUE(tmuxWaitFor(session, "script went on after the editor")) << tmuxCapture(session);
+    EXPECT_EQ(tmuxWaitExit(session), 0) << "the script's own exit code";
+    tmuxStop(session);
     removeTestDirectory(directory);
 }
 

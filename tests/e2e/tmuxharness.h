@@ -42,8 +42,7 @@ bool tmuxProgramRunning(int pid);
 // its count of bytes read grows and nothing is left in the terminal's input), and a
 // little longer for it to act on them. False when the program ended or read nothing
 // within the time-out, so a key that ends the program is seen as such. Keys read
-// during a pause are acted on only after it. A key the terminal turns into a signal
-// (C-c) is read as nothing: follow it with a key that is read.
+// during a pause are acted on only after it.
 bool tmuxSendKeysRead(TmuxSession &session, int pid, const std::string &keys, int timeoutMs = 5000);
 // Resizes the session's window.
 void tmuxResize(TmuxSession &session, int columns, int rows);

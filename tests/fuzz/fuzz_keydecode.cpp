@@ -1,12 +1,13 @@
-// The key decoder fed arbitrary bytes: whatever the bytes, the keys, mouse reports
-// and bell it decodes are the same whether the bytes come in one read or split into
-// reads at any points (all at the same time), and a mouse report interpreted stays
-// on the screen.
+// The key decoder fed arbitrary bytes: whatever the bytes, the keys, mouse reports,
+// bell and break it decodes are the same whether the bytes come in one read or split
+// into reads at any points (all at the same time), a break is asked for exactly when
+// a break key came out, and a mouse report interpreted stays on the screen.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/keycodes.h"
 #include "platform/keydecode.h"
 
 namespace {
@@ -15,6 +16,7 @@ struct Decoded {
     std::vector<KeyEvent> keys;
     std::vector<MouseReport> mouseReports;
     bool beep;
+    bool breakTyped;
 };
 
 // The decoder's parameters, taken from the first input byte.
@@ -46,12 +48,13 @@ Decoded decode(const Parameters &p, const unsigned char *bytes, size_t size, con
     if (keyDecoderTimeLeft(d, now + 60000) != -1)
         abort(); // something still pends after every time was up
     return {std::vector<KeyEvent>(d.keys.begin(), d.keys.end()),
-            std::vector<MouseReport>(d.mouseReports.begin(), d.mouseReports.end()), d.beepWanted};
+            std::vector<MouseReport>(d.mouseReports.begin(), d.mouseReports.end()), d.beepWanted, d.breakTyped};
 }
 
 bool same(const Decoded &a, const Decoded &b)
 {
-    if (a.keys.size() != b.keys.size() || a.mouseReports.size() != b.mouseReports.size() || a.beep != b.beep)
+    if (a.keys.size() != b.keys.size() || a.mouseReports.size() != b.mouseReports.size() || a.beep != b.beep ||
+        a.breakTyped != b.breakTyped)
         return false;
     for (size_t i = 0; i < a.keys.size(); i++)
         if (a.keys[i].scanCode != b.keys[i].scanCode || a.keys[i].charCode != b.keys[i].charCode)
@@ -93,6 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         someCuts.push_back(i);
     if (!same(whole, decode(p, bytes, count, someCuts)))
         abort(); // reads split at other points differ from one read
+
+    bool breakKey = false;
+    for (const KeyEvent &key : whole.keys)
+        breakKey = breakKey || isBreakCharacter(key.charCode);
+    if (breakKey != whole.breakTyped)
+        abort(); // a break asked for without a break key, or a break key without one
 
     for (const MouseReport &r : whole.mouseReports) {
         MouseEvent event{};

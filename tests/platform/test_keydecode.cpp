@@ -223,6 +223,44 @@ TEST(KeyDecoder, TableOfSequencesInEveryReadSplit)
     }
 }
 
+// Ctrl+C and Ctrl+\ arrive as keys and ask for a break; nothing else does, not even
+// their bytes inside a sequence or a mouse report.
+TEST(KeyDecoder, BreakKeysAreKeysThatAskForABreak)
+{
+    struct BreakCase {
+        const char *name;
+        std::string bytes;
+        std::vector<KeyEvent> keys;
+        bool breakTyped;
+    };
+    const BreakCase cases[] = {
+        {"Ctrl+C", "\x03", {k(46, 3)}, true},
+        {"Ctrl+Backslash", "\x1c", {k(43, 0x1C)}, true},
+        {"Esc then Ctrl+C", "\x1b\x03", {k(1, 27), k(46, 3)}, true},
+        {"a sequence broken by Ctrl+C", "\x1b[1\x03", {k(46, 3)}, true},
+        {"Ctrl+C between letters", "a\x03" "b", {k(30, 'a'), k(46, 3), k(48, 'b')}, true},
+        {"c and backslash", "c\\", {k(46, 'c'), k(43, '\\')}, false},
+        {"other control characters", "\x13\x11\x1d", {k(31, 0x13), k(16, 0x11), k(27, 0x1D)}, false},
+        {"old mouse report bytes", "\x1b[M\x23\x1c\x21", {}, false},
+    };
+    for (const BreakCase &c : cases) {
+        for (Split split : {wholeRead, bytePerRead, bytePerReadWithTime}) {
+            KeyDecoder d = decodeAll(c.bytes, false, split);
+            EXPECT_EQ(describe(d.keys), describe(c.keys)) << c.name << " (split " << split << ")";
+            EXPECT_EQ(d.breakTyped, c.breakTyped) << c.name << " (split " << split << ")";
+        }
+    }
+}
+
+TEST(KeyDecoder, TakingTheBreakKeysKeepsTheOthersInOrder)
+{
+    std::deque<KeyEvent> keys = {k(30, 'a'), k(46, 3), k(72), k(43, 0x1C), k(48, 'b')};
+    EXPECT_TRUE(takeBreakKeys(keys));
+    EXPECT_EQ(describe(keys), "(30,97)(72,0)(48,98)");
+    EXPECT_FALSE(takeBreakKeys(keys));
+    EXPECT_EQ(keys.size(), 3u);
+}
+
 TEST(KeyDecoder, EraseCharacterDecidesBackspace)
 {
     KeyDecoder d;

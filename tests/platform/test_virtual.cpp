@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/keycodes.h"
 #include "platform/virtual.h"
 #include "tests/support/pushkeys.h"
 
@@ -161,6 +162,31 @@ TEST_F(VirtualFixture, BreakSetsTheInstalledFlagOnly)
     virtSimulateBreak();
     EXPECT_EQ(flag, 1);
     EXPECT_EQ(other, 0) << "a second installation does nothing";
+}
+
+// A break key read as a key sets the flag; looking for one between steps of long
+// work takes it out of the queue, and the other keys stay, in order.
+TEST_F(VirtualFixture, BreakKeysSetTheFlagWhenReadOrLookedFor)
+{
+    volatile sig_atomic_t flag = 0;
+    sysInstallBreakHandler(&flag);
+    pushKeys("<C-c>");
+    KeyEvent key;
+    ASSERT_TRUE(kbdRead(key));
+    EXPECT_EQ(key.charCode, charCtrlC);
+    EXPECT_EQ(flag, 1);
+
+    flag = 0;
+    kbdCheckBreak();
+    EXPECT_EQ(flag, 0) << "nothing typed";
+    pushKeys("a<C-\\><Down>");
+    kbdCheckBreak();
+    EXPECT_EQ(flag, 1);
+    ASSERT_TRUE(kbdRead(key));
+    EXPECT_EQ(key.charCode, 'a');
+    ASSERT_TRUE(kbdRead(key));
+    EXPECT_EQ(key.scanCode, scanDown);
+    EXPECT_FALSE(kbdRead(key));
 }
 
 TEST_F(VirtualFixture, ProgramsReallyRunAndAreRecorded)

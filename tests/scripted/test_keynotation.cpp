@@ -77,7 +77,7 @@ TEST(KeyNotation, KeysAreWhatATerminalsBytesDecodeTo)
         {"az09 <Space><lt>", "az09  <"},
         {"<Esc>", "\x1b"},          {"<Enter>", "\r"},            {"<Tab>", "\t"},
         {"<BS>", "\x7f"},           {"<S-Tab>", "\x1b[Z"},        {"<C-h>", "\x08"},
-        {"<C-a><C-z>", "\x01\x1a"},
+        {"<C-a><C-z>", "\x01\x1a"},               {"<C-c><C-\\>", "\x03\x1c"},
         {"<Home><End>", "\x1b[H\x1b[F"},                        {"<Ins><Del>", "\x1b[2~\x1b[3~"},
         {"<Up><Down><Left><Right>", "\x1b[A\x1b[B\x1b[D\x1b[C"}, {"<PgUp><PgDn>", "\x1b[5~\x1b[6~"},
         {"<C-Left><C-Right>", "\x1b[1;5D\x1b[1;5C"},            {"<C-Home><C-End>", "\x1b[1;5H\x1b[1;5F"},

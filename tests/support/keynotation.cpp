@@ -23,6 +23,7 @@ const NamedKey namedKeys[] = {
     {"Space", scanSpace, charSpace},
     {"lt", scanComma, '<'},
     {"C-h", scanH, charBackspace},
+    {"C-\\", scanBackslash, charCtrlBackslash},
     {"Home", scanHome, 0},
     {"Up", scanUp, 0},
     {"PgUp", scanPgUp, 0},
