@@ -16,6 +16,7 @@
 #include "editor/editing/disped.h"
 #include "editor/filemgr/dirlist.h"
 #include "editor/filemgr/scrfunc.h"
+#include "platform/diskfile.h"
 #include "platform/files.h"
 
 const char newFileName[] = "NewFile.Doc";
@@ -100,8 +101,10 @@ void startSession()
     // Always emptied, so that the lines of a session abandoned for lack of memory
     // (no file in memory, yet lines in the table) are reclaimed as well.
     releaseAllLines();
+    forgetOriginals();
     win.currentText = nullptr;
     win.format = TextFormat{}; // a new file: LF, no end mark, UTF-8
+    win.readOnly = false;
     resetSettings();
     clearAlternateKeys();
     win.blockDefined = 0;
@@ -134,7 +137,7 @@ bool loadProfileFor(long consumed)
     std::string path;
     if (!findFile(profile, path))
         return false; // not reported: the defaults stay
-    editFile = fopen(path.c_str(), "r+b");
+    editFile = fileOpenForReading(path, followLinks);
     if (editFile == nullptr) {
         setUpAndReport(errCannotResetProfile);
         return false;
@@ -154,13 +157,16 @@ bool openFile()
         setUpAndReport(errCannotEditProgram);
         return false;
     }
-    editFile = fopen(win.fileName.c_str(), "r+b");
+    // A file that can be read but not written opens for viewing: it is saved only
+    // under another name.
+    editFile = fileOpenForReading(win.fileName, followLinks);
     if (editFile == nullptr) {
         setUpAndReport(errFileNotFound);
         return false;
     }
+    win.readOnly = !fileWritable(win.fileName);
     int index = 0;
-    long consumed = loadLines(index, win.format, decodeUtf8);
+    long consumed = loadLines(index, win.format, decodeUtf8, readWindowFile);
     win.modified = false; // the table holds what the file holds
     bool read = consumed >= 0;
     if (read) {

@@ -38,6 +38,7 @@ const char *const messageTable[messageCount] = {
     "Cannot Open Help File, Not Enough Memory",
     "Directory List Not Selected",
     "File List Not Selected",
+    "File is Read-Only",
     // prompts 0..27
     "Enter String to Search for:",
     "Enter String to Replace with:",
@@ -70,6 +71,9 @@ const char *const messageTable[messageCount] = {
     // The file manager asks before it removes files.
     "Erase File (y/n)?",
     "Erase Backups (y/n)?",
+    // Asked before a save replaces a file it did not read, or one changed since.
+    "File Exists, Overwrite? (y/n)",
+    "File Changed on Disk, Overwrite? (y/n)",
 };
 
 int lastMessageShown = -1;
@@ -313,6 +317,12 @@ bool askText(int p, char *buffer, int maximum)
     lineInput(buffer, initial, colours.promptColour, 18, 3, maximum);
     closePromptPanel();
     return inputAccepted;
+}
+
+bool askYesNo(int prompt)
+{
+    char answer[3] = "N";
+    return askText(prompt, answer, 2) && (answer[0] == 'y' || answer[0] == 'Y');
 }
 
 bool askNumber(int p, int smallest, int largest, int &number)

@@ -34,7 +34,8 @@ enum ErrorNumber : int {
     errCannotOpenHelp = 26,           // "Cannot Open Help File, Not Enough Memory"
     errDirectoryListNotSelected = 27, // "Directory List Not Selected"
     errFileListNotSelected = 28,      // "File List Not Selected"
-    errorCount = 29,
+    errFileIsReadOnly = 29,           // "File is Read-Only"
+    errorCount = 30,
 };
 
 // The prompts by prompt number, each named after its text.
@@ -69,7 +70,9 @@ enum PromptNumber : int {
     promptNewFileName = 27,           // "Enter New File Name:"
     promptEraseFile = 28,             // "Erase File (y/n)?"
     promptEraseBackups = 29,          // "Erase Backups (y/n)?"
-    promptCount = 30,
+    promptFileExists = 30,            // "File Exists, Overwrite? (y/n)"
+    promptFileChanged = 31,           // "File Changed on Disk, Overwrite? (y/n)"
+    promptCount = 32,
 };
 
 // Shown (with showMessageText) when the printer cannot be opened or does not take a
@@ -100,6 +103,8 @@ void closePromptPanel();
 // Asks prompt p with buffer as the initial answer; the answer comes back in buffer
 // (at most maximum characters). True when confirmed with Enter.
 bool askText(int p, char *buffer, int maximum);
+// Asks a (y/n) prompt pre-filled with "N"; true only for an answer starting with y.
+bool askYesNo(int prompt);
 // Asks prompt p for a number from smallest to largest (commas are removed); true
 // only for a number in range, false after Esc or an empty answer.
 bool askNumber(int p, int smallest, int largest, int &number);

@@ -21,6 +21,7 @@
 #include "editor/editing/disped.h"
 #include "editor/editing/editalt.h"
 #include "editor/editing/formated.h"
+#include "platform/diskfile.h"
 #include "platform/files.h"
 #include "platform/keycodes.h"
 
@@ -120,7 +121,7 @@ void profileGet()
 {
     if (!askRemembered(promptProfileToGet, profileName))
         return;
-    editFile = fopen(fileSystemName(profileName).c_str(), "r+b");
+    editFile = fileOpenForReading(fileSystemName(profileName), followLinks);
     if (editFile == nullptr) {
         showMessage(errCannotResetProfile);
         return;

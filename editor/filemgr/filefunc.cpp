@@ -94,12 +94,6 @@ void editCommand(int kind)
 
 } // namespace
 
-bool askYesNo(int prompt)
-{
-    char answer[3] = "N";
-    return askText(prompt, answer, 2) && (answer[0] == 'y' || answer[0] == 'Y');
-}
-
 void showStatistics(bool withoutSize)
 {
     std::string name;

@@ -6,8 +6,6 @@
 extern char releaseDate[11]; // the release date Cut Time offers (today's until changed)
 extern char releaseTime[9];  // the release time Cut Time offers ("01:00:00" at start)
 
-// Asks a (y/n) prompt pre-filled with "N"; true only for an answer starting with y.
-bool askYesNo(int prompt);
 // The File pull-down's handler (also given the keys that reach it as codes).
 void fileCommand(int code);
 // The Erase pull-down's handler; the file list is re-read after every code.

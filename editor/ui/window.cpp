@@ -16,6 +16,7 @@
 #include "editor/core/video.h"
 #include "editor/editing/disped.h"
 #include "editor/editing/shiftgrp.h"
+#include "platform/diskfile.h"
 
 WindowState window1State;
 WindowState window2State;
@@ -136,12 +137,13 @@ void followInsertion(WindowState &state, int at, int count)
 // restored) when it cannot be opened, memory runs out or reading fails.
 bool readSecondFile(const char *name)
 {
-    editFile = fopen(name, "rb");
+    editFile = fileOpenForReading(name, followLinks);
     if (editFile == nullptr) {
         showMessage(errFileNotFound);
         return false;
     }
     win.lineTable = allocateLineTable();
+    win.original = std::make_shared<OriginalText>(); // window 1 keeps its own
     if (win.lineTable == nullptr) {
         showMessage(errNotEnoughMemory);
         fclose(editFile);
@@ -151,11 +153,12 @@ bool readSecondFile(const char *name)
     win.lineCount = 0;
     win.fileName = name;
     win.format = TextFormat{};
+    win.modified = false; // what is read is the file: a hang-up meanwhile keeps nothing of it
+    win.readOnly = !fileWritable(name);
     resetSettings();
     int index = 0;
-    long consumed = loadLines(index, win.format, decodeUtf8);
+    long consumed = loadLines(index, win.format, decodeUtf8, readWindowFile);
     win.lineCount = index;
-    win.modified = false; // the table holds what the file holds
     if (consumed >= 0) {
         if (longLinesSplit)
             showFileError(fileLinesSplit);

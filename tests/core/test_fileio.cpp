@@ -106,6 +106,7 @@ struct FileIo : ::testing::Test {
         lastFileError = -1;
         win.fileName = path("WORK.C");
         pasteFileName = path("CP000001.Bfr");
+        pasteFileWritten = FileIdentity{};
     }
 
     void TearDown() override
@@ -131,14 +132,22 @@ struct FileIo : ::testing::Test {
         editFile = fopen(path("in.txt").c_str(), "r+b");
         EXPECT_NE(editFile, nullptr);
         int index = 0;
-        long consumed = loadLines(index, win.format, decodeUtf8);
+        long consumed = loadLines(index, win.format, decodeUtf8, readWindowFile);
         win.lineCount = index;
         return consumed;
     }
 
-    // Saves lines with the proposal confirmed; returns the file's bytes.
+    // The window knows its file as it stands on disk now, as after reading it.
+    void knowFileOnDisk()
+    {
+        fileIdentify(win.fileName, win.original->file);
+    }
+
+    // Saves lines as the window's file with the proposal confirmed; returns the
+    // file's bytes.
     std::string save(const Lines &lines, bool attach = false)
     {
+        knowFileOnDisk();
         setLines(lines);
         pushKeys("<Enter>");
         EXPECT_TRUE(saveLines(0, win.lineCount, attach ? withSettingsBlock : textOnly, proposeFileName));
@@ -172,8 +181,14 @@ TEST_F(FileIo, LoadingBuildsLinesByTheFormatRules)
         {"tab at a multiple of 8 moves a whole stop", "abcdefgh\tx", {"abcdefgh        x"}, 10, true, false},
         {"300 characters break at 255", a300 + "\n", {std::string(255, 'a'), std::string(45, 'a')}, 301, false, true},
         {"exactly 255 characters and LF stay one line", b255 + "\r\n" + "c", {b255, "c"}, 258, false, false},
-        {"end-of-text byte ends the text", std::string("a\nb\x1a" "junk\n", 9), {"a", "b"}, 4, false, false},
-        {"end-of-text byte first", std::string("\x1a" "x", 2), {}, 1, false, false},
+        // The text ends at a 1A byte only where nothing, more 1A bytes or a settings
+        // block follow it; any other 1A is a character.
+        {"end-of-text byte at the end", "a\nb\x1a", {"a", "b"}, 4, false, false},
+        {"1A bytes up to the end", "a\n\x1a\x1a\x1a", {"a"}, 3, false, false},
+        {"end-of-text byte before a settings block", std::string("a\n\x1a\x08\x04\x00\x50", 7), {"a"}, 3, false, false},
+        {"a 1A followed by text", std::string("a\nb\x1a" "junk\n", 9), {"a", "b\x1ajunk"}, 9, false, false},
+        {"a 1A first", std::string("\x1a" "x", 2), {"\x1ax"}, 2, false, false},
+        {"1A bytes inside a binary file", "\x7f" "ELF\x1a\x1a\x01\n\x1a\x08\x04" "x\x1a", {"\x7f" "ELF\x1a\x1a\x01", "\x1a\x08\x04" "x"}, 13, false, false},
         {"empty file", "", {}, 0, false, false},
         {"255 characters of two bytes each stay one line", e255 + "\n", {std::string(255, '\x82')}, 511, false, false},
     };
@@ -248,7 +263,7 @@ TEST_F(FileIo, LoadingIntoAFullTableStoresNothing)
     int index = 3;
     pushKeys("<Esc>");
     TextFormat format;
-    EXPECT_EQ(loadLines(index, format, decodeUtf8), -1);
+    EXPECT_EQ(loadLines(index, format, decodeUtf8, readWindowFile), -1);
     EXPECT_EQ(index, 3);
     EXPECT_EQ(lastMessageShown, errFileTooLong);
 }
@@ -305,7 +320,7 @@ TEST_F(FileIo, AFileIsSavedAgainInItsOwnFormat)
         {"a surrogate", "\xed\xa0\x80\n", {"\xed\xa0\x80"}, bytes, ""},
         {"a character cut off by the end mark", "caf\xc3\x1a", {"caf\xc3"}, {lineEndsLf, true, encodingBytes},
          "caf\xc3\n\x1a"},
-        {"the settings block is not judged", std::string("é\n\x1a\xff", 5), {"\x82"}, lfMark, "é\n\x1a"},
+        {"the settings block is not judged", std::string("é\n\x1a\x08\x04\x00\xff", 8), {"\x82"}, lfMark, "é\n\x1a"},
         // Files are read in blocks of 512 bytes.
         {"CR and LF in two blocks", a200 + std::string(312, '\r') + "\n", {a200}, crlf, a200 + "\r\n"},
         {"a character in two blocks", a200 + "\n" + b200 + "\n" + c109 + "é\n", {a200, b200, c109 + "\x82"}, lf, ""},
@@ -371,6 +386,7 @@ TEST_F(FileIo, TypedCharactersAndTheFileTheyGoInto)
         editFile = nullptr;
         typeAtStart(c.typed);
         EXPECT_EQ(virtualConsole.tones.size(), c.tones);
+        knowFileOnDisk();
         pushKeys("<Enter>");
         EXPECT_TRUE(saveLines(0, win.lineCount, textOnly, proposeFileName));
         EXPECT_EQ(readFileBytes(win.fileName), c.saved);
@@ -741,6 +757,7 @@ TEST_F(FileIo, AFailedWriteKeepsThePreviousFileAndItsBackup)
 {
     writeFileBytes(win.fileName, "old text\r\n\x1a");
     writeFileBytes(path("WORK.BAK"), "older");
+    knowFileOnDisk();
     Lines lines(200, std::string(40, 'n'));
     setLines(lines);
     pushKeys("<Enter>");
@@ -772,28 +789,30 @@ TEST_F(FileIo, AFailedWriteWithoutBackupKeepsThePreviousFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
-// Beside WORK.C nothing can be made, as in a directory that cannot be written:
-// directories stand where its backup and the temporary of a save would go.
-struct NothingBeside : FileIo {
+// WORK.C has a second name, so it is rewritten in place; a directory stands where
+// its backup would go.
+struct SecondName : FileIo {
     void SetUp() override
     {
         FileIo::SetUp();
         writeFileBytes(win.fileName, "old text\r\n\x1a");
+        fs::create_hard_link(win.fileName, path("other.C"));
         fs::create_directories(path("WORK.BAK/kept"));
-        fs::create_directory(win.fileName + saveTemporarySuffix);
+        knowFileOnDisk();
     }
 };
 
-TEST_F(NothingBeside, TheFileIsRewrittenInPlace)
+TEST_F(SecondName, TheFileIsRewrittenInPlace)
 {
     fs::permissions(win.fileName, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(save({"new text"}), "new text\n");
+    EXPECT_EQ(readFileBytes(path("other.C")), "new text\n");
     EXPECT_EQ(lastMessageShown, -1);
     EXPECT_EQ(fs::status(win.fileName).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(fs::is_directory(path("WORK.BAK/kept")));
 }
 
-TEST_F(NothingBeside, AFailedRewriteSaysSoAndPutsTheOldTextBack)
+TEST_F(SecondName, AFailedRewriteSaysSoAndPutsTheOldTextBack)
 {
     setLines(Lines(200, std::string(40, 'n')));
     pushKeys("<Enter>");
@@ -880,6 +899,7 @@ TEST_F(FileIo, GetDecodesOnlyIntoAUtf8File)
     }
     // The paste file comes back with its bytes as they stood in memory.
     writeFileBytes(pasteFileName, "\xc3\xa9\r\n\x1a");
+    fileIdentify(pasteFileName, pasteFileWritten); // as if this run had written it
     setLines({"a"});
     win.format.encoding = encodingUtf8;
     insertFile(pasteFileName);
@@ -903,6 +923,7 @@ TEST_F(FileIo, PutFollowsTheFileThePasteFileKeepsTheOwnLayout)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.put);
         win.format = c.format;
+        fs::remove(path("put.txt")); // an existing one is replaced only after a question
         answerSaveName(path("put.txt"));
         EXPECT_TRUE(saveBlock(false));
         EXPECT_EQ(readFileBytes(path("put.txt")), c.put);

@@ -48,7 +48,7 @@ Loaded load(const std::string &name)
     if (editFile == nullptr)
         abort();
     int index = 0;
-    result.consumed = loadLines(index, result.format, decodeUtf8);
+    result.consumed = loadLines(index, result.format, decodeUtf8, readWindowFile);
     win.lineCount = index;
     if (result.consumed >= 0)
         result.settingsRead = readSettingsBlock(result.consumed - 1);
