@@ -290,8 +290,11 @@ FILE *fileOpenForReading(const std::string &path, LinkChoice links)
     int fd = open(path.c_str(), flags);
     if (fd < 0)
         return nullptr;
+    struct stat kind;
     int status = fcntl(fd, F_GETFL);
-    FILE *file = status >= 0 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0 ? fdopen(fd, "rb") : nullptr;
+    bool readable = fstat(fd, &kind) == 0 && !S_ISDIR(kind.st_mode) && status >= 0 &&
+                    fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
+    FILE *file = readable ? fdopen(fd, "rb") : nullptr;
     if (file == nullptr)
         close(fd);
     return file;

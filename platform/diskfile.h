@@ -38,8 +38,8 @@ enum LinkChoice : int {
     followLinks = 0, // the file the user named: its link leads to the file
     refuseLinks = 1, // a file of the program's own: a link there is never followed
 };
-// Opens a file for reading as a binary stream; null when it cannot be opened (with
-// refuseLinks also when the name is a link). Opening never waits, even for a FIFO.
+// Opens a file for reading as a binary stream; null when it cannot be opened, is a
+// directory, or (with refuseLinks) is a link. Opening never waits, even for a FIFO.
 FILE *fileOpenForReading(const std::string &path, LinkChoice links);
 
 // What writing a file came to.

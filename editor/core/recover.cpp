@@ -73,8 +73,13 @@ std::string existingRecoveryFile(const std::string &fileName)
     for (const std::string &stem : {fileName, recoveryStemInTemp(fileName)})
         for (int n = 1; n <= numberedNameCount; n++) {
             std::string path = numberedName(stem, recoverySuffix, n);
+            // A link at the name is no recovery file of the editor's.
+            FILE *file = fileOpenForReading(path, refuseLinks);
             FileIdentity found;
-            if (!fileExists(path) || !fileIdentify(path, found))
+            bool isFile = file != nullptr && fileStreamIdentity(file, found);
+            if (file != nullptr)
+                fclose(file);
+            if (!isFile)
                 continue;
             if (newest.empty() || found.modifiedNs > newestTime) {
                 newest = path;

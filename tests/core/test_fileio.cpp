@@ -27,6 +27,7 @@
 #include "editor/core/video.h"
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/ctrlgrp.h"
+#include "platform/diskfile.h"
 #include "platform/virtual.h"
 #include "tests/support/pushkeys.h"
 
@@ -135,6 +136,32 @@ struct FileIo : ::testing::Test {
         long consumed = loadLines(index, win.format, decodeUtf8, readWindowFile);
         win.lineCount = index;
         return consumed;
+    }
+
+    // Reads `bytes` as the window's own file (win.fileName), as a session does.
+    void loadWindowFile(const std::string &bytes)
+    {
+        releaseAllLines();
+        win.settings = defaultSettings;
+        writeFileBytes(win.fileName, bytes);
+        editFile = fopen(win.fileName.c_str(), "rb");
+        ASSERT_NE(editFile, nullptr);
+        int index = 0;
+        long consumed = loadLines(index, win.format, decodeUtf8, readWindowFile);
+        win.lineCount = index;
+        ASSERT_GE(consumed, 0);
+        readSettingsBlock(consumed - 1);
+        fclose(editFile);
+        editFile = nullptr;
+    }
+
+    // Ctrl+F1 with the proposal confirmed and then `answers`; the file's bytes.
+    std::string saveAsCtrlF1(const std::string &answers = "")
+    {
+        pushKeys("<Enter>" + answers);
+        saveLines(0, win.lineCount, fileSettingsChoice(), proposeFileName);
+        EXPECT_TRUE(virtualConsole.keys.empty()) << "every key was read";
+        return readFileBytes(win.fileName);
     }
 
     // The window knows its file as it stands on disk now, as after reading it.
@@ -841,6 +868,160 @@ TEST_F(FileIo, AFailedBlockWriteAndPasteReportFailure)
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_EQ(readFileBytes(pasteFileName), "old paste");
     EXPECT_FALSE(pasteMode);
+}
+
+// ---- unchanged lines, and the file on disk ----------------------------------------------
+
+TEST_F(FileIo, AFileSavedWithoutAChangeIsTheFileThatWasRead)
+{
+    EditorSettings attached = defaultSettings;
+    attached.attachSettings = 1;
+    const std::string block = signatureBytes + settingsRecordBytes(attached) + blockEndBytes;
+    const std::string a250(250, 'a');
+    const struct {
+        const char *what;
+        std::string bytes;
+        std::string saved; // "" when it is the bytes read
+    } cases[] = {
+        {"tabs, blanks at column 8 and trailing blanks, compression on",
+         "\tint x;  \nkey:    value\n\"a       b\"\t\n", ""},
+        {"line ends of both kinds", "a\r\nb\nc\r\n", ""},
+        {"a CR inside a line", "a\rb\nc\n", ""},
+        {"no line end after the last line", "one\ntwo", ""},
+        {"1A bytes inside a binary file", "\x7f" "ELF\x1a\x01\n\x1a" "x\x1a\x02\n", ""},
+        {"UTF-8 in code page 437", "café\t½\n", ""},
+        {"an empty file", "", ""},
+        {"a settings block", "x  \t\r\n" + block, ""},
+        {"a line split on reading gets only its line end", a250 + "\tbc  \n", a250 + "\t\nbc  \n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        pushKeys("<Esc>"); // the split is told
+        loadWindowFile(c.bytes);
+        virtualConsole.keys.clear();
+        EXPECT_EQ(saveAsCtrlF1(), c.saved.empty() ? c.bytes : c.saved);
+        EXPECT_FALSE(textDiffersFromFile());
+    }
+}
+
+TEST_F(FileIo, OnlyTheLinesChangedSinceReadingAreCompressed)
+{
+    loadWindowFile("one     1\ntwo     2\nthree   3\n");
+    win.settings.compressMode = 1;
+    // Typed into, in the command loop.
+    win.cursorRow = win.firstTextRow + 1;
+    virtPushText("X");
+    virtPushKey(96, 0); // Ctrl+F3
+    editorExit = false;
+    ASSERT_TRUE(runEditor(true));
+    // Copied: the same line, kept as it was read.
+    win.currentLine = 2;
+    win.blockDefined = 2;
+    win.blockStart = win.blockStop = 0;
+    win.lineCount += copyBlock();
+    // Changed where the line store does not see it: saved from its text all the same.
+    win.lineTable[2].text[4] = ' ';
+    EXPECT_EQ(saveAsCtrlF1(), "one     1\nXwo\t2\nthre\t3\none     1\n");
+}
+
+TEST_F(FileIo, TheTextDiffersFromItsFileOnlyWhenItsLinesDo)
+{
+    const struct {
+        const char *what;
+        void (*edit)();
+        bool differs;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"a character changed", [] { win.lineTable[1].text[0] = 'B'; }, true},
+        {"a character changed back",
+         [] {
+             win.lineTable[1].text[0] = 'B';
+             win.lineTable[1].text[0] = 'b';
+         },
+         false},
+        {"a line deleted", [] { deleteLineAt(2); }, true},
+        {"an empty line inserted", [] { insertLineAfter(0); }, true},
+        {"the lines in another order", [] { std::swap(win.lineTable[0], win.lineTable[1]); }, true},
+        {"a line typed past the end", [] { win.lineCount++; }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        loadWindowFile("a\tb\nb\nc\n");
+        c.edit();
+        EXPECT_EQ(textDiffersFromFile(), c.differs);
+    }
+    // Once saved, the text is its file again.
+    loadWindowFile("a\tb\nb\nc\n");
+    win.lineTable[1].text[0] = 'B';
+    win.settings.compressMode = 1;
+    saveAsCtrlF1();
+    EXPECT_FALSE(textDiffersFromFile());
+    // An empty file shows one empty line, which is no change.
+    loadWindowFile("");
+    countEmptyFileAsLine();
+    EXPECT_FALSE(textDiffersFromFile());
+}
+
+TEST_F(FileIo, AFileChangedOnDiskIsReplacedOnlyAfterAQuestion)
+{
+    const struct {
+        const char *what;
+        void (*change)(const std::string &path);
+    } changes[] = {
+        {"written again", [](const std::string &path) { writeFileBytes(path, "theirs, longer\n"); }},
+        {"another file put in its place",
+         [](const std::string &path) {
+             writeFileBytes(path + ".new", "theirs, longer\n");
+             fs::rename(path + ".new", path);
+         }},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        loadWindowFile("mine\n");
+        win.lineTable[0].text[0] = 'M';
+        c.change(win.fileName);
+        EXPECT_EQ(saveAsCtrlF1("<Enter>"), "theirs, longer\n") << "N, as offered";
+        EXPECT_EQ(saveAsCtrlF1("y<Enter>"), "Mine\n");
+        EXPECT_EQ(saveAsCtrlF1(), "Mine\n") << "the file written is the window's: no question";
+    }
+}
+
+TEST_F(FileIo, AnotherFileIsReplacedOnlyAfterAQuestion)
+{
+    const struct {
+        const char *what;
+        bool (*command)();
+        const char *written;
+    } commands[] = {
+        {"Save under another name", [] { return saveLines(0, win.lineCount, textOnly, proposeFileName); }, "x\n"},
+        {"Put", [] { return saveBlock(false); }, "x\n"},
+        {"Profile Save", [] { return saveLines(noLines, 0, withSettingsBlock, proposeSaveName); }, nullptr},
+        {"Save of a window that did not read it", nullptr, "x\n"},
+    };
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.what);
+        setLines({"x"});
+        win.blockDefined = 2;
+        win.blockStart = win.blockStop = 0;
+        win.original->file = FileIdentity{};
+        std::string target = c.command == nullptr ? win.fileName : path("t.py");
+        bool (*command)() = c.command != nullptr ? c.command : [] {
+            return saveLines(0, win.lineCount, textOnly, proposeFileName);
+        };
+        writeFileBytes(target, "print(1)\n");
+        answerSaveName(target);
+        pushKeys("<Enter>"); // N, as offered
+        EXPECT_FALSE(command());
+        EXPECT_EQ(readFileBytes(target), "print(1)\n");
+        answerSaveName(target);
+        pushKeys("y<Enter>");
+        EXPECT_TRUE(command());
+        if (c.written != nullptr)
+            EXPECT_EQ(readFileBytes(target), c.written);
+        else
+            EXPECT_EQ(readFileBytes(target).substr(0, 4), signatureBytes);
+        EXPECT_TRUE(virtualConsole.keys.empty());
+    }
 }
 
 // ---- writing the block --------------------------------------------------------------
