@@ -60,7 +60,6 @@ bool ensureLineRoom(int index, int length)
 {
     LineEntry &entry = win.lineTable[index];
     win.modified = true; // room is made for a text about to change
-    entry.originalLength = 0;
     if (entry.capacity > length + 1)
         return true;
     if (entry.text == nullptr) {

@@ -7,9 +7,11 @@
 // A line read from the file keeps where its bytes as read are (its original), so
 // that a save writes a line nobody changed exactly as it was: its tabs, blanks and
 // line end. The originals of a table are kept once, one after another, in the
-// window's OriginalText; every operation that gives a line a new text or room for
-// one forgets its original, and a whole-file save makes the bytes written the new
-// originals. The record fits the entry's padding, so a line costs what it did.
+// window's OriginalText; a line given new storage (a new line) has none, and a
+// whole-file save makes the bytes written the new originals. A save uses an original
+// only while it still reads as the line's text (fileio), so a line changed in place
+// is saved from its text, and one changed back is again the line that was read. The
+// record fits the entry's padding, so a line costs what it did.
 #pragma once
 
 #include <cstddef>
