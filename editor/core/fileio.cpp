@@ -454,15 +454,21 @@ bool keepsWindowFormat(const TextFormat &format)
 
 // A line nobody changed goes out as it was read. An original without its line end
 // (the file's last line, or the first part of a line broken on reading) gets one
-// unless it is the last line of the file.
+// unless it is the last line of the file, or ends with a 1A byte, which an end mark
+// after it would turn into the end of the text. CRs just before a line end added
+// are left out: they are nothing in the text, and would change the line end.
 void appendLine(std::string &out, int index, const SaveText &text, bool originals)
 {
     const char *bytes = nullptr;
     size_t length = 0;
     if (originals && unchangedOriginal(index, bytes, length)) {
-        out.append(bytes, length);
+        unsigned char last = static_cast<unsigned char>(bytes[length - 1]);
         bool lastOfFile = index == text.end - 1 && text.end == win.lineCount;
-        if (bytes[length - 1] != '\n' && !lastOfFile)
+        bool addLineEnd = last != '\n' && (!lastOfFile || last == endOfText);
+        while (addLineEnd && length > 1 && bytes[length - 1] == '\r')
+            length--;
+        out.append(bytes, length);
+        if (addLineEnd)
             appendLineEnd(out, text.format);
         return;
     }

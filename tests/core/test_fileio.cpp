@@ -893,6 +893,11 @@ TEST_F(FileIo, AFileSavedWithoutAChangeIsTheFileThatWasRead)
         {"an empty file", "", ""},
         {"a settings block", "x  \t\r\n" + block, ""},
         {"a line split on reading gets only its line end", a250 + "\tbc  \n", a250 + "\t\nbc  \n"},
+        {"a CR before the split stays out of that line end", a250 + "aaaaa\rb\n", a250 + "aaaaa\nb\n"},
+        // The 1A before a (cut-off) settings block ends the text, the one before it is
+        // the last line; without the block, that line needs its line end, or the end
+        // mark after it would end the text before it.
+        {"a last line ending in 1A", std::string("y\n\x1a\x1a\x08\x04\x00", 7), "y\n\x1a\n\x1a"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
