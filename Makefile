@@ -42,8 +42,10 @@ bench: build
 
 # What make install puts under PREFIX (the install rules of CMakeLists.txt and
 # data/CMakeLists.txt); make uninstall removes exactly these, and share/velmar/
-# once it is empty.
+# once it is empty. The profiles are named by the first words of their table.
+PROFILES = $(shell sed -n 's/^\([A-Za-z][^ ]*\) .*/\1/p' data/profiles.txt)
 INSTALLED = bin/velmar bin/tandril bin/buildq share/velmar/Velmar.Hlp \
+	$(foreach profile,$(PROFILES),share/velmar/$(profile)) \
 	share/man/man1/velmar.1 share/man/man1/tandril.1 share/man/man1/buildq.1
 
 # Builds the three programs and the help file alone (no tests, no GoogleTest needed).

@@ -49,6 +49,9 @@ struct MouseEvent {
 
 // ---- life of the console -------------------------------------------------------
 
+// True when standard input and standard output are both a terminal, which the
+// editor needs for its screen and keys (the virtual backend: always true).
+bool conHasTerminal();
 // Takes the keyboard before the screen: the terminal's input goes raw (Ctrl+C and
 // Ctrl+\ raise their signals for the break handler, Ctrl+S and Ctrl+Q are keys, nothing
 // echoes) while output is still processed, so the lines printed before conStart come

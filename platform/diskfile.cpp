@@ -264,6 +264,16 @@ bool fileIdentify(const std::string &path, FileIdentity &identity)
     return true;
 }
 
+bool fileIdentifyOwnFile(const std::string &path, FileIdentity &identity)
+{
+    identity = FileIdentity{};
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    identityOf(status, identity);
+    return true;
+}
+
 bool fileStreamIdentity(FILE *file, FileIdentity &identity)
 {
     return descriptorIdentity(fileno(file), identity);
@@ -282,22 +292,6 @@ bool fileUnchanged(const FileIdentity &was, const FileIdentity &now)
 bool fileWritable(const std::string &path)
 {
     return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-}
-
-FILE *fileOpenForReading(const std::string &path, LinkChoice links)
-{
-    int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (links == refuseLinks ? O_NOFOLLOW : 0);
-    int fd = open(path.c_str(), flags);
-    if (fd < 0)
-        return nullptr;
-    struct stat kind;
-    int status = fcntl(fd, F_GETFL);
-    bool readable = fstat(fd, &kind) == 0 && !S_ISDIR(kind.st_mode) && status >= 0 &&
-                    fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
-    FILE *file = readable ? fdopen(fd, "rb") : nullptr;
-    if (file == nullptr)
-        close(fd);
-    return file;
 }
 
 FileWriteResult fileWriteNew(const std::string &path, const std::string &bytes, FileIdentity &written)

@@ -1,8 +1,7 @@
 // diskfile: the files the editor reads and writes whole, handled so that no other
 // user can redirect them: which file a name stands for (its identity, to tell
-// whether it changed since it was read), whether it may be written, opening one for
-// reading without ever blocking, writing a new file that no existing name or link
-// leads to, and saving a file in its place so that it keeps its mode, owner, group,
+// whether it changed since it was read), whether it may be written, writing a new
+// file that no existing name or link leads to, and saving a file in its place so that it keeps its mode, owner, group,
 // extended attributes and hard links, a crash leaving the old text or the new one
 // whole.
 #pragma once
@@ -23,6 +22,9 @@ struct FileIdentity {
 // The identity of the file a path names (links followed); false, and unknown, when
 // there is none.
 bool fileIdentify(const std::string &path, FileIdentity &identity);
+// The identity of a regular file that the name itself is (a link is not followed):
+// a file of the program's own must be one; false for a link or anything else.
+bool fileIdentifyOwnFile(const std::string &path, FileIdentity &identity);
 // The identity of the file an open stream reads.
 bool fileStreamIdentity(FILE *file, FileIdentity &identity);
 // Both name the same file (device and inode).
@@ -32,15 +34,6 @@ bool fileUnchanged(const FileIdentity &was, const FileIdentity &now);
 // True when the running user may write the existing file the path names (its
 // permissions and its file system); false when it cannot be written or is missing.
 bool fileWritable(const std::string &path);
-
-// Whether a link in the last component of a name is followed.
-enum LinkChoice : int {
-    followLinks = 0, // the file the user named: its link leads to the file
-    refuseLinks = 1, // a file of the program's own: a link there is never followed
-};
-// Opens a file for reading as a binary stream; null when it cannot be opened, is a
-// directory, or (with refuseLinks) is a link. Opening never waits, even for a FIFO.
-FILE *fileOpenForReading(const std::string &path, LinkChoice links);
 
 // What writing a file came to.
 enum FileWriteResult : int {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,8 @@ struct FindSearch {
 
 // Starts a search of `directory` ("" or "." for the current one) and gives the first
 // matching name. Names starting with "." (hidden here) never match, except the ".."
-// of a directory search outside "/". Returns false (search closed) when nothing
-// matches or the directory cannot be read.
+// of a directory search outside "/", which a directory that cannot be read gives as
+// well. Returns false (search closed) when nothing matches.
 bool findFirst(const std::string &directory, int attribute, FindSearch &search, std::string &name);
 // Gives the next matching name; false at the end (the search stays open until closed).
 bool findNext(FindSearch &search, std::string &name);
@@ -51,6 +52,20 @@ struct FileInfo {
 bool fileGetInfo(const std::string &path, FileInfo &info);
 // True when `path` names an existing regular file (links followed).
 bool fileExists(const std::string &path);
+// What a name stands for (links followed).
+enum FileKind : int {
+    fileKindMissing = 0,      // nothing of that name (nor a directory to hold it)
+    fileKindRegular = 1,      // a regular file
+    fileKindDirectory = 2,    // a directory
+    fileKindOther = 3,        // a FIFO, a device or a socket
+    fileKindInaccessible = 4, // it cannot be examined (a directory on the way denies it)
+};
+FileKind fileKindOf(const std::string &path);
+// Opens a regular file to read ("rb") or to read and update ("r+b") and never waits:
+// anything else of that name (a FIFO nobody writes, a device) is not opened, and
+// should one take the name meanwhile, the open that meets it does not block and is
+// given up. Null when no regular file was opened; kind says what the name stands for.
+FILE *fileOpenRegular(const std::string &path, const char *mode, FileKind &kind);
 // Seconds since 1970 now.
 int64_t fileTimeNow();
 // Sets the modification time of a file to now (Touch); false when refused.
@@ -85,6 +100,9 @@ bool dirRemove(const std::string &path);
 bool dirChange(const std::string &path);
 // The current directory as its plain absolute path ("/home/me/src"); "/" at the root.
 std::string dirCurrent();
+// Why the last fileRename or dirMake that gave fileErrorOther, or the last dirChange
+// that failed, was refused, in the system's words ("Permission denied"); "" before any.
+std::string fileFailureReason();
 
 // ---- drives --------------------------------------------------------------------
 
@@ -133,6 +151,8 @@ std::string fileUpperName(const std::string &name);
 // for a kind of file looks at this, never at the whole path, whose directories may
 // hold dots anywhere ("~/.config/x", "example.com/index.html").
 std::string fileUpperExtension(const std::string &path);
+// The last component of a path: the text after its last "/" (all of it without one).
+std::string fileLastComponent(const std::string &path);
 // The editor directory of profiles and help: $XDG_CONFIG_HOME/velmar/, by default
 // ~/.config/velmar/ (always ending with "/").
 std::string fileEditorDirectory();

@@ -460,10 +460,15 @@ void waitKeepingKeys(int milliseconds)
 
 // ---- life of the console -------------------------------------------------------------
 
+bool conHasTerminal()
+{
+    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
 void conTakeKeyboard()
 {
     TerminalConsole &t = terminalConsole;
-    if (t.started || t.keyboardTaken || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    if (t.started || t.keyboardTaken || !conHasTerminal())
         return;
     if (tcgetattr(STDIN_FILENO, &t.savedTermios) != 0)
         return;
@@ -480,7 +485,7 @@ bool conStart(bool monochrome)
     TerminalConsole &t = terminalConsole;
     if (t.started)
         return true;
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    if (!conHasTerminal())
         return false;
     // The termios as found: read now, unless the keyboard was taken before.
     if (!t.keyboardTaken && tcgetattr(STDIN_FILENO, &t.savedTermios) != 0)

@@ -195,6 +195,11 @@ void virtAdvanceClock(uint32_t milliseconds)
 
 // ---- life of the console -----------------------------------------------------------
 
+bool conHasTerminal()
+{
+    return true;
+}
+
 void conTakeKeyboard()
 {
 }

@@ -2,6 +2,7 @@
 #include "editor/core/editcont.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "editor/builderr/blderrs.h"
 #include "editor/core/editor.h"
@@ -24,20 +25,26 @@ bool fileInMemory = false;
 
 namespace {
 
-// Searched in this order anywhere in the upper-cased name (a path included).
+// Each text is an extension (from its dot) or a whole file name, compared with the
+// upper-cased last component of the name only: directories hold dots anywhere
+// ("~/.config/", "example.com/"). The first row that matches decides.
 const FileType fileTypes[] = {
-    {".ASM", "Masm.Ini"}, {".INC", "Masm.Ini"}, {".SRC", "Masm.Ini"},
-    {".C", "C.Ini"},      {".H", "C.Ini"},
-    {".PAS", "Pas.Ini"},  {".INT", "Pas.Ini"},
-    {".MAK", "Make.Ini"},
+    {".ASM", "Masm.Ini"},  {".INC", "Masm.Ini"},  {".SRC", "Masm.Ini"}, {".S", "Masm.Ini"},
+    {".C", "C.Ini"},       {".H", "C.Ini"},       {".CPP", "C.Ini"},    {".CXX", "C.Ini"},
+    {".CC", "C.Ini"},      {".HPP", "C.Ini"},     {".HXX", "C.Ini"},    {".HH", "C.Ini"},
+    {".PAS", "Pas.Ini"},   {".INT", "Pas.Ini"},   {".PP", "Pas.Ini"},
+    {".MAK", "Make.Ini"},  {".MK", "Make.Ini"},   {"MAKEFILE", "Make.Ini"}, {"GNUMAKEFILE", "Make.Ini"},
     {".BAS", "Bas.Ini"},
-    {".FOR", "For.Ini"},
+    {".FOR", "For.Ini"},   {".F", "For.Ini"},     {".F77", "For.Ini"},  {".F90", "For.Ini"},
+    {".F95", "For.Ini"},   {".F03", "For.Ini"},   {".F08", "For.Ini"},
+    {".PY", "Py.Ini"},     {".PYW", "Py.Ini"},
+    {".SH", "Sh.Ini"},     {".BASH", "Sh.Ini"},   {".KSH", "Sh.Ini"},   {".ZSH", "Sh.Ini"},
+    {"CMAKELISTS.TXT", "CMake.Ini"}, {".CMAKE", "CMake.Ini"},
+    {".GO", "Go.Ini"},
+    {".RS", "Rust.Ini"},
+    {".JAVA", "Java.Ini"},
+    {".JS", "Js.Ini"},     {".MJS", "Js.Ini"},    {".CJS", "Js.Ini"},
 };
-
-bool nameContains(const std::string &name, const char *text)
-{
-    return fileUpperName(name).find(text) != std::string::npos;
-}
 
 // Says once, before editing starts, that lines of the file were broken at 255
 // characters, so that a save never changes the file unnoticed.
@@ -60,6 +67,14 @@ void reportRecoveryFile()
     showMessageText(recoveryNotice(path).c_str());
 }
 
+// True when the directory that would hold the named file exists.
+bool directoryHoldingExists(const std::string &name)
+{
+    size_t slash = name.rfind('/');
+    std::string directory = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+    return fileKindOf(directory) == fileKindDirectory;
+}
+
 void closeEditFile()
 {
     if (editFile != nullptr)
@@ -67,20 +82,56 @@ void closeEditFile()
     editFile = nullptr;
 }
 
+// The settings of the text just read (consumed bytes of its file), shown at once
+// when they come from a profile.
+void takeSettings(long consumed)
+{
+    if (!loadProfileFor(consumed))
+        return;
+    drawRuler();
+    drawModeIndicators();
+    drawMarginField();
+}
+
+// A name that no file has yet: an empty text of that name, in a new file's format
+// and with its type's profile, written at the first save.
+bool startNewFile()
+{
+    win.lineCount = 0;
+    tabsFound = false;
+    reportRecoveryFile();
+    takeSettings(0);
+    closeEditFile();
+    return true;
+}
+
 } // namespace
 
 const char *profileFor(const std::string &name)
 {
-    std::string upper = fileUpperName(name);
+    std::string extension = fileUpperExtension(name);
+    std::string component = fileUpperName(fileLastComponent(name));
     for (const FileType &type : fileTypes)
-        if (upper.find(type.text) != std::string::npos)
+        if (type.text == (type.text[0] == '.' ? extension : component))
             return type.profile;
     return nullptr;
 }
 
+bool namesProgram(const std::string &name)
+{
+    std::string extension = fileUpperExtension(name);
+    return extension == ".EXE" || extension == ".COM";
+}
+
 bool findFile(const std::string &name, std::string &path)
 {
-    for (const std::string &directory : fileSearchDirectories()) {
+    // After the user's own places, the files installed with the program (the
+    // profiles for program sources, the help file), so that those apply wherever
+    // the user has none of their own.
+    std::vector<std::string> directories = fileSearchDirectories();
+    for (const std::string &directory : fileDataDirectories())
+        directories.push_back(directory);
+    for (const std::string &directory : directories) {
         path = fileJoinPath(directory, name);
         if (fileExists(path))
             return true;
@@ -111,6 +162,7 @@ void startSession()
     win.blockStart = -1;
     win.blockStop = -1;
     win.modified = false;
+    win.unnamed = false;
     editorExit = false;
     if (buildErrorMode) {
         win.bottomRow = 20;
@@ -137,31 +189,32 @@ bool loadProfileFor(long consumed)
     std::string path;
     if (!findFile(profile, path))
         return false; // not reported: the defaults stay
-    editFile = fileOpenForReading(path, followLinks);
-    if (editFile == nullptr) {
-        setUpAndReport(errCannotResetProfile);
+    FileKind kind;
+    if (!openTextFile(path, "rb", errCannotResetProfile, kind))
         return false;
-    }
     readSettingsBlock(0);
     return true;
 }
 
-bool openFile()
+bool openFile(MissingFile missing)
 {
     startSession();
     if (win.fileName.empty()) { // build-error mode without a message, and no file named
         setUpAndReport(noMessage);
         return false;
     }
-    if (nameContains(win.fileName, ".EXE") || nameContains(win.fileName, ".COM")) {
+    if (namesProgram(win.fileName)) {
         setUpAndReport(errCannotEditProgram);
         return false;
     }
     // A file that can be read but not written opens for viewing: it is saved only
     // under another name.
-    editFile = fileOpenForReading(win.fileName, followLinks);
-    if (editFile == nullptr) {
-        setUpAndReport(errFileNotFound);
+    FileKind kind;
+    if (!openTextFile(win.fileName, "rb", noMessage, kind)) {
+        if (kind == fileKindMissing && missing == missingStartsNewFile && directoryHoldingExists(win.fileName))
+            return startNewFile();
+        if (kind != fileKindDirectory && kind != fileKindOther) // those were refused aloud
+            setUpAndReport(errFileNotFound);
         return false;
     }
     win.readOnly = !fileWritable(win.fileName);
@@ -173,11 +226,7 @@ bool openFile()
         win.lineCount = index;
         reportSplitLines();
         reportRecoveryFile();
-        if (loadProfileFor(consumed)) {
-            drawRuler();
-            drawModeIndicators();
-            drawMarginField();
-        }
+        takeSettings(consumed);
     } else {
         win.lineCount = index;
         releaseAllLines();
@@ -193,7 +242,9 @@ bool editSession(int kind)
     bool resuming = false;
     switch (kind) {
     case sessionNamedFile:
-        fileInMemory = openFile();
+        // A name typed on the command line may be a new file; one that only the
+        // build error file gives (no name typed) must be there.
+        fileInMemory = openFile(win.fileName.empty() ? missingNotFound : missingStartsNewFile);
         if (fileInMemory)
             setUpAndReport(noMessage);
         break;
@@ -212,6 +263,7 @@ bool editSession(int kind)
         buildErrorMode = false;
         startSession();
         win.fileName = newFileName;
+        win.unnamed = true;
         fileInMemory = true;
         break;
     }

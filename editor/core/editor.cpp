@@ -116,12 +116,17 @@ bool typeCharacter(char c)
     return true;
 }
 
-// The command keys that only move the cursor or the view: every other key may
-// change the text, so the window counts as modified before it runs.
+// The command keys that change no text: they move the cursor or the view, mark
+// lines, show something, write the text or part of it elsewhere, or change the
+// windows. Every other key may change the text, so the window counts as modified
+// before it runs.
 const unsigned char viewOnlyKeys[] = {
     scanHome, scanUp, scanPgUp, scanLeft, scanRight, scanEnd, scanDown, scanPgDn, scanIns,
     scanCtrlLeft, scanCtrlRight, scanCtrlPgDn, scanCtrlHome, scanCtrlPgUp, menuEscaped,
+    scanF4, scanF8, scanCtrlF8, scanAltF3, scanAltF4, scanShiftF3, scanShiftF4, // find, marks, info, go to
+    scanCtrlF1, scanCtrlF2, scanCtrlF4, scanShiftF8, menuCopy, // the saves, Put, Copy
     scanCtrlF3, // Exit: the session (or the second window) ends, the text unchanged
+    menuWindowOpen, menuWindowClose, menuWindowSplit, menuWindowJump,
 };
 
 bool onlyMovesView(KeyEvent key)

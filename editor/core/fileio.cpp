@@ -683,16 +683,29 @@ bool textDiffersFromFile()
     return expected != kept.size();
 }
 
+bool openTextFile(const std::string &name, const char *mode, int failureMessage, FileKind &kind)
+{
+    editFile = fileOpenRegular(fileSystemName(name), mode, kind);
+    if (editFile != nullptr)
+        return true;
+    if (kind == fileKindDirectory)
+        showMessageAbout(errIsDirectory, name);
+    else if (kind == fileKindOther)
+        showMessageAbout(errNotRegularFile, name);
+    else if (failureMessage != noMessage)
+        showMessage(failureMessage);
+    return false;
+}
+
 int appendFile(const std::string &name, DecodeChoice decode, const FileIdentity *expected)
 {
-    editFile = fileOpenForReading(fileSystemName(name), expected != nullptr ? refuseLinks : followLinks);
+    FileKind kind;
+    if (!openTextFile(name, "rb", errFileNotFound, kind))
+        return -1;
     FileIdentity opened;
-    if (editFile != nullptr && expected != nullptr &&
-        !(fileStreamIdentity(editFile, opened) && fileUnchanged(*expected, opened))) {
+    if (expected != nullptr && !(fileStreamIdentity(editFile, opened) && fileUnchanged(*expected, opened))) {
         fclose(editFile); // not the file this run wrote there
         editFile = nullptr;
-    }
-    if (editFile == nullptr) {
         showMessage(errFileNotFound);
         return -1;
     }
@@ -739,4 +752,24 @@ void showFileError(int which)
 {
     lastFileError = which;
     showMessageText(fileErrorTexts[which]);
+}
+
+std::string displayName(const std::string &name)
+{
+    std::string shown;
+    Utf8Reader utf8{};
+    for (char c : name) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x80 && utf8.pending == 0) {
+            shown += c;
+            continue;
+        }
+        Utf8Step step = stepUtf8(utf8, byte);
+        int decoded = step == utf8Complete ? cp437UpperByte(utf8.codePoint) : 0;
+        if (step == utf8Invalid || decoded < 0)
+            return name;
+        if (step == utf8Complete)
+            shown += static_cast<char>(decoded);
+    }
+    return utf8.pending == 0 ? shown : name;
 }

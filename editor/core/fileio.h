@@ -28,6 +28,7 @@
 
 #include "editor/core/pntrfunc.h"
 #include "platform/diskfile.h"
+#include "platform/files.h"
 
 const unsigned char endOfText = 0x1A;
 
@@ -64,6 +65,14 @@ enum ReadPurpose : int {
     readInsertedFile = 1, // a file put into the text (Get, Paste): new lines
 };
 
+// Opens the named file (its system name: "NUL" is the null device) into editFile to
+// read as text, with the mode "rb" or "r+b". Only a regular file is opened, and
+// nothing else is ever waited on: a directory or any other kind of file is refused
+// at once with its own message ("NAME is a Directory", "NAME is Not a Regular
+// File"). A missing file or one that cannot be opened shows failureMessage (none
+// when it is noMessage: the caller says what that means). False when editFile was
+// not opened; kind tells what the name stands for.
+bool openTextFile(const std::string &name, const char *mode, int failureMessage, FileKind &kind);
 // Reads editFile (freshly opened) into the table from index on. index becomes the
 // index after the last line stored; format receives the file's line ends (by its
 // first line end), whether an end mark ended its text, and its encoding (judged on
@@ -132,3 +141,7 @@ int appendFile(const std::string &name, DecodeChoice decode, const FileIdentity 
 void compressBlanks(char *text);
 // Shows one of fileErrorTexts in the error box and waits as every error box does.
 void showFileError(int which);
+// A file name as the screen shows it, decoded as text is: a UTF-8 name whose
+// characters all have a code page 437 byte gives those bytes ("café.txt" four cells
+// and ".txt"); any other name is its bytes as they stand.
+std::string displayName(const std::string &name);

@@ -38,6 +38,12 @@ const char *const messageTable[messageCount] = {
     "Cannot Open Help File, Not Enough Memory",
     "Directory List Not Selected",
     "File List Not Selected",
+    "Cannot Change Directory",
+    "Cannot Rename File",
+    "Cannot Make Directory",
+    // Only regular files are read as text; the name says which was refused.
+    "%s is a Directory",
+    "%s is Not a Regular File",
     "File is Read-Only",
     // prompts 0..27
     "Enter String to Search for:",
@@ -71,6 +77,8 @@ const char *const messageTable[messageCount] = {
     // The file manager asks before it removes files.
     "Erase File (y/n)?",
     "Erase Backups (y/n)?",
+    // Asked before text that differs from its file would be lost.
+    "Save Changes to %s? (y/n)",
     // Asked before a save replaces a file it did not read, or one changed since.
     "File Exists, Overwrite? (y/n)",
     "File Changed on Disk, Overwrite? (y/n)",
@@ -84,6 +92,7 @@ bool inputEmpty = false;
 namespace {
 
 const int boxTop = 10, boxLeft = 12, boxBottom = 15, boxRight = 67;
+const size_t boxTextWidth = boxRight - boxLeft - 1; // the widest text the box shows
 
 // Waits until Esc is typed or a mouse button is pressed; other keys are ignored.
 void waitForEscape()
@@ -283,7 +292,7 @@ void showMessageText(const char *text)
     drawBox(boxTop, boxLeft, boxBottom, boxRight, 1, colours.menuFrameColour, colours.alertColour);
     writeText("E r r o r", colours.alertColour, 11, 34);
     int length = static_cast<int>(strlen(text));
-    writeText(text, colours.messageColour, 13, 13 + (54 - length) / 2);
+    writeText(text, colours.messageColour, 13, 13 + (static_cast<int>(boxTextWidth) - length) / 2);
     writeText("Hit Esc Key to Continue... ", colours.hintColour, 14, 27);
     placeCursor(14, 53);
     tone(100, 4);
@@ -291,6 +300,38 @@ void showMessageText(const char *text)
 
     restoreArea(saved);
     restoreCursor();
+}
+
+void showMessageWithReason(int n, const std::string &reason)
+{
+    if (n < 0 || n >= messageCount)
+        return;
+    lastMessageShown = n;
+    std::string text = messageTable[n];
+    if (!reason.empty())
+        text += ": " + reason;
+    showMessageText(text.substr(0, boxTextWidth).c_str());
+}
+
+std::string messageAbout(int n, const std::string &name, int width)
+{
+    std::string text = messageTable[n];
+    size_t at = text.find("%s");
+    if (at == std::string::npos)
+        return text;
+    int room = width - static_cast<int>(text.size() - 2);
+    std::string shown = name;
+    if (static_cast<int>(shown.size()) > room)
+        shown = room > 3 ? "..." + shown.substr(shown.size() - static_cast<size_t>(room - 3)) : "";
+    return text.replace(at, 2, shown);
+}
+
+void showMessageAbout(int n, const std::string &name)
+{
+    if (n < 0 || n >= messageCount)
+        return;
+    lastMessageShown = n;
+    showMessageText(messageAbout(n, name, static_cast<int>(boxTextWidth)).c_str());
 }
 
 void openPromptPanel()
@@ -307,16 +348,33 @@ void closePromptPanel()
     restoreArea(panelCells);
 }
 
-bool askText(int p, char *buffer, int maximum)
+namespace {
+
+const int promptWidth = 76; // characters a prompt's row holds
+
+// Asks with the prompt text given.
+bool askShownText(const char *prompt, char *buffer, int maximum)
 {
     openPromptPanel();
-    writeText(messageTable[firstPromptMessage + p], colours.selectColour, 16, 3);
+    writeText(prompt, colours.selectColour, 16, 3);
     char initial[fieldWork + 1];
     strncpy(initial, buffer, fieldWork);
     initial[fieldWork] = '\0';
     lineInput(buffer, initial, colours.promptColour, 18, 3, maximum);
     closePromptPanel();
     return inputAccepted;
+}
+
+} // namespace
+
+bool askText(int p, char *buffer, int maximum)
+{
+    return askShownText(messageTable[firstPromptMessage + p], buffer, maximum);
+}
+
+bool askTextAbout(int p, const std::string &name, char *buffer, int maximum)
+{
+    return askShownText(messageAbout(firstPromptMessage + p, name, promptWidth).c_str(), buffer, maximum);
 }
 
 bool askYesNo(int prompt)

@@ -3,6 +3,8 @@
 // come with the prompt panel.
 #pragma once
 
+#include <string>
+
 // The error messages by number, each named after its text.
 enum ErrorNumber : int {
     errDirectoryExists = 0,           // "Directory Already Exists"
@@ -34,8 +36,13 @@ enum ErrorNumber : int {
     errCannotOpenHelp = 26,           // "Cannot Open Help File, Not Enough Memory"
     errDirectoryListNotSelected = 27, // "Directory List Not Selected"
     errFileListNotSelected = 28,      // "File List Not Selected"
-    errFileIsReadOnly = 29,           // "File is Read-Only"
-    errorCount = 30,
+    errCannotChangeDirectory = 29,    // "Cannot Change Directory" (with the system's reason)
+    errCannotRenameFile = 30,         // "Cannot Rename File" (with the system's reason)
+    errCannotMakeDirectory = 31,      // "Cannot Make Directory" (with the system's reason)
+    errIsDirectory = 32,              // "NAME is a Directory" (showMessageAbout)
+    errNotRegularFile = 33,           // "NAME is Not a Regular File" (showMessageAbout)
+    errFileIsReadOnly = 34,           // "File is Read-Only"
+    errorCount = 35,
 };
 
 // The prompts by prompt number, each named after its text.
@@ -70,14 +77,17 @@ enum PromptNumber : int {
     promptNewFileName = 27,           // "Enter New File Name:"
     promptEraseFile = 28,             // "Erase File (y/n)?"
     promptEraseBackups = 29,          // "Erase Backups (y/n)?"
-    promptFileExists = 30,            // "File Exists, Overwrite? (y/n)"
-    promptFileChanged = 31,           // "File Changed on Disk, Overwrite? (y/n)"
-    promptCount = 32,
+    promptSaveChanges = 30,           // "Save Changes to NAME? (y/n)" (askTextAbout)
+    promptFileExists = 31,            // "File Exists, Overwrite? (y/n)"
+    promptFileChanged = 32,           // "File Changed on Disk, Overwrite? (y/n)"
+    promptCount = 33,
 };
 
 // Shown (with showMessageText) when the printer cannot be opened or does not take a
 // whole job; it stands outside the numbered table, whose numbers are fixed.
 const char printerNotReadyText[] = "Printer Not Ready";
+
+const int noMessage = -1; // a message number that shows nothing
 
 // The table holds the errors first, then the prompts (message number = prompt
 // number + firstPromptMessage).
@@ -96,6 +106,14 @@ extern bool inputEmpty;    // the last numeric prompt got an allowed empty answe
 void showMessage(int n);
 // The same box for a text that is not in the table.
 void showMessageText(const char *text);
+// Error message n followed by the reason the system gave ("Cannot Rename File:
+// Permission denied"); the reason is left out when empty.
+void showMessageWithReason(int n, const std::string &reason);
+// The text of message n with the name in place of its "%s", the name cut from the
+// left ("..." and its end) so that the whole text holds at most width characters.
+std::string messageAbout(int n, const std::string &name, int width);
+// Shows error message n about a name (as messageAbout, cut to the error box).
+void showMessageAbout(int n, const std::string &name);
 
 // Saves and draws the prompt panel (rows 15 to 20); closing it puts the rows back.
 void openPromptPanel();
@@ -103,6 +121,9 @@ void closePromptPanel();
 // Asks prompt p with buffer as the initial answer; the answer comes back in buffer
 // (at most maximum characters). True when confirmed with Enter.
 bool askText(int p, char *buffer, int maximum);
+// The same for a prompt about a name: the name in place of the prompt's "%s", cut
+// from the left when the prompt row cannot hold it whole.
+bool askTextAbout(int p, const std::string &name, char *buffer, int maximum);
 // Asks a (y/n) prompt pre-filled with "N"; true only for an answer starting with y.
 bool askYesNo(int prompt);
 // Asks prompt p for a number from smallest to largest (commas are removed); true

@@ -74,12 +74,8 @@ std::string existingRecoveryFile(const std::string &fileName)
         for (int n = 1; n <= numberedNameCount; n++) {
             std::string path = numberedName(stem, recoverySuffix, n);
             // A link at the name is no recovery file of the editor's.
-            FILE *file = fileOpenForReading(path, refuseLinks);
             FileIdentity found;
-            bool isFile = file != nullptr && fileStreamIdentity(file, found);
-            if (file != nullptr)
-                fclose(file);
-            if (!isFile)
+            if (!fileIdentifyOwnFile(path, found))
                 continue;
             if (newest.empty() || found.modifiedNs > newestTime) {
                 newest = path;

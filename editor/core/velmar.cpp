@@ -21,6 +21,7 @@
 #include "editor/filemgr/runprog.h"
 #include "editor/filemgr/scrfunc.h"
 #include "editor/ui/pulldown.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keycodes.h"
 #include "platform/system.h"
@@ -54,7 +55,7 @@ const char usageText[] =
     "A full-screen programmer's editor with a file manager, for an 80 x 25 terminal.\n"
     "Without a file it starts in the file manager; Esc there ends the program.\n"
     "\n"
-    "  file       an existing file to edit first\n"
+    "  file       the file to edit first (a new one when it does not exist yet)\n"
     "  line       the line to show at the top of the window\n"
     "  selection  with -ED: the file list entry to select (also the exit code)\n"
     "  page       with -ED: the page of the file list\n"
@@ -155,6 +156,13 @@ int shutDown()
     return 0;
 }
 
+// The answer when the editor has no terminal to run on; its exit code.
+int refuseWithoutTerminal()
+{
+    fprintf(stderr, "velmar: standard input and output must be a terminal\n");
+    return 1;
+}
+
 // "--help" and "--version" count only as the one and only argument, so that no
 // file name ever changes meaning. True when one of them was answered.
 bool answerInformationSwitch(int argc, char **argv)
@@ -214,6 +222,10 @@ int velmarMain(int argc, char **argv)
 {
     if (answerInformationSwitch(argc, argv))
         return 0;
+    // Without a terminal no key could ever come: refused before anything is printed
+    // or the terminal is touched.
+    if (!conHasTerminal())
+        return refuseWithoutTerminal();
     effectiveArgumentCount = parseSwitches(argc, argv);
     if (buildErrorMode)
         editOnlyMode = true;
@@ -262,17 +274,12 @@ int velmarMain(int argc, char **argv)
     if (effectiveArgumentCount > 1 || buildErrorMode) {
         openNamedFile(argv, argc);
     } else {
-        if (!setupScreen()) {
-            fprintf(stderr, "velmar: standard input and output must be a terminal\n");
-            return 1;
-        }
+        if (!setupScreen())
+            return refuseWithoutTerminal();
         screenPending = false;
     }
-    if (screenPending) {
-        // The session could not take over the screen: there is no terminal.
-        fprintf(stderr, "velmar: standard input and output must be a terminal\n");
-        return 1;
-    }
+    if (screenPending) // the session could not take over the screen
+        return refuseWithoutTerminal();
     drawManagerScreen();
     runTopLevelLoop();
     return shutDown();

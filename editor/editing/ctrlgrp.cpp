@@ -205,12 +205,19 @@ void blockDelete()
 }
 
 // Ctrl+F1: the whole file, with the settings block when they are attached. With
-// two windows shown, the window whose file was written closes.
+// two windows shown, the window whose file was written closes. A new file takes
+// the name it was first saved under, so "Current File:" and Re-Edit name it.
 bool saveFile()
 {
-    bool written = saveLines(0, win.lineCount, fileSettingsChoice(), proposeFileName);
+    std::string name;
+    bool written = saveLinesAs(0, win.lineCount, fileSettingsChoice(), proposeFileName, name);
     if (written)
         win.modified = false;
+    if (written && win.unnamed) {
+        win.fileName = name;
+        win.unnamed = false;
+        drawTitleFrame(win.firstTextRow - 1);
+    }
     if (written && windowsOpen)
         closeWindow();
     return written;
@@ -225,12 +232,13 @@ void saveAndExit()
     editorExit = written && !two;
 }
 
-// Ctrl+F3: with two windows shown the active one closes; otherwise the session ends
-// without saving and without a question.
+// Ctrl+F3: with two windows shown the active one closes (as Window > Close does);
+// otherwise the session ends without saving and without a question: the text stays
+// in memory for Re-Edit.
 void exitWithoutSaving()
 {
     if (windowsOpen)
-        closeWindow();
+        closeWindowCommand();
     else
         editorExit = true;
 }
@@ -276,6 +284,11 @@ SettingsBlockChoice fileSettingsChoice()
 bool saveLines(int first, int end, SettingsBlockChoice attach, SaveNameProposal proposal)
 {
     std::string name;
+    return saveLinesAs(first, end, attach, proposal, name);
+}
+
+bool saveLinesAs(int first, int end, SettingsBlockChoice attach, SaveNameProposal proposal, std::string &name)
+{
     if (!chooseSaveName(proposal, name))
         return false;
     hideCursor();
@@ -291,8 +304,9 @@ bool saveLines(int first, int end, SettingsBlockChoice attach, SaveNameProposal 
         showMessage(errIllegalFilename);
         return false;
     }
+    // A new file's first save gives it its file, under whatever name.
     bool wholeFile = !pasteMode && !blockPutMode && first == 0 && end == win.lineCount;
-    bool ownFile = wholeFile && isWindowFile(name);
+    bool ownFile = wholeFile && (win.unnamed || isWindowFile(name));
     if (!pasteMode && !mayReplace(name, ownFile))
         return false;
     if (!pasteMode)
@@ -316,9 +330,25 @@ bool saveLines(int first, int end, SettingsBlockChoice attach, SaveNameProposal 
 void removeOwnPasteFile()
 {
     FileIdentity onDisk;
-    if (fileIdentify(pasteFileName, onDisk) && fileUnchanged(pasteFileWritten, onDisk))
+    if (fileIdentifyOwnFile(pasteFileName, onDisk) && fileUnchanged(pasteFileWritten, onDisk))
         fileDelete(pasteFileName);
     pasteFileWritten = FileIdentity{};
+}
+
+bool saveChangesFirst()
+{
+    if (!win.modified)
+        return true;
+    for (;;) {
+        char answer[3] = "";
+        if (!askTextAbout(promptSaveChanges, win.fileName, answer, 2))
+            return false;
+        if (answer[0] == 'y' || answer[0] == 'Y')
+            return saveFile();
+        if (answer[0] == 'n' || answer[0] == 'N')
+            return true;
+        // Any other answer asks again: only y or n decides what becomes of the text.
+    }
 }
 
 void handleCtrlFunctionKey(int scanCode)

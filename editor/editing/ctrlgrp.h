@@ -27,11 +27,19 @@ enum SaveNameProposal : int {
 // written, is replaced only after a y to the question. True when written; false
 // when cancelled or failed (the failure already shown).
 bool saveLines(int first, int end, SettingsBlockChoice attach, SaveNameProposal proposal);
+// As saveLines; `name` receives the name the lines were written under.
+bool saveLinesAs(int first, int end, SettingsBlockChoice attach, SaveNameProposal proposal, std::string &name);
 // Removes the paste file when it is the one this run wrote, never a file another
 // has put in its place.
 void removeOwnPasteFile();
 // The settings choice of a whole-file save: the window's own setting.
 SettingsBlockChoice fileSettingsChoice();
 
+// Before the text of the active window would be lost: when it may differ from its
+// file, asks "Save Changes to NAME? (y/n)"; y saves it as Ctrl+F1 does, n lets it
+// go, and an answer neither y nor n asks again. True when the command that loses
+// the text may go on (nothing to lose, saved, or n); false after Esc, or when the
+// save did not happen.
+bool saveChangesFirst();
 // Carries out the command of one key of the group (scan codes 94 to 103).
 void handleCtrlFunctionKey(int scanCode);

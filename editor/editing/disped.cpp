@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "editor/core/fileio.h"
 #include "editor/core/linkage.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
@@ -120,7 +121,7 @@ void drawTitleFrame(int row)
     writeChars(205, frame, row, 2, 78);
     writeChars(184, frame, row, 80);
     // A file that may not be written says so beside its name.
-    std::string name = " " + win.fileName + (win.readOnly ? " (Read-Only) " : " ");
+    std::string name = " " + displayName(win.fileName) + (win.readOnly ? " (Read-Only) " : " ");
     int length = static_cast<int>(name.size());
     int column = 40 - length / 2;
     if (column < 2) {

@@ -121,11 +121,9 @@ void profileGet()
 {
     if (!askRemembered(promptProfileToGet, profileName))
         return;
-    editFile = fileOpenForReading(fileSystemName(profileName), followLinks);
-    if (editFile == nullptr) {
-        showMessage(errCannotResetProfile);
+    FileKind kind;
+    if (!openTextFile(profileName, "rb", errCannotResetProfile, kind))
         return;
-    }
     uint8_t compressMode = win.settings.compressMode;
     if (!readSettingsBlock(0))
         win.settings.compressMode = compressMode;

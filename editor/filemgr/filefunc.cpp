@@ -7,11 +7,13 @@
 #include <string>
 
 #include "editor/core/editcont.h"
+#include "editor/core/fileio.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/velmar.h"
 #include "editor/core/video.h"
+#include "editor/editing/ctrlgrp.h"
 #include "editor/filemgr/dirlist.h"
 #include "editor/filemgr/runprog.h"
 #include "editor/filemgr/scrfunc.h"
@@ -68,31 +70,30 @@ std::string modifiedText(int64_t seconds)
     return text.substr(0, 10) + " " + text.substr(20, 4) + " " + text.substr(11, 8);
 }
 
-// Waits for a key or a mouse press after a program that failed.
-void waitAfterProgram()
-{
-    writeText("Hit any key to continue...", colours.textColour, 25, 1);
-    KeyEvent key;
-    waitKeyOrPress(key);
-}
-
 // The copy of Copy and Move: the selected name quoted for the shell, the target as
-// typed. The command processor's exit status.
+// typed. The command processor's exit status; a failed copy's message is seen.
 int copySelected(const std::string &name, const char *target)
 {
     std::string command = "cp -- " + procQuoteForShell(name) + " " + target + " >/dev/null";
-    return runThroughProcessor(command.c_str());
+    return runCommandShowingFailure(command.c_str());
 }
 
 void editCommand(int kind)
 {
     if (kind == sessionEdit && directoryList.listCount == 0)
         return;
+    if (kind != sessionReEdit && !saveTextInMemoryFirst())
+        return;
     if (editSession(kind))
         drawManagerScreen();
 }
 
 } // namespace
+
+bool saveTextInMemoryFirst()
+{
+    return !fileInMemory || saveChangesFirst();
+}
 
 void showStatistics(bool withoutSize)
 {
@@ -101,17 +102,14 @@ void showStatistics(bool withoutSize)
     if (!selectedEntryName(name) || !fileGetInfo(name, info))
         return;
     clearArea(18, 2, 19, 79);
-    writeField("Filename:", name, 18, 6, 16);
+    // The name has the 15 cells before "File Size:"; a longer one is cut there.
+    writeField("Filename:", cutToWidth(displayName(name), 15), 18, 6, 16);
     writeField("Modified:", modifiedText(info.modified), 19, 6, 16);
     if (withoutSize)
         return;
     std::string size = std::to_string(info.size);
     groupDigits(size);
-    // A name too long for the space before the size leaves the size for row 19.
-    if (name.size() <= 15)
-        writeField("File Size:", size, 18, 32, 43);
-    else
-        writeField("File Size:", size, 19, 45, 56);
+    writeField("File Size:", size, 18, 32, 43);
 }
 
 bool touchEntry()
@@ -206,11 +204,12 @@ bool renameEntry()
     snprintf(answer, sizeof answer, "%s", name.c_str());
     if (!askText(promptNewFileName, answer, nameFieldWidth))
         return false;
-    if (fileRename(name, answer) == fileErrorExists) {
+    int result = fileRename(name, answer);
+    if (result == fileErrorExists)
         showMessage(errFileExists);
-        return false;
-    }
-    return true;
+    else if (result != fileOk)
+        showMessageWithReason(errCannotRenameFile, fileFailureReason());
+    return result == fileOk;
 }
 
 bool copyEntry()
@@ -242,8 +241,7 @@ bool runXCopy()
     clearScreen();
     placeCursor(1, 1);
     hidePointer();
-    if (runAndWait("XCopy", text) != 0)
-        waitAfterProgram();
+    runProgramShowingFailure("XCopy", text);
     drawManagerScreen();
     return true;
 }
@@ -263,11 +261,9 @@ bool eraseEntry()
 bool eraseBackups()
 {
     std::vector<std::string> backups;
-    for (int i = 0; i < directoryList.listCount; i++) {
-        std::string upper = fileUpperName(entryName(i));
-        if (upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".BAK") == 0)
+    for (int i = 0; i < directoryList.listCount; i++)
+        if (fileUpperExtension(entryName(i)) == ".BAK")
             backups.push_back(entryName(i));
-    }
     if (backups.empty() || !askYesNo(promptEraseBackups))
         return false;
     for (const std::string &name : backups)
@@ -298,7 +294,7 @@ void fileCommand(int code)
             showDirectoryInfo(false);
         }
         break;
-    case scanX: programExit = true; break;
+    case scanX: programExit = saveTextInMemoryFirst(); break;
     default: break;
     }
 }

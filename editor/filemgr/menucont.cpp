@@ -3,6 +3,7 @@
 
 #include "editor/core/kbdmou.h"
 #include "editor/core/velmar.h"
+#include "editor/filemgr/filefunc.h"
 #include "editor/filemgr/scrfunc.h"
 #include "editor/ui/mouedit.h"
 #include "editor/ui/pulldown.h"
@@ -48,6 +49,9 @@ int readManagerCommand()
         drawThumb();
         KeyEvent key = readManagerKey();
         if (key.charCode == charEscape) {
+            // The program ends, unless the user keeps it for the text in memory.
+            if (!saveTextInMemoryFirst())
+                continue;
             programExit = true;
             return 0;
         }

@@ -17,10 +17,11 @@ extern bool mouseWasEnabled;       // the mouse was in use and is to be reopened
 // Handler of the Run pull-down: scanP "Program" (files listed only), scanC
 // "OS Command", scanS "OS/2 Shell"; other codes do nothing.
 void runCommandHandler(int code);
-// What starting a listed file runs: a name holding ".EXE" or ".COM" (upper-cased
-// test) gives its base name (cut at the first ".") in the current directory, so the
-// command search there prefers NAME.COM; any other regular file with an execute
-// permission bit gives its own path. False for a file that is no program.
+// What starting a listed file runs: a name whose extension is ".EXE" or ".COM" (any
+// case) gives its base name (the name without that extension) in the current
+// directory, so the command search there prefers NAME.COM; any other regular file
+// with an execute permission bit gives its own path. False for a file that is no
+// program.
 bool programToStart(const std::string &name, std::string &program);
 // Runs the selected file as a program, asking for its parameters first when asked;
 // then waits for a key and draws the file-manager screen again.
@@ -35,6 +36,14 @@ void runShell();
 int runAndWait(const char *program, const char *arguments);
 // Runs a command line through the command processor and waits; its exit code, or -1.
 int runThroughProcessor(const char *commandLine);
+// XCopy: runs a program by the command search on the cleared normal screen; when it
+// ends with a non-zero status (or cannot be started), its output stays there under
+// "Hit any key to continue..." until a key is pressed. Its exit code, or -1.
+int runProgramShowingFailure(const char *program, const char *arguments);
+// The copy of Copy and Move: a command line through the command processor on the
+// normal screen as it stands, its output kept under "Hit any key to continue..."
+// when it fails, as above. Its exit code, or -1.
+int runCommandShowingFailure(const char *commandLine);
 // Writes "\nHit any key to continue..." and waits for a key (or, with the mouse in
 // use, a button press); the key is thrown away.
 void waitAnyKey();

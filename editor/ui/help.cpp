@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "editor/core/editcont.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
@@ -249,16 +250,7 @@ void runKeyDialog()
 
 bool findHelpFile(std::string &path)
 {
-    std::vector<std::string> directories = fileSearchDirectories();
-    for (const std::string &directory : fileDataDirectories())
-        directories.push_back(directory);
-    for (const std::string &directory : directories) {
-        path = fileJoinPath(directory, helpFileName);
-        if (fileExists(path))
-            return true;
-    }
-    path.clear();
-    return false;
+    return findFile(helpFileName, path);
 }
 
 HelpEntry helpEntryAt(const unsigned char *index, int number)

@@ -62,8 +62,8 @@ void showHelp();
 // Shows page `page` of the topic read into helpStorage: its ten lines at rows 12
 // to 21 from column 12, each cut to the window.
 void showHelpPage(int page);
-// The first existing help file in the editor directory, the current directory, the
-// PATH directories and the installed data directories; false when there is none.
+// The help file as findFile finds it (the user's places first, then the installed
+// data directories); false when there is none.
 bool findHelpFile(std::string &path);
 // Entry `number` of an index as read from the file, cut to the buffers: names
 // always terminated, at most helpMaxLines lines and helpMaxPage as the last page.

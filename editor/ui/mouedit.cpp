@@ -322,6 +322,7 @@ bool handleEditorMouse(KeyEvent &event)
 #include <algorithm>
 #include <string>
 
+#include "editor/core/editcont.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/video.h"
 #include "editor/filemgr/chgdir.h"
@@ -504,12 +505,6 @@ void trackManagerBar(int column, KeyEvent &event)
         result = title >= 0 && buttonHeld ? runTitleByMouse(title) : 0;
     }
     event = KeyEvent{static_cast<unsigned char>(result), 0};
-}
-
-bool namesProgram(const std::string &name)
-{
-    std::string upper = fileUpperName(name);
-    return upper.find(".EXE") != std::string::npos || upper.find(".COM") != std::string::npos;
 }
 
 // The double-clicked entry: a directory is entered, a program run without asking

@@ -124,7 +124,7 @@ void doWindowCommand(int code)
     if (code == menuWindowOpen)
         openWindow();
     else if (code == menuWindowClose)
-        closeWindow();
+        closeWindowCommand();
     else if (code == menuWindowSplit)
         splitWindow();
     else if (code == menuWindowJump)

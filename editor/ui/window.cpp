@@ -14,6 +14,7 @@
 #include "editor/core/recover.h"
 #include "editor/core/settings.h"
 #include "editor/core/video.h"
+#include "editor/editing/ctrlgrp.h"
 #include "editor/editing/disped.h"
 #include "editor/editing/shiftgrp.h"
 #include "platform/diskfile.h"
@@ -137,11 +138,9 @@ void followInsertion(WindowState &state, int at, int count)
 // restored) when it cannot be opened, memory runs out or reading fails.
 bool readSecondFile(const char *name)
 {
-    editFile = fileOpenForReading(name, followLinks);
-    if (editFile == nullptr) {
-        showMessage(errFileNotFound);
+    FileKind kind;
+    if (!openTextFile(name, "rb", errFileNotFound, kind))
         return false;
-    }
     win.lineTable = allocateLineTable();
     win.original = std::make_shared<OriginalText>(); // window 1 keeps its own
     if (win.lineTable == nullptr) {
@@ -250,6 +249,14 @@ void splitWindow()
     window1State = win;
     windowsShareFile = true;
     layOutWindows(false);
+}
+
+void closeWindowCommand()
+{
+    // The text of a window with a file of its own goes with it.
+    if (!windowsOpen || (!windowsShareFile && !saveChangesFirst()))
+        return;
+    closeWindow(); // nothing more when the save closed it already
 }
 
 void jumpWindow()

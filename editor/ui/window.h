@@ -27,6 +27,10 @@ void openWindow();
 void closeWindow();
 void splitWindow();
 void jumpWindow();
+// Close as the user asks for it (Window > Close, Ctrl+F3): a window whose text may
+// differ from its own file is offered for saving first, and stays open when the
+// question is left with Esc or the save does not happen.
+void closeWindowCommand();
 
 // True unless window 2 is active with a file of its own: the build error messages
 // belong to window 1's file.

@@ -38,6 +38,8 @@ TEST(ErrorLines, GiveTheirFields)
         {"T.C(4) : fatal error", styleC, parenLine, "T.C", 4, 1, "", "fatal error"},
         {"PROG.PAS(10,5):E2029 Unknown identifier", styleUndecided, parenLine, "PROG.PAS", 10, 5, "E2029 ", "Unknown identifier"},
         {"prog.bas(7,2):E9 x", styleUndecided, parenLine, "prog.bas", 7, 2, "E9 ", "x"},
+        // Only the extension decides: a directory named like a Pascal file is no Pascal file.
+        {"my.pascal/T.C(12,7) : error C2065: 'x'", styleUndecided, parenLine, "my.pascal/T.C", 12, 1, "error C2065:", "'x'"},
         {"t.c:5:9: error: 'x' undeclared (first use in this function)", styleC, compilerLine, "t.c", 5, 9, "error:", "'x' undeclared (first use in this function)"},
         {"t.c:7: warning: no column", styleC, compilerLine, "t.c", 7, 1, "warning:", "no column"},
         {"src/a.c:9:3: fatal error: a.h: No such file or directory", styleC, compilerLine, "src/a.c", 9, 3, "fatal error:", "a.h: No such file or directory"},

@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "editor/core/editcont.h"
@@ -18,20 +21,30 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
 #include "platform/virtual.h"
+#include "tests/core/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-TEST(FileTypes, ProfileChosenByTextsInTheUpperCasedName)
+TEST(FileTypes, ProfileChosenByTheExtensionOrTheWholeName)
 {
     struct { const char *name; const char *profile; } cases[] = {
-        {"WORK.C", "C.Ini"},       {"work.h", "C.Ini"},        {"WORK.CPP", "C.Ini"},
-        {"WORK.INC", "Masm.Ini"},  {"boot.asm", "Masm.Ini"},   {"x.src", "Masm.Ini"},
-        {"unit.pas", "Pas.Ini"},   {"unit.int", "Pas.Ini"},    {"prog.mak", "Make.Ini"},
-        {"game.bas", "Bas.Ini"},   {"calc.for", "For.Ini"},    {"SRC.C/WORK.TXT", "C.Ini"},
-        {"README", nullptr},       {"notes.txt", nullptr},
+        {"WORK.C", "C.Ini"},        {"work.h", "C.Ini"},          {"WORK.CPP", "C.Ini"},
+        {"lib/list.hpp", "C.Ini"},  {"WORK.INC", "Masm.Ini"},     {"boot.asm", "Masm.Ini"},
+        {"x.src", "Masm.Ini"},      {"start.S", "Masm.Ini"},      {"unit.pas", "Pas.Ini"},
+        {"unit.int", "Pas.Ini"},    {"prog.mak", "Make.Ini"},     {"Makefile", "Make.Ini"},
+        {"src/GNUmakefile", "Make.Ini"}, {"rules.mk", "Make.Ini"}, {"game.bas", "Bas.Ini"},
+        {"calc.for", "For.Ini"},    {"solve.f90", "For.Ini"},     {"tool.py", "Py.Ini"},
+        {"run.sh", "Sh.Ini"},       {"CMakeLists.txt", "CMake.Ini"}, {"deps.cmake", "CMake.Ini"},
+        {"main.go", "Go.Ini"},      {"lib.rs", "Rust.Ini"},       {"App.java", "Java.Ini"},
+        {"app.js", "Js.Ini"},
+        // Dots in directories and before the extension decide nothing.
+        {"SRC.C/WORK.TXT", nullptr}, {"data.csv", nullptr},       {"app.conf", nullptr},
+        {"/home/me/.config/app/settings.yaml", nullptr},          {"notes.c.txt", nullptr},
+        {".c", nullptr},            {"Makefile.txt", nullptr},    {"README", nullptr},
+        {"notes.txt", nullptr},
     };
     for (auto c : cases) {
         const char *got = profileFor(c.name);
@@ -102,7 +115,31 @@ TEST_F(Profiles, TheEditorDirectoryWinsOverCurrentDirectoryAndPath)
     writeFile(editorDir / "C.Ini", "e");
     ASSERT_TRUE(findFile("C.Ini", found));
     EXPECT_EQ(found, (editorDir / "C.Ini").string());
-    EXPECT_FALSE(findFile("Pas.Ini", found));
+    EXPECT_FALSE(findFile("NoSuch.Ini", found));
+    // With none of the user's own, the profile shipped beside this program.
+    ASSERT_TRUE(findFile("Pas.Ini", found));
+    EXPECT_EQ(found, std::string(VELMAR_BIN_DIR) + "/share/velmar/Pas.Ini");
+}
+
+// The shipped profiles: a right margin that typing code never reaches, TABs made
+// only for the languages that need them, no settings block added to saved files.
+TEST_F(Profiles, TheShippedProfilesKeepCodeAsTyped)
+{
+    struct { const char *name; int compressMode; int secondTabStop; } cases[] = {
+        {"main.c", 0, 5}, {"tool.py", 0, 5}, {"Makefile", 1, 9}, {"main.go", 1, 9},
+        {"app.js", 0, 3}, {"calc.for", 0, 7}, {"CMakeLists.txt", 0, 3},
+    };
+    for (auto c : cases) {
+        writeFile(current / c.name, "x = 1\n");
+        win.fileName = c.name;
+        ASSERT_TRUE(openFile()) << c.name;
+        EXPECT_EQ(win.settings.rightMargin, 255) << c.name;
+        EXPECT_EQ(win.settings.compressMode, c.compressMode) << c.name;
+        EXPECT_EQ(win.settings.tabStops[0], 1) << c.name;
+        EXPECT_EQ(win.settings.tabStops[1], c.secondTabStop) << c.name;
+        EXPECT_EQ(win.settings.attachSettings, 0) << c.name;
+        EXPECT_EQ(win.settings.sortZoneStop, defaultSettings.sortZoneStop) << c.name;
+    }
 }
 
 TEST_F(Profiles, AFileOfAProfiledTypeTakesTheProfile)
@@ -132,6 +169,100 @@ TEST_F(Profiles, AFileWithoutAProfileUsesItsOwnBlockOrTheDefaults)
     writeFile(current / "README", "a\tb\r\n\x1a");
     ASSERT_TRUE(openFile());
     EXPECT_EQ(win.settings.compressMode, 1) << "tabs were found";
+}
+
+TEST_F(Profiles, OnlyAProgramsExtensionRefusesTheFile)
+{
+    fs::create_directories(current / "example.com");
+    writeFile(current / "example.com" / "index.html", "<p>\n");
+    writeFile(current / "backup.com.txt", "text\n");
+    writeFile(current / "tool.Com", "MZ");
+    struct { const char *name; bool edited; } cases[] = {
+        {"example.com/index.html", true},
+        {"backup.com.txt", true},
+        {"tool.Com", false},
+    };
+    for (auto c : cases) {
+        win.fileName = c.name;
+        lastMessageShown = -1;
+        pushKeys("<Esc>");
+        EXPECT_EQ(openFile(), c.edited) << c.name;
+        EXPECT_EQ(lastMessageShown, c.edited ? -1 : errCannotEditProgram) << c.name;
+        virtReset();
+    }
+}
+
+// Runs work in a child that an alarm ends after five seconds: its exit code, or -1
+// when it did not end by itself in time (it waited on something).
+int exitCodeWithinFiveSeconds(const std::function<int()> &work)
+{
+    fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        alarm(5);
+        _exit(work());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A FIFO that nobody writes and a directory, given where a file is read: refused at
+// once with their own message, the text in memory untouched.
+TEST_F(Profiles, WhatIsNoRegularFileIsRefusedAtOnceWithItsOwnMessage)
+{
+    ASSERT_EQ(mkfifo((current / "pipe").c_str(), 0600), 0);
+    fs::create_directory(current / "sub");
+    struct { const char *name; int message; } kinds[] = {{"pipe", errNotRegularFile}, {"sub", errIsDirectory}};
+    // The keys after the name: Enter answers the prompt, Esc closes the error box.
+    struct { const char *command; const char *keys; } commands[] = {
+        {"the command line", nullptr},
+        {"Get", "<S-F7>"},
+        {"Window > Open", "<A-w><A-o>"},
+        {"Profile Get", "<S-F9>"},
+    };
+    for (auto kind : kinds) {
+        for (auto command : commands) {
+            int code = exitCodeWithinFiveSeconds([&] {
+                if (command.keys == nullptr) {
+                    startSession();
+                    win.fileName = kind.name;
+                    pushKeys("<Esc>");
+                    return !openFile(missingStartsNewFile) && lastMessageShown == kind.message ? 0 : 1;
+                }
+                loadSession({"kept"});
+                pushKeys(std::string(command.keys) + kind.name + "<Enter><Esc>");
+                runPushedKeys();
+                return lastMessageShown == kind.message && sessionLines() == Lines{"kept"} ? 0 : 1;
+            });
+            EXPECT_EQ(code, 0) << command.command << " of " << kind.name << (code < 0 ? ": it waited" : "");
+        }
+    }
+}
+
+TEST_F(Profiles, ANameNoFileHasYetStartsAnEmptyNewFileFromTheCommandLineOnly)
+{
+    win.fileName = "new.py";
+    ASSERT_TRUE(openFile(missingStartsNewFile));
+    EXPECT_EQ(win.lineCount, 0);
+    EXPECT_FALSE(win.modified);
+    EXPECT_EQ(win.format.lineEnds, lineEndsLf);
+    EXPECT_FALSE(win.format.endMark);
+    EXPECT_EQ(win.format.encoding, encodingUtf8);
+    EXPECT_EQ(win.settings.rightMargin, 255) << "the profile of its type";
+    EXPECT_FALSE(fs::exists(current / "new.py")) << "written only at the first save";
+
+    struct { const char *name; MissingFile missing; } refused[] = {
+        {"gone/new.txt", missingStartsNewFile}, // its directory must exist
+        {"new.txt", missingNotFound},           // Edit: the listed file has gone
+    };
+    for (auto c : refused) {
+        win.fileName = c.name;
+        lastMessageShown = -1;
+        pushKeys("<Esc>");
+        EXPECT_FALSE(openFile(c.missing)) << c.name;
+        EXPECT_EQ(lastMessageShown, errFileNotFound) << c.name;
+    }
 }
 
 TEST_F(Profiles, RefusedAndMissingFilesLeaveNoFileInMemory)

@@ -42,6 +42,10 @@ TEST_F(ModifiedMark, FollowsTheCommandsThatChangeTheText)
     } cases[] = {
         {"<Down><Up><PgDn><PgUp><Home><End><Right><Left><C-Right><C-Left><Esc><Ins>", false},
         {"<C-Home><C-PgUp><C-PgDn>", false},
+        {"<F8><Down><F8><A-F3><Esc><C-F8>", false},  // marks and the block's box
+        {"<F4>nowhere<Enter><Esc><A-F4>2<Enter>", false}, // Find and Goto move only
+        {"<C-F1><Esc><C-F2><Esc>", false},           // saves given up
+        {"<A-w><A-s><A-w><A-j><A-w><A-c>", false},   // Split, Jump and Close
         {"x", true},
         {"<Del>", true},
         {"<Down><BS>", true},

@@ -31,6 +31,16 @@ TEST_F(Prompts, MessageTableTexts)
     EXPECT_STREQ(messageTable[firstPromptMessage + promptNewFileName], "Enter New File Name:");
 }
 
+TEST_F(Prompts, AMessageAboutANameCutsTheNameFromTheLeft)
+{
+    EXPECT_EQ(messageAbout(errIsDirectory, "src", 54), "src is a Directory");
+    std::string name = std::string(60, 'd') + "/pipe";
+    std::string text = messageAbout(errNotRegularFile, name, 54);
+    EXPECT_EQ(text.size(), 54u) << text;
+    EXPECT_EQ(text.rfind("...ddd", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - 27), "/pipe is Not a Regular File") << text;
+}
+
 TEST_F(Prompts, ErrorBoxWaitsForEscOrAClickAndPutsTheScreenBack)
 {
     writeText("underneath", 0x07, 13, 33);

@@ -74,12 +74,14 @@ TEST_F(Running, WhatAListedFileStarts)
     writeFile("my.tool.exe", "");
     writeFile("run.sh", "#!/bin/sh\n", 0755);
     writeFile("README.TXT", "");
+    writeFile("site.com.txt", "");
     writeFile("notes.sh", "#!/bin/sh\n", 0644);
     mkdir("bin.exe.d", 0755);
     struct { const char *name; bool program; const char *started; } cases[] = {
         {"TOOL.EXE", true, "./TOOL"},
         {"Pack.Com", true, "./Pack"},
-        {"my.tool.exe", true, "./my"},
+        {"my.tool.exe", true, "./my.tool"},
+        {"site.com.txt", false, ""},
         {"run.sh", true, "./run.sh"},
         {"README.TXT", false, ""},
         {"notes.sh", false, ""},

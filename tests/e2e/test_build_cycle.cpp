@@ -82,7 +82,10 @@ TEST_F(BuildCycle, AFailedTrappedCompileOpensTheEditorAtTheFirstMessage)
 
     tmuxSendKeys(session, "C-F3"); // leave without saving, then the file manager
     ASSERT_TRUE(tmuxWaitFor(session, "Velmar -- Version 2.00")) << tmuxCapture(session);
-    tmuxSendKeys(session, "Escape");
+    tmuxSendKeys(session, "Escape"); // the deleted line would be lost: asked, and let go
+    ASSERT_TRUE(tmuxWaitFor(session, "Save Changes to hello.c? (y/n)")) << tmuxCapture(session);
+    tmuxSendKeys(session, "n");
+    tmuxSendKeys(session, "Enter");
     EXPECT_EQ(tmuxWaitExit(session, 8000), 1) << "buildq ends with tandril's exit code\n" << tmuxCapture(session);
 }
 

@@ -25,6 +25,19 @@ const std::vector<std::string> installedFiles = {
     "share/man/man1/buildq.1",
     "share/man/man1/tandril.1",
     "share/man/man1/velmar.1",
+    "share/velmar/Bas.Ini",
+    "share/velmar/C.Ini",
+    "share/velmar/CMake.Ini",
+    "share/velmar/For.Ini",
+    "share/velmar/Go.Ini",
+    "share/velmar/Java.Ini",
+    "share/velmar/Js.Ini",
+    "share/velmar/Make.Ini",
+    "share/velmar/Masm.Ini",
+    "share/velmar/Pas.Ini",
+    "share/velmar/Py.Ini",
+    "share/velmar/Rust.Ini",
+    "share/velmar/Sh.Ini",
     "share/velmar/Velmar.Hlp",
 };
 
@@ -146,19 +159,29 @@ TEST_F(Install, InstallsRunnableProgramsHelpAndManualsAndUninstallRemovesThem)
     std::string build = runCapture("PATH=/usr/bin:/bin " + procQuoteForShell(prefix + "/bin/buildq") + " 0", status);
     EXPECT_EQ(status, 5) << build;
 
-    // The installed editor finds its help in PREFIX/share/velmar/: the editor
-    // directory is empty, neither the current directory nor PATH holds a help file
-    // and the build tree is nowhere on the way.
+    // The installed editor finds its help and its profiles in PREFIX/share/velmar/:
+    // the editor directory is empty, neither the current directory nor PATH holds a
+    // help file or a profile, and the build tree is nowhere on the way.
     std::string home = destdir + "/home";
     std::filesystem::create_directories(home + "/.config/velmar");
-    writeFileBytes(home + "/notes.txt", "installed\n");
-    ASSERT_TRUE(tmuxStart(session, procQuoteForShell(prefix + "/bin/velmar") + " notes.txt -M",
+    std::string line = "int installed = f(" + std::string(130, '1') + ");\n";
+    writeFileBytes(home + "/notes.c", line);
+    ASSERT_TRUE(tmuxStart(session, procQuoteForShell(prefix + "/bin/velmar") + " notes.c -M",
                           {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config", "PATH=/usr/bin:/bin"}, home));
     ASSERT_TRUE(tmuxWaitFor(session, "installed", 8000)) << tmuxCapture(session);
     tmuxSendKeys(session, "C-h");
     ASSERT_TRUE(tmuxWaitFor(session, "Press Function Key for")) << tmuxCapture(session);
     tmuxSendKeys(session, "F1");
     EXPECT_TRUE(tmuxWaitFor(session, "Replaces a string by another")) << tmuxCapture(session);
+    // Esc back to the question, Esc back to the file; then the C profile's margin of
+    // 255: a character typed into the long line leaves it whole.
+    int pid = tmuxProgramPid(session, "velmar");
+    ASSERT_GT(pid, 0);
+    for (const char *key : {"Escape", "Escape", "-l X", "C-F2"})
+        ASSERT_TRUE(tmuxSendKeysRead(session, pid, key)) << key << "\n" << tmuxCapture(session);
+    ASSERT_TRUE(tmuxWaitFor(session, "Enter Name to Save File Under:")) << tmuxCapture(session);
+    tmuxSendKeys(session, "Enter");
+    EXPECT_EQ(waitForFileBytes(home + "/notes.c", "X" + line.substr(1)), "X" + line.substr(1));
     tmuxStop(session);
 
     // Uninstall removes every installed file and the help's own directory, and

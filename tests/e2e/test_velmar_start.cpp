@@ -57,9 +57,9 @@ TEST_F(Terminal, ShowsTheFileManagerAndEscEndsWithZero)
 
 TEST_F(Terminal, EditOnlyModeReturnsTheListSelection)
 {
-    // No such file: its error box first; Esc closes the box, and the file manager
-    // runs until the second Esc.
-    start("notes.txt 1 5 9 -ED", "File Not Found");
+    // No such file, nor a directory to hold it: its error box first; Esc closes the
+    // box, and the file manager runs until the second Esc.
+    start("gone/notes.txt 1 5 9 -ED", "File Not Found");
     int pid = tmuxProgramPid(session, "velmar");
     ASSERT_GT(pid, 0);
     tmuxSendKeys(session, "Escape");
@@ -70,6 +70,46 @@ TEST_F(Terminal, EditOnlyModeReturnsTheListSelection)
     tmuxSendKeys(session, "Escape");
     EXPECT_EQ(tmuxWaitExit(session), 5);
     expectTerminalGivenBack();
+}
+
+// A FIFO that nobody writes and a directory named on the command line are refused at
+// once, each with its own message, and the file manager follows.
+TEST_F(Terminal, WhatIsNoRegularFileIsRefusedAtOnce)
+{
+    struct { const char *name; const char *message; } cases[] = {
+        {"pipe", "pipe is Not a Regular File"},
+        {"sub", "sub is a Directory"},
+    };
+    for (auto c : cases) {
+        ASSERT_TRUE(tmuxStart(session, "mkfifo pipe; mkdir sub; " + velmar + " " + c.name + " -M"));
+        ASSERT_TRUE(tmuxWaitFor(session, c.message, 5000)) << c.name << "\n" << tmuxCapture(session);
+        tmuxSendKeys(session, "Escape");
+        ASSERT_TRUE(tmuxWaitFor(session, "Current File:")) << c.name << "\n" << tmuxCapture(session);
+        tmuxSendKeys(session, "Escape");
+        EXPECT_EQ(tmuxWaitExit(session), 0) << c.name;
+        tmuxStop(session);
+    }
+}
+
+// With standard input or output not a terminal no key could ever reach the editor:
+// it says so on standard error and ends at once with 1, printing nothing else and
+// leaving the terminal as it was.
+TEST_F(Terminal, WithoutATerminalItSaysSoAndEndsWithOne)
+{
+    const char *cases[] = {"notes.txt </dev/null", "notes.txt >printed.txt", "</dev/null", "notes.txt -ED </dev/null"};
+    for (const char *redirection : cases) {
+        ASSERT_TRUE(tmuxStart(session, "echo text >notes.txt; " + velmar + " " + redirection));
+        EXPECT_EQ(tmuxWaitExit(session), 1) << redirection << "\n" << tmuxCapture(session);
+        std::string screen = tmuxCapture(session);
+        EXPECT_NE(screen.find("velmar: standard input and output must be a terminal"), std::string::npos)
+            << redirection << "\n" << screen;
+        EXPECT_EQ(screen.find("Velmar Programmer's Editor"), std::string::npos) << redirection << "\n" << screen;
+        EXPECT_EQ(tmuxQuery(session, "#{alternate_on}"), "0") << redirection;
+        if (std::string(redirection).find("printed.txt") != std::string::npos) {
+            EXPECT_EQ(readFileBytes(session.workDir + "/printed.txt"), "") << "nothing on standard output";
+        }
+        tmuxStop(session);
+    }
 }
 
 TEST_F(Terminal, OtherKeysDoNotEndTheFileManager)

@@ -197,7 +197,15 @@ TEST(StartUpNotice, CtrlCAndCtrlSWhileItShowsNeitherEndNorStopTheEditor)
         EXPECT_TRUE(tmuxWaitFor(session, "Current Line:", 5000)) << key << "\n" << tmuxCapture(session);
         tmuxSendKeys(session, "C-F3");
         EXPECT_TRUE(tmuxWaitFor(session, "Velmar -- Version 2.00")) << key << "\n" << tmuxCapture(session);
-        tmuxSendKeys(session, "Escape");
+        // A key that the editor took as one may have changed the text: then Esc asks
+        // whether to save it first, and n lets it go.
+        int pid = tmuxProgramPid(session, "velmar");
+        if (pid > 0 && tmuxSendKeysRead(session, pid, "Escape")) {
+            EXPECT_NE(tmuxCapture(session).find("Save Changes to notes.txt? (y/n)"), std::string::npos)
+                << key << "\n" << tmuxCapture(session);
+            tmuxSendKeys(session, "n");
+            tmuxSendKeys(session, "Enter");
+        }
         EXPECT_EQ(tmuxWaitExit(session), 0) << key;
         tmuxStop(session);
     }

@@ -142,8 +142,10 @@ TEST_F(ManagerMouse, DoubleClickRunsAProgramAtOnceAndEditsAFile)
         win.lineTable = allocateLineTable();
     std::ofstream("TOOL.EXE") << "";
     std::ofstream("notes.txt") << "hello\n";
+    std::ofstream("site.com.txt") << "a page\n";
     listFiles(0);
     ASSERT_EQ(entryName(0), "TOOL.EXE");
+    ASSERT_EQ(entryName(2), "site.com.txt");
     pushClick(5, 3, 1000);
     pushClick(5, 3, 1200);
     virtPushKey(scanEnter, charEnter); // "Hit any key to continue..."
@@ -157,6 +159,14 @@ TEST_F(ManagerMouse, DoubleClickRunsAProgramAtOnceAndEditsAFile)
     runMouse();
     EXPECT_NE(virtRowText(20).find("Current File: " + root + "/notes.txt"), std::string::npos) << virtRowText(20);
     EXPECT_NE(virtRowText(0).find("File"), std::string::npos) << "the manager's bar drawn again";
+
+    // ".com" before the extension makes no program: the file is edited.
+    pushClick(7, 3, 5000);
+    pushClick(7, 3, 5300);
+    pushKeys("<C-F3>");
+    runMouse();
+    EXPECT_EQ(virtualConsole.programs.size(), 1u) << "nothing more was run";
+    EXPECT_NE(virtRowText(20).find("Current File: " + root + "/site.com.txt"), std::string::npos) << virtRowText(20);
 }
 
 TEST_F(ManagerMouse, NameSlotsAndTheGapsBetweenThem)

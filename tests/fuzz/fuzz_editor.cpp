@@ -1,7 +1,8 @@
 // The whole editor on the virtual console fed any keys and mouse events: the command
 // loop runs a short file through them in a directory of its own (programs are not
-// really started), then Esc and Ctrl+F3 end the session. A crash, a sanitizer report,
-// a leak or a session that never ends fails.
+// really started), then Esc and Ctrl+F3 end the session (n lets the text of a second
+// window go when its Close asks). A crash, a sanitizer report, a leak or a session
+// that never ends fails.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     for (int i = 0; i < 12; i++)
-        pushKeys("<Esc><Esc><Esc><C-F3>");
+        pushKeys("<Esc><Esc><Esc><C-F3>n<Enter>");
     runEditor(false);
     virtualConsole.keys.clear();
     virtualConsole.mouseEvents.clear();

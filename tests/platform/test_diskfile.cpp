@@ -1,8 +1,8 @@
 // The files written whole: a save keeps the file's owner, group, mode, extended
 // attributes and hard links; nothing planted beside a file (a link at its backup's
 // or its temporary's name) redirects what is written; the program's own new files
-// are made where nothing is, for their owner only; opening for reading never waits;
-// the identity of a file tells when it was changed or replaced.
+// are made where nothing is, for their owner only; the identity of a file tells
+// when it was changed or replaced.
 #include "platform/diskfile.h"
 
 #include <gtest/gtest.h>
@@ -148,22 +148,6 @@ TEST_F(DiskFile, ASaveMakesNothingThroughALinkThatLeadsNowhere)
     EXPECT_EQ(readFileBytes(path("real.BAK")), "old");
 }
 
-TEST_F(DiskFile, OpeningForReadingNeverWaitsAndRefusesLinksWhenAsked)
-{
-    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
-    FILE *fifo = fileOpenForReading(path("fifo"), followLinks); // no writer: would block
-    ASSERT_NE(fifo, nullptr);
-    fclose(fifo);
-    EXPECT_EQ(fileOpenForReading(dir, followLinks), nullptr) << "a directory";
-
-    writeFileBytes(path("real"), "x");
-    fs::create_symlink(path("real"), path("link"));
-    FILE *linked = fileOpenForReading(path("link"), followLinks);
-    ASSERT_NE(linked, nullptr);
-    fclose(linked);
-    EXPECT_EQ(fileOpenForReading(path("link"), refuseLinks), nullptr);
-}
-
 TEST_F(DiskFile, TheIdentityTellsAChangedOrReplacedFile)
 {
     writeFileBytes(path("f"), "one");
@@ -183,6 +167,13 @@ TEST_F(DiskFile, TheIdentityTellsAChangedOrReplacedFile)
     EXPECT_FALSE(fileSameFile(read, now));
     EXPECT_FALSE(fileIdentify(path("missing"), now));
     EXPECT_FALSE(fileUnchanged(read, now));
+
+    // A file of the program's own is the name itself, never a link's target.
+    fs::create_symlink(path("f"), path("link"));
+    EXPECT_TRUE(fileIdentify(path("link"), now));
+    EXPECT_FALSE(fileIdentifyOwnFile(path("link"), now));
+    EXPECT_TRUE(fileIdentifyOwnFile(path("f"), now));
+    EXPECT_FALSE(fileIdentifyOwnFile(dir, now));
 }
 
 } // namespace
