@@ -28,6 +28,7 @@
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/ctrlgrp.h"
 #include "platform/diskfile.h"
+#include "platform/keycodes.h"
 #include "platform/virtual.h"
 #include "tests/support/pushkeys.h"
 
@@ -1027,6 +1028,18 @@ TEST_F(FileIo, AnotherFileIsReplacedOnlyAfterAQuestion)
             EXPECT_EQ(readFileBytes(target).substr(0, 4), signatureBytes);
         EXPECT_TRUE(virtualConsole.keys.empty());
     }
+}
+
+TEST_F(FileIo, ANewFileSavedUnderANameIsThatFileFromThenOn)
+{
+    setLines({"x"});
+    win.fileName = "NewFile.Doc";
+    win.unnamed = true;
+    answerSaveName(path("new.txt"));
+    handleCtrlFunctionKey(scanCtrlF1);
+    EXPECT_EQ(readFileBytes(path("new.txt")), "x\n");
+    win.lineTable[0].text[0] = 'y';
+    EXPECT_EQ(saveAsCtrlF1(), "y\n") << "its own file: no question";
 }
 
 // ---- writing the block --------------------------------------------------------------
