@@ -1,6 +1,7 @@
-// fileio: reading text files into the line table with their line ends, end mark
-// and encoding, the settings block, saving in the file's own format with backup
-// and blank compression, and reading a file after the text.
+// fileio: reading text files into the line table with their line ends, end mark,
+// encoding and each line's original bytes, the settings block, saving in the file's
+// own format (unchanged lines as they were read) with backup and blank compression,
+// and reading a file after the text.
 #include "editor/core/fileio.h"
 
 #include <algorithm>
