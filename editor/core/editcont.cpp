@@ -17,6 +17,7 @@
 #include "editor/editing/disped.h"
 #include "editor/filemgr/dirlist.h"
 #include "editor/filemgr/scrfunc.h"
+#include "platform/diskfile.h"
 #include "platform/files.h"
 
 const char newFileName[] = "NewFile.Doc";
@@ -151,8 +152,10 @@ void startSession()
     // Always emptied, so that the lines of a session abandoned for lack of memory
     // (no file in memory, yet lines in the table) are reclaimed as well.
     releaseAllLines();
+    forgetOriginals();
     win.currentText = nullptr;
     win.format = TextFormat{}; // a new file: LF, no end mark, UTF-8
+    win.readOnly = false;
     resetSettings();
     clearAlternateKeys();
     win.blockDefined = 0;
@@ -187,7 +190,7 @@ bool loadProfileFor(long consumed)
     if (!findFile(profile, path))
         return false; // not reported: the defaults stay
     FileKind kind;
-    if (!openTextFile(path, "r+b", errCannotResetProfile, kind))
+    if (!openTextFile(path, "rb", errCannotResetProfile, kind))
         return false;
     readSettingsBlock(0);
     return true;
@@ -204,16 +207,19 @@ bool openFile(MissingFile missing)
         setUpAndReport(errCannotEditProgram);
         return false;
     }
+    // A file that can be read but not written opens for viewing: it is saved only
+    // under another name.
     FileKind kind;
-    if (!openTextFile(win.fileName, "r+b", noMessage, kind)) {
+    if (!openTextFile(win.fileName, "rb", noMessage, kind)) {
         if (kind == fileKindMissing && missing == missingStartsNewFile && directoryHoldingExists(win.fileName))
             return startNewFile();
         if (kind != fileKindDirectory && kind != fileKindOther) // those were refused aloud
             setUpAndReport(errFileNotFound);
         return false;
     }
+    win.readOnly = !fileWritable(win.fileName);
     int index = 0;
-    long consumed = loadLines(index, win.format, decodeUtf8);
+    long consumed = loadLines(index, win.format, decodeUtf8, readWindowFile);
     win.modified = false; // the table holds what the file holds
     bool read = consumed >= 0;
     if (read) {

@@ -1,11 +1,13 @@
-// fileio: reading text files into the line table with their line ends, end mark
-// and encoding, the settings block, saving in the file's own format with backup
-// and blank compression, and reading a file after the text.
+// fileio: reading text files into the line table with their line ends, end mark,
+// encoding and each line's original bytes, the settings block, saving in the file's
+// own format (unchanged lines as they were read) with backup and blank compression,
+// and reading a file after the text.
 #include "editor/core/fileio.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
-#include <filesystem>
+#include <vector>
 
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
@@ -23,11 +25,11 @@ const char *const fileErrorTexts[4] = {
 };
 
 const TextFormat pasteFileFormat{lineEndsCrLf, true, encodingBytes};
-const char saveTemporarySuffix[] = ".VELMAR-SAVE";
 int lastFileError = -1;
 FILE *editFile = nullptr;
 bool tabsFound = false;
 bool longLinesSplit = false;
+FileIdentity lastWrittenFile;
 
 namespace {
 
@@ -82,71 +84,108 @@ Utf8Step stepUtf8(Utf8Reader &reader, unsigned char byte)
     return valid ? utf8Complete : utf8Invalid;
 }
 
-// What the bytes of a text show of how it is kept, gathered block by block.
+// What the bytes of a text show of how it is kept, and where the text ends,
+// gathered byte by byte over the whole file.
 struct FormatScan {
     TextFormat format;
     Utf8Reader utf8;
     bool valid;             // valid UTF-8 so far
     bool decodable;         // every character so far has a code page 437 byte
     bool lineEndSeen;       // the first line end has been seen
-    unsigned char previous; // the last byte of the block before
+    unsigned char previous; // the last text byte before
+    // A possible end of the text: a run of 1A bytes (from runStart to runLast), and
+    // how many bytes of the rest of a settings signature (08 04 00) follow it.
+    long runStart;          // -1: no run
+    long runLast;
+    int signatureMatched;   // -1: none
+    long textEnd;           // where the text ends; -1 while not found
 };
 
-// The line ends of the first LF in the bytes, if there is one.
-void scanFirstLineEnd(FormatScan &scan, const unsigned char *bytes, size_t count)
+// One byte of the text for the line ends and the encoding.
+void scanTextByte(FormatScan &scan, unsigned char byte)
 {
-    const void *found = memchr(bytes, '\n', count);
-    if (found == nullptr)
-        return;
-    size_t at = static_cast<size_t>(static_cast<const unsigned char *>(found) - bytes);
-    unsigned char before = at > 0 ? bytes[at - 1] : scan.previous;
-    scan.format.lineEnds = before == '\r' ? lineEndsCrLf : lineEndsLf;
-    scan.lineEndSeen = true;
-}
-
-// Checks the bytes as UTF-8; ASCII outside a character needs no check.
-void scanUtf8(FormatScan &scan, const unsigned char *bytes, size_t count)
-{
-    for (size_t i = 0; scan.valid && i < count; i++) {
-        if (bytes[i] < 0x80 && scan.utf8.pending == 0)
-            continue;
-        Utf8Step step = stepUtf8(scan.utf8, bytes[i]);
-        if (step == utf8Invalid)
-            scan.valid = false;
-        else if (step == utf8Complete && cp437UpperByte(scan.utf8.codePoint) < 0)
-            scan.decodable = false;
+    if (byte == '\n' && !scan.lineEndSeen) {
+        scan.format.lineEnds = scan.previous == '\r' ? lineEndsCrLf : lineEndsLf;
+        scan.lineEndSeen = true;
     }
+    scan.previous = byte;
+    if (!scan.valid || (byte < 0x80 && scan.utf8.pending == 0))
+        return;
+    Utf8Step step = stepUtf8(scan.utf8, byte);
+    if (step == utf8Invalid)
+        scan.valid = false;
+    else if (step == utf8Complete && cp437UpperByte(scan.utf8.codePoint) < 0)
+        scan.decodable = false;
 }
 
-// Takes one block of the file; false once the end mark ended the text in it.
-bool scanBlock(FormatScan &scan, const unsigned char *bytes, size_t count)
+// The 1A run (and the signature bytes after it) turned out to be text: characters
+// like any other, none of them a line end.
+void runIsText(FormatScan &scan)
 {
-    const void *mark = memchr(bytes, endOfText, count);
-    size_t length = mark == nullptr ? count : static_cast<size_t>(static_cast<const unsigned char *>(mark) - bytes);
-    if (!scan.lineEndSeen)
-        scanFirstLineEnd(scan, bytes, length);
-    scanUtf8(scan, bytes, length);
-    if (length > 0)
-        scan.previous = bytes[length - 1];
-    scan.format.endMark = mark != nullptr;
-    return mark == nullptr;
+    scanTextByte(scan, endOfText);
+    scan.runStart = -1;
+    scan.signatureMatched = -1;
 }
 
-// Reads the text of a file from its position to its end mark or its end, and puts
-// the position back. A file that cannot go back (no regular file) is taken as
-// bytes.
-TextFormat scanTextFormat(FILE *file)
+// Takes the byte at offset at; false once the end of the text is found. The text
+// ends at a 1A byte followed by the rest of a settings signature (the block starts
+// with that 1A), or at the first of 1A bytes that reach the end of the file.
+bool scanByte(FormatScan &scan, unsigned char byte, long at)
 {
-    FormatScan scan{TextFormat{}, Utf8Reader{}, true, true, false, 0};
+    if (scan.signatureMatched >= 0) {
+        if (byte == signature[1 + scan.signatureMatched]) {
+            if (++scan.signatureMatched < 3)
+                return true;
+            if (scan.runStart < scan.runLast)
+                scanTextByte(scan, endOfText); // the 1A bytes before the block's own
+            scan.textEnd = scan.runLast;
+            return false;
+        }
+        runIsText(scan);
+    }
+    if (byte == endOfText) {
+        if (scan.runStart < 0)
+            scan.runStart = at;
+        scan.runLast = at;
+        return true;
+    }
+    if (scan.runStart >= 0) {
+        if (byte == signature[1]) {
+            scan.signatureMatched = 1;
+            return true;
+        }
+        runIsText(scan);
+    }
+    scanTextByte(scan, byte);
+    return true;
+}
+
+// Reads the text of a file from its position to its end, and puts the position
+// back; textEnd receives the length of the text from there (up to the end mark).
+// A file that cannot go back (no regular file) is taken as bytes.
+TextFormat scanTextFormat(FILE *file, long &textEnd)
+{
+    FormatScan scan{TextFormat{}, Utf8Reader{}, true, true, false, 0, -1, -1, -1, -1};
     long start = ftell(file);
-    if (start < 0) {
+    if (start < 0) { // read once, to its end
+        textEnd = LONG_MAX;
         scan.format.encoding = encodingBytes;
         return scan.format;
     }
     unsigned char block[readBlockSize];
     size_t got;
-    while ((got = fread(block, 1, sizeof block, file)) > 0 && scanBlock(scan, block, got)) {
+    long at = 0;
+    bool more = true;
+    while (more && (got = fread(block, 1, sizeof block, file)) > 0)
+        for (size_t i = 0; more && i < got; i++)
+            more = scanByte(scan, block[i], at++);
+    if (more) { // the end of the file came first
+        if (scan.signatureMatched >= 0)
+            runIsText(scan);
+        scan.textEnd = scan.runStart >= 0 ? scan.runStart : at;
     }
+    textEnd = scan.textEnd;
+    scan.format.endMark = more ? scan.runStart >= 0 : true;
     if (scan.utf8.pending > 0) // a character cut off by the end of the text
         scan.valid = false;
     if (!scan.valid)
@@ -170,7 +209,7 @@ struct LineBuilder {
 
 // The text byte that a file byte gives: the byte itself, or when decoding the code
 // page 437 byte of the character it completes; -1 while a character is incomplete.
-// A byte that does not decode (the file changed since it was scanned) stays as it is.
+// A byte that does not decode stays as it is.
 int textByte(LineBuilder &line, unsigned char byte)
 {
     if (!line.decode || (byte < 0x80 && line.utf8.pending == 0))
@@ -182,38 +221,6 @@ int textByte(LineBuilder &line, unsigned char byte)
     return decoded >= 0 ? decoded : byte;
 }
 
-// Gives the built line its storage at index and starts the next one. False, after
-// the message, when memory or the table has run out; index is then where it stopped.
-bool storeLine(LineBuilder &line, int &index)
-{
-    if (index >= maxLines) {
-        showMessage(errFileTooLong);
-        return false;
-    }
-    if (!allocateLine(line.length, index)) {
-        showMessage(errFileTooLarge);
-        return false;
-    }
-    if (line.length > 0)
-        memcpy(win.lineTable[index].text, line.text, static_cast<size_t>(line.length));
-    line.length = 0;
-    index++;
-    if (index >= maxLines) {
-        showMessage(errFileTooLong);
-        return false;
-    }
-    return true;
-}
-
-// Makes room for one more character: a full line is stored and a new one begun.
-bool roomForCharacter(LineBuilder &line, int &index)
-{
-    if (line.length < maxLineLength)
-        return true;
-    longLinesSplit = true;
-    return storeLine(line, index);
-}
-
 // Blanks up to the next position that is a multiple of 8, never past a full line.
 void expandTab(LineBuilder &line)
 {
@@ -223,36 +230,158 @@ void expandTab(LineBuilder &line)
     tabsFound = true;
 }
 
-// Result of taking one byte: go on, the end of the text, or an error shown.
-enum ByteResult { byteTaken, byteEndOfText, byteFailed };
-
-ByteResult takeByte(unsigned char byte, LineBuilder &line, int &index)
+void addCharacter(LineBuilder &line, int text)
 {
-    switch (byte) {
-    case endOfText:
-        return byteEndOfText;
-    case '\n':
-        return storeLine(line, index) ? byteTaken : byteFailed;
-    case '\r':
+    if (text == '\t')
+        expandTab(line);
+    else
+        line.text[line.length++] = static_cast<char>(text);
+}
+
+// What one byte of the text does to the line being built.
+enum ByteStep {
+    stepNothing,   // dropped (a CR) or part of a character still incomplete
+    stepCharacter, // a character to add: `text`
+    stepLineFull,  // a character (`text`) that no longer fits: the line is broken before it
+    stepLineEnd,   // LF
+    stepNul,       // a NUL byte, which no line can hold
+};
+
+ByteStep takeTextByte(LineBuilder &line, unsigned char byte, int &text)
+{
+    if (byte == '\n')
+        return stepLineEnd;
+    if (byte == '\r')
+        return stepNothing;
+    if (byte == '\0')
+        return stepNul;
+    text = textByte(line, byte);
+    if (text < 0)
+        return stepNothing;
+    return line.length < maxLineLength ? stepCharacter : stepLineFull;
+}
+
+// The reading of one file into the table: the line being built and, for the
+// window's own file, the bytes it was built from.
+struct LineReader {
+    LineBuilder line;
+    bool keepOriginals;
+    std::string original;    // the bytes of the line being built, as read
+    bool originalTooLong;    // more than a line keeps: the line gets no original
+    unsigned char character[4]; // the bytes of the character being read
+    int characterLength;
+};
+
+void keepByte(LineReader &reader, unsigned char byte)
+{
+    if (!reader.keepOriginals || reader.originalTooLong)
+        return;
+    if (reader.original.size() >= longestOriginal)
+        reader.originalTooLong = true;
+    else
+        reader.original += static_cast<char>(byte);
+}
+
+// Gives the built line its storage at index, with the bytes it came from as its
+// original (but the last `leave` of them, which begin the next line), and starts
+// the next one. False, after the message, when memory or the table has run out;
+// index is then where it stopped.
+bool storeLine(LineReader &reader, int &index, size_t leave)
+{
+    if (index >= maxLines) {
+        showMessage(errFileTooLong);
+        return false;
+    }
+    LineBuilder &line = reader.line;
+    if (!storeReadLine(index, line.text, line.length)) {
+        showMessage(errFileTooLarge);
+        return false;
+    }
+    if (reader.keepOriginals && !reader.originalTooLong) {
+        std::string &kept = win.original->bytes;
+        size_t length = reader.original.size() - leave;
+        setLineOriginal(index, kept.size(), length);
+        kept.append(reader.original, 0, length);
+    }
+    reader.original.erase(0, reader.original.size() - leave);
+    reader.originalTooLong = false;
+    line.length = 0;
+    index++;
+    if (index >= maxLines) {
+        showMessage(errFileTooLong);
+        return false;
+    }
+    return true;
+}
+
+// Result of taking one byte: go on, or an error shown.
+enum ByteResult { byteTaken, byteFailed };
+
+ByteResult readByte(LineReader &reader, unsigned char byte, int &index)
+{
+    keepByte(reader, byte);
+    if (reader.line.utf8.pending == 0)
+        reader.characterLength = 0; // a new character starts here
+    if (reader.characterLength < 4)
+        reader.character[reader.characterLength++] = byte;
+    int text = 0;
+    switch (takeTextByte(reader.line, byte, text)) {
+    case stepNothing:
         return byteTaken;
-    case '\0':
+    case stepLineEnd:
+        return storeLine(reader, index, 0) ? byteTaken : byteFailed;
+    case stepNul:
         // The line store keeps NUL-terminated texts: such a file cannot be held
         // without losing bytes, so it is not loaded at all.
         showFileError(fileHasNulBytes);
         return byteFailed;
-    default: {
-        int text = textByte(line, byte);
-        if (text < 0)
-            return byteTaken;
-        if (!roomForCharacter(line, index))
+    case stepLineFull:
+        longLinesSplit = true;
+        // The bytes of the character that did not fit begin the next line's original.
+        if (!storeLine(reader, index, reader.originalTooLong ? 0 : static_cast<size_t>(reader.characterLength)))
             return byteFailed;
-        if (text == '\t')
-            expandTab(line);
-        else
-            line.text[line.length++] = static_cast<char>(text);
+        if (reader.originalTooLong) {
+            reader.original.assign(reinterpret_cast<char *>(reader.character), reader.characterLength);
+            reader.originalTooLong = false;
+        }
+        addCharacter(reader.line, text);
+        return byteTaken;
+    case stepCharacter:
+        addCharacter(reader.line, text);
         return byteTaken;
     }
+    return byteTaken;
+}
+
+// True when the original bytes of line index, read as a file's line is read, give
+// the line's text: a line changed in any way since is saved from its text.
+bool originalGivesText(int index, const char *bytes, size_t length)
+{
+    LineBuilder line{};
+    line.decode = win.format.encoding == encodingUtf8;
+    for (size_t k = 0; k < length; k++) {
+        int text = 0;
+        ByteStep step = takeTextByte(line, static_cast<unsigned char>(bytes[k]), text);
+        if (step == stepLineEnd) {
+            if (k + 1 != length)
+                return false;
+            break;
+        }
+        if (step == stepLineFull || step == stepNul)
+            return false;
+        if (step == stepCharacter)
+            addCharacter(line, text);
     }
+    const char *current = win.lineTable[index].text;
+    int currentLength = current == nullptr ? 0 : static_cast<int>(strlen(current));
+    return line.length == currentLength && memcmp(line.text, current == nullptr ? "" : current,
+                                                   static_cast<size_t>(currentLength)) == 0;
+}
+
+// The original of line index when it still gives the line's text.
+bool unchangedOriginal(int index, const char *&bytes, size_t &length)
+{
+    return lineOriginal(index, bytes, length) && originalGivesText(index, bytes, length);
 }
 
 // ---- the settings block ----------------------------------------------------------
@@ -286,68 +415,26 @@ void readAlternateKeyLines()
 
 // ---- writing -------------------------------------------------------------------
 
-// The output of one save: the stream and whether every write so far succeeded.
-struct SaveOutput {
-    FILE *file;
-    bool ok;
-};
-
-void writeBytes(SaveOutput &out, const void *bytes, size_t count)
-{
-    if (out.ok && count > 0 && fwrite(bytes, 1, count, out.file) != count)
-        out.ok = false;
-}
-
 // A line's text in the file's encoding: of a UTF-8 file, the bytes of the upper
 // half as the UTF-8 of their glyphs.
-void writeText(SaveOutput &out, const char *text, TextEncoding encoding)
+void appendText(std::string &out, const char *text, TextEncoding encoding)
 {
     if (encoding != encodingUtf8) {
-        writeBytes(out, text, strlen(text));
+        out += text;
         return;
     }
-    std::string utf8;
     for (const char *p = text; *p != '\0'; p++) {
         unsigned char byte = static_cast<unsigned char>(*p);
         if (byte < 0x80)
-            utf8 += *p;
+            out += *p;
         else
-            utf8 += cp437Utf8(byte);
+            out += cp437Utf8(byte);
     }
-    writeBytes(out, utf8.data(), utf8.size());
 }
 
-void writeLine(SaveOutput &out, int index, const TextFormat &format)
+void appendLineEnd(std::string &out, const TextFormat &format)
 {
-    const char *text = win.lineTable[index].text;
-    if (text != nullptr && win.settings.compressMode != 0) {
-        std::string work(text); // compressed in a copy: the text in memory stays
-        compressBlanks(work.data());
-        writeText(out, work.c_str(), format.encoding);
-    } else if (text != nullptr) {
-        writeText(out, text, format.encoding);
-    }
-    if (format.lineEnds == lineEndsCrLf)
-        writeBytes(out, "\r\n", 2);
-    else
-        writeBytes(out, "\n", 1);
-}
-
-void writeSettingsBlock(SaveOutput &out)
-{
-    unsigned char record[settingsRecordSize];
-    encodeSettings(win.settings, record);
-    writeBytes(out, signature + 1, 3);
-    writeBytes(out, record, sizeof record);
-    for (int i = 0; i < alternateKeyCount; i++) {
-        if (alternateKeys[i][0] == '\0')
-            continue;
-        char head[2] = {alternateKeyLetters[i], ' '};
-        writeBytes(out, head, 2);
-        writeBytes(out, alternateKeys[i], strlen(alternateKeys[i]));
-        writeBytes(out, "\r\n", 2);
-    }
-    writeBytes(out, blockEnd, 3);
+    out += format.lineEnds == lineEndsCrLf ? "\r\n" : "\n";
 }
 
 // What a save writes.
@@ -358,162 +445,161 @@ struct SaveText {
     TextFormat format; // line ends, end mark and encoding of the text
 };
 
-// Writes the whole file content; false when any write or the close failed. The end
-// mark ends the text where the file had one, and always before a settings block,
-// which starts with it.
-bool writeContent(FILE *file, const SaveText &text)
+// The originals are bytes of the window's file: they stand for their lines only in
+// a file kept as that one is (Put, a recovery file), not in the paste file's own
+// layout.
+bool keepsWindowFormat(const TextFormat &format)
 {
-    SaveOutput out{file, true};
-    if (text.first != noLines)
-        for (int i = text.first; i < text.end; i++)
-            writeLine(out, i, text.format);
+    return format.lineEnds == win.format.lineEnds && format.encoding == win.format.encoding;
+}
+
+// A line nobody changed goes out as it was read. An original without its line end
+// (the file's last line, or the first part of a line broken on reading) gets one
+// unless it is the last line of the file, or ends with a 1A byte, which an end mark
+// after it would turn into the end of the text. CRs just before a line end added
+// are left out: they are nothing in the text, and would change the line end.
+void appendLine(std::string &out, int index, const SaveText &text, bool originals)
+{
+    const char *bytes = nullptr;
+    size_t length = 0;
+    if (originals && unchangedOriginal(index, bytes, length)) {
+        unsigned char last = static_cast<unsigned char>(bytes[length - 1]);
+        bool lastOfFile = index == text.end - 1 && text.end == win.lineCount;
+        bool addLineEnd = last != '\n' && (!lastOfFile || last == endOfText);
+        while (addLineEnd && length > 1 && bytes[length - 1] == '\r')
+            length--;
+        out.append(bytes, length);
+        if (addLineEnd)
+            appendLineEnd(out, text.format);
+        return;
+    }
+    const char *line = win.lineTable[index].text;
+    if (line != nullptr && win.settings.compressMode != 0) {
+        char work[lineWorkSize]; // compressed in a copy: the text in memory stays
+        snprintf(work, sizeof work, "%s", line);
+        compressBlanks(work);
+        appendText(out, work, text.format.encoding);
+    } else if (line != nullptr) {
+        appendText(out, line, text.format.encoding);
+    }
+    appendLineEnd(out, text.format);
+}
+
+void appendSettingsBlock(std::string &out)
+{
+    unsigned char record[settingsRecordSize];
+    encodeSettings(win.settings, record);
+    out.append(reinterpret_cast<const char *>(signature + 1), 3);
+    out.append(reinterpret_cast<const char *>(record), sizeof record);
+    for (int i = 0; i < alternateKeyCount; i++) {
+        if (alternateKeys[i][0] == '\0')
+            continue;
+        out += alternateKeyLetters[i];
+        out += ' ';
+        out += alternateKeys[i];
+        out += "\r\n";
+    }
+    out.append(reinterpret_cast<const char *>(blockEnd), 3);
+}
+
+// The whole file content. starts (when given) receives where each line's bytes
+// begin, and after the last one where the text ends. The end mark ends the text
+// where the file had one, and always before a settings block, which starts with it.
+std::string fileContent(const SaveText &text, std::vector<size_t> *starts)
+{
+    std::string out;
+    bool originals = keepsWindowFormat(text.format);
+    // The one empty line an empty file shows is no line of it.
+    const char *bytes = nullptr;
+    size_t length = 0;
+    bool noText = text.first == 0 && text.end == 1 && win.lineCount == 1 && lineLength(0) == 0 &&
+                  !lineOriginal(0, bytes, length);
+    if (text.first != noLines && !noText)
+        for (int i = text.first; i < text.end; i++) {
+            if (starts != nullptr)
+                starts->push_back(out.size());
+            appendLine(out, i, text, originals);
+        }
+    if (starts != nullptr)
+        starts->push_back(out.size());
     if (text.format.endMark || text.attach)
-        writeBytes(out, &endOfText, 1);
+        out += static_cast<char>(endOfText);
     if (text.attach)
-        writeSettingsBlock(out);
-    if (fflush(file) != 0)
-        out.ok = false;
-    if (fclose(file) != 0)
-        out.ok = false;
-    return out.ok;
+        appendSettingsBlock(out);
+    return out;
 }
 
-// A name that is a symbolic link to a regular file is saved at the link's target,
-// so that the link stays and the text reaches the file it names.
-std::string resolveLink(const std::string &name)
+SaveResult saveResultOf(FileWriteResult result)
 {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(name, error) || !fileExists(name))
-        return name;
-    std::filesystem::path target = std::filesystem::canonical(name, error);
-    return error ? name : target.string();
-}
-
-// A name with no file yet, or a device: written where it is. A new file whose
-// writing failed is removed again; a device stays.
-SaveResult writeDirectly(const std::string &path, const SaveText &text)
-{
-    FileInfo info;
-    bool present = fileGetInfo(path, info);
-    FILE *file = fopen(path.c_str(), "w+b");
-    if (file == nullptr)
+    switch (result) {
+    case fileWritten:
+        return saveWritten;
+    case fileNameTaken:
+        return saveNameTaken;
+    case fileWriteError:
+        return saveWriteFailed;
+    default:
         return saveNotCreated;
-    if (writeContent(file, text))
-        return saveWritten;
-    if (!present)
-        fileDelete(path);
-    return saveWriteFailed;
-}
-
-// The bytes of a file; false when it cannot be read whole.
-bool readWholeFile(const std::string &path, std::string &bytes)
-{
-    FILE *file = fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    char block[readBlockSize];
-    size_t got;
-    while ((got = fread(block, 1, sizeof block, file)) > 0)
-        bytes.append(block, got);
-    bool whole = ferror(file) == 0;
-    fclose(file);
-    return whole;
-}
-
-// No file can be made beside it (its directory cannot be written): the file itself
-// is rewritten. Its old bytes are held meanwhile and written back when the new text
-// fails, as far as the disk lets them.
-SaveResult rewriteInPlace(const std::string &path, const SaveText &text)
-{
-    std::string old;
-    bool held = readWholeFile(path, old);
-    FILE *file = fopen(path.c_str(), "w+b");
-    if (file == nullptr)
-        return saveWriteFailed;
-    if (writeContent(file, text))
-        return saveWritten;
-    file = held ? fopen(path.c_str(), "wb") : nullptr;
-    if (file != nullptr) {
-        fwrite(old.data(), 1, old.size(), file);
-        fclose(file);
     }
-    return saveWriteFailed;
 }
 
-// Makes the old file the backup, in place of the previous backup; false when it
-// could not be moved (the failure is not reported).
-bool moveToBackup(const std::string &path, const std::string &backup)
+SaveResult writeContent(const std::string &name, const std::string &content, BackupChoice backup)
 {
-    fileDelete(backup);
-    return fileRename(path, backup) == fileOk;
+    std::string path = fileSystemName(name);
+    FileWriteResult result = backup == createPrivate
+                                 ? fileWriteNew(path, content, lastWrittenFile)
+                                 : fileSave(path, content, backup == keepBackup ? withBackup : noBackup,
+                                            lastWrittenFile);
+    return saveResultOf(result);
 }
 
-// An existing file: the new text goes to a temporary beside it with the file's
-// permission bits. Only when that is whole does the old file become the backup
-// and the temporary take its name, so a failed save leaves both the file and its
-// previous backup as they were.
-SaveResult replaceFile(const std::string &path, const SaveText &text, bool withBackup)
+// The bytes just written for lines 0 on become their originals.
+void adoptWrittenText(std::string &content, const std::vector<size_t> &starts)
 {
-    std::string temporary = path + saveTemporarySuffix;
-    FILE *file = fopen(temporary.c_str(), "w+b");
-    if (file == nullptr)
-        return rewriteInPlace(path, text);
-    std::error_code error;
-    std::filesystem::perms mode = std::filesystem::status(path, error).permissions();
-    if (!error)
-        std::filesystem::permissions(temporary, mode, error);
-    if (!writeContent(file, text)) {
-        fileDelete(temporary);
-        return saveWriteFailed;
-    }
-    std::string backup = fileBackupName(path);
-    bool backedUp = withBackup && backup != path && moveToBackup(path, backup);
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        if (backedUp)
-            fileRename(backup, path);
-        fileDelete(temporary);
-        return saveWriteFailed;
-    }
-    return saveWritten;
+    content.resize(starts.back());
+    win.original->bytes.swap(content);
+    win.original->file = lastWrittenFile;
+    for (size_t i = 0; i + 1 < starts.size(); i++)
+        setLineOriginal(static_cast<int>(i), starts[i], starts[i + 1] - starts[i]);
 }
 
 } // namespace
 
 // ---- operations ------------------------------------------------------------------
 
-long loadLines(int &index, TextFormat &format, DecodeChoice decode)
+long loadLines(int &index, TextFormat &format, DecodeChoice decode, ReadPurpose purpose)
 {
     tabsFound = false;
     longLinesSplit = false;
-    format = scanTextFormat(editFile);
-    LineBuilder line{};
-    line.decode = decode == decodeUtf8 && format.encoding == encodingUtf8;
+    long textEnd = 0;
+    format = scanTextFormat(editFile, textEnd);
+    LineReader reader{};
+    reader.line.decode = decode == decodeUtf8 && format.encoding == encodingUtf8;
+    reader.keepOriginals = purpose == readWindowFile;
+    if (reader.keepOriginals) {
+        win.original->bytes.clear();
+        fileStreamIdentity(editFile, win.original->file);
+    }
     long consumed = 0;
     unsigned char block[readBlockSize];
-    for (;;) {
-        size_t got = fread(block, 1, sizeof block, editFile);
+    while (consumed < textEnd) {
+        size_t want = static_cast<size_t>(std::min<long>(readBlockSize, textEnd - consumed));
+        size_t got = fread(block, 1, want, editFile);
         if (got == 0) {
             if (ferror(editFile)) {
                 showFileError(fileReadFailed);
                 return -1;
             }
-            break;
+            break; // the file grew shorter since it was scanned
         }
-        for (size_t i = 0; i < got; i++) {
-            consumed++;
-            ByteResult result = takeByte(block[i], line, index);
-            if (result == byteFailed)
+        for (size_t i = 0; i < got; i++)
+            if (readByte(reader, block[i], index) == byteFailed)
                 return -1;
-            if (result == byteEndOfText) {
-                if (line.length > 0 && !storeLine(line, index))
-                    return -1;
-                return consumed;
-            }
-        }
+        consumed += static_cast<long>(got);
     }
-    if (line.length > 0 && !storeLine(line, index))
+    if (reader.line.length > 0 && !storeLine(reader, index, 0))
         return -1;
-    return consumed;
+    return format.endMark ? consumed + 1 : consumed;
 }
 
 bool readSettingsBlock(long offset)
@@ -544,11 +630,58 @@ bool isDirectoryName(const std::string &name)
 SaveResult writeLines(const std::string &name, int first, int end, SettingsBlockChoice attach, BackupChoice backup,
                       const TextFormat &format)
 {
-    std::string path = resolveLink(fileSystemName(name));
+    lastWrittenFile = FileIdentity{};
     SaveText text{first, std::min(end, maxLines), attach == withSettingsBlock, format};
-    if (!fileExists(path))
-        return writeDirectly(path, text);
-    return replaceFile(path, text, backup == keepBackup);
+    return writeContent(name, fileContent(text, nullptr), backup);
+}
+
+std::string numberedName(const std::string &stem, const char *suffix, int n)
+{
+    return n <= 1 ? stem + suffix : stem + "." + std::to_string(n) + suffix;
+}
+
+SaveResult writeToFreeName(const std::string &stem, const char *suffix, int first, int end,
+                           SettingsBlockChoice attach, const TextFormat &format, std::string &name)
+{
+    SaveResult result = saveNotCreated;
+    for (int n = 1; n <= numberedNameCount; n++) {
+        name = numberedName(stem, suffix, n);
+        result = writeLines(name, first, end, attach, createPrivate, format);
+        if (result != saveNameTaken)
+            break;
+    }
+    if (result != saveWritten)
+        name.clear();
+    return result;
+}
+
+SaveResult saveWindowFile(const std::string &name, SettingsBlockChoice attach)
+{
+    lastWrittenFile = FileIdentity{};
+    SaveText text{0, std::min(win.lineCount, maxLines), attach == withSettingsBlock, win.format};
+    std::vector<size_t> starts;
+    std::string content = fileContent(text, &starts);
+    SaveResult result = writeContent(name, content, keepBackup);
+    if (result == saveWritten)
+        adoptWrittenText(content, starts);
+    return result;
+}
+
+bool textDiffersFromFile()
+{
+    const std::string &kept = win.original->bytes;
+    // An empty file shows as one empty line.
+    if (kept.empty() && win.lineCount <= 1 && (win.lineCount == 0 || lineLength(0) == 0))
+        return false;
+    size_t expected = 0;
+    for (int i = 0; i < win.lineCount; i++) {
+        const char *bytes = nullptr;
+        size_t length = 0;
+        if (!unchangedOriginal(i, bytes, length) || bytes != kept.data() + expected)
+            return true;
+        expected += length;
+    }
+    return expected != kept.size();
 }
 
 bool openTextFile(const std::string &name, const char *mode, int failureMessage, FileKind &kind)
@@ -565,16 +698,25 @@ bool openTextFile(const std::string &name, const char *mode, int failureMessage,
     return false;
 }
 
-int appendFile(const std::string &name, DecodeChoice decode)
+int appendFile(const std::string &name, DecodeChoice decode, const FileIdentity *expected)
 {
     FileKind kind;
-    if (!openTextFile(name, "r+b", errFileNotFound, kind))
+    if (!openTextFile(name, "rb", errFileNotFound, kind))
         return -1;
+    FileIdentity opened;
+    if (expected != nullptr && !(fileStreamIdentity(editFile, opened) && fileUnchanged(*expected, opened))) {
+        fclose(editFile); // not the file this run wrote there
+        editFile = nullptr;
+        showMessage(errFileNotFound);
+        return -1;
+    }
     int index = win.lineCount;
     TextFormat format;
-    loadLines(index, format, decode);
+    loadLines(index, format, decode, readInsertedFile);
     int added = index - win.lineCount;
     win.lineCount = index;
+    if (added > 0)
+        win.modified = true;
     fclose(editFile);
     editFile = nullptr;
     return added;

@@ -20,8 +20,21 @@ int roundedCapacity(int n)
 
 void clearEntry(int index)
 {
-    win.lineTable[index].capacity = 0;
-    win.lineTable[index].text = nullptr;
+    win.lineTable[index] = LineEntry{0, 0, 0, nullptr};
+}
+
+// Gives the entry a new zero-filled block of the smallest multiple of 16 above
+// length; false when memory is exhausted. Its original is forgotten.
+bool giveStorage(int length, int index)
+{
+    int capacity = roundedCapacity(length);
+    char *block = static_cast<char *>(calloc(static_cast<size_t>(capacity), 1));
+    if (block == nullptr)
+        return false;
+    win.lineTable[index] = LineEntry{static_cast<uint16_t>(capacity), 0, 0, block};
+    if (index == win.currentLine)
+        win.currentText = block;
+    return true;
 }
 
 } // namespace
@@ -40,15 +53,7 @@ bool allocateLine(int length, int index)
             win.currentText = nullptr;
         return true;
     }
-    int capacity = roundedCapacity(length);
-    char *block = static_cast<char *>(calloc(static_cast<size_t>(capacity), 1));
-    if (block == nullptr)
-        return false;
-    win.lineTable[index].capacity = static_cast<uint16_t>(capacity);
-    win.lineTable[index].text = block;
-    if (index == win.currentLine)
-        win.currentText = block;
-    return true;
+    return giveStorage(length, index);
 }
 
 bool ensureLineRoom(int index, int length)
@@ -82,6 +87,11 @@ bool freeLineText(int index)
         return false;
     free(win.lineTable[index].text);
     return true;
+}
+
+void clearLineEntry(int index)
+{
+    clearEntry(index);
 }
 
 void releaseCurrentLine()
@@ -159,4 +169,50 @@ void countEmptyFileAsLine()
 {
     if (win.lineCount == 0)
         win.lineCount = 1;
+}
+
+bool storeReadLine(int index, const char *text, int length)
+{
+    if (length <= 0) {
+        clearEntry(index);
+        if (index == win.currentLine)
+            win.currentText = nullptr;
+        return true;
+    }
+    if (!giveStorage(length, index))
+        return false;
+    memcpy(win.lineTable[index].text, text, static_cast<size_t>(length));
+    return true;
+}
+
+void setLineOriginal(int index, size_t start, size_t length)
+{
+    LineEntry &entry = win.lineTable[index];
+    bool fits = length > 0 && length <= longestOriginal && start <= UINT32_MAX;
+    entry.originalStart = fits ? static_cast<uint32_t>(start) : 0;
+    entry.originalLength = fits ? static_cast<uint16_t>(length) : 0;
+}
+
+bool lineOriginal(int index, const char *&bytes, size_t &length)
+{
+    const LineEntry &entry = win.lineTable[index];
+    length = entry.originalLength;
+    if (length == 0 || win.original == nullptr || entry.originalStart + length > win.original->bytes.size())
+        return false;
+    bytes = win.original->bytes.data() + entry.originalStart;
+    return true;
+}
+
+void copyLineOriginal(int from, int to)
+{
+    win.lineTable[to].originalStart = win.lineTable[from].originalStart;
+    win.lineTable[to].originalLength = win.lineTable[from].originalLength;
+}
+
+void forgetOriginals()
+{
+    if (win.original != nullptr)
+        *win.original = OriginalText{};
+    for (int i = 0; i < win.lineCount; i++)
+        win.lineTable[i].originalLength = 0;
 }

@@ -2,16 +2,42 @@
 // allocate, grow, release, insert and remove its lines. Every line owns a separate
 // heap block whose size is a multiple of 16 bytes; nothing else allocates line text.
 // Every operation that allocates, grows, inserts or removes a line marks the window
-// modified (win.modified).
+// modified (win.modified); storing a line read from the window's file does not.
+//
+// A line read from the file keeps where its bytes as read are (its original), so
+// that a save writes a line nobody changed exactly as it was: its tabs, blanks and
+// line end. The originals of a table are kept once, one after another, in the
+// window's OriginalText; a line given new storage (a new line) has none, and a
+// whole-file save makes the bytes written the new originals. A save uses an original
+// only while it still reads as the line's text (fileio), so a line changed in place
+// is saved from its text, and one changed back is again the line that was read. The
+// record fits the entry's padding, so a line costs what it did.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "platform/diskfile.h"
 
 // One line of the file: its storage and its NUL-terminated text (no line end).
 struct LineEntry {
-    uint16_t capacity; // bytes allocated for the text, a multiple of 16; 0 without storage
-    char *text;        // the text, or null when the line has no storage (an empty line)
+    uint16_t capacity;       // bytes allocated for the text, a multiple of 16; 0 without storage
+    uint16_t originalLength; // bytes of the line as read, its line end included; 0: none
+    uint32_t originalStart;  // where they start in the window's OriginalText
+    char *text;              // the text, or null when the line has no storage (an empty line)
 };
+static_assert(sizeof(LineEntry) <= 2 * sizeof(char *), "a line's record stays small");
+
+// The bytes of the window's file as last read or written that its lines' originals
+// point into, and which file that was. Windows that share one table share it.
+struct OriginalText {
+    std::string bytes;  // the originals, one after another, in the order of the file
+    FileIdentity file;  // the file read or last written under the window's name
+};
+// The longest original a line keeps (a line of 255 characters of three UTF-8 bytes
+// and its line end, with room for stray CRs); a longer one is saved from its text.
+const size_t longestOriginal = 1024;
 
 const int defaultMaxLines = 5000;
 
@@ -34,6 +60,8 @@ bool allocateLine(int length, int index);
 bool ensureLineRoom(int index, int length);
 // Releases the entry's storage (true) or does nothing (false); the entry keeps its values.
 bool freeLineText(int index);
+// Clears the entry: no storage (nothing released) and no original.
+void clearLineEntry(int index);
 // Releases the current line's storage and clears its entry and win.currentText.
 void releaseCurrentLine();
 // Releases lines 0 to win.lineCount - 1, clearing each entry; win.lineCount becomes 0.
@@ -51,3 +79,18 @@ void extendFileToCursor();
 // An empty file counts as one empty line once the editor shows it, so that "Last
 // Line:" never reads 0 and the scroll bar always has a line to stand for.
 void countEmptyFileAsLine();
+
+// Stores a line read from a file at index (text of length characters), without
+// marking the window modified: it holds what the file holds. False when memory is
+// exhausted.
+bool storeReadLine(int index, const char *text, int length);
+// Gives line index the original at start of win.original (length bytes); a line
+// whose original is longer than longestOriginal, or lies beyond what an entry can
+// record, keeps none.
+void setLineOriginal(int index, size_t start, size_t length);
+// The original bytes of line index; false when it has none.
+bool lineOriginal(int index, const char *&bytes, size_t &length);
+// Line to gets the original of line from (a copy of the same text).
+void copyLineOriginal(int from, int to);
+// The window's table holds no originals any more and knows no file (a new file).
+void forgetOriginals();

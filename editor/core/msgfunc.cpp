@@ -44,6 +44,7 @@ const char *const messageTable[messageCount] = {
     // Only regular files are read as text; the name says which was refused.
     "%s is a Directory",
     "%s is Not a Regular File",
+    "File is Read-Only",
     // prompts 0..27
     "Enter String to Search for:",
     "Enter String to Replace with:",
@@ -78,6 +79,9 @@ const char *const messageTable[messageCount] = {
     "Erase Backups (y/n)?",
     // Asked before text that differs from its file would be lost.
     "Save Changes to %s? (y/n)",
+    // Asked before a save replaces a file it did not read, or one changed since.
+    "File Exists, Overwrite? (y/n)",
+    "File Changed on Disk, Overwrite? (y/n)",
     // message lines
     "That key has no command: Ctrl+F1 Save, Ctrl+F3 Exit, F10 Menus, Ctrl+H Help",
 };
@@ -418,6 +422,12 @@ bool askText(int p, char *buffer, int maximum)
 bool askTextAbout(int p, const std::string &name, char *buffer, int maximum)
 {
     return askShownText(messageAbout(firstPromptMessage + p, name, promptWidth).c_str(), buffer, maximum);
+}
+
+bool askYesNo(int prompt)
+{
+    char answer[3] = "N";
+    return askText(prompt, answer, 2) && (answer[0] == 'y' || answer[0] == 'Y');
 }
 
 bool askNumber(int p, int smallest, int largest, int &number)

@@ -41,7 +41,8 @@ enum ErrorNumber : int {
     errCannotMakeDirectory = 31,      // "Cannot Make Directory" (with the system's reason)
     errIsDirectory = 32,              // "NAME is a Directory" (showMessageAbout)
     errNotRegularFile = 33,           // "NAME is Not a Regular File" (showMessageAbout)
-    errorCount = 34,
+    errFileIsReadOnly = 34,           // "File is Read-Only"
+    errorCount = 35,
 };
 
 // The prompts by prompt number, each named after its text.
@@ -77,7 +78,9 @@ enum PromptNumber : int {
     promptEraseFile = 28,             // "Erase File (y/n)?"
     promptEraseBackups = 29,          // "Erase Backups (y/n)?"
     promptSaveChanges = 30,           // "Save Changes to NAME? (y/n)" (askTextAbout)
-    promptCount = 31,
+    promptFileExists = 31,            // "File Exists, Overwrite? (y/n)"
+    promptFileChanged = 32,           // "File Changed on Disk, Overwrite? (y/n)"
+    promptCount = 33,
 };
 
 // The message lines by number: short notes shown on the screen's last row rather
@@ -140,6 +143,8 @@ bool askText(int p, char *buffer, int maximum);
 // The same for a prompt about a name: the name in place of the prompt's "%s", cut
 // from the left when the prompt row cannot hold it whole.
 bool askTextAbout(int p, const std::string &name, char *buffer, int maximum);
+// Asks a (y/n) prompt pre-filled with "N"; true only for an answer starting with y.
+bool askYesNo(int prompt);
 // Asks prompt p for a number from smallest to largest (commas are removed); true
 // only for a number in range, false after Esc or an empty answer.
 bool askNumber(int p, int smallest, int largest, int &number);

@@ -4,6 +4,7 @@
 // by line texts and prompt answers.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "editor/core/linkage.h"
@@ -61,6 +62,10 @@ struct WindowState {
     bool modified = false;          // the text may differ from its file: set by every change
                                     // (and every command that may change it), cleared by
                                     // reading the file and by a whole-file save
+    bool readOnly = false;          // its file could be read but not written when it was read
+    // The originals of the table's lines and the file they came from; shared (not
+    // copied) by a window state copied from this one, as a split shares the table.
+    std::shared_ptr<OriginalText> original = std::make_shared<OriginalText>();
 };
 
 extern WindowState win;      // the active window

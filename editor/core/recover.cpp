@@ -3,6 +3,7 @@
 
 #include "editor/core/fileio.h"
 #include "platform/console.h"
+#include "platform/diskfile.h"
 #include "platform/files.h"
 
 const char recoverySuffix[] = ".SAV";
@@ -26,51 +27,62 @@ std::string flattenedPath(const std::string &fileName)
     return path;
 }
 
-// Writes win's whole text as its save would, without a backup.
-bool writeWholeText(const std::string &name)
+// Writes win's whole text, as its save would, to a new file of the series of stem.
+bool writeWholeText(const std::string &stem, std::string &path)
 {
     SettingsBlockChoice attach = win.settings.attachSettings != 0 ? withSettingsBlock : textOnly;
-    return writeLines(name, 0, win.lineCount, attach, replaceSafely, win.format) == saveWritten;
+    return writeToFreeName(stem, recoverySuffix, 0, win.lineCount, attach, win.format, path) == saveWritten;
 }
 
+// A window's text is kept when it was changed and is not what its file holds: a
+// window still reading its file (a hang-up while "File too Long" shows) has none.
 void recoverWindow(const WindowState &state)
 {
-    if (state.modified && state.lineTable != nullptr && !state.fileName.empty())
+    if (!state.modified || state.lineTable == nullptr || state.fileName.empty())
+        return;
+    WindowState kept = win;
+    win = state;
+    bool differs = textDiffersFromFile();
+    win = kept;
+    if (differs)
         writeRecoveryFile(state);
 }
 
 } // namespace
 
-std::string recoveryName(const std::string &fileName)
+std::string recoveryStemInTemp(const std::string &fileName)
 {
-    return fileName + recoverySuffix;
-}
-
-std::string recoveryNameInTemp(const std::string &fileName)
-{
-    return fileTempDirectory() + flattenedPath(fileName) + recoverySuffix;
+    return fileTempDirectory() + flattenedPath(fileName);
 }
 
 std::string writeRecoveryFile(const WindowState &state)
 {
     WindowState kept = win;
-    win = state; // writeLines writes the active window's table in its settings
-    std::string path = recoveryName(state.fileName);
-    if (!writeWholeText(path)) {
-        path = recoveryNameInTemp(state.fileName);
-        if (!writeWholeText(path))
-            path.clear();
-    }
+    win = state; // the lines are written from the active window's table in its settings
+    std::string path;
+    if (!writeWholeText(state.fileName, path))
+        writeWholeText(recoveryStemInTemp(state.fileName), path);
     win = kept;
     return path;
 }
 
 std::string existingRecoveryFile(const std::string &fileName)
 {
-    for (const std::string &path : {recoveryName(fileName), recoveryNameInTemp(fileName)})
-        if (fileExists(path))
-            return path;
-    return "";
+    std::string newest;
+    int64_t newestTime = 0;
+    for (const std::string &stem : {fileName, recoveryStemInTemp(fileName)})
+        for (int n = 1; n <= numberedNameCount; n++) {
+            std::string path = numberedName(stem, recoverySuffix, n);
+            // A link at the name is no recovery file of the editor's.
+            FileIdentity found;
+            if (!fileIdentifyOwnFile(path, found))
+                continue;
+            if (newest.empty() || found.modifiedNs > newestTime) {
+                newest = path;
+                newestTime = found.modifiedNs;
+            }
+        }
+    return newest;
 }
 
 std::string recoveryNotice(const std::string &path)

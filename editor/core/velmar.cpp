@@ -12,6 +12,7 @@
 #include "editor/core/linkage.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
+#include "editor/editing/ctrlgrp.h"
 #include "editor/filemgr/chgdir.h"
 #include "editor/filemgr/dirlist.h"
 #include "editor/filemgr/filefunc.h"
@@ -144,7 +145,7 @@ int shutDown()
 {
     if (mouseEnabled)
         closeMouse();
-    unlink(pasteFileName.c_str());
+    removeOwnPasteFile(); // never a file another user put in its place
     if (editOnlyMode) {
         conEnd();
         return directoryList.listSelection;

@@ -34,6 +34,7 @@ bool copyLine(int source, int d)
     if (!allocateLine(from.capacity - 1, d))
         return false;
     strcpy(win.lineTable[d].text, from.text);
+    copyLineOriginal(source, d); // the same line: saved as its original is
     return true;
 }
 
@@ -52,10 +53,8 @@ int copyBlock()
     int after = std::max(win.lineCount - first, 0);
     if (after > 0)
         memmove(&win.lineTable[first + n], &win.lineTable[first], static_cast<size_t>(after) * sizeof(LineEntry));
-    for (int d = first; d < first + n; d++) {
-        win.lineTable[d].capacity = 0;
-        win.lineTable[d].text = nullptr;
-    }
+    for (int d = first; d < first + n; d++)
+        clearLineEntry(d);
     int shift = win.blockStart > win.currentLine ? n : 0; // the source lines moved with the gap
     for (int k = 0; k < n; k++) {
         if (copyLine(win.blockStart + shift + k, first + k))
@@ -65,10 +64,8 @@ int copyBlock()
             freeLineText(d);
         if (after > 0)
             memmove(&win.lineTable[first], &win.lineTable[first + n], static_cast<size_t>(after) * sizeof(LineEntry));
-        for (int d = first + after; d < first + after + n; d++) {
-            win.lineTable[d].capacity = 0;
-            win.lineTable[d].text = nullptr;
-        }
+        for (int d = first + after; d < first + after + n; d++)
+            clearLineEntry(d);
         showMessage(errFileTooLarge);
         return 0;
     }
@@ -90,10 +87,8 @@ int deleteBlock()
     int after = win.lineCount - stop - 1;
     if (after > 0)
         memmove(&win.lineTable[win.blockStart], &win.lineTable[stop + 1], static_cast<size_t>(after) * sizeof(LineEntry));
-    for (int i = win.lineCount - n; i < win.lineCount; i++) {
-        win.lineTable[i].capacity = 0;
-        win.lineTable[i].text = nullptr;
-    }
+    for (int i = win.lineCount - n; i < win.lineCount; i++)
+        clearLineEntry(i);
     if (win.currentLine >= 0 && win.currentLine < maxLines)
         win.currentText = win.lineTable[win.currentLine].text;
     return n;
@@ -129,12 +124,13 @@ void moveBlock()
 
 void insertFile(const std::string &name)
 {
-    // A file of the editor's own (the paste file) comes back byte for byte; any
-    // other is decoded when the file being edited is a UTF-8 file.
+    // A file of the editor's own (the paste file) comes back byte for byte, and only
+    // when it is the one this run wrote; any other is decoded when the file being
+    // edited is a UTF-8 file.
     bool ownFile = name == pasteFileName;
     DecodeChoice decode = win.format.encoding == encodingUtf8 && !ownFile ? decodeUtf8 : keepBytes;
     int oldCount = win.lineCount;
-    int added = appendFile(name, decode);
+    int added = appendFile(name, decode, ownFile ? &pasteFileWritten : nullptr);
     if (added > 0 && win.currentLine < oldCount - 1) {
         // The new lines were stored after the last line; as a block they move up to
         // follow the current line. The user's own marks then follow the inserted

@@ -19,24 +19,24 @@
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
 #include "editor/ui/window.h"
+#include "platform/diskfile.h"
+#include "platform/files.h"
 #include "platform/keycodes.h"
 
 bool pasteMode = false;
 bool blockPutMode = false;
 std::string saveName;
+FileIdentity pasteFileWritten;
 
 namespace {
 
-// The name to save under: the paste file, or the answer to the prompt. False when
-// cancelled. A proposal longer than the field is used whole when it comes back
-// unchanged, so that a long path is never saved under a cut-off name.
-bool chooseSaveName(SaveNameProposal proposal, std::string &name)
+const char pasteSuffix[] = ".Bfr"; // the paste file's ending, after its stem "CPnnnnnn"
+
+// The answer to the save prompt with the proposal offered. False when cancelled. A
+// proposal longer than the field is used whole when it comes back unchanged, so
+// that a long path is never saved under a cut-off name.
+bool askSaveName(const std::string &proposed, std::string &name)
 {
-    if (pasteMode) {
-        name = pasteFileName;
-        return true;
-    }
-    const std::string &proposed = proposal == proposeFileName ? win.fileName : saveName;
     char answer[saveNameLength + 1];
     strncpy(answer, proposed.c_str(), saveNameLength);
     answer[saveNameLength] = '\0';
@@ -46,6 +46,78 @@ bool chooseSaveName(SaveNameProposal proposal, std::string &name)
     if (proposed.size() > saveNameLength && name == proposed.substr(0, saveNameLength))
         name = proposed;
     return true;
+}
+
+// An existing file that the user may not write.
+bool isReadOnlyFile(const std::string &name)
+{
+    std::string path = fileSystemName(name);
+    return fileExists(path) && !fileWritable(path);
+}
+
+// The name to save under: the paste file, or the answer to the prompt, asked again
+// after a file that may not be written. False when cancelled.
+bool chooseSaveName(SaveNameProposal proposal, std::string &name)
+{
+    if (pasteMode) {
+        name = pasteFileName;
+        return true;
+    }
+    std::string proposed = proposal == proposeFileName ? win.fileName : saveName;
+    for (;;) {
+        if (!askSaveName(proposed, name))
+            return false;
+        if (!isReadOnlyFile(name))
+            return true;
+        showMessage(errFileIsReadOnly);
+        proposed = name;
+    }
+}
+
+// The file the name gives is the window's own: its name, or the file it read or
+// last wrote under another name for it.
+bool isWindowFile(const std::string &name)
+{
+    FileIdentity onDisk;
+    return name == win.fileName ||
+           (fileIdentify(fileSystemName(name), onDisk) && fileSameFile(onDisk, win.original->file));
+}
+
+// Whether the save may replace what the name holds. A file is replaced without a
+// question only when it is the window's own file, written as a whole, and still as
+// the window last read or wrote it; a device is written as it is.
+bool mayReplace(const std::string &name, bool ownFile)
+{
+    std::string path = fileSystemName(name);
+    FileIdentity onDisk;
+    if (!fileExists(path) || !fileIdentify(path, onDisk))
+        return true;
+    const FileIdentity &known = win.original->file;
+    if (ownFile && fileUnchanged(known, onDisk))
+        return true;
+    return askYesNo(ownFile && known.known ? promptFileChanged : promptFileExists);
+}
+
+// The paste file is made new every time: this run's previous one goes first, and
+// when something else holds its name, the next free name of its series is taken.
+SaveResult writePasteFile(int first, int end)
+{
+    removeOwnPasteFile();
+    pasteFileWritten = FileIdentity{};
+    SaveResult result = writeLines(pasteFileName, first, end, textOnly, createPrivate, pasteFileFormat);
+    if (result == saveNameTaken) {
+        std::string stem = pasteFileName;
+        size_t suffix = strlen(pasteSuffix);
+        if (stem.size() > suffix && stem.compare(stem.size() - suffix, suffix, pasteSuffix) == 0)
+            stem.resize(stem.size() - suffix);
+        std::string name;
+        result = writeToFreeName(stem, pasteSuffix, first, end, textOnly, pasteFileFormat, name);
+        if (result == saveWritten)
+            pasteFileName = name;
+    }
+    if (result == saveWritten)
+        pasteFileWritten = lastWrittenFile;
+    return result;
 }
 
 // The "Saving the file" box over rows 10 to 14, columns 30 to 50.
@@ -232,9 +304,15 @@ bool saveLinesAs(int first, int end, SettingsBlockChoice attach, SaveNameProposa
         showMessage(errIllegalFilename);
         return false;
     }
+    // A new file's first save gives it its file, under whatever name.
+    bool wholeFile = !pasteMode && !blockPutMode && first == 0 && end == win.lineCount;
+    bool ownFile = wholeFile && (win.unnamed || isWindowFile(name));
+    if (!pasteMode && !mayReplace(name, ownFile))
+        return false;
     if (!pasteMode)
         openSavingBox();
-    SaveResult result = pasteMode ? writeLines(name, first, end, attach, replaceSafely, pasteFileFormat)
+    SaveResult result = pasteMode  ? writePasteFile(first, end)
+                        : ownFile ? saveWindowFile(name, attach)
                                   : writeLines(name, first, end, attach, keepBackup, win.format);
     if (result == saveNotCreated)
         showMessage(errIllegalFilename);
@@ -247,6 +325,14 @@ bool saveLinesAs(int first, int end, SettingsBlockChoice attach, SaveNameProposa
     if (win.settings.soundMode != 0)
         beep();
     return true;
+}
+
+void removeOwnPasteFile()
+{
+    FileIdentity onDisk;
+    if (fileIdentifyOwnFile(pasteFileName, onDisk) && fileUnchanged(pasteFileWritten, onDisk))
+        fileDelete(pasteFileName);
+    pasteFileWritten = FileIdentity{};
 }
 
 bool saveChangesFirst()

@@ -120,7 +120,8 @@ void drawTitleFrame(int row)
     writeChars(213, frame, row, 1);
     writeChars(205, frame, row, 2, 78);
     writeChars(184, frame, row, 80);
-    std::string name = " " + displayName(win.fileName) + " ";
+    // A file that may not be written says so beside its name.
+    std::string name = " " + displayName(win.fileName) + (win.readOnly ? " (Read-Only) " : " ");
     int length = static_cast<int>(name.size());
     int column = 40 - length / 2;
     if (column < 2) {

@@ -22,6 +22,7 @@
 #include "editor/editing/disped.h"
 #include "editor/editing/editalt.h"
 #include "editor/editing/formated.h"
+#include "platform/diskfile.h"
 #include "platform/files.h"
 #include "platform/keycodes.h"
 
@@ -128,7 +129,7 @@ void profileGet()
     if (!askRemembered(promptProfileToGet, profileName))
         return;
     FileKind kind;
-    if (!openTextFile(profileName, "r+b", errCannotResetProfile, kind))
+    if (!openTextFile(profileName, "rb", errCannotResetProfile, kind))
         return;
     uint8_t compressMode = win.settings.compressMode;
     if (!readSettingsBlock(0))

@@ -95,12 +95,6 @@ bool saveTextInMemoryFirst()
     return !fileInMemory || saveChangesFirst();
 }
 
-bool askYesNo(int prompt)
-{
-    char answer[3] = "N";
-    return askText(prompt, answer, 2) && (answer[0] == 'y' || answer[0] == 'Y');
-}
-
 void showStatistics(bool withoutSize)
 {
     std::string name;

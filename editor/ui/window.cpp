@@ -17,6 +17,7 @@
 #include "editor/editing/ctrlgrp.h"
 #include "editor/editing/disped.h"
 #include "editor/editing/shiftgrp.h"
+#include "platform/diskfile.h"
 
 WindowState window1State;
 WindowState window2State;
@@ -141,6 +142,7 @@ bool readSecondFile(const char *name)
     if (!openTextFile(name, "rb", errFileNotFound, kind))
         return false;
     win.lineTable = allocateLineTable();
+    win.original = std::make_shared<OriginalText>(); // window 1 keeps its own
     if (win.lineTable == nullptr) {
         showMessage(errNotEnoughMemory);
         fclose(editFile);
@@ -150,11 +152,12 @@ bool readSecondFile(const char *name)
     win.lineCount = 0;
     win.fileName = name;
     win.format = TextFormat{};
+    win.modified = false; // what is read is the file: a hang-up meanwhile keeps nothing of it
+    win.readOnly = !fileWritable(name);
     resetSettings();
     int index = 0;
-    long consumed = loadLines(index, win.format, decodeUtf8);
+    long consumed = loadLines(index, win.format, decodeUtf8, readWindowFile);
     win.lineCount = index;
-    win.modified = false; // the table holds what the file holds
     if (consumed >= 0) {
         if (longLinesSplit)
             showFileError(fileLinesSplit);

@@ -13,6 +13,7 @@
 #include "editor/builderr/blderrs.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/velmar.h"
+#include "editor/editing/ctrlgrp.h"
 #include "tests/core/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 #include "tests/support/scratchdir.h"
@@ -165,6 +166,7 @@ TEST_F(ErrorFile, CommandsThatAddOrMoveLinesMoveTheMessages)
     std::ofstream(directory + "/two.txt") << "a\nb\n";
     pasteFileName = directory + "/CP000001.Bfr";
     std::ofstream(pasteFileName) << "p\nq\nr\n";
+    fileIdentify(pasteFileName, pasteFileWritten); // as if this run had written it
     std::string get = "<S-F7>" + directory + "/two.txt<Enter>";
     struct Case {
         std::string keys;
@@ -188,6 +190,7 @@ TEST_F(ErrorFile, CommandsThatAddOrMoveLinesMoveTheMessages)
         EXPECT_EQ(lines(), c.lines) << c.keys;
     }
     pasteFileName.clear();
+    pasteFileWritten = FileIdentity{};
 }
 
 } // namespace

@@ -205,7 +205,7 @@ TEST_F(Blocks, CopyKeepsEmptyLinesEmptyAndCapacitiesEqual)
 {
     load(6);
     freeLineText(2);
-    win.lineTable[2] = LineEntry{0, nullptr};
+    win.lineTable[2] = LineEntry{0, 0, 0, nullptr};
     ASSERT_TRUE(ensureLineRoom(1, 40));
     mark(1, 2);
     cursorOn(4);

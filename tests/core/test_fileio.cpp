@@ -27,6 +27,8 @@
 #include "editor/core/video.h"
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/ctrlgrp.h"
+#include "platform/diskfile.h"
+#include "platform/keycodes.h"
 #include "platform/virtual.h"
 #include "tests/support/pushkeys.h"
 
@@ -106,6 +108,7 @@ struct FileIo : ::testing::Test {
         lastFileError = -1;
         win.fileName = path("WORK.C");
         pasteFileName = path("CP000001.Bfr");
+        pasteFileWritten = FileIdentity{};
     }
 
     void TearDown() override
@@ -131,14 +134,48 @@ struct FileIo : ::testing::Test {
         editFile = fopen(path("in.txt").c_str(), "r+b");
         EXPECT_NE(editFile, nullptr);
         int index = 0;
-        long consumed = loadLines(index, win.format, decodeUtf8);
+        long consumed = loadLines(index, win.format, decodeUtf8, readWindowFile);
         win.lineCount = index;
         return consumed;
     }
 
-    // Saves lines with the proposal confirmed; returns the file's bytes.
+    // Reads `bytes` as the window's own file (win.fileName), as a session does.
+    void loadWindowFile(const std::string &bytes)
+    {
+        releaseAllLines();
+        win.settings = defaultSettings;
+        writeFileBytes(win.fileName, bytes);
+        editFile = fopen(win.fileName.c_str(), "rb");
+        ASSERT_NE(editFile, nullptr);
+        int index = 0;
+        long consumed = loadLines(index, win.format, decodeUtf8, readWindowFile);
+        win.lineCount = index;
+        ASSERT_GE(consumed, 0);
+        readSettingsBlock(consumed - 1);
+        fclose(editFile);
+        editFile = nullptr;
+    }
+
+    // Ctrl+F1 with the proposal confirmed and then `answers`; the file's bytes.
+    std::string saveAsCtrlF1(const std::string &answers = "")
+    {
+        pushKeys("<Enter>" + answers);
+        saveLines(0, win.lineCount, fileSettingsChoice(), proposeFileName);
+        EXPECT_TRUE(virtualConsole.keys.empty()) << "every key was read";
+        return readFileBytes(win.fileName);
+    }
+
+    // The window knows its file as it stands on disk now, as after reading it.
+    void knowFileOnDisk()
+    {
+        fileIdentify(win.fileName, win.original->file);
+    }
+
+    // Saves lines as the window's file with the proposal confirmed; returns the
+    // file's bytes.
     std::string save(const Lines &lines, bool attach = false)
     {
+        knowFileOnDisk();
         setLines(lines);
         pushKeys("<Enter>");
         EXPECT_TRUE(saveLines(0, win.lineCount, attach ? withSettingsBlock : textOnly, proposeFileName));
@@ -172,8 +209,14 @@ TEST_F(FileIo, LoadingBuildsLinesByTheFormatRules)
         {"tab at a multiple of 8 moves a whole stop", "abcdefgh\tx", {"abcdefgh        x"}, 10, true, false},
         {"300 characters break at 255", a300 + "\n", {std::string(255, 'a'), std::string(45, 'a')}, 301, false, true},
         {"exactly 255 characters and LF stay one line", b255 + "\r\n" + "c", {b255, "c"}, 258, false, false},
-        {"end-of-text byte ends the text", std::string("a\nb\x1a" "junk\n", 9), {"a", "b"}, 4, false, false},
-        {"end-of-text byte first", std::string("\x1a" "x", 2), {}, 1, false, false},
+        // The text ends at a 1A byte only where nothing, more 1A bytes or a settings
+        // block follow it; any other 1A is a character.
+        {"end-of-text byte at the end", "a\nb\x1a", {"a", "b"}, 4, false, false},
+        {"1A bytes up to the end", "a\n\x1a\x1a\x1a", {"a"}, 3, false, false},
+        {"end-of-text byte before a settings block", std::string("a\n\x1a\x08\x04\x00\x50", 7), {"a"}, 3, false, false},
+        {"a 1A followed by text", std::string("a\nb\x1a" "junk\n", 9), {"a", "b\x1ajunk"}, 9, false, false},
+        {"a 1A first", std::string("\x1a" "x", 2), {"\x1ax"}, 2, false, false},
+        {"1A bytes inside a binary file", "\x7f" "ELF\x1a\x1a\x01\n\x1a\x08\x04" "x\x1a", {"\x7f" "ELF\x1a\x1a\x01", "\x1a\x08\x04" "x"}, 13, false, false},
         {"empty file", "", {}, 0, false, false},
         {"255 characters of two bytes each stay one line", e255 + "\n", {std::string(255, '\x82')}, 511, false, false},
     };
@@ -248,7 +291,7 @@ TEST_F(FileIo, LoadingIntoAFullTableStoresNothing)
     int index = 3;
     pushKeys("<Esc>");
     TextFormat format;
-    EXPECT_EQ(loadLines(index, format, decodeUtf8), -1);
+    EXPECT_EQ(loadLines(index, format, decodeUtf8, readWindowFile), -1);
     EXPECT_EQ(index, 3);
     EXPECT_EQ(lastMessageShown, errFileTooLong);
 }
@@ -305,7 +348,7 @@ TEST_F(FileIo, AFileIsSavedAgainInItsOwnFormat)
         {"a surrogate", "\xed\xa0\x80\n", {"\xed\xa0\x80"}, bytes, ""},
         {"a character cut off by the end mark", "caf\xc3\x1a", {"caf\xc3"}, {lineEndsLf, true, encodingBytes},
          "caf\xc3\n\x1a"},
-        {"the settings block is not judged", std::string("é\n\x1a\xff", 5), {"\x82"}, lfMark, "é\n\x1a"},
+        {"the settings block is not judged", std::string("é\n\x1a\x08\x04\x00\xff", 8), {"\x82"}, lfMark, "é\n\x1a"},
         // Files are read in blocks of 512 bytes.
         {"CR and LF in two blocks", a200 + std::string(312, '\r') + "\n", {a200}, crlf, a200 + "\r\n"},
         {"a character in two blocks", a200 + "\n" + b200 + "\n" + c109 + "é\n", {a200, b200, c109 + "\x82"}, lf, ""},
@@ -371,6 +414,7 @@ TEST_F(FileIo, TypedCharactersAndTheFileTheyGoInto)
         editFile = nullptr;
         typeAtStart(c.typed);
         EXPECT_EQ(virtualConsole.tones.size(), c.tones);
+        knowFileOnDisk();
         pushKeys("<Enter>");
         EXPECT_TRUE(saveLines(0, win.lineCount, textOnly, proposeFileName));
         EXPECT_EQ(readFileBytes(win.fileName), c.saved);
@@ -741,6 +785,7 @@ TEST_F(FileIo, AFailedWriteKeepsThePreviousFileAndItsBackup)
 {
     writeFileBytes(win.fileName, "old text\r\n\x1a");
     writeFileBytes(path("WORK.BAK"), "older");
+    knowFileOnDisk();
     Lines lines(200, std::string(40, 'n'));
     setLines(lines);
     pushKeys("<Enter>");
@@ -772,28 +817,30 @@ TEST_F(FileIo, AFailedWriteWithoutBackupKeepsThePreviousFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
-// Beside WORK.C nothing can be made, as in a directory that cannot be written:
-// directories stand where its backup and the temporary of a save would go.
-struct NothingBeside : FileIo {
+// WORK.C has a second name, so it is rewritten in place; a directory stands where
+// its backup would go.
+struct SecondName : FileIo {
     void SetUp() override
     {
         FileIo::SetUp();
         writeFileBytes(win.fileName, "old text\r\n\x1a");
+        fs::create_hard_link(win.fileName, path("other.C"));
         fs::create_directories(path("WORK.BAK/kept"));
-        fs::create_directory(win.fileName + saveTemporarySuffix);
+        knowFileOnDisk();
     }
 };
 
-TEST_F(NothingBeside, TheFileIsRewrittenInPlace)
+TEST_F(SecondName, TheFileIsRewrittenInPlace)
 {
     fs::permissions(win.fileName, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(save({"new text"}), "new text\n");
+    EXPECT_EQ(readFileBytes(path("other.C")), "new text\n");
     EXPECT_EQ(lastMessageShown, -1);
     EXPECT_EQ(fs::status(win.fileName).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(fs::is_directory(path("WORK.BAK/kept")));
 }
 
-TEST_F(NothingBeside, AFailedRewriteSaysSoAndPutsTheOldTextBack)
+TEST_F(SecondName, AFailedRewriteSaysSoAndPutsTheOldTextBack)
 {
     setLines(Lines(200, std::string(40, 'n')));
     pushKeys("<Enter>");
@@ -822,6 +869,177 @@ TEST_F(FileIo, AFailedBlockWriteAndPasteReportFailure)
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_EQ(readFileBytes(pasteFileName), "old paste");
     EXPECT_FALSE(pasteMode);
+}
+
+// ---- unchanged lines, and the file on disk ----------------------------------------------
+
+TEST_F(FileIo, AFileSavedWithoutAChangeIsTheFileThatWasRead)
+{
+    EditorSettings attached = defaultSettings;
+    attached.attachSettings = 1;
+    const std::string block = signatureBytes + settingsRecordBytes(attached) + blockEndBytes;
+    const std::string a250(250, 'a');
+    const struct {
+        const char *what;
+        std::string bytes;
+        std::string saved; // "" when it is the bytes read
+    } cases[] = {
+        {"tabs, blanks at column 8 and trailing blanks, compression on",
+         "\tint x;  \nkey:    value\n\"a       b\"\t\n", ""},
+        {"line ends of both kinds", "a\r\nb\nc\r\n", ""},
+        {"a CR inside a line", "a\rb\nc\n", ""},
+        {"no line end after the last line", "one\ntwo", ""},
+        {"1A bytes inside a binary file", "\x7f" "ELF\x1a\x01\n\x1a" "x\x1a\x02\n", ""},
+        {"UTF-8 in code page 437", "café\t½\n", ""},
+        {"an empty file", "", ""},
+        {"a settings block", "x  \t\r\n" + block, ""},
+        {"a line split on reading gets only its line end", a250 + "\tbc  \n", a250 + "\t\nbc  \n"},
+        {"a CR before the split stays out of that line end", a250 + "aaaaa\rb\n", a250 + "aaaaa\nb\n"},
+        // The 1A before a (cut-off) settings block ends the text, the one before it is
+        // the last line; without the block, that line needs its line end, or the end
+        // mark after it would end the text before it.
+        {"a last line ending in 1A", std::string("y\n\x1a\x1a\x08\x04\x00", 7), "y\n\x1a\n\x1a"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        pushKeys("<Esc>"); // the split is told
+        loadWindowFile(c.bytes);
+        virtualConsole.keys.clear();
+        EXPECT_EQ(saveAsCtrlF1(), c.saved.empty() ? c.bytes : c.saved);
+        EXPECT_FALSE(textDiffersFromFile());
+    }
+}
+
+TEST_F(FileIo, OnlyTheLinesChangedSinceReadingAreCompressed)
+{
+    loadWindowFile("one     1\ntwo     2\nthree   3\n");
+    win.settings.compressMode = 1;
+    // Typed into, in the command loop.
+    win.cursorRow = win.firstTextRow + 1;
+    virtPushText("X");
+    virtPushKey(96, 0); // Ctrl+F3
+    editorExit = false;
+    ASSERT_TRUE(runEditor(true));
+    // Copied: the same line, kept as it was read.
+    win.currentLine = 2;
+    win.blockDefined = 2;
+    win.blockStart = win.blockStop = 0;
+    win.lineCount += copyBlock();
+    // Changed where the line store does not see it: saved from its text all the same.
+    win.lineTable[2].text[4] = ' ';
+    EXPECT_EQ(saveAsCtrlF1(), "one     1\nXwo\t2\nthre\t3\none     1\n");
+}
+
+TEST_F(FileIo, TheTextDiffersFromItsFileOnlyWhenItsLinesDo)
+{
+    const struct {
+        const char *what;
+        void (*edit)();
+        bool differs;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"a character changed", [] { win.lineTable[1].text[0] = 'B'; }, true},
+        {"a character changed back",
+         [] {
+             win.lineTable[1].text[0] = 'B';
+             win.lineTable[1].text[0] = 'b';
+         },
+         false},
+        {"a line deleted", [] { deleteLineAt(2); }, true},
+        {"an empty line inserted", [] { insertLineAfter(0); }, true},
+        {"the lines in another order", [] { std::swap(win.lineTable[0], win.lineTable[1]); }, true},
+        {"a line typed past the end", [] { win.lineCount++; }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        loadWindowFile("a\tb\nb\nc\n");
+        c.edit();
+        EXPECT_EQ(textDiffersFromFile(), c.differs);
+    }
+    // Once saved, the text is its file again.
+    loadWindowFile("a\tb\nb\nc\n");
+    win.lineTable[1].text[0] = 'B';
+    win.settings.compressMode = 1;
+    saveAsCtrlF1();
+    EXPECT_FALSE(textDiffersFromFile());
+    // An empty file shows one empty line, which is no change.
+    loadWindowFile("");
+    countEmptyFileAsLine();
+    EXPECT_FALSE(textDiffersFromFile());
+}
+
+TEST_F(FileIo, AFileChangedOnDiskIsReplacedOnlyAfterAQuestion)
+{
+    const struct {
+        const char *what;
+        void (*change)(const std::string &path);
+    } changes[] = {
+        {"written again", [](const std::string &path) { writeFileBytes(path, "theirs, longer\n"); }},
+        {"another file put in its place",
+         [](const std::string &path) {
+             writeFileBytes(path + ".new", "theirs, longer\n");
+             fs::rename(path + ".new", path);
+         }},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        loadWindowFile("mine\n");
+        win.lineTable[0].text[0] = 'M';
+        c.change(win.fileName);
+        EXPECT_EQ(saveAsCtrlF1("<Enter>"), "theirs, longer\n") << "N, as offered";
+        EXPECT_EQ(saveAsCtrlF1("y<Enter>"), "Mine\n");
+        EXPECT_EQ(saveAsCtrlF1(), "Mine\n") << "the file written is the window's: no question";
+    }
+}
+
+TEST_F(FileIo, AnotherFileIsReplacedOnlyAfterAQuestion)
+{
+    const struct {
+        const char *what;
+        bool (*command)();
+        const char *written;
+    } commands[] = {
+        {"Save under another name", [] { return saveLines(0, win.lineCount, textOnly, proposeFileName); }, "x\n"},
+        {"Put", [] { return saveBlock(false); }, "x\n"},
+        {"Profile Save", [] { return saveLines(noLines, 0, withSettingsBlock, proposeSaveName); }, nullptr},
+        {"Save of a window that did not read it", nullptr, "x\n"},
+    };
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.what);
+        setLines({"x"});
+        win.blockDefined = 2;
+        win.blockStart = win.blockStop = 0;
+        win.original->file = FileIdentity{};
+        std::string target = c.command == nullptr ? win.fileName : path("t.py");
+        bool (*command)() = c.command != nullptr ? c.command : [] {
+            return saveLines(0, win.lineCount, textOnly, proposeFileName);
+        };
+        writeFileBytes(target, "print(1)\n");
+        answerSaveName(target);
+        pushKeys("<Enter>"); // N, as offered
+        EXPECT_FALSE(command());
+        EXPECT_EQ(readFileBytes(target), "print(1)\n");
+        answerSaveName(target);
+        pushKeys("y<Enter>");
+        EXPECT_TRUE(command());
+        if (c.written != nullptr)
+            EXPECT_EQ(readFileBytes(target), c.written);
+        else
+            EXPECT_EQ(readFileBytes(target).substr(0, 4), signatureBytes);
+        EXPECT_TRUE(virtualConsole.keys.empty());
+    }
+}
+
+TEST_F(FileIo, ANewFileSavedUnderANameIsThatFileFromThenOn)
+{
+    setLines({"x"});
+    win.fileName = "NewFile.Doc";
+    win.unnamed = true;
+    answerSaveName(path("new.txt"));
+    handleCtrlFunctionKey(scanCtrlF1);
+    EXPECT_EQ(readFileBytes(path("new.txt")), "x\n");
+    win.lineTable[0].text[0] = 'y';
+    EXPECT_EQ(saveAsCtrlF1(), "y\n") << "its own file: no question";
 }
 
 // ---- writing the block --------------------------------------------------------------
@@ -880,6 +1098,7 @@ TEST_F(FileIo, GetDecodesOnlyIntoAUtf8File)
     }
     // The paste file comes back with its bytes as they stood in memory.
     writeFileBytes(pasteFileName, "\xc3\xa9\r\n\x1a");
+    fileIdentify(pasteFileName, pasteFileWritten); // as if this run had written it
     setLines({"a"});
     win.format.encoding = encodingUtf8;
     insertFile(pasteFileName);
@@ -903,6 +1122,7 @@ TEST_F(FileIo, PutFollowsTheFileThePasteFileKeepsTheOwnLayout)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.put);
         win.format = c.format;
+        fs::remove(path("put.txt")); // an existing one is replaced only after a question
         answerSaveName(path("put.txt"));
         EXPECT_TRUE(saveBlock(false));
         EXPECT_EQ(readFileBytes(path("put.txt")), c.put);

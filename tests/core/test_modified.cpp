@@ -3,6 +3,7 @@
 // the cursor or the view, cleared by a whole-file save and by reading a file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "editor/core/editcont.h"
@@ -26,6 +27,7 @@ struct ModifiedMark : ::testing::Test {
         loadSession({"alpha beta", "gamma", "delta"});
         win.settings.soundMode = 0;
         win.fileName = directory + "/notes.txt";
+        std::remove(win.fileName.c_str()); // a save of an earlier case would ask first
         pushKeys(keys);
         runPushedKeys();
         return win.modified;

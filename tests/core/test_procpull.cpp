@@ -4,8 +4,11 @@
 // past the end of the file, and Cut and Paste around the window and the paste file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sstream>
 #include <string>
 
@@ -13,6 +16,7 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
 #include "editor/core/velmar.h"
+#include "editor/editing/ctrlgrp.h"
 #include "editor/editing/disped.h"
 #include "editor/ui/procpull.h"
 #include "platform/keycodes.h"
@@ -29,12 +33,14 @@ struct MenuCommands : ::testing::Test {
     {
         directory = makeTestDirectory("velmar-menus");
         pasteFileName = directory + "/CP000001.Bfr";
+        pasteFileWritten = FileIdentity{};
     }
     void TearDown() override
     {
         resetSessionTable();
         removeTestDirectory(directory);
         pasteFileName.clear();
+        pasteFileWritten = FileIdentity{};
     }
     void load(int count, int tableSize = defaultMaxLines)
     {
@@ -172,6 +178,32 @@ TEST_F(MenuCommands, PasteWithoutAPasteFileChangesNothing)
     run("<A-e><A-p><Esc>");
     EXPECT_EQ(lastMessageShown, errFileNotFound);
     EXPECT_EQ(sessionLines(), named({0, 1, 2}));
+}
+
+// Another user may put a file or a link where the paste file goes: Paste never
+// inserts a file this run did not write, and Copy never writes through a link.
+TEST_F(MenuCommands, APasteFileOfAnotherIsNeverInsertedNorWrittenThrough)
+{
+    const std::string planted = pasteFileName;
+    std::ofstream(planted, std::ios::binary) << "planted\r\n\x1a";
+    load(3);
+    run("<A-e><A-p><Esc>");
+    EXPECT_EQ(lastMessageShown, errFileNotFound);
+    EXPECT_EQ(sessionLines(), named({0, 1, 2}));
+
+    std::ofstream(directory + "/victim", std::ios::binary) << "secret";
+    std::remove(planted.c_str());
+    ASSERT_EQ(symlink((directory + "/victim").c_str(), planted.c_str()), 0);
+    win.blockDefined = 2;
+    win.blockStart = win.blockStop = 1;
+    run("<A-e><A-o><Down*2><A-e><A-p>"); // Copy, then Paste below the last line
+    EXPECT_EQ(sessionLines(), named({0, 1, 2, 1}));
+    EXPECT_EQ(readFileBytes(directory + "/victim"), "secret");
+    EXPECT_NE(pasteFileName, planted) << "the paste file is made beside the link";
+    struct stat made {};
+    ASSERT_EQ(lstat(pasteFileName.c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0600u);
+    EXPECT_TRUE(S_ISREG(made.st_mode));
 }
 
 } // namespace

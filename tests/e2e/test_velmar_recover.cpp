@@ -1,13 +1,17 @@
 // The text of a file with unsaved changes kept when the editor is told to end or its
 // terminal goes away: the recovery file beside the file holds exactly what a save
-// would write, the file itself stays as it was, an editor without changes writes
-// nothing, and the next start on the file says where the recovery file is.
+// would write, the file itself stays as it was, an editor without changes (or still
+// reading its file) writes nothing, a recovery file never goes through a link
+// planted at its name nor over an older one, and the next start on the file says
+// where the recovery file is.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "tests/e2e/tmuxharness.h"
 
@@ -38,10 +42,12 @@ struct Recovery : ::testing::Test {
         struct stat info;
         return stat(path(name).c_str(), &info) == 0;
     }
-    void edit(const std::string &name, const std::string &shown)
+    void edit(const std::string &name, const std::string &shown, const std::string &setting = "")
     {
-        ASSERT_TRUE(tmuxStart(session, velmar + " " + name + " -ED",
-                              {"XDG_CONFIG_HOME=" + path(".config"), "TMP=" + path("tmp")}, directory));
+        std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + path(".config"), "TMP=" + path("tmp")};
+        if (!setting.empty())
+            environment.push_back(setting);
+        ASSERT_TRUE(tmuxStart(session, velmar + " " + name + " -ED", environment, directory));
         ASSERT_TRUE(tmuxWaitFor(session, shown, 8000)) << tmuxCapture(session);
         pid = tmuxProgramPid(session, "velmar");
         ASSERT_NE(pid, 0);
@@ -155,6 +161,67 @@ TEST_F(Recovery, TheNextStartSaysWhereTheRecoveryFileIs)
         tmuxStop(session);
         unlink(path(place).c_str());
     }
+}
+
+TEST_F(Recovery, TextTypedBackAsItWasWritesNothing)
+{
+    writeFileBytes(path("notes.txt"), original);
+    edit("notes.txt", "alpha");
+    keys("X");
+    keys("Left");
+    keys("a"); // overwrite: "alpha" again
+    kill(pid, SIGHUP);
+    ASSERT_TRUE(waitEnded());
+    EXPECT_FALSE(exists("notes.txt.SAV"));
+}
+
+TEST_F(Recovery, AHangUpWhileTheFileIsStillBeingReadWritesNothing)
+{
+    writeFileBytes(path("notes.txt"), "1\n2\n3\n4\n5\n");
+    edit("notes.txt", "File too Long", "VELMAR=3");
+    kill(pid, SIGHUP);
+    ASSERT_TRUE(waitEnded());
+    EXPECT_FALSE(exists("notes.txt.SAV"));
+    EXPECT_EQ(readFileBytes(path("notes.txt")), "1\n2\n3\n4\n5\n");
+}
+
+TEST_F(Recovery, ARecoveryFileGoesNeitherThroughALinkAtItsNameNorOverAnOlderOne)
+{
+    // A directory anyone may write in, as /tmp: another user plants a link there.
+    ASSERT_EQ(chmod(directory.c_str(), 01777), 0);
+    writeFileBytes(path("victim"), "secret");
+    ASSERT_EQ(chmod(path("victim").c_str(), 0600), 0);
+    const struct {
+        const char *what;
+        std::string plant;  // the shell command that puts something at notes.txt.SAV
+        const char *shown;  // what the start shows first
+    } cases[] = {
+        {"a link planted by another user",
+         "cd " + directory + " && setpriv --reuid=65534 --regid=65534 --clear-groups ln -s victim notes.txt.SAV",
+         "alpha"},
+        {"an older recovery file", "printf older > " + path("notes.txt.SAV"), "Recovery File Exists: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(path("notes.txt"), original);
+        ASSERT_EQ(system(c.plant.c_str()), 0) << c.plant;
+        edit("notes.txt", c.shown);
+        if (tmuxCapture(session).find("Recovery File Exists: ") != std::string::npos)
+            keys("Escape");
+        keys("X");
+        kill(pid, SIGHUP);
+        ASSERT_TRUE(waitEnded());
+        EXPECT_EQ(readFileBytes(path("notes.txt.2.SAV")), changed);
+        struct stat made {};
+        ASSERT_EQ(lstat(path("notes.txt.2.SAV").c_str(), &made), 0);
+        EXPECT_EQ(made.st_mode & 07777, 0600u);
+        EXPECT_EQ(readFileBytes(path("victim")), "secret");
+        EXPECT_EQ(readFileBytes(path("notes.txt")), original);
+        tmuxStop(session);
+        unlink(path("notes.txt.SAV").c_str());
+        unlink(path("notes.txt.2.SAV").c_str());
+    }
+    EXPECT_EQ(readFileBytes(path("victim")), "secret");
 }
 
 } // namespace

@@ -48,7 +48,7 @@ Loaded load(const std::string &name)
     if (editFile == nullptr)
         abort();
     int index = 0;
-    result.consumed = loadLines(index, result.format, decodeUtf8);
+    result.consumed = loadLines(index, result.format, decodeUtf8, readWindowFile);
     win.lineCount = index;
     if (result.consumed >= 0)
         result.settingsRead = readSettingsBlock(result.consumed - 1);
@@ -82,10 +82,16 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     forceMonochrome = false;
     if (!setupScreen())
         abort();
-    char pattern[] = "/tmp/velmar-fuzz-fileio-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
+    // In memory where the system has it: every save syncs its file to the disk,
+    // which would make each run wait for the disk.
+    char inMemory[] = "/dev/shm/velmar-fuzz-fileio-XXXXXX";
+    char onDisk[] = "/tmp/velmar-fuzz-fileio-XXXXXX";
+    const char *made = mkdtemp(inMemory);
+    if (made == nullptr)
+        made = mkdtemp(onDisk);
+    if (made == nullptr)
         abort();
-    directory = pattern;
+    directory = made;
     maxLines = 300; // small, so that "File too Long" is in reach
     win.lineTable = allocateLineTable();
     return 0;
