@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <strings.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -413,6 +414,19 @@ static bool childReaped(pid_t child, int options)
     return waited != 0;
 }
 
+// True when the child has ended; it is left unreaped (WNOWAIT), so its process id, and
+// with it the id of the group it leads, cannot be taken by another process meanwhile.
+// Also true when it is no child of ours.
+static bool childEnded(pid_t child)
+{
+    siginfo_t info {};
+    int result;
+    while ((result = waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT)) < 0 &&
+           errno == EINTR) {
+    }
+    return result < 0 || info.si_pid == child;
+}
+
 void procStopGroupChild(int signal, int graceMs)
 {
     pid_t child = groupChild;
@@ -420,16 +434,27 @@ void procStopGroupChild(int signal, int graceMs)
         return;
     kill(-child, signal);
     const struct timespec step = {0, 10 * 1000000L};
-    bool ended = childReaped(child, WNOHANG);
+    bool ended = childEnded(child);
     for (int waited = 0; !ended && waited < graceMs; waited += 10) {
         nanosleep(&step, nullptr);
-        ended = childReaped(child, WNOHANG);
+        ended = childEnded(child);
     }
-    if (!ended) {
-        kill(-child, SIGKILL);
-        childReaped(child, 0);
-    }
+    // What is left of the group is killed: all of it when the child did not end in
+    // time, else what the child left behind (a process of its own that ignores the
+    // signal, as a shell's background job ignores SIGINT). The unreaped child still
+    // holds the group's id, so the signal reaches no other group.
+    kill(-child, SIGKILL);
+    childReaped(child, 0);
     groupChild = 0;
+}
+
+void procEndWithParent(int signal)
+{
+    pid_t parent = getppid();
+    prctl(PR_SET_PDEATHSIG, signal);
+    // A parent that ended before the request was made sends nothing.
+    if (getppid() != parent)
+        raise(signal);
 }
 
 // The command processor's full path: COMSPEC, else SHELL, else /bin/sh, each only when
@@ -469,6 +494,16 @@ std::string procShellPath()
     if (shell != nullptr && shell[0] != '\0')
         return shell;
     return "/bin/sh";
+}
+
+bool procOpenPipe(int &readEnd, int &writeEnd)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    readEnd = ends[0];
+    writeEnd = ends[1];
+    return true;
 }
 
 void procOpenStandardHandles()

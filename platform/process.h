@@ -59,9 +59,14 @@ int procRunAndWait(const std::string &program, const std::string &arguments, int
 void procSignal(int child, int signal);
 // For a signal handler (allocates nothing): when a child started with ownGroup is
 // running, passes `signal` on to its process group, waits for the child at most
-// `graceMs`, then kills the group (SIGKILL) and waits for the child. Afterwards no
-// such child is running.
+// `graceMs`, then kills what is left of the group (SIGKILL: everything when the child
+// is still running, else what it left behind) and waits for the child. Afterwards no
+// such child and nothing of its group is running.
 void procStopGroupChild(int signal, int graceMs);
+// Ends this process by `signal` when the process that started it ends (at once when
+// that has already happened since this process started), so that nothing of a run
+// outlives the program that runs it, however that program ended.
+void procEndWithParent(int signal);
 // The command processor: COMSPEC if set, else SHELL, else "/bin/sh", given "-c" and
 // the line; result as procRunAndWait. A COMSPEC or SHELL that cannot be found gives
 // way to the next choice.
@@ -72,6 +77,10 @@ int procRunCommand(const std::string &commandLine, int stdoutFd);
 int procRunCommandWithInput(const std::string &commandLine, int stdinFd, int stdoutFd, int stderrFd = -1);
 // The shell for an interactive shell: SHELL, else "/bin/sh".
 std::string procShellPath();
+// Makes a pipe for a child's output, both ends closed in any program started later
+// (a child gets the write end only as one of its standard handles); false when it
+// cannot be made.
+bool procOpenPipe(int &readEnd, int &writeEnd);
 // Opens /dev/null on each of the standard handles 0, 1 and 2 that is closed, so that
 // no file opened later takes the place of one (and children find all three open).
 void procOpenStandardHandles();

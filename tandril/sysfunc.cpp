@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -35,8 +36,13 @@ void redirectToolOutput(const std::string &base)
     if (buildOptions.captureToPrt) {
         captureFile = open((base + ".PRT").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } else if (buildOptions.trapErrors && buildEnvironment.errorFileName != nullptr) {
+        // Never through a link: in a shared directory another user could have planted
+        // one at the name to have the compiler's output overwrite a file of ours.
         std::string path = fileSystemName(buildEnvironment.errorFileName); // "NUL": the null device
-        captureFile = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        captureFile = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (captureFile < 0 && errno == ELOOP)
+            fprintf(stderr, "tandril: the build error file %s is a symbolic link; it is not written\n",
+                    buildEnvironment.errorFileName);
     }
 }
 

@@ -63,6 +63,9 @@ struct BuildEnvironment {
     const char *languageSwitches[kindCount]; // ASM_SW, C_SW, PAS_SW, BAS_SW, FOR_SW ("" when unset)
 };
 
+// The version both programs print with --version, after their names.
+inline constexpr const char *buildVersionText = "Version 2.00";
+
 // What the eleven words are, for the help of tandril and of its queue owner buildq.
 inline constexpr const char *buildWordsHelp =
     "  INDEX   the file to build: its index (from 0) in the sorted list of the plain\n"

@@ -124,4 +124,25 @@ TEST_F(BuildCycle, TheStatusLineIsRewrittenInPlace)
     EXPECT_EQ(tmuxWaitExit(session, 8000), 0);
 }
 
+// Output that is not captured (the make utility's) starts on a line of its own: the
+// status line ends before it, and is not rewritten over it afterwards.
+TEST_F(BuildCycle, UncapturedOutputStartsBelowTheStatusLine)
+{
+    writeSource("app.mak", "all:\n");
+    writeFileBytes(directory + "/standin/Make.out", "gcc -c main.c\ngcc -o app main.o\n");
+    std::string command = binaries + "/buildq 0 SNGL x x x x x X.EXE FORE '" + queueWord() + "' OS2";
+    ASSERT_TRUE(tmuxStart(session, withEnvironment(command), {}, directory));
+    ASSERT_TRUE(tmuxWaitFor(session, "DONE", 10000)) << tmuxCapture(session);
+    EXPECT_EQ(tmuxWaitExit(session, 8000), 0);
+    std::string screen = tmuxCapture(session);
+    size_t step = screen.find("compile app.mak  0:0");
+    size_t output = screen.find("\ngcc -c main.c\ngcc -o app main.o\n");
+    size_t done = screen.find("\nDONE  0:0");
+    ASSERT_NE(step, std::string::npos) << screen;
+    EXPECT_LT(step, output) << screen;
+    EXPECT_NE(output, std::string::npos) << "the output on lines of its own\n" << screen;
+    EXPECT_LT(output, done) << screen;
+    EXPECT_NE(done, std::string::npos) << screen;
+}
+
 } // namespace

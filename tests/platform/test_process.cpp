@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/processes.h"
 #include "tests/support/scratchdir.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -245,6 +247,39 @@ TEST_F(ProcessTest, CommandProcessor)
     EXPECT_EQ(procRunCommandWithInput("echo out; echo err >&2", -1, fd, fd), 0);
     close(fd);
     EXPECT_EQ(readText("err.txt"), "out\nerr\n");
+}
+
+// Stopping a child of its own group stops all of the group, also what the child leaves
+// behind when it ends on the signal: a background job of a shell ignores SIGINT, and an
+// ignored signal is inherited.
+TEST_F(ProcessTest, StoppingAGroupChildEndsWhatItLeftBehind)
+{
+    struct Case {
+        int signal;
+        const char *script; // starts a sleep that the signal does not end, then waits
+    };
+    const Case cases[] = {
+        {SIGINT, "sleep 1000 & echo $! >left.pid; wait"},
+        {SIGTERM, "(trap '' TERM; exec sleep 1000) & echo $! >left.pid; wait"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script);
+        std::filesystem::remove("left.pid");
+        int child = procStart("/bin/sh", "-c " + procQuoteArgument(c.script), ChildSetup {-1, -1, true});
+        ASSERT_GT(child, 0);
+        int left = 0;
+        for (int i = 0; i < 500 && left == 0; i++) {
+            std::ifstream("left.pid") >> left;
+            if (left == 0)
+                usleep(10000);
+        }
+        ASSERT_GT(left, 0);
+        procStopGroupChild(c.signal, 2000);
+        EXPECT_TRUE(processGone(child));
+        EXPECT_TRUE(waitUntilGone(left, 2000)) << "the sleep outlived its group's stop";
+        if (!processGone(left))
+            kill(left, SIGKILL);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/processes.h"
 #include "tests/support/scratchdir.h"
 
 #include <chrono>
@@ -247,6 +248,29 @@ TEST_F(Builds, ErrorFileNulIsTheNullDevice)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_FALSE(fs::exists(source + "/NUL"));
     EXPECT_EQ(r.output.find("thrown away"), std::string::npos);
+}
+
+// A link planted at the build error file's name is never written through: the capture
+// is not set up (the compile is judged by its exit status) and the file it points to
+// keeps its contents.
+TEST_F(Builds, ALinkAtTheErrorFileIsNeverWrittenThrough)
+{
+    makeFiles({"HELLO.C"});
+    std::string victim = control + "/victim";
+    std::ofstream(victim) << "precious\n";
+    std::string errorFile = control + "/build.err";
+    fs::create_symlink(victim, errorFile);
+    environment = {"BLDERR=" + errorFile};
+    script("CL", "out", "HELLO.C(4) : error C2: would overwrite\n");
+    script("CL", "rc", "2");
+    for (const char *mode : {"SNGL", "GRP"}) {
+        BuildRun r = run(words("0", mode, "x", "LINK", "TRP"));
+        EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "5 ERROR", "0 DONE"})) << mode;
+        EXPECT_EQ(r.exitCode, 1) << mode;
+        EXPECT_NE(r.output.find("is a symbolic link; it is not written"), std::string::npos) << r.output;
+        EXPECT_EQ(readFileBytes(victim), "precious\n") << mode;
+        EXPECT_TRUE(fs::is_symlink(errorFile)) << mode;
+    }
 }
 
 // Started with its standard handles closed, tandril still captures into the error file
@@ -511,16 +535,34 @@ TEST_F(Builds, BackgroundDiscardsToolOutput)
     EXPECT_NE(r.output.find("LOUD COMPILER"), std::string::npos);
 }
 
-// --help alone prints what the words are and where to read on; as one of eleven
-// words it is only a word (an index that reads as 0).
-TEST_F(Builds, HelpOnlyAsTheOneArgument)
+// --help and --version alone answer and end with 0; no word at all, or too few, shows
+// the usage and ends with 5. As one of eleven words --help is only a word (an index
+// that reads as 0).
+TEST_F(Builds, HelpVersionAndUsage)
 {
-    for (const char *program : {"tandril", "buildq"}) {
-        BuildRun r = run({"--help"}, program);
-        EXPECT_EQ(r.exitCode, 0) << program;
-        EXPECT_EQ(r.output.rfind(std::string("usage: ") + program + " INDEX MODE", 0), 0u) << r.output;
-        EXPECT_NE(r.output.find("TARGET  DOS, OS2"), std::string::npos) << program;
-        EXPECT_NE(r.output.find("README.md"), std::string::npos) << program;
+    struct Case {
+        const char *program;
+        Lines words;
+        int exitCode;
+        const char *start; // of the output
+        const char *holds;
+    };
+    const Case cases[] = {
+        {"tandril", {"--help"}, 0, "usage: tandril INDEX MODE", "TARGET  DOS, OS2"},
+        {"buildq", {"--help"}, 0, "usage: buildq [--edit-errors] INDEX MODE", "TARGET  DOS, OS2"},
+        {"tandril", {"--version"}, 0, "Tandril Build Utility -- Version 2.00", ""},
+        {"buildq", {"--version"}, 0, "buildq, the queue owner of the Tandril Build Utility -- Version 2.00", ""},
+        {"tandril", {}, 5, "usage: tandril INDEX MODE", "tandril --help"},
+        {"buildq", {}, 5, "usage: buildq [--edit-errors] INDEX MODE", "buildq --help"},
+        {"tandril", {"0", "SNGL"}, 5, "tandril: eleven words are needed, 2 given\nusage: tandril", ""},
+        {"buildq", {"0", "SNGL"}, 5, "tandril: eleven words are needed, 2 given\nusage: tandril", ""},
+    };
+    for (const Case &c : cases) {
+        BuildRun r = run(c.words, c.program);
+        std::string name = std::string(c.program) + " " + (c.words.empty() ? "" : c.words[0]);
+        EXPECT_EQ(r.exitCode, c.exitCode) << name;
+        EXPECT_EQ(r.output.rfind(c.start, 0), 0u) << name << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.holds), std::string::npos) << name << "\n" << r.output;
     }
     makeFiles({"HELLO.C"});
     BuildRun r = run({"--help", "SNGL", "x", "x", "x", "x", "x", "x", "x", queueWord, "OS2"});
@@ -594,17 +636,6 @@ TEST_F(Builds, AFullQueueNobodyReadsNeverHangsTheBuild)
     EXPECT_EQ(toolsRun(), Lines {"Link"});
     queueClose(queue);
     queueRemove(name);
-}
-
-// True when process `pid` has ended (gone, or a zombie nobody has reaped yet).
-bool processGone(int pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return true;
-    size_t close = line.rfind(')');
-    return close == std::string::npos || line.compare(close, 3, ") Z") == 0;
 }
 
 // Stopped while a tool runs, tandril passes the signal on to the tool's process group
@@ -684,6 +715,28 @@ TEST_F(Builds, StoppedOwnerPassesTheSignalOnAndRemovesItsQueue)
     }
 }
 
+// An owner killed outright (SIGKILL: it can pass nothing on) takes the build with it:
+// tandril ends as if killed, and stops its tool first.
+TEST_F(Builds, KilledOwnerEndsTheBuildAndItsTool)
+{
+    makeFiles({"HELLO.C"});
+    script("CL", "sleep", "30");
+    char name[256];
+    ASSERT_TRUE(queuePosixName(queueWord.c_str(), name, sizeof name));
+    int owner = startRun(words("0", "SNGL", "x", "LINK"), root + "/owner.out");
+    ASSERT_GT(owner, 0);
+    auto [toolPid, tandrilPid] = sleepingTool("CL");
+    kill(owner, SIGKILL);
+    procWait(owner);
+    ASSERT_GT(tandrilPid, 0);
+    EXPECT_TRUE(waitUntilGone(tandrilPid, 10000)) << "tandril outlived its owner";
+    EXPECT_TRUE(waitUntilGone(toolPid, 10000)) << "the tool outlived its owner";
+    for (int pid : {tandrilPid, toolPid})
+        if (pid > 0 && !processGone(pid))
+            kill(pid, SIGKILL);
+    queueRemove(name); // the killed owner could not
+}
+
 // A second owner of a queue name that a running owner holds is refused and runs
 // nothing; the first keeps its queue and gets all its messages.
 TEST_F(Builds, SecondOwnerOfAHeldQueueIsRefused)
@@ -705,6 +758,20 @@ TEST_F(Builds, SecondOwnerOfAHeldQueueIsRefused)
     ChildEnd end = procWait(first);
     EXPECT_EQ(end.status, 1);
     EXPECT_EQ(readRun(end.status, outFile).messages, (Lines {"1 HELLO.C", "5 ERROR", "0 DONE"}));
+}
+
+// A queue that cannot be created (a name longer than the system allows) runs nothing
+// and ends non-zero: a build nobody can follow would seem to have succeeded.
+TEST_F(Builds, AQueueThatCannotBeCreatedRunsNothing)
+{
+    makeFiles({"HELLO.C"});
+    Lines w = words("0", "SNGL", "x", "LINK");
+    w[9] = "\\" + std::string(300, 'Q');
+    BuildRun r = run(w);
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_NE(r.output.find("buildq: cannot create the queue"), std::string::npos) << r.output;
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_TRUE(calls().empty());
 }
 
 // Ended from outside while a tool runs: the final word tells how, and tandril still
