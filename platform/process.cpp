@@ -145,8 +145,9 @@ static std::string executableMatch(const std::string &directory, const std::stri
     return found;
 }
 
-// Looks for the candidates in one directory; the earliest candidate wins.
-static std::string searchDirectory(const std::string &directory, const std::string &base)
+// The names a program name stands for, in the order they are tried: for a name
+// without extension NAME.COM, NAME.EXE, then NAME.
+static std::vector<std::string> programCandidates(const std::string &base)
 {
     std::vector<std::string> candidates;
     if (!hasExtension(base)) {
@@ -154,6 +155,13 @@ static std::string searchDirectory(const std::string &directory, const std::stri
         candidates.push_back(base + ".EXE");
     }
     candidates.push_back(base);
+    return candidates;
+}
+
+// Looks for the candidates in one directory; the earliest candidate wins.
+static std::string searchDirectory(const std::string &directory, const std::string &base)
+{
+    std::vector<std::string> candidates = programCandidates(base);
     std::string openName = directory.empty() ? std::string(".") : directory;
     const DirectoryNames *table = directoryTable(openName);
     if (table == nullptr)
@@ -184,6 +192,34 @@ std::string procFindProgram(const std::string &name)
         return found;
     for (const std::string &directory : filePathDirectories()) {
         found = searchDirectory(directory, name);
+        if (!found.empty())
+            return found;
+    }
+    return "";
+}
+
+// Looks for the candidates in one directory by their exact names.
+static std::string searchDirectoryExactly(const std::string &directory, const std::string &base)
+{
+    for (const std::string &candidate : programCandidates(base)) {
+        std::string path = fileJoinPath(directory, candidate);
+        if (isExecutableFile(path))
+            return path;
+    }
+    return "";
+}
+
+std::string procFindTool(const std::string &name, const std::vector<std::string> &toolDirectories)
+{
+    if (name.empty() || name.find('/') != std::string::npos)
+        return procFindProgram(name);
+    for (const std::string &directory : toolDirectories) {
+        std::string found = searchDirectory(directory, name);
+        if (!found.empty())
+            return found;
+    }
+    for (const std::string &directory : filePathDirectories()) {
+        std::string found = searchDirectoryExactly(directory, name);
         if (!found.empty())
             return found;
     }
@@ -373,7 +409,8 @@ int procStart(const std::string &program, const std::string &arguments, const Ch
         reportNotFound(program);
         return -1;
     }
-    std::string path = procFindProgram(argv[0]);
+    std::string path = setup.toolDirectories != nullptr ? procFindTool(argv[0], *setup.toolDirectories)
+                                                        : procFindProgram(argv[0]);
     int child = path.empty() ? -1 : spawnChild(path, argv, setup);
     if (child < 0)
         reportNotFound(argv[0]);

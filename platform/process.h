@@ -15,6 +15,14 @@
 // then NAME, each matched case-insensitively against the directory's names and only
 // executable regular files count. Returns the full path, empty when not found.
 std::string procFindProgram(const std::string &name);
+// The search for a tool that runs for the build utility: a name with a directory part
+// as procFindProgram; otherwise each of `toolDirectories` as the command search looks
+// (NAME.COM, NAME.EXE, NAME, in any case), then each PATH entry for those names in
+// exactly their case. This system's own programs on PATH have names of their own in
+// lower case (`link` makes hard links, `bc` is a calculator), which a search that
+// ignores case would take for the tools (Link, BC) of the same names. An empty list
+// gives the search of a program started by name here (PATH, exact names).
+std::string procFindTool(const std::string &name, const std::vector<std::string> &toolDirectories);
 // Splits a command line into argv by the conventional rules (blanks/tabs separate;
 // double quotes group and are removed; 2n backslashes before a quote give n
 // backslashes, 2n+1 give n and a literal quote; other backslashes literal).
@@ -31,12 +39,14 @@ std::string procQuoteForShell(const std::string &text);
 // How procStart starts a child: `stdinFd`, `stdoutFd` and `stderrFd` (each when >= 0,
 // else the handle is inherited) become its handles 0, 1 and 2; with `ownGroup` it
 // leads a process group of its own, so that it and everything it starts can be
-// stopped together.
+// stopped together; with `toolDirectories` the program is found by procFindTool over
+// them, else by the command search.
 struct ChildSetup {
     int stdinFd;
     int stdoutFd;
     bool ownGroup;
     int stderrFd = -1;
+    const std::vector<std::string> *toolDirectories = nullptr;
 };
 // How a child ended.
 struct ChildEnd {

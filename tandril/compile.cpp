@@ -49,6 +49,10 @@ static const char *compilerOf(int kind)
 
 bool isMakeFile(const std::string &fileName)
 {
+    static const char *const makeFileNames[] = {"Makefile", "makefile", "GNUmakefile"};
+    for (const char *name : makeFileNames)
+        if (fileName == name)
+            return true;
     return fileUpperExtension(fileName) == ".MAK";
 }
 

@@ -24,7 +24,8 @@ struct ToolCommand {
 // The kind (kindAssembler .. kindFortran) of a file name by its extension (any case);
 // -1 when it is no source file.
 int sourceKind(const std::string &fileName);
-// True when the file is a make file, which the make utility builds.
+// True when the file is a make file, which the make utility builds: a name whose
+// extension is ".MAK", or one of make's own names (Makefile, makefile, GNUmakefile).
 bool isMakeFile(const std::string &fileName);
 // The name cut at its first ".".
 std::string baseName(const std::string &fileName);

@@ -35,7 +35,7 @@ struct BuildCycle : ::testing::Test {
     void writeSource(const std::string &name, const std::string &text) { writeFileBytes(directory + "/" + name, text); }
     std::vector<std::string> environment()
     {
-        return {"PATH=" + tools + ":" + std::string(getenv("PATH")), "STANDIN_DIR=" + directory + "/standin",
+        return {"TANDRIL_TOOLS=" + tools, "STANDIN_DIR=" + directory + "/standin",
                 "BLDERR=" + directory + "/build.err", "XDG_CONFIG_HOME=" + directory + "/.config"};
     }
     // The command with the settings of environment() before it (the shell of the

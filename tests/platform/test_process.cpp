@@ -164,6 +164,42 @@ void settle(const std::string &directory)
 
 // The search keeps what it learnt of a directory left alone, and sees every change
 // made to it afterwards, in any case of the name.
+// The tool search: its own directories as the command search looks into them (any
+// case), then PATH for the exact names only, so that `link` and `bc` are never taken
+// for Link and BC.
+TEST_F(ProcessTest, ToolSearchTakesOnlyExactNamesFromPath)
+{
+    std::string tools = root + "/tools";
+    std::string adapters = root + "/adapters";
+    std::string path = root + "/path";
+    makeProgram(tools + "/cl");
+    makeProgram(adapters + "/CL");
+    makeProgram(adapters + "/Link");
+    makeProgram(path + "/link");
+    makeProgram(path + "/bc");
+    makeProgram(path + "/cc");
+    makeProgram(path + "/Make");
+    makeProgram(root + "/sub/Tool");
+    setenv("PATH", path.c_str(), 1);
+    struct Case {
+        std::string name;
+        std::vector<std::string> directories;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"CL", {tools, adapters}, tools + "/cl"},      // the first directory, in any case
+        {"Link", {tools, adapters}, adapters + "/Link"},
+        {"Link", {tools}, ""},                         // PATH's link is no Link
+        {"BC", {tools}, ""},
+        {"Make", {tools}, path + "/Make"},             // PATH by the exact name
+        {"cc", {}, path + "/cc"},
+        {"CC", {}, ""},
+        {root + "/sub/TOOL", {}, root + "/sub/Tool"},  // a directory part: only there
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(procFindTool(c.name, c.directories), c.found) << c.name << " over " << c.directories.size();
+}
+
 TEST_F(ProcessTest, CommandSearchSeesChangesOfASettledDirectory)
 {
     std::string tools = root + "/tools";

@@ -1,5 +1,5 @@
 // End-to-end builds: out/buildq and out/tandril run in a temporary source directory
-// with the stand-in language tools of tests/tandril/tools on PATH. Each case checks the
+// with the stand-in language tools of tests/tandril/tools in TANDRIL_TOOLS. Each case checks the
 // status lines buildq prints, the exit code, and which tools ran with what.
 #include "platform/process.h"
 #include "platform/queue.h"
@@ -82,9 +82,8 @@ protected:
     {
         std::string line = "cd " + procQuoteForShell(source) + " && exec env -u BUILD -u BLDERR -u ILINK"
                            " -u C_SW -u ASM_SW -u PAS_SW -u BAS_SW -u FOR_SW -u DOSLIB -u OS2LIB"
-                           " -u OS2MTLIB -u WINLIB -u LIB -u TRAP -u COMSPEC";
-        line += " " + procQuoteForShell("PATH=" + std::string(VELMAR_SOURCE_DIR) + "/tests/tandril/tools:" +
-                                        (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin"));
+                           " -u OS2MTLIB -u WINLIB -u LIB -u TRAP -u COMSPEC -u CC -u FC -u AS -u MAKEFLAGS";
+        line += " " + procQuoteForShell("TANDRIL_TOOLS=" + std::string(VELMAR_SOURCE_DIR) + "/tests/tandril/tools");
         line += " " + procQuoteForShell("STANDIN_DIR=" + control);
         for (const std::string &setting : environment)
             line += " " + procQuoteForShell(setting);
@@ -223,6 +222,25 @@ TEST_F(Builds, WarningInTheCaptureFailsAndKeepsTheErrorFile)
     EXPECT_EQ(r.output.find("warning"), std::string::npos) << "captured output reached the screen";
 }
 
+// The capture takes standard error with standard output, in the order written: a
+// compiler here writes its messages to standard error.
+TEST_F(Builds, CaptureTakesStandardErrorInOrder)
+{
+    makeFiles({"HELLO.C"});
+    std::string errorFile = control + "/build.err";
+    environment = {"BLDERR=" + errorFile};
+    script("CL", "out", "compiling HELLO.C\n");
+    script("CL", "err", "HELLO.C:4:5: error: 'x' undeclared\n");
+    script("CL", "out2", "1 error\n");
+    BuildRun r = run(words("0", "SNGL", "x", "LINK", "TRP"));
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "5 ERROR", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(readFileBytes(errorFile), "compiling HELLO.C\nHELLO.C:4:5: error: 'x' undeclared\n1 error\n");
+    EXPECT_EQ(r.output.find("undeclared"), std::string::npos) << "captured output reached the screen";
+    r = run({"0", "SNGL", "x", "x", "x", "PRT", "x", "x", "x", queueWord, "OS2"});
+    EXPECT_EQ(readFileBytes(source + "/HELLO.PRT"), "compiling HELLO.C\nHELLO.C:4:5: error: 'x' undeclared\n1 error\n");
+}
+
 TEST_F(Builds, CleanCaptureRemovesTheErrorFileEvenWhenTheCompilerFailed)
 {
     makeFiles({"HELLO.C"});
@@ -306,20 +324,45 @@ TEST_F(Builds, CompilerThatDidNotRunOrWasKilledFails)
         }
     }
     EXPECT_EQ(toolsRun(), (Lines {"CL", "CL", "CL", "CL"}));
+}
 
-    // A PATH whose tools lack the compiler.
-    std::string tools = root + "/tools";
+// A compiler that is nowhere fails the compile, with a message that names it, never
+// DONE: the tool itself (BC, no adapter stands for it), and the adapter's compiler (cc
+// for CL). This system's programs of other roles on PATH (bc, a calculator; link, which
+// makes hard links) are never taken for the tools of the same names in another case.
+TEST_F(Builds, MissingCompilerFailsTheCompile)
+{
+    makeFiles({"HELLO.BAS", "HELLO.C"});
+    std::string tools = root + "/tools"; // the stand-ins without the compilers
+    std::string system = root + "/system"; // what PATH holds
     fs::create_directories(tools);
+    fs::create_directories(system);
     for (const fs::directory_entry &entry : fs::directory_iterator(std::string(VELMAR_SOURCE_DIR) + "/tests/tandril/tools")) {
-        if (entry.path().filename() != "CL")
-            fs::create_symlink(entry.path(), tools + "/" + entry.path().filename().string());
+        std::string name = entry.path().filename().string();
+        if (name != "CL" && name != "BC")
+            fs::create_symlink(entry.path(), tools + "/" + name);
     }
-    environment.push_back("PATH=" + tools + ":/usr/bin:/bin");
-    BuildRun r = run(trap);
-    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "5 ERROR", "0 DONE"}));
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("CL: program not found"), std::string::npos) << r.output;
-    EXPECT_EQ(toolsRun().size(), 4u);
+    for (const char *other : {"bc", "link", "cl"}) {
+        std::ofstream(system + "/" + other) << "#!/bin/sh\necho " << other << " >>" << control << "/others.log\n";
+        fs::permissions(system + "/" + other, fs::perms::owner_all);
+    }
+    environment = {"BLDERR=" + control + "/build.err", "TANDRIL_TOOLS=" + tools, "PATH=" + system};
+    struct Case {
+        const char *index;
+        const char *missing;
+    };
+    for (const Case &c : {Case {"0", "BC: program not found"}, Case {"1", "cc: program not found"}}) {
+        for (const char *trap : {"TRP", "x"}) {
+            BuildRun r = run(words(c.index, "SNGL", "x", "LINK", trap));
+            EXPECT_EQ(r.messages, (Lines {std::string("1 HELLO.") + (c.index[0] == '0' ? "BAS" : "C"), "5 ERROR", "0 DONE"}))
+                << c.missing << " " << trap;
+            EXPECT_EQ(r.exitCode, 1) << c.missing << " " << trap;
+            std::string shown = r.output + readFileBytes(control + "/build.err");
+            EXPECT_NE(shown.find(c.missing), std::string::npos) << trap << "\n" << shown;
+        }
+    }
+    EXPECT_TRUE(calls().empty());
+    EXPECT_FALSE(fs::exists(control + "/others.log")) << readFileBytes(control + "/others.log");
 }
 
 TEST_F(Builds, WithoutCaptureTheExitStatusIsTheVerdict)
@@ -400,23 +443,32 @@ TEST_F(Builds, NamesKeepTheirCaseBlanksAndQuotes)
     EXPECT_EQ(c[1].args, (Lines {"-Fosay \"hi\"", "say \"hi\".pas"}));
 }
 
+// A make file (by its extension, or by one of make's own names) goes to the make
+// utility, and nothing is linked after it.
 TEST_F(Builds, MakeStepGetsItsSwitchTextsAndTrap)
 {
-    makeFiles({"APP.MAK", "HELLO.C"});
-    environment = {"C_SW=-AL -Zi"};
-    BuildRun r = run(words("0", "SNGL", "x", "LINK", "TRP"));
-    EXPECT_EQ(r.messages, (Lines {"1 APP.MAK", "0 DONE"}));
-    EXPECT_EQ(r.exitCode, 0);
-    std::vector<ToolCall> c = calls();
-    ASSERT_EQ(c.size(), 1u); // no link after make
-    EXPECT_EQ(c[0].tool, "Make");
-    EXPECT_EQ(c[0].trap, "ON");
-    EXPECT_EQ(c[0].args, (Lines {"c_sw=-AL -Zi", "asm_sw=", "pas_sw=", "bas_sw=", "for_sw=", "APP.MAK"}));
-    script("Make", "rc", "1");
-    r = run(words("0", "SNGL", "x", "LINK"));
-    EXPECT_EQ(r.messages, (Lines {"1 APP.MAK", "5 ERROR", "0 DONE"}));
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(calls().back().trap, "OFF");
+    for (const char *makeFile : {"APP.MAK", "Makefile", "makefile", "GNUmakefile"}) {
+        SCOPED_TRACE(makeFile);
+        fs::remove_all(source);
+        fs::remove(control + "/calls.log");
+        fs::remove(control + "/Make.rc");
+        fs::create_directories(source);
+        makeFiles({makeFile, "zz.c"});
+        environment = {"C_SW=-AL -Zi"};
+        BuildRun r = run(words("0", "SNGL", "x", "LINK", "TRP"));
+        EXPECT_EQ(r.messages, (Lines {std::string("1 ") + makeFile, "0 DONE"}));
+        EXPECT_EQ(r.exitCode, 0);
+        std::vector<ToolCall> c = calls();
+        ASSERT_EQ(c.size(), 1u); // no link after make
+        EXPECT_EQ(c[0].tool, "Make");
+        EXPECT_EQ(c[0].trap, "ON");
+        EXPECT_EQ(c[0].args, (Lines {"c_sw=-AL -Zi", "asm_sw=", "pas_sw=", "bas_sw=", "for_sw=", makeFile}));
+        script("Make", "rc", "1");
+        r = run(words("0", "SNGL", "x", "LINK"));
+        EXPECT_EQ(r.messages, (Lines {std::string("1 ") + makeFile, "5 ERROR", "0 DONE"}));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(calls().back().trap, "OFF");
+    }
 }
 
 TEST_F(Builds, FileListingRunsTheListingToolsAndRemovesTheirFiles)

@@ -57,8 +57,8 @@ TEST(Compose, SourceKindsByTheExtension)
     EXPECT_EQ(baseName("NOEXT"), "NOEXT");
 }
 
-// Make files by their extension alone.
-TEST(Compose, MakeFilesByTheExtension)
+// Make files by their extension alone, or by make's own names.
+TEST(Compose, MakeFilesByTheExtensionOrMakesNames)
 {
     struct Case {
         const char *name;
@@ -67,6 +67,8 @@ TEST(Compose, MakeFilesByTheExtension)
     const Case cases[] = {
         {"APP.MAK", true},       {"app.mak", true},       {"x.c.mak", true},
         {"build.mak.txt", false}, {"APP.MAKE", false},    {".mak", false},   {"MAK", false},
+        {"Makefile", true},      {"makefile", true},      {"GNUmakefile", true},
+        {"MAKEFILE", false},     {"Makefile.am", false},  {"Makefile.in", false}, {"my.Makefile", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(isMakeFile(c.name), c.makeFile) << c.name;
