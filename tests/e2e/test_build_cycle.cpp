@@ -108,6 +108,33 @@ TEST_F(BuildCycle, GccMessagesCapturedInTheBuildErrorFileAreSteppedThrough)
     EXPECT_NE(tmuxCapture(session).find("Current Line:    4"), std::string::npos) << tmuxCapture(session);
 }
 
+// The whole cycle with the real compiler: buildq --edit-errors runs the CL adapter
+// over gcc, whose messages the capture takes, and the editor opens at the first one's
+// line and column; the editor's end ends buildq with 1.
+TEST_F(BuildCycle, AGccErrorThroughBuildqOpensTheEditorAtItsLineAndColumn)
+{
+    if (system("command -v gcc >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no gcc";
+    writeSource("two.c", "int main(void)\n"
+                         "{\n"
+                         "    int a = missing;\n"
+                         "    return a\n"
+                         "}\n");
+    std::string command = "env -u TANDRIL_TOOLS -u CC -u C_SW 'BLDERR=" + directory + "/build.err' 'XDG_CONFIG_HOME=" +
+                          directory + "/.config' " + binaries + "/buildq --edit-errors 0 SNGL x LINK x x TRP X.EXE FORE '" +
+                          queueWord() + "' OS2";
+    ASSERT_TRUE(tmuxStart(session, command, {}, directory));
+    ASSERT_TRUE(tmuxWaitFor(session, "(1 of 2)", 10000)) << tmuxCapture(session);
+    expectRow(22, "\u2551   error:", "gcc's heading");
+    std::string screen = tmuxCapture(session);
+    EXPECT_NE(screen.find("Current Line:    3"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Column:  13"), std::string::npos) << screen;
+    tmuxSendKeys(session, "C-F3");
+    ASSERT_TRUE(tmuxWaitFor(session, "Velmar -- Version 2.00")) << tmuxCapture(session);
+    tmuxSendKeys(session, "Escape");
+    EXPECT_EQ(tmuxWaitExit(session, 8000), 1) << tmuxCapture(session);
+}
+
 TEST_F(BuildCycle, TheStatusLineIsRewrittenInPlace)
 {
     writeSource("a.c", "a\n");
