@@ -417,6 +417,28 @@ int procStart(const std::string &program, const std::string &arguments, const Ch
     return child;
 }
 
+int procReplace(const std::string &program, const std::string &arguments, const ChildSetup &setup)
+{
+    std::string line = procQuoteArgument(program);
+    if (!arguments.empty())
+        line += " " + arguments;
+    std::vector<std::string> words = procSplitCommandLine(line);
+    std::string path;
+    if (!words.empty())
+        path = setup.toolDirectories != nullptr ? procFindTool(words[0], *setup.toolDirectories)
+                                                : procFindProgram(words[0]);
+    if (!path.empty()) {
+        std::vector<char *> argv;
+        for (const std::string &word : words)
+            argv.push_back(const_cast<char *>(word.c_str()));
+        argv.push_back(nullptr);
+        fflush(nullptr);
+        execv(path.c_str(), argv.data());
+    }
+    reportNotFound(words.empty() ? program : words[0]);
+    return -1;
+}
+
 ChildEnd procWait(int child)
 {
     if (child <= 0)

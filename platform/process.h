@@ -60,6 +60,11 @@ struct ChildEnd {
 // when it cannot be found or started (then "NAME: program not found" goes to standard
 // error). A program name holding blanks is kept as one word.
 int procStart(const std::string &program, const std::string &arguments, const ChildSetup &setup);
+// As procStart, but the program runs in place of this process (its handles, group and
+// signal state as they are; only `toolDirectories` of the setup counts), for a program
+// whose whole work is to start another. Returns only when it cannot be found or
+// started: -1, with "NAME: program not found" on standard error.
+int procReplace(const std::string &program, const std::string &arguments, const ChildSetup &setup);
 // Waits for a child of procStart and tells how it ended.
 ChildEnd procWait(int child);
 // procStart with the handles inherited (`stdoutFd` as handle 1 when >= 0), then

@@ -25,18 +25,32 @@ Words argumentWords(int argc, char **argv)
     return Words(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
+// The arguments after words[0], each quoted so that it arrives unchanged.
+static std::string quotedArguments(const Words &words)
+{
+    std::string arguments;
+    for (size_t i = 1; i < words.size(); i++)
+        arguments += (i > 1 ? " " : "") + procQuoteAlways(words[i]);
+    return arguments;
+}
+
+// PATH only, by exact name: the current directory holds the user's sources.
+static const std::vector<std::string> noToolDirectories;
+
+int replaceByWords(const Words &words)
+{
+    if (!words.empty())
+        procReplace(words[0], quotedArguments(words), ChildSetup {-1, -1, false, -1, &noToolDirectories});
+    return adapterToolMissing;
+}
+
 int runWords(const Words &words)
 {
     if (words.empty())
         return adapterToolMissing;
-    std::string arguments;
-    for (size_t i = 1; i < words.size(); i++)
-        arguments += (i > 1 ? " " : "") + procQuoteAlways(words[i]);
-    // PATH only, by exact name: the current directory holds the user's sources.
-    static const std::vector<std::string> noToolDirectories;
     fflush(stdout);
     fflush(stderr);
-    int child = procStart(words[0], arguments, ChildSetup {-1, -1, false, -1, &noToolDirectories});
+    int child = procStart(words[0], quotedArguments(words), ChildSetup {-1, -1, false, -1, &noToolDirectories});
     if (child < 0)
         return adapterToolMissing;
     ChildEnd end = procWait(child);

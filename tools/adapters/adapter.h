@@ -23,6 +23,9 @@ Words argumentWords(int argc, char **argv);
 // when a signal ended it), adapterToolMissing when it cannot be started (then "NAME:
 // program not found" is on standard error).
 int runWords(const Words &words);
+// As runWords, with words[0] in place of the adapter, for an adapter that has nothing
+// to do once its tool has ended; returns adapterToolMissing when it cannot be started.
+int replaceByWords(const Words &words);
 // `name` with the extension of its last component (from the last dot that does not
 // start it) replaced by `extension`, or with `extension` added when it has none.
 std::string withExtension(const std::string &name, const std::string &extension);

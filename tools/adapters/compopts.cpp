@@ -74,9 +74,9 @@ Words compileCommand(const Words &compiler, const CompileRequest &request, bool 
 int runCompile(const Words &compiler, const Words &words, bool forceC)
 {
     CompileRequest request = readCompileRequest(words);
+    if (request.listing.empty()) // nothing follows the compile
+        return replaceByWords(compileCommand(compiler, request, forceC));
     int status = runWords(compileCommand(compiler, request, forceC));
-    if (request.listing.empty())
-        return status;
     bool listed = writeListing(request.sources, listingDestination(request));
     return status != 0 ? status : listed ? 0 : 1;
 }

@@ -32,7 +32,7 @@ int main(int argc, char **argv)
             fprintf(stderr, "ILink: the link command names no objects it can read\n");
             return 1;
         }
-        return runWords(linkCommand(commandVariable("CC", "cc"), request, getenv("LIB")));
+        return replaceByWords(linkCommand(commandVariable("CC", "cc"), request, getenv("LIB")));
     }
     fprintf(stderr, "ILink: no link command given\n");
     return 1;

@@ -37,7 +37,10 @@ int main(int argc, char **argv)
         fprintf(stderr, "Link: no object files named\n");
         return 1;
     }
-    int status = runWords(linkCommand(commandVariable("CC", "cc"), request, getenv("LIB")));
+    Words command = linkCommand(commandVariable("CC", "cc"), request, getenv("LIB"));
+    if (!request.incremental) // nothing follows the link
+        return replaceByWords(command);
+    int status = runWords(command);
     if (status == 0 && request.incremental) {
         FILE *state = fopen(incrementalStateName(request).c_str(), "w");
         if (state == nullptr || fclose(state) != 0)

@@ -22,5 +22,5 @@ int main(int argc, char **argv)
             command.push_back("-f");
         command.push_back(word);
     }
-    return runWords(command);
+    return replaceByWords(command);
 }

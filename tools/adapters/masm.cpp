@@ -69,10 +69,10 @@ int main(int argc, char **argv)
     command.push_back("-o");
     command.push_back(objectFile(fields[1], source));
     command.push_back(source);
-    int status = runWords(command);
     const std::string &listing = fields[2];
-    if (listing.empty() || isNullName(listing))
-        return status;
+    if (listing.empty() || isNullName(listing)) // nothing follows the assembly
+        return replaceByWords(command);
+    int status = runWords(command);
     bool listed = writeListing({source}, isPrinterName(listing) ? listing : withExtension(listing, ".LST"));
     return status != 0 ? status : listed ? 0 : 1;
 }
