@@ -84,7 +84,7 @@ inline constexpr const char *buildWordsHelp =
     "The words are case-sensitive; a word that does not apply takes any placeholder.\n"
     "Exit codes: 0 success, 1 a compile or make failed, 2 the link failed, 5 too few\n"
     "words. The environment and the language tools are described in README.md of the\n"
-    "sources, \"Running a build by hand\".\n";
+    "sources, \"Running a build by hand\" and \"Building with gcc\".\n";
 
 // The options of this run.
 extern BuildOptions buildOptions;
