@@ -220,6 +220,40 @@ TEST_F(GccBuilds, AMakefileProject)
     EXPECT_NE(r.output.find("j3"), std::string::npos) << r.output;
 }
 
+// The other languages where this system has their tools: FORTRAN by gfortran (linked
+// with its runtime named in the response file), assembler by as, Pascal by fpc, whose
+// messages the capture judges.
+TEST_F(GccBuilds, OtherLanguagesWhereTheirCompilersAre)
+{
+    if (haveCommand("gfortran")) {
+        write("hello.for", "      PROGRAM HELLO\n      PRINT *, 'HELLO FROM FORTRAN'\n      END\n");
+        write("OS2.Lnk", "hello\nhello\n\ngfortran\n");
+        BuildRun r = buildq(words(std::to_string(indexOf("hello.for")), "SNGL", "LINK"));
+        EXPECT_EQ(r.messages, (Lines {"1 hello.for", "3 LINK", "0 DONE"})) << r.output;
+        EXPECT_EQ(runProgram("hello"), " HELLO FROM FORTRAN\n");
+        fs::remove(source + "/hello.for");
+    }
+    write("seven.asm", "    .globl seven\nseven:\n    movl $7, %eax\n    ret\n");
+    write("main.c", "#include <stdio.h>\nint seven(void);\nint main(void) { printf(\"%d\\n\", seven()); return 0; }\n");
+    write("OS2.Lnk", "main seven\nseven\n");
+    BuildRun r = buildq(words(std::to_string(indexOf("main.c")), "GRP", "LINK"));
+    EXPECT_EQ(r.messages, (Lines {"1 main.c", "1 seven.asm", "3 LINK", "0 DONE"})) << r.output;
+    EXPECT_EQ(runProgram("seven"), "7\n");
+    if (haveCommand("fpc")) {
+        write("bad.pas", "program bad;\nbegin\n  x := 1;\nend.\n");
+        r = buildq(words(std::to_string(indexOf("bad.pas")), "SNGL", "x"));
+        EXPECT_EQ(r.messages, (Lines {"1 bad.pas", "5 ERROR", "0 DONE"})) << r.output;
+        EXPECT_NE(readFileBytes(root + "/build.err").find("bad.pas(3,3):Error: "), std::string::npos)
+            << readFileBytes(root + "/build.err");
+        write("bad.pas", "program bad;\nbegin\n  writeln(1);\nend.\n");
+        r = buildq(words(std::to_string(indexOf("bad.pas")), "SNGL", "x"));
+        EXPECT_EQ(r.messages, (Lines {"1 bad.pas", "0 DONE"})) << r.output;
+        EXPECT_TRUE(fs::exists(source + "/bad.o"));
+        for (const fs::directory_entry &entry : fs::directory_iterator(source))
+            EXPECT_NE(entry.path().filename().string().rfind(".tandril-pl", 0), 0u) << "fpc's directory stays";
+    }
+}
+
 // A port no other program listens on now.
 int freePort()
 {
