@@ -17,6 +17,7 @@
 #include "bench/support/ptyrun.h"
 
 #include "platform/process.h"
+#include "tests/support/localport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,9 +29,7 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -225,23 +224,6 @@ bool gccContest(const std::string &programs, int runs)
 
 // ---- distcc ----------------------------------------------------------------------------
 
-// A port no other program listens on now.
-int freePort()
-{
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (probe >= 0 && bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
-        getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    if (probe >= 0)
-        close(probe);
-    return port;
-}
-
 // Starts a distccd on 127.0.0.1 for this benchmark; its process id (leading its own
 // group), 0 when it did not start listening.
 int startDistccd(const std::string &dir, int port)
@@ -256,16 +238,8 @@ int startDistccd(const std::string &dir, int port)
                            ChildSetup {-1, -1, true});
     if (daemon <= 0)
         return 0;
-    // Listening once a connection is taken.
     for (int i = 0; i < 500; i++) {
-        int probe = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        bool up = connect(probe, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-        close(probe);
-        if (up)
+        if (localPortListening(port))
             return daemon;
         usleep(10000);
     }
@@ -291,7 +265,7 @@ bool distccContest(const std::string &programs, int runs)
     std::ofstream(source + "/Makefile") << "prog: " << objects << "\n\t$(CC) -o prog " << objects << "\n"
                                         << "%.o: %.c\n\t$(CC) -c -o $@ -O2 $<\n";
     settle(source);
-    int port = freePort();
+    int port = freeLocalPort();
     int daemon = port > 0 ? startDistccd(dir, port) : 0;
     if (daemon == 0 || chdir(source.c_str()) != 0) {
         printf("builds: distccd did not start\n");

@@ -8,15 +8,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <netinet/in.h>
 #include <string>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/process.h"
-#include "tests/support/processes.h"
+#include "tests/support/localport.h"
 #include "tests/support/scratchdir.h"
 
 namespace {
@@ -254,29 +252,13 @@ TEST_F(GccBuilds, OtherLanguagesWhereTheirCompilersAre)
     }
 }
 
-// A port no other program listens on now.
-int freePort()
-{
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (probe < 0 || bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-        getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        return 0;
-    int port = ntohs(address.sin_port);
-    close(probe);
-    return port;
-}
-
 // CC="distcc gcc" against a distccd of the test's own: every compile goes through it
 // (its log shows each), and the verdicts are those of the build without it.
 TEST_F(GccBuilds, ThroughDistcc)
 {
     if (!haveCommand("distcc") || !haveCommand("distccd"))
         GTEST_SKIP() << "no distcc";
-    int port = freePort();
+    int port = freeLocalPort();
     ASSERT_GT(port, 0);
     std::string logs = root + "/distccd";
     fs::create_directories(logs);
@@ -288,7 +270,7 @@ TEST_F(GccBuilds, ThroughDistcc)
                                           std::to_string(port) + " --log-level info --log-file " + procQuoteArgument(log),
                            ChildSetup {-1, -1, true});
     ASSERT_GT(daemon, 0);
-    for (int i = 0; i < 500 && readFileBytes(log).find("listening on") == std::string::npos; i++)
+    for (int i = 0; i < 500 && !localPortListening(port); i++)
         usleep(10000);
     fs::create_directories(root + "/distcc-state");
     settings = {"CC=distcc gcc", "DISTCC_HOSTS=127.0.0.1:" + std::to_string(port), "DISTCC_DIR=" + root + "/distcc-state",
