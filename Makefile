@@ -40,22 +40,27 @@ bench: build
 	 echo; echo "goals:"; cat $(BUILD)/goals.txt; \
 	 echo "$$(grep -vc 'NOT met$$' $(BUILD)/goals.txt) of $$(wc -l < $(BUILD)/goals.txt) goals met"
 
-# What make install puts under PREFIX (the install rules of CMakeLists.txt and
-# data/CMakeLists.txt); make uninstall removes exactly these, and share/velmar/
-# once it is empty. The profiles are named by the first words of their table.
+# What make install puts under PREFIX (the install rules of CMakeLists.txt,
+# data/CMakeLists.txt and tools/adapters/CMakeLists.txt); make uninstall removes
+# exactly these, and share/velmar/ and libexec/velmar/ once they are empty. The
+# profiles are named by the first words of their table.
 PROFILES = $(shell sed -n 's/^\([A-Za-z][^ ]*\) .*/\1/p' data/profiles.txt)
+ADAPTERS = CL FL Link ILink Make CVPack Masm PL
 INSTALLED = bin/velmar bin/tandril bin/buildq share/velmar/Velmar.Hlp \
 	$(foreach profile,$(PROFILES),share/velmar/$(profile)) \
-	share/man/man1/velmar.1 share/man/man1/tandril.1 share/man/man1/buildq.1
+	share/man/man1/velmar.1 share/man/man1/tandril.1 share/man/man1/buildq.1 \
+	$(foreach tool,$(ADAPTERS),libexec/velmar/$(tool))
 
-# Builds the three programs and the help file alone (no tests, no GoogleTest needed).
+# Builds the three programs, the tool adapters and the help file alone (no tests, no
+# GoogleTest needed).
 install: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target velmar tandril buildq
+	cmake --build $(BUILD) -j $(JOBS) --target velmar tandril buildq tool_adapters
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 uninstall:
 	rm -f $(foreach file,$(INSTALLED),"$(DESTDIR)$(PREFIX)/$(file)")
 	rmdir "$(DESTDIR)$(PREFIX)/share/velmar" 2>/dev/null || true
+	rmdir "$(DESTDIR)$(PREFIX)/libexec/velmar" 2>/dev/null || true
 
 # The fuzzers (tests/fuzz/): a clang build of their own in out-fuzz/, then each fuzzer
 # for FUZZ_SECONDS seconds from its seed corpus.

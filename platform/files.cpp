@@ -572,14 +572,19 @@ std::vector<std::string> fileSearchDirectories()
     return directories;
 }
 
-std::vector<std::string> fileDataDirectories()
+std::vector<std::string> fileInstalledDirectories(const std::string &folder)
 {
     std::string program = fileProgramDirectory();
     if (program.empty())
         return {};
     // The program's directory ends with "/"; its parent is what precedes that.
     std::string parent = program.substr(0, program.rfind('/', program.size() - 2) + 1);
-    return {parent + "share/velmar/", program + "share/velmar/"};
+    return {parent + folder, program + folder};
+}
+
+std::vector<std::string> fileDataDirectories()
+{
+    return fileInstalledDirectories("share/velmar/");
 }
 
 std::string fileJoinPath(const std::string &directory, const std::string &name)

@@ -170,6 +170,11 @@ std::vector<std::string> filePathDirectories();
 // Where profiles and the help file are looked for, in order: the editor directory,
 // the current directory, then the PATH directories.
 std::vector<std::string> fileSearchDirectories();
+// The installed directories `folder` ("share/velmar/", "libexec/velmar/") of the
+// program, in order: beside the program's own directory (PREFIX/bin/x gives
+// PREFIX/folder), then inside it (the build tree: out/x gives out/folder). Empty when
+// the program's directory cannot be told.
+std::vector<std::string> fileInstalledDirectories(const std::string &folder);
 // The installed data directories of the program, in order: "share/velmar/" beside
 // the program's own directory (PREFIX/bin/velmar gives PREFIX/share/velmar/), then
 // "share/velmar/" inside it (the build tree: out/velmar gives out/share/velmar/).

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <strings.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -144,8 +145,9 @@ static std::string executableMatch(const std::string &directory, const std::stri
     return found;
 }
 
-// Looks for the candidates in one directory; the earliest candidate wins.
-static std::string searchDirectory(const std::string &directory, const std::string &base)
+// The names a program name stands for, in the order they are tried: for a name
+// without extension NAME.COM, NAME.EXE, then NAME.
+static std::vector<std::string> programCandidates(const std::string &base)
 {
     std::vector<std::string> candidates;
     if (!hasExtension(base)) {
@@ -153,6 +155,13 @@ static std::string searchDirectory(const std::string &directory, const std::stri
         candidates.push_back(base + ".EXE");
     }
     candidates.push_back(base);
+    return candidates;
+}
+
+// Looks for the candidates in one directory; the earliest candidate wins.
+static std::string searchDirectory(const std::string &directory, const std::string &base)
+{
+    std::vector<std::string> candidates = programCandidates(base);
     std::string openName = directory.empty() ? std::string(".") : directory;
     const DirectoryNames *table = directoryTable(openName);
     if (table == nullptr)
@@ -183,6 +192,34 @@ std::string procFindProgram(const std::string &name)
         return found;
     for (const std::string &directory : filePathDirectories()) {
         found = searchDirectory(directory, name);
+        if (!found.empty())
+            return found;
+    }
+    return "";
+}
+
+// Looks for the candidates in one directory by their exact names.
+static std::string searchDirectoryExactly(const std::string &directory, const std::string &base)
+{
+    for (const std::string &candidate : programCandidates(base)) {
+        std::string path = fileJoinPath(directory, candidate);
+        if (isExecutableFile(path))
+            return path;
+    }
+    return "";
+}
+
+std::string procFindTool(const std::string &name, const std::vector<std::string> &toolDirectories)
+{
+    if (name.empty() || name.find('/') != std::string::npos)
+        return procFindProgram(name);
+    for (const std::string &directory : toolDirectories) {
+        std::string found = searchDirectory(directory, name);
+        if (!found.empty())
+            return found;
+    }
+    for (const std::string &directory : filePathDirectories()) {
+        std::string found = searchDirectoryExactly(directory, name);
         if (!found.empty())
             return found;
     }
@@ -372,11 +409,34 @@ int procStart(const std::string &program, const std::string &arguments, const Ch
         reportNotFound(program);
         return -1;
     }
-    std::string path = procFindProgram(argv[0]);
+    std::string path = setup.toolDirectories != nullptr ? procFindTool(argv[0], *setup.toolDirectories)
+                                                        : procFindProgram(argv[0]);
     int child = path.empty() ? -1 : spawnChild(path, argv, setup);
     if (child < 0)
         reportNotFound(argv[0]);
     return child;
+}
+
+int procReplace(const std::string &program, const std::string &arguments, const ChildSetup &setup)
+{
+    std::string line = procQuoteArgument(program);
+    if (!arguments.empty())
+        line += " " + arguments;
+    std::vector<std::string> words = procSplitCommandLine(line);
+    std::string path;
+    if (!words.empty())
+        path = setup.toolDirectories != nullptr ? procFindTool(words[0], *setup.toolDirectories)
+                                                : procFindProgram(words[0]);
+    if (!path.empty()) {
+        std::vector<char *> argv;
+        for (const std::string &word : words)
+            argv.push_back(const_cast<char *>(word.c_str()));
+        argv.push_back(nullptr);
+        fflush(nullptr);
+        execv(path.c_str(), argv.data());
+    }
+    reportNotFound(words.empty() ? program : words[0]);
+    return -1;
 }
 
 ChildEnd procWait(int child)
@@ -413,6 +473,19 @@ static bool childReaped(pid_t child, int options)
     return waited != 0;
 }
 
+// True when the child has ended; it is left unreaped (WNOWAIT), so its process id, and
+// with it the id of the group it leads, cannot be taken by another process meanwhile.
+// Also true when it is no child of ours.
+static bool childEnded(pid_t child)
+{
+    siginfo_t info {};
+    int result;
+    while ((result = waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT)) < 0 &&
+           errno == EINTR) {
+    }
+    return result < 0 || info.si_pid == child;
+}
+
 void procStopGroupChild(int signal, int graceMs)
 {
     pid_t child = groupChild;
@@ -420,16 +493,27 @@ void procStopGroupChild(int signal, int graceMs)
         return;
     kill(-child, signal);
     const struct timespec step = {0, 10 * 1000000L};
-    bool ended = childReaped(child, WNOHANG);
+    bool ended = childEnded(child);
     for (int waited = 0; !ended && waited < graceMs; waited += 10) {
         nanosleep(&step, nullptr);
-        ended = childReaped(child, WNOHANG);
+        ended = childEnded(child);
     }
-    if (!ended) {
-        kill(-child, SIGKILL);
-        childReaped(child, 0);
-    }
+    // What is left of the group is killed: all of it when the child did not end in
+    // time, else what the child left behind (a process of its own that ignores the
+    // signal, as a shell's background job ignores SIGINT). The unreaped child still
+    // holds the group's id, so the signal reaches no other group.
+    kill(-child, SIGKILL);
+    childReaped(child, 0);
     groupChild = 0;
+}
+
+void procEndWithParent(int signal)
+{
+    pid_t parent = getppid();
+    prctl(PR_SET_PDEATHSIG, signal);
+    // A parent that ended before the request was made sends nothing.
+    if (getppid() != parent)
+        raise(signal);
 }
 
 // The command processor's full path: COMSPEC, else SHELL, else /bin/sh, each only when
@@ -469,6 +553,16 @@ std::string procShellPath()
     if (shell != nullptr && shell[0] != '\0')
         return shell;
     return "/bin/sh";
+}
+
+bool procOpenPipe(int &readEnd, int &writeEnd)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    readEnd = ends[0];
+    writeEnd = ends[1];
+    return true;
 }
 
 void procOpenStandardHandles()

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <mqueue.h>
+#include <poll.h>
 #include <sys/file.h>
 
 bool queuePosixName(const char *word, char *buffer, size_t size)
@@ -150,6 +151,24 @@ bool queueReceive(int queue, int timeoutMs, int &code, std::string &text)
         text.clear();
     }
     return true;
+}
+
+int queueWait(int queue, int handle, int timeoutMs)
+{
+    // A message queue descriptor is a file descriptor here, so poll serves both.
+    struct pollfd watched[2] = {{queue, POLLIN, 0}, {handle, POLLIN, 0}};
+    int count = handle >= 0 ? 2 : 1;
+    int result;
+    while ((result = poll(watched, static_cast<nfds_t>(count), timeoutMs)) < 0 && errno == EINTR) {
+    }
+    if (result <= 0)
+        return 0;
+    int ready = 0;
+    if ((watched[0].revents & POLLIN) != 0)
+        ready |= queueMessageWaiting;
+    if (count == 2 && (watched[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+        ready |= queueHandleReadable;
+    return ready;
 }
 
 void queueClose(int queue)

@@ -54,6 +54,13 @@ int queueCreate(const char *posixName, int capacity, QueueOrigin &origin);
 // Waits at most `timeoutMs` (0: not at all) for the next message; false when none came.
 // Bytes that are no message arrive as code -1 with an empty text.
 bool queueReceive(int queue, int timeoutMs, int &code, std::string &text);
+// What queueWait finds ready.
+const int queueMessageWaiting = 1; // a message can be received
+const int queueHandleReadable = 2; // the other handle can be read (or is at its end)
+// Waits at most `timeoutMs` (0: not at all) until a message waits in `queue` or, when
+// `handle` >= 0, that handle can be read, so that an owner can follow a child's output
+// and its messages in one loop. The bits of what is ready, 0 when the time ran out.
+int queueWait(int queue, int handle, int timeoutMs);
 // Closes a handle of queueCreate, which lets go of the queue.
 void queueClose(int queue);
 // Removes the queue's name; false when there was none.

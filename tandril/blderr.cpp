@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 const char *const errorMarkers[4] = {": error", ": fatal error", ": warning", "):"};
 
@@ -72,10 +75,15 @@ int scanErrorFile()
     const char *name = buildEnvironment.errorFileName;
     if (name == nullptr)
         return 0;
+    // A link at the name is not the build error file (it was never written through).
     std::string path = fileSystemName(name);
-    FILE *file = fopen(path.c_str(), "r");
-    if (file == nullptr)
+    int handle = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    FILE *file = handle < 0 ? nullptr : fdopen(handle, "r");
+    if (file == nullptr) {
+        if (handle >= 0)
+            close(handle);
         return 0;
+    }
     bool failed = fileHoldsErrorLine(file);
     fclose(file);
     if (failed)

@@ -15,6 +15,6 @@ const size_t errorScanChunk = 65536;
 // True when `text` (a line or a piece of one) holds one of the error markers.
 bool holdsErrorMarker(std::string_view text);
 // 1 when the build error file (BLDERR; "NUL" is the null device) holds an error line
-// (the file stays), else 0 (a regular file is removed; a missing file or an unset
-// BLDERR also gives 0).
+// (the file stays), else 0 (a regular file is removed; a missing file, a symbolic
+// link at the name or an unset BLDERR also gives 0, and a link stays).
 int scanErrorFile();

@@ -14,9 +14,9 @@ std::string listingPrefix;
 
 // ---- source kinds -----------------------------------------------------------------
 
-// The source kinds in the order their extension texts are tested.
+// The source kinds by their extensions.
 struct SourceKindEntry {
-    const char *extension; // text the upper-cased name contains
+    const char *extension; // the upper-cased extension, dot included
     int kind;
     const char *compiler;  // program name
 };
@@ -30,9 +30,9 @@ static const SourceKindEntry sourceKinds[] = {
 
 int sourceKind(const std::string &fileName)
 {
-    std::string upper = fileUpperName(fileName);
+    std::string extension = fileUpperExtension(fileName);
     for (const SourceKindEntry &entry : sourceKinds) {
-        if (upper.find(entry.extension) != std::string::npos)
+        if (extension == entry.extension)
             return entry.kind;
     }
     return -1;
@@ -45,6 +45,15 @@ static const char *compilerOf(int kind)
             return entry.compiler;
     }
     return "";
+}
+
+bool isMakeFile(const std::string &fileName)
+{
+    static const char *const makeFileNames[] = {"Makefile", "makefile", "GNUmakefile"};
+    for (const char *name : makeFileNames)
+        if (fileName == name)
+            return true;
+    return fileUpperExtension(fileName) == ".MAK";
 }
 
 std::string baseName(const std::string &fileName)
@@ -166,7 +175,7 @@ int buildStep()
         sendStatus(5, "ERROR");
         return exitCompileFailed;
     }
-    if (fileUpperName(fileList[static_cast<size_t>(buildOptions.selectionIndex)]).find(".MAK") != std::string::npos)
+    if (isMakeFile(fileList[static_cast<size_t>(buildOptions.selectionIndex)]))
         return makeStep();
     if (buildOptions.buildMode == groupBuild) {
         int count = static_cast<int>(fileList.size());
@@ -258,7 +267,7 @@ bool findIncrementalState(std::string &stateName)
     readFileList();
     leaveBuildDirectory();
     for (const std::string &name : fileList) {
-        if (fileUpperName(name).find(".ILK") != std::string::npos) {
+        if (fileUpperExtension(name) == ".ILK") {
             stateName = baseName(name);
             return true;
         }

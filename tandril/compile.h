@@ -21,9 +21,12 @@ struct ToolCommand {
     std::string arguments;
 };
 
-// The kind (kindAssembler .. kindFortran) of a file name by the first extension text
-// it contains, tested on an upper-cased copy; -1 when it is no source file.
+// The kind (kindAssembler .. kindFortran) of a file name by its extension (any case);
+// -1 when it is no source file.
 int sourceKind(const std::string &fileName);
+// True when the file is a make file, which the make utility builds: a name whose
+// extension is ".MAK", or one of make's own names (Makefile, makefile, GNUmakefile).
+bool isMakeFile(const std::string &fileName);
 // The name cut at its first ".".
 std::string baseName(const std::string &fileName);
 // A name as it goes into a command line: quoted when it holds a blank, a tab or a

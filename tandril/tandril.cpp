@@ -12,6 +12,7 @@
 #include "platform/system.h"
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -116,8 +117,8 @@ bool parseOptions(int argc, const char *const *argv)
         if (strcmp(argv[choice.argument], choice.word) == 0)
             applyOptionWord(choice.action);
     }
-    // A program name is a file name: its extension is tested on an upper-cased copy.
-    if (fileUpperName(argv[8]).find(".EXE") != std::string::npos) {
+    // A program name is a file name: its extension is tested, in any case.
+    if (fileUpperExtension(argv[8]) == ".EXE") {
         o.exeNamed = true;
         o.exeName = argv[8];
     }
@@ -197,22 +198,39 @@ void leaveBuildDirectory()
 
 // ---- the program ----------------------------------------------------------------------
 
-static const char *const usageText =
+static const char *const usageLines =
     "usage: tandril INDEX MODE DEBUG LINK LIST PRT TRP EXE BACK QUEUE TARGET\n"
-    "       tandril --help\n"
+    "       tandril --help | --version\n";
+static const char *const usageText =
     "\n"
     "Builds one program from the current directory: compiles, links and packs it with\n"
-    "the language tools found on PATH and reports each step to the status queue QUEUE.\n"
-    "buildq owns such a queue and runs a build by hand.\n"
+    "the language tools and reports each step to the status queue QUEUE. buildq owns\n"
+    "such a queue and runs a build by hand.\n"
     "\n";
 
-// "--help" counts only as the one and only argument, so that no word changes meaning.
-static bool answerHelp(int argc, char **argv)
+// "--help" and "--version" count only as the one and only argument, so that no word
+// changes meaning. True when one of them was answered.
+static bool answerInformationSwitch(int argc, char **argv)
 {
-    if (argc != 2 || strcmp(argv[1], "--help") != 0)
+    if (argc != 2)
         return false;
-    printf("%s%s", usageText, buildWordsHelp);
+    if (strcmp(argv[1], "--version") == 0) {
+        printf("Tandril Build Utility -- %s\n", buildVersionText);
+        return true;
+    }
+    if (strcmp(argv[1], "--help") != 0)
+        return false;
+    printf("%s%s%s", usageLines, usageText, buildWordsHelp);
     return true;
+}
+
+// Too few words: the usage on standard error (nothing reaches the queue, whose name
+// is one of the words).
+static void reportTooFewWords(int argc)
+{
+    if (argc > 1)
+        fprintf(stderr, "tandril: eleven words are needed, %d given\n", argc - 1);
+    fprintf(stderr, "%s(tandril --help lists the words)\n", usageLines);
 }
 
 int tandrilMain(int argc, char **argv)
@@ -220,13 +238,17 @@ int tandrilMain(int argc, char **argv)
     // Standard handles that the caller left closed are opened on the null device
     // before any file is opened, so that a capture file never becomes handle 1.
     procOpenStandardHandles();
-    if (answerHelp(argc, argv))
+    if (answerInformationSwitch(argc, argv))
         return exitSuccess;
-    // 1. The exit list, so that every ending reports to the queue.
+    // 1. The exit list, so that every ending reports to the queue. A run whose owner
+    // has gone (killed, it could not stop the build) stops as if killed, tool and all.
     registerExitList();
+    procEndWithParent(SIGTERM);
     // 2.-7. The words; too few end the run before anything else.
-    if (!parseOptions(argc, argv))
+    if (!parseOptions(argc, argv)) {
+        reportTooFewWords(argc);
         return exitTooFewWords;
+    }
     // 8. The environment, 9. the file list, 10. the queue.
     readBuildEnvironment();
     readFileList();

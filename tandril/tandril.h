@@ -63,6 +63,9 @@ struct BuildEnvironment {
     const char *languageSwitches[kindCount]; // ASM_SW, C_SW, PAS_SW, BAS_SW, FOR_SW ("" when unset)
 };
 
+// The version both programs print with --version, after their names.
+inline constexpr const char *buildVersionText = "Version 2.00";
+
 // What the eleven words are, for the help of tandril and of its queue owner buildq.
 inline constexpr const char *buildWordsHelp =
     "  INDEX   the file to build: its index (from 0) in the sorted list of the plain\n"
@@ -81,7 +84,7 @@ inline constexpr const char *buildWordsHelp =
     "The words are case-sensitive; a word that does not apply takes any placeholder.\n"
     "Exit codes: 0 success, 1 a compile or make failed, 2 the link failed, 5 too few\n"
     "words. The environment and the language tools are described in README.md of the\n"
-    "sources, \"Running a build by hand\".\n";
+    "sources, \"Running a build by hand\" and \"Building with gcc\".\n";
 
 // The options of this run.
 extern BuildOptions buildOptions;

@@ -22,6 +22,7 @@
 #include "tandril/tandril.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -32,9 +33,10 @@
 #include <unistd.h>
 
 // Exit codes of buildq's own: tandril cannot be started at all; the queue name is held
-// by a running owner, so nothing ran.
+// by a running owner, or the queue cannot be created, so nothing ran.
 static const int cannotStart = 127;
 static const int queueRefused = 3;
+static const int queueFailed = 4;
 // The code of the end mark (no status code of tandril's).
 static const int endMarkCode = 0xFFFF;
 // How long the reading loop waits before it looks whether tandril has ended without an
@@ -61,20 +63,29 @@ struct StatusLine {
     int groupCompiles = 0;  // source files a group build compiles, 0 when no group
     std::chrono::steady_clock::time_point start;
     long shownSecond = -1;  // the elapsed second last shown
+    bool open = false;      // the line is the last thing written, the cursor at its end
+    bool outputMidLine = false; // the tools' output shown last ended without a line end
 };
 static StatusLine statusLine;
 // How often the reading loop looks at the clock while the line is on a terminal.
 static const int clockWaitMs = 250;
+// The most of the tools' output shown at once, and how much of what is left in the
+// pipe once tandril has ended is still shown (a process a tool left behind may go on
+// writing).
+static const size_t outputPiece = 4096;
+static const int leftOverPieces = 256;
 
+static const char *const usageLines =
+    "usage: buildq [--edit-errors] INDEX MODE DEBUG LINK LIST PRT TRP EXE BACK QUEUE TARGET\n"
+    "       buildq --help | --version\n";
 static const char *const usageText =
-    "usage: buildq INDEX MODE DEBUG LINK LIST PRT TRP EXE BACK QUEUE TARGET\n"
-    "       buildq --help\n"
     "\n"
     "Runs a build by hand: creates the status queue QUEUE, starts tandril (beside\n"
     "buildq) with the eleven words, prints each status message as a line \"code text\"\n"
     "(1 compile, 2 compile with listing, 3 LINK, 4 ILINK, 5 ERROR, 6 CVPACK, 0 the\n"
     "final word), removes the queue and ends with tandril's exit code (3 when a\n"
-    "running buildq holds QUEUE: then nothing runs).\n"
+    "running buildq holds QUEUE, 4 when the queue cannot be created: then nothing\n"
+    "runs).\n"
     "\n"
     "On a terminal the messages make one status line rewritten in place: the step and\n"
     "its file, \"3 of 50\" in group mode and the time since the start; an ERROR and the\n"
@@ -185,8 +196,11 @@ static void drawStatusLine(bool keep)
     text += clock;
     if (text.size() > 79)
         text = text.substr(0, 76) + "...";
-    printf("\r\033[K%s%s", text.c_str(), keep ? "\n" : "");
+    // A line of the tools' output that has no end yet is not written over.
+    printf("%s\r\033[K%s%s", statusLine.outputMidLine ? "\n" : "", text.c_str(), keep ? "\n" : "");
     fflush(stdout);
+    statusLine.outputMidLine = false;
+    statusLine.open = !keep;
     statusLine.shownSecond = seconds;
 }
 
@@ -224,57 +238,92 @@ static void printMessage(int code, const std::string &text)
 // The clock of the status line moves on while a step runs.
 static void tickStatusLine()
 {
-    if (statusLine.onTerminal && !statusLine.step.empty() && elapsedSeconds() != statusLine.shownSecond)
+    if (statusLine.open && elapsedSeconds() != statusLine.shownSecond)
         drawStatusLine(false);
 }
 
+// Shows one piece of what tandril and its tools wrote, after ending the status line so
+// that the two never run into each other; false at the end of the output.
+static bool relayOutput(int output)
+{
+    char piece[outputPiece];
+    ssize_t length;
+    while ((length = read(output, piece, sizeof piece)) < 0 && errno == EINTR) {
+    }
+    if (length <= 0)
+        return false;
+    if (statusLine.open)
+        fputs("\n", stdout);
+    statusLine.open = false;
+    fwrite(piece, 1, static_cast<size_t>(length), stdout);
+    fflush(stdout);
+    statusLine.outputMidLine = piece[length - 1] != '\n';
+    return true;
+}
+
 // Prints the messages until the end mark (or, failing that, until tandril has ended
-// and the queue is empty).
-static void readMessages(int queue)
+// and the queue is empty), and shows tandril's `output` (-1: none to follow) as it
+// comes; a message that waits goes first, since tandril sends each before its tool
+// starts.
+static void readMessages(int queue, int output)
 {
     int code = 0;
     std::string text;
     int waitMs = statusLine.onTerminal ? clockWaitMs : markWaitMs;
     int waited = 0;
     for (;;) {
-        if (queueReceive(queue, waitMs, code, text)) {
+        int ready = queueWait(queue, output, waitMs);
+        if ((ready & queueMessageWaiting) != 0 && queueReceive(queue, 0, code, text)) {
             if (code == endMarkCode)
-                return;
+                break;
             printMessage(code, text);
             waited = 0;
+            continue;
+        }
+        if ((ready & queueHandleReadable) != 0) {
+            if (!relayOutput(output))
+                output = -1;
             continue;
         }
         tickStatusLine();
         // Without the end mark, tandril's end is looked at after markWaitMs.
         waited += waitMs;
         if (buildEnded && waited >= markWaitMs)
-            return;
+            break;
+    }
+    // What tandril wrote before it ended is in the pipe by now.
+    for (int piece = 0; output >= 0 && piece < leftOverPieces; piece++) {
+        if ((queueWait(queue, output, 0) & queueHandleReadable) == 0 || !relayOutput(output))
+            break;
     }
 }
 
-// Creates the queue of the tenth word; false when a running owner holds it.
-static bool createQueue(const char *word, int &queue)
+// Creates the queue of the tenth word; 0, or the exit code when it cannot be had (a
+// build nobody can follow is not started).
+static int createQueue(const char *word, int &queue)
 {
     QueueOrigin origin = queueNew;
     if (queuePosixName(word, queueName, sizeof queueName))
         queue = queueCreate(queueName, queueDefaultCapacity, origin);
     if (origin == queueHeld) {
         fprintf(stderr, "buildq: the queue %s is held by a running buildq; nothing was run\n", word);
-        return false;
+        queueName[0] = '\0';
+        return queueRefused;
     }
     if (queue < 0) {
-        fprintf(stderr, "buildq: cannot create the queue %s\n", word);
+        fprintf(stderr, "buildq: cannot create the queue %s; nothing was run\n", word);
         queueName[0] = '\0';
-    } else if (origin == queueLeftOver) {
-        fprintf(stderr, "buildq: an old queue %s was removed\n", queueName);
+        return queueFailed;
     }
-    return true;
+    if (origin == queueLeftOver)
+        fprintf(stderr, "buildq: an old queue %s was removed\n", queueName);
+    return 0;
 }
 
 // Ends a status line that no final word ended (tandril could not send it).
 static void endStatusLine()
 {
-    if (statusLine.onTerminal && !statusLine.step.empty())
+    if (statusLine.open)
         drawStatusLine(true);
 }
 
@@ -312,14 +361,19 @@ int main(int argc, char **argv)
         argc--;
         argv++;
     }
-    // "--help" counts only as the one and only argument, so that no word changes meaning.
+    // "--help" and "--version" count only as the one and only argument, so that no
+    // word changes meaning.
     if (argc == 2 && strcmp(argv[1], "--help") == 0) {
-        printf("%s%s", usageText, buildWordsHelp);
+        printf("%s%s%s", usageLines, usageText, buildWordsHelp);
+        return 0;
+    }
+    if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+        printf("buildq, the queue owner of the Tandril Build Utility -- %s\n", buildVersionText);
         return 0;
     }
     if (argc < 2) {
-        fprintf(stderr, "usage: buildq INDEX MODE DEBUG LINK LIST PRT TRP EXE BACK QUEUE TARGET\n");
-        return 5;
+        fprintf(stderr, "%s(buildq --help tells more)\n", usageLines);
+        return exitTooFewWords;
     }
     std::string arguments;
     for (int i = 1; i < argc; i++)
@@ -329,20 +383,31 @@ int main(int argc, char **argv)
     // creation on, a stopping signal no longer ends buildq before the queue is removed.
     catchSignals();
     int queue = -1;
-    if (argc > 10 && !createQueue(argv[10], queue))
-        return queueRefused;
+    int refused = argc > 10 ? createQueue(argv[10], queue) : 0;
+    if (refused != 0)
+        return refused;
 
+    // On a terminal tandril's output (its tools' output with it) comes through buildq,
+    // which ends its status line before any of it is shown.
     startStatusLine(argc, argv);
+    int output = -1;
+    int outputEnd = -1;
+    if (statusLine.onTerminal && queue >= 0 && !procOpenPipe(output, outputEnd))
+        output = outputEnd = -1;
     int child = -1;
     if (stopSignal == 0)
-        child = procStart(fileProgramDirectory() + "tandril", arguments, ChildSetup {-1, -1, false});
+        child = procStart(fileProgramDirectory() + "tandril", arguments, ChildSetup {-1, outputEnd, false, outputEnd});
+    if (outputEnd >= 0)
+        close(outputEnd);
     buildChild = child;
     if (stopSignal != 0 && child > 0) // came while tandril was being started
         procSignal(child, stopSignal);
     std::thread waiter(waitForBuild, child);
     if (queue >= 0)
-        readMessages(queue);
+        readMessages(queue, output);
     waiter.join();
+    if (output >= 0)
+        close(output);
     buildChild = 0;
     endStatusLine();
     if (queue >= 0) {

@@ -35,7 +35,7 @@ struct BuildCycle : ::testing::Test {
     void writeSource(const std::string &name, const std::string &text) { writeFileBytes(directory + "/" + name, text); }
     std::vector<std::string> environment()
     {
-        return {"PATH=" + tools + ":" + std::string(getenv("PATH")), "STANDIN_DIR=" + directory + "/standin",
+        return {"TANDRIL_TOOLS=" + tools, "STANDIN_DIR=" + directory + "/standin",
                 "BLDERR=" + directory + "/build.err", "XDG_CONFIG_HOME=" + directory + "/.config"};
     }
     // The command with the settings of environment() before it (the shell of the
@@ -111,6 +111,33 @@ TEST_F(BuildCycle, GccMessagesCapturedInTheBuildErrorFileAreSteppedThrough)
     EXPECT_NE(tmuxCapture(session).find("Current Line:    4"), std::string::npos) << tmuxCapture(session);
 }
 
+// The whole cycle with the real compiler: buildq --edit-errors runs the CL adapter
+// over gcc, whose messages the capture takes, and the editor opens at the first one's
+// line and column; the editor's end ends buildq with 1.
+TEST_F(BuildCycle, AGccErrorThroughBuildqOpensTheEditorAtItsLineAndColumn)
+{
+    if (system("command -v gcc >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no gcc";
+    writeSource("two.c", "int main(void)\n"
+                         "{\n"
+                         "    int a = missing;\n"
+                         "    return a\n"
+                         "}\n");
+    std::string command = "env -u TANDRIL_TOOLS -u CC -u C_SW 'BLDERR=" + directory + "/build.err' 'XDG_CONFIG_HOME=" +
+                          directory + "/.config' " + binaries + "/buildq --edit-errors 0 SNGL x LINK x x TRP X.EXE FORE '" +
+                          queueWord() + "' OS2";
+    ASSERT_TRUE(tmuxStart(session, command, {}, directory));
+    ASSERT_TRUE(tmuxWaitFor(session, "(1 of 2)", 10000)) << tmuxCapture(session);
+    expectRow(22, "\u2551   error:", "gcc's heading");
+    std::string screen = tmuxCapture(session);
+    EXPECT_NE(screen.find("Current Line:    3"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Column:  13"), std::string::npos) << screen;
+    tmuxSendKeys(session, "C-F3");
+    ASSERT_TRUE(tmuxWaitFor(session, "Velmar -- Version 2.00")) << tmuxCapture(session);
+    tmuxSendKeys(session, "Escape");
+    EXPECT_EQ(tmuxWaitExit(session, 8000), 1) << tmuxCapture(session);
+}
+
 TEST_F(BuildCycle, TheStatusLineIsRewrittenInPlace)
 {
     writeSource("a.c", "a\n");
@@ -125,6 +152,27 @@ TEST_F(BuildCycle, TheStatusLineIsRewrittenInPlace)
     EXPECT_EQ(screen.find("compile a.c"), std::string::npos) << "rewritten, not a line each\n" << screen;
     EXPECT_EQ(screen.find("1 a.c"), std::string::npos) << screen;
     EXPECT_EQ(tmuxWaitExit(session, 8000), 0);
+}
+
+// Output that is not captured (the make utility's) starts on a line of its own: the
+// status line ends before it, and is not rewritten over it afterwards.
+TEST_F(BuildCycle, UncapturedOutputStartsBelowTheStatusLine)
+{
+    writeSource("app.mak", "all:\n");
+    writeFileBytes(directory + "/standin/Make.out", "gcc -c main.c\ngcc -o app main.o\n");
+    std::string command = binaries + "/buildq 0 SNGL x x x x x X.EXE FORE '" + queueWord() + "' OS2";
+    ASSERT_TRUE(tmuxStart(session, withEnvironment(command), {}, directory));
+    ASSERT_TRUE(tmuxWaitFor(session, "DONE", 10000)) << tmuxCapture(session);
+    EXPECT_EQ(tmuxWaitExit(session, 8000), 0);
+    std::string screen = tmuxCapture(session);
+    size_t step = screen.find("compile app.mak  0:0");
+    size_t output = screen.find("\ngcc -c main.c\ngcc -o app main.o\n");
+    size_t done = screen.find("\nDONE  0:0");
+    ASSERT_NE(step, std::string::npos) << screen;
+    EXPECT_LT(step, output) << screen;
+    EXPECT_NE(output, std::string::npos) << "the output on lines of its own\n" << screen;
+    EXPECT_LT(output, done) << screen;
+    EXPECT_NE(done, std::string::npos) << screen;
 }
 
 } // namespace

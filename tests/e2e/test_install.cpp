@@ -1,7 +1,8 @@
-// make install and make uninstall into a scratch DESTDIR: the programs, the help file
-// and the manual pages land where a Linux program's do, the pages render, the
-// installed editor finds its help without the build tree, the installed buildq starts
-// the installed tandril, and uninstall takes away exactly what install put there.
+// make install and make uninstall into a scratch DESTDIR: the programs, the tool
+// adapters, the help file and the manual pages land where a Linux program's do, the
+// pages render, the installed editor finds its help without the build tree, the
+// installed buildq starts the installed tandril, which builds with the installed
+// adapters, and uninstall takes away exactly what install put there.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -22,6 +23,14 @@ const std::vector<std::string> installedFiles = {
     "bin/buildq",
     "bin/tandril",
     "bin/velmar",
+    "libexec/velmar/CL",
+    "libexec/velmar/CVPack",
+    "libexec/velmar/FL",
+    "libexec/velmar/ILink",
+    "libexec/velmar/Link",
+    "libexec/velmar/Make",
+    "libexec/velmar/Masm",
+    "libexec/velmar/PL",
     "share/man/man1/buildq.1",
     "share/man/man1/tandril.1",
     "share/man/man1/velmar.1",
@@ -119,8 +128,8 @@ TEST_F(Install, InstallsRunnableProgramsHelpAndManualsAndUninstallRemovesThem)
             expected.push_back("usr/" + file);
         return expected;
     }()) << log;
-    for (const char *program : {"velmar", "tandril", "buildq"})
-        EXPECT_EQ(access((prefix + "/bin/" + program).c_str(), X_OK), 0) << program;
+    for (const char *program : {"bin/velmar", "bin/tandril", "bin/buildq", "libexec/velmar/CL"})
+        EXPECT_EQ(access((prefix + "/" + program).c_str(), X_OK), 0) << program;
 
     // The manual pages: rendered by man when there is one, checked by groff for
     // warnings when there is groff, and always of the man macros' structure.
@@ -158,6 +167,21 @@ TEST_F(Install, InstallsRunnableProgramsHelpAndManualsAndUninstallRemovesThem)
     // with 5 (too few words); without that tandril it could not give 5.
     std::string build = runCapture("PATH=/usr/bin:/bin " + procQuoteForShell(prefix + "/bin/buildq") + " 0", status);
     EXPECT_EQ(status, 5) << build;
+    // The installed tandril finds the installed adapters (PREFIX/libexec/velmar/):
+    // a C program compiled and linked by CL and Link over cc.
+    if (haveCommand("cc")) {
+        std::string project = destdir + "/project";
+        std::filesystem::create_directories(project);
+        writeFileBytes(project + "/hello.c", "#include <stdio.h>\nint main(void) { puts(\"installed build\"); return 0; }\n");
+        writeFileBytes(project + "/OS2.Lnk", "hello\nhello\n");
+        build = runCapture("cd " + procQuoteForShell(project) + " && env -u CC -u TANDRIL_TOOLS -u BUILD -u BLDERR -u C_SW -u LIB PATH=/usr/bin:/bin " +
+                               procQuoteForShell(prefix + "/bin/buildq") + " 1 SNGL x LINK x x x x x '\\INSTALL\\Q" +
+                               std::to_string(getpid()) + "' OS2 && ./hello",
+                           status);
+        EXPECT_EQ(status, 0) << build;
+        EXPECT_NE(build.find("3 LINK\n0 DONE\ninstalled build\n"), std::string::npos) << build;
+        std::filesystem::remove_all(project);
+    }
 
     // The installed editor finds its help and its profiles in PREFIX/share/velmar/:
     // the editor directory is empty, neither the current directory nor PATH holds a
@@ -184,14 +208,15 @@ TEST_F(Install, InstallsRunnableProgramsHelpAndManualsAndUninstallRemovesThem)
     EXPECT_EQ(waitForFileBytes(home + "/notes.c", "X" + line.substr(1)), "X" + line.substr(1));
     tmuxStop(session);
 
-    // Uninstall removes every installed file and the help's own directory, and
-    // leaves the directories that other programs share.
+    // Uninstall removes every installed file and the help's and adapters' own
+    // directories, and leaves the directories that other programs share.
     log = make("uninstall", status);
     ASSERT_EQ(status, 0) << log;
     EXPECT_EQ(filesUnder(prefix), std::vector<std::string>{});
     for (const std::string &file : installedFiles)
         EXPECT_FALSE(std::filesystem::exists(prefix + "/" + file)) << file;
     EXPECT_FALSE(std::filesystem::exists(prefix + "/share/velmar"));
+    EXPECT_FALSE(std::filesystem::exists(prefix + "/libexec/velmar"));
     EXPECT_TRUE(std::filesystem::is_directory(prefix + "/bin"));
     EXPECT_TRUE(std::filesystem::is_directory(prefix + "/share/man/man1"));
 }

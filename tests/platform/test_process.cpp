@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/processes.h"
 #include "tests/support/scratchdir.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -162,6 +164,42 @@ void settle(const std::string &directory)
 
 // The search keeps what it learnt of a directory left alone, and sees every change
 // made to it afterwards, in any case of the name.
+// The tool search: its own directories as the command search looks into them (any
+// case), then PATH for the exact names only, so that `link` and `bc` are never taken
+// for Link and BC.
+TEST_F(ProcessTest, ToolSearchTakesOnlyExactNamesFromPath)
+{
+    std::string tools = root + "/tools";
+    std::string adapters = root + "/adapters";
+    std::string path = root + "/path";
+    makeProgram(tools + "/cl");
+    makeProgram(adapters + "/CL");
+    makeProgram(adapters + "/Link");
+    makeProgram(path + "/link");
+    makeProgram(path + "/bc");
+    makeProgram(path + "/cc");
+    makeProgram(path + "/Make");
+    makeProgram(root + "/sub/Tool");
+    setenv("PATH", path.c_str(), 1);
+    struct Case {
+        std::string name;
+        std::vector<std::string> directories;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"CL", {tools, adapters}, tools + "/cl"},      // the first directory, in any case
+        {"Link", {tools, adapters}, adapters + "/Link"},
+        {"Link", {tools}, ""},                         // PATH's link is no Link
+        {"BC", {tools}, ""},
+        {"Make", {tools}, path + "/Make"},             // PATH by the exact name
+        {"cc", {}, path + "/cc"},
+        {"CC", {}, ""},
+        {root + "/sub/TOOL", {}, root + "/sub/Tool"},  // a directory part: only there
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(procFindTool(c.name, c.directories), c.found) << c.name << " over " << c.directories.size();
+}
+
 TEST_F(ProcessTest, CommandSearchSeesChangesOfASettledDirectory)
 {
     std::string tools = root + "/tools";
@@ -245,6 +283,39 @@ TEST_F(ProcessTest, CommandProcessor)
     EXPECT_EQ(procRunCommandWithInput("echo out; echo err >&2", -1, fd, fd), 0);
     close(fd);
     EXPECT_EQ(readText("err.txt"), "out\nerr\n");
+}
+
+// Stopping a child of its own group stops all of the group, also what the child leaves
+// behind when it ends on the signal: a background job of a shell ignores SIGINT, and an
+// ignored signal is inherited.
+TEST_F(ProcessTest, StoppingAGroupChildEndsWhatItLeftBehind)
+{
+    struct Case {
+        int signal;
+        const char *script; // starts a sleep that the signal does not end, then waits
+    };
+    const Case cases[] = {
+        {SIGINT, "sleep 1000 & echo $! >left.pid; wait"},
+        {SIGTERM, "(trap '' TERM; exec sleep 1000) & echo $! >left.pid; wait"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script);
+        std::filesystem::remove("left.pid");
+        int child = procStart("/bin/sh", "-c " + procQuoteArgument(c.script), ChildSetup {-1, -1, true});
+        ASSERT_GT(child, 0);
+        int left = 0;
+        for (int i = 0; i < 500 && left == 0; i++) {
+            std::ifstream("left.pid") >> left;
+            if (left == 0)
+                usleep(10000);
+        }
+        ASSERT_GT(left, 0);
+        procStopGroupChild(c.signal, 2000);
+        EXPECT_TRUE(processGone(child));
+        EXPECT_TRUE(waitUntilGone(left, 2000)) << "the sleep outlived its group's stop";
+        if (!processGone(left))
+            kill(left, SIGKILL);
+    }
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 // End-to-end builds: out/buildq and out/tandril run in a temporary source directory
-// with the stand-in language tools of tests/tandril/tools on PATH. Each case checks the
+// with the stand-in language tools of tests/tandril/tools in TANDRIL_TOOLS. Each case checks the
 // status lines buildq prints, the exit code, and which tools ran with what.
 #include "platform/process.h"
 #include "platform/queue.h"
 
 #include <gtest/gtest.h>
 
+#include "tests/support/processes.h"
 #include "tests/support/scratchdir.h"
 
 #include <chrono>
@@ -81,9 +82,8 @@ protected:
     {
         std::string line = "cd " + procQuoteForShell(source) + " && exec env -u BUILD -u BLDERR -u ILINK"
                            " -u C_SW -u ASM_SW -u PAS_SW -u BAS_SW -u FOR_SW -u DOSLIB -u OS2LIB"
-                           " -u OS2MTLIB -u WINLIB -u LIB -u TRAP -u COMSPEC";
-        line += " " + procQuoteForShell("PATH=" + std::string(VELMAR_SOURCE_DIR) + "/tests/tandril/tools:" +
-                                        (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin"));
+                           " -u OS2MTLIB -u WINLIB -u LIB -u TRAP -u COMSPEC -u CC -u FC -u AS -u MAKEFLAGS";
+        line += " " + procQuoteForShell("TANDRIL_TOOLS=" + std::string(VELMAR_SOURCE_DIR) + "/tests/tandril/tools");
         line += " " + procQuoteForShell("STANDIN_DIR=" + control);
         for (const std::string &setting : environment)
             line += " " + procQuoteForShell(setting);
@@ -222,6 +222,25 @@ TEST_F(Builds, WarningInTheCaptureFailsAndKeepsTheErrorFile)
     EXPECT_EQ(r.output.find("warning"), std::string::npos) << "captured output reached the screen";
 }
 
+// The capture takes standard error with standard output, in the order written: a
+// compiler here writes its messages to standard error.
+TEST_F(Builds, CaptureTakesStandardErrorInOrder)
+{
+    makeFiles({"HELLO.C"});
+    std::string errorFile = control + "/build.err";
+    environment = {"BLDERR=" + errorFile};
+    script("CL", "out", "compiling HELLO.C\n");
+    script("CL", "err", "HELLO.C:4:5: error: 'x' undeclared\n");
+    script("CL", "out2", "1 error\n");
+    BuildRun r = run(words("0", "SNGL", "x", "LINK", "TRP"));
+    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "5 ERROR", "0 DONE"}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(readFileBytes(errorFile), "compiling HELLO.C\nHELLO.C:4:5: error: 'x' undeclared\n1 error\n");
+    EXPECT_EQ(r.output.find("undeclared"), std::string::npos) << "captured output reached the screen";
+    r = run({"0", "SNGL", "x", "x", "x", "PRT", "x", "x", "x", queueWord, "OS2"});
+    EXPECT_EQ(readFileBytes(source + "/HELLO.PRT"), "compiling HELLO.C\nHELLO.C:4:5: error: 'x' undeclared\n1 error\n");
+}
+
 TEST_F(Builds, CleanCaptureRemovesTheErrorFileEvenWhenTheCompilerFailed)
 {
     makeFiles({"HELLO.C"});
@@ -247,6 +266,29 @@ TEST_F(Builds, ErrorFileNulIsTheNullDevice)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_FALSE(fs::exists(source + "/NUL"));
     EXPECT_EQ(r.output.find("thrown away"), std::string::npos);
+}
+
+// A link planted at the build error file's name is never written through: the capture
+// is not set up (the compile is judged by its exit status) and the file it points to
+// keeps its contents.
+TEST_F(Builds, ALinkAtTheErrorFileIsNeverWrittenThrough)
+{
+    makeFiles({"HELLO.C"});
+    std::string victim = control + "/victim";
+    std::ofstream(victim) << "precious\n";
+    std::string errorFile = control + "/build.err";
+    fs::create_symlink(victim, errorFile);
+    environment = {"BLDERR=" + errorFile};
+    script("CL", "out", "HELLO.C(4) : error C2: would overwrite\n");
+    script("CL", "rc", "2");
+    for (const char *mode : {"SNGL", "GRP"}) {
+        BuildRun r = run(words("0", mode, "x", "LINK", "TRP"));
+        EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "5 ERROR", "0 DONE"})) << mode;
+        EXPECT_EQ(r.exitCode, 1) << mode;
+        EXPECT_NE(r.output.find("is a symbolic link; it is not written"), std::string::npos) << r.output;
+        EXPECT_EQ(readFileBytes(victim), "precious\n") << mode;
+        EXPECT_TRUE(fs::is_symlink(errorFile)) << mode;
+    }
 }
 
 // Started with its standard handles closed, tandril still captures into the error file
@@ -282,20 +324,45 @@ TEST_F(Builds, CompilerThatDidNotRunOrWasKilledFails)
         }
     }
     EXPECT_EQ(toolsRun(), (Lines {"CL", "CL", "CL", "CL"}));
+}
 
-    // A PATH whose tools lack the compiler.
-    std::string tools = root + "/tools";
+// A compiler that is nowhere fails the compile, with a message that names it, never
+// DONE: the tool itself (BC, no adapter stands for it), and the adapter's compiler (cc
+// for CL). This system's programs of other roles on PATH (bc, a calculator; link, which
+// makes hard links) are never taken for the tools of the same names in another case.
+TEST_F(Builds, MissingCompilerFailsTheCompile)
+{
+    makeFiles({"HELLO.BAS", "HELLO.C"});
+    std::string tools = root + "/tools"; // the stand-ins without the compilers
+    std::string system = root + "/system"; // what PATH holds
     fs::create_directories(tools);
+    fs::create_directories(system);
     for (const fs::directory_entry &entry : fs::directory_iterator(std::string(VELMAR_SOURCE_DIR) + "/tests/tandril/tools")) {
-        if (entry.path().filename() != "CL")
-            fs::create_symlink(entry.path(), tools + "/" + entry.path().filename().string());
+        std::string name = entry.path().filename().string();
+        if (name != "CL" && name != "BC")
+            fs::create_symlink(entry.path(), tools + "/" + name);
     }
-    environment.push_back("PATH=" + tools + ":/usr/bin:/bin");
-    BuildRun r = run(trap);
-    EXPECT_EQ(r.messages, (Lines {"1 HELLO.C", "5 ERROR", "0 DONE"}));
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("CL: program not found"), std::string::npos) << r.output;
-    EXPECT_EQ(toolsRun().size(), 4u);
+    for (const char *other : {"bc", "link", "cl"}) {
+        std::ofstream(system + "/" + other) << "#!/bin/sh\necho " << other << " >>" << control << "/others.log\n";
+        fs::permissions(system + "/" + other, fs::perms::owner_all);
+    }
+    environment = {"BLDERR=" + control + "/build.err", "TANDRIL_TOOLS=" + tools, "PATH=" + system};
+    struct Case {
+        const char *index;
+        const char *missing;
+    };
+    for (const Case &c : {Case {"0", "BC: program not found"}, Case {"1", "cc: program not found"}}) {
+        for (const char *trap : {"TRP", "x"}) {
+            BuildRun r = run(words(c.index, "SNGL", "x", "LINK", trap));
+            EXPECT_EQ(r.messages, (Lines {std::string("1 HELLO.") + (c.index[0] == '0' ? "BAS" : "C"), "5 ERROR", "0 DONE"}))
+                << c.missing << " " << trap;
+            EXPECT_EQ(r.exitCode, 1) << c.missing << " " << trap;
+            std::string shown = r.output + readFileBytes(control + "/build.err");
+            EXPECT_NE(shown.find(c.missing), std::string::npos) << trap << "\n" << shown;
+        }
+    }
+    EXPECT_TRUE(calls().empty());
+    EXPECT_FALSE(fs::exists(control + "/others.log")) << readFileBytes(control + "/others.log");
 }
 
 TEST_F(Builds, WithoutCaptureTheExitStatusIsTheVerdict)
@@ -376,23 +443,32 @@ TEST_F(Builds, NamesKeepTheirCaseBlanksAndQuotes)
     EXPECT_EQ(c[1].args, (Lines {"-Fosay \"hi\"", "say \"hi\".pas"}));
 }
 
+// A make file (by its extension, or by one of make's own names) goes to the make
+// utility, and nothing is linked after it.
 TEST_F(Builds, MakeStepGetsItsSwitchTextsAndTrap)
 {
-    makeFiles({"APP.MAK", "HELLO.C"});
-    environment = {"C_SW=-AL -Zi"};
-    BuildRun r = run(words("0", "SNGL", "x", "LINK", "TRP"));
-    EXPECT_EQ(r.messages, (Lines {"1 APP.MAK", "0 DONE"}));
-    EXPECT_EQ(r.exitCode, 0);
-    std::vector<ToolCall> c = calls();
-    ASSERT_EQ(c.size(), 1u); // no link after make
-    EXPECT_EQ(c[0].tool, "Make");
-    EXPECT_EQ(c[0].trap, "ON");
-    EXPECT_EQ(c[0].args, (Lines {"c_sw=-AL -Zi", "asm_sw=", "pas_sw=", "bas_sw=", "for_sw=", "APP.MAK"}));
-    script("Make", "rc", "1");
-    r = run(words("0", "SNGL", "x", "LINK"));
-    EXPECT_EQ(r.messages, (Lines {"1 APP.MAK", "5 ERROR", "0 DONE"}));
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(calls().back().trap, "OFF");
+    for (const char *makeFile : {"APP.MAK", "Makefile", "makefile", "GNUmakefile"}) {
+        SCOPED_TRACE(makeFile);
+        fs::remove_all(source);
+        fs::remove(control + "/calls.log");
+        fs::remove(control + "/Make.rc");
+        fs::create_directories(source);
+        makeFiles({makeFile, "zz.c"});
+        environment = {"C_SW=-AL -Zi"};
+        BuildRun r = run(words("0", "SNGL", "x", "LINK", "TRP"));
+        EXPECT_EQ(r.messages, (Lines {std::string("1 ") + makeFile, "0 DONE"}));
+        EXPECT_EQ(r.exitCode, 0);
+        std::vector<ToolCall> c = calls();
+        ASSERT_EQ(c.size(), 1u); // no link after make
+        EXPECT_EQ(c[0].tool, "Make");
+        EXPECT_EQ(c[0].trap, "ON");
+        EXPECT_EQ(c[0].args, (Lines {"c_sw=-AL -Zi", "asm_sw=", "pas_sw=", "bas_sw=", "for_sw=", makeFile}));
+        script("Make", "rc", "1");
+        r = run(words("0", "SNGL", "x", "LINK"));
+        EXPECT_EQ(r.messages, (Lines {std::string("1 ") + makeFile, "5 ERROR", "0 DONE"}));
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(calls().back().trap, "OFF");
+    }
 }
 
 TEST_F(Builds, FileListingRunsTheListingToolsAndRemovesTheirFiles)
@@ -511,16 +587,34 @@ TEST_F(Builds, BackgroundDiscardsToolOutput)
     EXPECT_NE(r.output.find("LOUD COMPILER"), std::string::npos);
 }
 
-// --help alone prints what the words are and where to read on; as one of eleven
-// words it is only a word (an index that reads as 0).
-TEST_F(Builds, HelpOnlyAsTheOneArgument)
+// --help and --version alone answer and end with 0; no word at all, or too few, shows
+// the usage and ends with 5. As one of eleven words --help is only a word (an index
+// that reads as 0).
+TEST_F(Builds, HelpVersionAndUsage)
 {
-    for (const char *program : {"tandril", "buildq"}) {
-        BuildRun r = run({"--help"}, program);
-        EXPECT_EQ(r.exitCode, 0) << program;
-        EXPECT_EQ(r.output.rfind(std::string("usage: ") + program + " INDEX MODE", 0), 0u) << r.output;
-        EXPECT_NE(r.output.find("TARGET  DOS, OS2"), std::string::npos) << program;
-        EXPECT_NE(r.output.find("README.md"), std::string::npos) << program;
+    struct Case {
+        const char *program;
+        Lines words;
+        int exitCode;
+        const char *start; // of the output
+        const char *holds;
+    };
+    const Case cases[] = {
+        {"tandril", {"--help"}, 0, "usage: tandril INDEX MODE", "TARGET  DOS, OS2"},
+        {"buildq", {"--help"}, 0, "usage: buildq [--edit-errors] INDEX MODE", "TARGET  DOS, OS2"},
+        {"tandril", {"--version"}, 0, "Tandril Build Utility -- Version 2.00", ""},
+        {"buildq", {"--version"}, 0, "buildq, the queue owner of the Tandril Build Utility -- Version 2.00", ""},
+        {"tandril", {}, 5, "usage: tandril INDEX MODE", "tandril --help"},
+        {"buildq", {}, 5, "usage: buildq [--edit-errors] INDEX MODE", "buildq --help"},
+        {"tandril", {"0", "SNGL"}, 5, "tandril: eleven words are needed, 2 given\nusage: tandril", ""},
+        {"buildq", {"0", "SNGL"}, 5, "tandril: eleven words are needed, 2 given\nusage: tandril", ""},
+    };
+    for (const Case &c : cases) {
+        BuildRun r = run(c.words, c.program);
+        std::string name = std::string(c.program) + " " + (c.words.empty() ? "" : c.words[0]);
+        EXPECT_EQ(r.exitCode, c.exitCode) << name;
+        EXPECT_EQ(r.output.rfind(c.start, 0), 0u) << name << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.holds), std::string::npos) << name << "\n" << r.output;
     }
     makeFiles({"HELLO.C"});
     BuildRun r = run({"--help", "SNGL", "x", "x", "x", "x", "x", "x", "x", queueWord, "OS2"});
@@ -594,17 +688,6 @@ TEST_F(Builds, AFullQueueNobodyReadsNeverHangsTheBuild)
     EXPECT_EQ(toolsRun(), Lines {"Link"});
     queueClose(queue);
     queueRemove(name);
-}
-
-// True when process `pid` has ended (gone, or a zombie nobody has reaped yet).
-bool processGone(int pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return true;
-    size_t close = line.rfind(')');
-    return close == std::string::npos || line.compare(close, 3, ") Z") == 0;
 }
 
 // Stopped while a tool runs, tandril passes the signal on to the tool's process group
@@ -684,6 +767,28 @@ TEST_F(Builds, StoppedOwnerPassesTheSignalOnAndRemovesItsQueue)
     }
 }
 
+// An owner killed outright (SIGKILL: it can pass nothing on) takes the build with it:
+// tandril ends as if killed, and stops its tool first.
+TEST_F(Builds, KilledOwnerEndsTheBuildAndItsTool)
+{
+    makeFiles({"HELLO.C"});
+    script("CL", "sleep", "30");
+    char name[256];
+    ASSERT_TRUE(queuePosixName(queueWord.c_str(), name, sizeof name));
+    int owner = startRun(words("0", "SNGL", "x", "LINK"), root + "/owner.out");
+    ASSERT_GT(owner, 0);
+    auto [toolPid, tandrilPid] = sleepingTool("CL");
+    kill(owner, SIGKILL);
+    procWait(owner);
+    ASSERT_GT(tandrilPid, 0);
+    EXPECT_TRUE(waitUntilGone(tandrilPid, 10000)) << "tandril outlived its owner";
+    EXPECT_TRUE(waitUntilGone(toolPid, 10000)) << "the tool outlived its owner";
+    for (int pid : {tandrilPid, toolPid})
+        if (pid > 0 && !processGone(pid))
+            kill(pid, SIGKILL);
+    queueRemove(name); // the killed owner could not
+}
+
 // A second owner of a queue name that a running owner holds is refused and runs
 // nothing; the first keeps its queue and gets all its messages.
 TEST_F(Builds, SecondOwnerOfAHeldQueueIsRefused)
@@ -705,6 +810,20 @@ TEST_F(Builds, SecondOwnerOfAHeldQueueIsRefused)
     ChildEnd end = procWait(first);
     EXPECT_EQ(end.status, 1);
     EXPECT_EQ(readRun(end.status, outFile).messages, (Lines {"1 HELLO.C", "5 ERROR", "0 DONE"}));
+}
+
+// A queue that cannot be created (a name longer than the system allows) runs nothing
+// and ends non-zero: a build nobody can follow would seem to have succeeded.
+TEST_F(Builds, AQueueThatCannotBeCreatedRunsNothing)
+{
+    makeFiles({"HELLO.C"});
+    Lines w = words("0", "SNGL", "x", "LINK");
+    w[9] = "\\" + std::string(300, 'Q');
+    BuildRun r = run(w);
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_NE(r.output.find("buildq: cannot create the queue"), std::string::npos) << r.output;
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_TRUE(calls().empty());
 }
 
 // Ended from outside while a tool runs: the final word tells how, and tandril still

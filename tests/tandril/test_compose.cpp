@@ -35,22 +35,43 @@ Words optionWords(const char *mode, const char *debug, const char *link, const c
     return {"0", mode, debug, link, listing, prt, "x", "APP.EXE", "x", "Q", target};
 }
 
-TEST(Compose, SourceKindsByContainmentInOrder)
+// The kind comes from the extension alone: a ".C" elsewhere in the name (".COM",
+// ".CPP", "notes.common.txt") makes no C file.
+TEST(Compose, SourceKindsByTheExtension)
 {
     struct Case {
         const char *name;
         int kind;
     };
     const Case cases[] = {
-        {"HELLO.C", kindC},         {"hello.c", kindC},          {"X.CPP", kindC},
-        {"PROG.COM", kindC},        {"A.ASM", kindAssembler},    {"a.c.asm", kindAssembler},
-        {"P.PAS", kindPascal},      {"b.bas", kindBasic},        {"F.FOR", kindFortran},
-        {"README.TXT", -1},         {"MAKEFILE", -1},            {"C", -1},
+        {"HELLO.C", kindC},         {"hello.c", kindC},          {"a.b.c", kindC},
+        {"A.ASM", kindAssembler},   {"a.c.asm", kindAssembler},  {"P.PAS", kindPascal},
+        {"b.bas", kindBasic},       {"F.FOR", kindFortran},      {"x.for.c", kindC},
+        {"X.CPP", -1},              {"PROG.COM", -1},            {"notes.common.txt", -1},
+        {"x.c.txt", -1},            {"README.TXT", -1},          {"MAKEFILE", -1},
+        {"C", -1},                  {".c", -1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(sourceKind(c.name), c.kind) << c.name;
     EXPECT_EQ(baseName("a.b.c"), "a");
     EXPECT_EQ(baseName("NOEXT"), "NOEXT");
+}
+
+// Make files by their extension alone, or by make's own names.
+TEST(Compose, MakeFilesByTheExtensionOrMakesNames)
+{
+    struct Case {
+        const char *name;
+        bool makeFile;
+    };
+    const Case cases[] = {
+        {"APP.MAK", true},       {"app.mak", true},       {"x.c.mak", true},
+        {"build.mak.txt", false}, {"APP.MAKE", false},    {".mak", false},   {"MAK", false},
+        {"Makefile", true},      {"makefile", true},      {"GNUmakefile", true},
+        {"MAKEFILE", false},     {"Makefile.am", false},  {"Makefile.in", false}, {"my.Makefile", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isMakeFile(c.name), c.makeFile) << c.name;
 }
 
 // Every row of the compile table: listing choice x kind.
@@ -127,7 +148,7 @@ TEST(Compose, NamesArriveAsOneArgumentEach)
     const Case cases[] = {
         {"x", "hello.c", {"SW", "-Fohello", "hello.c"}},
         {"x", "a.b.c", {"SW", "-Foa", "a.b.c"}},
-        {"x", "x.cpp", {"SW", "-Fox", "x.cpp"}},
+        {"x", "x.y.c", {"SW", "-Fox", "x.y.c"}},
         {"x", "my file.c", {"SW", "-Fomy file", "my file.c"}},
         {"x", "tab\tname.pas", {"SW", "-Fotab\tname", "tab\tname.pas"}},
         {"x", "say \"hi\".c", {"SW", "-Fosay \"hi\"", "say \"hi\".c"}},

@@ -91,14 +91,17 @@ TEST(Options, WordsOfArgumentsTwoToSevenMatchExactly)
     }
 }
 
-TEST(Options, ProgramNameByContainmentOfExe)
+// The program name by its extension alone: ".EXE" anywhere else in the word (a
+// directory "x.exe/", a longer name) names no program.
+TEST(Options, ProgramNameByItsExtension)
 {
     struct Case {
         const char *word;
         bool named;
     };
     const Case cases[] = {
-        {"APP.EXE", true}, {"app.exe", true}, {"My App.Exe", true}, {"APP.EXE.OLD", true},
+        {"APP.EXE", true}, {"app.exe", true}, {"My App.Exe", true}, {"bin.d/app.exe", true},
+        {"APP.EXE.OLD", false}, {"x.exe/app", false}, {"APP.EXEC", false}, {".exe", false},
         {"APP.COM", false}, {"APPEXE", false}, {"x", false},
     };
     for (const Case &c : cases) {

@@ -6,7 +6,8 @@
 #   tool NAME / cwd DIR / LIB=... / TRAP=... / one "arg TEXT" line per argument / end
 # Then, when the test has left them in that directory:
 #   NAME.readin  (any contents) makes the tool copy its standard input to NAME.input,
-#   NAME.out     is printed on standard output,
+#   NAME.out     is printed on standard output, then NAME.err on standard error,
+#                then NAME.out2 on standard output again,
 #   NAME.onstop  "ignore": the tool ignores SIGTERM, SIGINT, SIGHUP and SIGQUIT;
 #                "finish": on one of them it writes NAME.ended and exits,
 #   NAME.sleep   holds seconds to sleep (the tool first writes "$$ $PPID" to NAME.pid),
@@ -30,6 +31,12 @@ if [ -f "$dir/$tool.readin" ]; then
 fi
 if [ -f "$dir/$tool.out" ]; then
     cat "$dir/$tool.out"
+fi
+if [ -f "$dir/$tool.err" ]; then
+    cat "$dir/$tool.err" >&2
+fi
+if [ -f "$dir/$tool.out2" ]; then
+    cat "$dir/$tool.out2"
 fi
 case $(cat "$dir/$tool.onstop" 2>/dev/null) in
 ignore) trap '' TERM INT HUP QUIT ;;

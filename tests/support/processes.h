@@ -1,0 +1,8 @@
+// processes: what the tests see of other processes: whether one has ended, and a
+// bounded wait for that.
+#pragma once
+
+// True when process `pid` has ended: gone, or a zombie nobody has reaped yet.
+bool processGone(int pid);
+// Waits until processGone(pid), at most `limitMs`; true when it ended.
+bool waitUntilGone(int pid, int limitMs);
