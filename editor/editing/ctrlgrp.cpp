@@ -337,7 +337,8 @@ void removeOwnPasteFile()
 
 bool saveChangesFirst()
 {
-    if (!win.modified)
+    // Text typed back as it was, or changed and changed back, loses nothing.
+    if (!win.modified || !textDiffersFromFile())
         return true;
     for (;;) {
         char answer[3] = "";
