@@ -348,7 +348,9 @@ static void prepareChild(posix_spawn_file_actions_t &actions, posix_spawnattr_t 
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &emptyMask);
     short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-    if (setup.ownGroup) {
+    if (setup.foreground)
+        posix_spawn_file_actions_addtcsetpgrp_np(&actions, STDIN_FILENO);
+    if (setup.ownGroup || setup.foreground) {
         posix_spawnattr_setpgroup(&attributes, 0);
         flags |= POSIX_SPAWN_SETPGROUP;
     }
@@ -545,6 +547,78 @@ int procRunCommandWithInput(const std::string &commandLine, int stdinFd, int std
 int procRunCommand(const std::string &commandLine, int stdoutFd)
 {
     return procRunCommandWithInput(commandLine, -1, stdoutFd);
+}
+
+// ---- children on the terminal ----------------------------------------------------
+
+// Makes group the foreground group of the terminal on standard input. A process
+// outside the foreground group that does so is sent SIGTTOU, which is held back here.
+static void setForegroundGroup(pid_t group)
+{
+    sigset_t ttou;
+    sigset_t before;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &before);
+    tcsetpgrp(STDIN_FILENO, group);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// True when this process's group is the foreground group of a terminal on standard
+// input, the only case where a child can be given the terminal and get it back.
+static bool holdsForeground()
+{
+    return isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
+// Waits for a child that holds the terminal's foreground; the terminal comes back to
+// this process's group when it ends. A stop (Ctrl+Z) stops this process's group in
+// turn; once continued, the child gets the terminal back and goes on.
+static ChildEnd waitOnTerminal(pid_t child)
+{
+    if (child <= 0)
+        return ChildEnd {-1, false};
+    int status = 0;
+    for (;;) {
+        pid_t waited = waitpid(child, &status, WUNTRACED);
+        if (waited < 0 && errno == EINTR)
+            continue;
+        if (waited > 0 && WIFSTOPPED(status)) {
+            setForegroundGroup(getpgrp());
+            kill(0, SIGTSTP);
+            setForegroundGroup(child);
+            kill(-child, SIGCONT);
+            continue;
+        }
+        break;
+    }
+    if (groupChild == child)
+        groupChild = 0;
+    setForegroundGroup(getpgrp());
+    return endOf(status);
+}
+
+int procRunOnTerminal(const std::string &program, const std::string &arguments)
+{
+    if (!holdsForeground())
+        return procRunAndWait(program, arguments, -1);
+    ChildSetup setup {-1, -1, true};
+    setup.foreground = true;
+    return waitOnTerminal(procStart(program, arguments, setup)).status;
+}
+
+int procRunCommandOnTerminal(const std::string &commandLine)
+{
+    if (!holdsForeground())
+        return procRunCommand(commandLine, -1);
+    std::string processor = processorPath();
+    std::vector<std::string> argv = {processor, "-c", commandLine};
+    ChildSetup setup {-1, -1, true};
+    setup.foreground = true;
+    int child = spawnChild(processor, argv, setup);
+    if (child < 0)
+        reportNotFound(processor);
+    return waitOnTerminal(child).status;
 }
 
 std::string procShellPath()

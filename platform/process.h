@@ -40,13 +40,15 @@ std::string procQuoteForShell(const std::string &text);
 // else the handle is inherited) become its handles 0, 1 and 2; with `ownGroup` it
 // leads a process group of its own, so that it and everything it starts can be
 // stopped together; with `toolDirectories` the program is found by procFindTool over
-// them, else by the command search.
+// them, else by the command search; with `foreground` its own group is also made the
+// foreground group of the terminal on standard input before it runs.
 struct ChildSetup {
     int stdinFd;
     int stdoutFd;
     bool ownGroup;
     int stderrFd = -1;
     const std::vector<std::string> *toolDirectories = nullptr;
+    bool foreground = false;
 };
 // How a child ended.
 struct ChildEnd {
@@ -86,6 +88,16 @@ void procEndWithParent(int signal);
 // the line; result as procRunAndWait. A COMSPEC or SHELL that cannot be found gives
 // way to the next choice.
 int procRunCommand(const std::string &commandLine, int stdoutFd);
+// procRunAndWait and procRunCommand for a child that has the terminal to itself: it
+// leads a process group of its own that is the terminal's foreground group until it
+// ends, so the keys that raise signals there (Ctrl+C, Ctrl+\, Ctrl+Z) reach it alone,
+// never the program that started it nor a script that started that one. When Ctrl+Z
+// stops it, the caller's own group stops as well, as the key would have stopped it,
+// and the child goes on, with the terminal, once that group is continued. Where the
+// caller's group is not the foreground of a terminal on standard input, the child
+// runs as procRunAndWait and procRunCommand run it.
+int procRunOnTerminal(const std::string &program, const std::string &arguments);
+int procRunCommandOnTerminal(const std::string &commandLine);
 // As procRunCommand, with `stdinFd` (when >= 0) as the child's handle 0 and
 // `stderrFd` (when >= 0) as its handle 2 too, for commands that read what the caller
 // has prepared (a print command reading the text).

@@ -558,7 +558,7 @@ void conTakeBack()
 int conRunProgram(const char *program, const char *arguments)
 {
     conHandOver();
-    int result = procRunAndWait(program, arguments, -1);
+    int result = procRunOnTerminal(program, arguments);
     conTakeBack();
     return result;
 }
@@ -566,7 +566,7 @@ int conRunProgram(const char *program, const char *arguments)
 int conRunCommand(const char *commandLine)
 {
     conHandOver();
-    int result = procRunCommand(commandLine, -1);
+    int result = procRunCommandOnTerminal(commandLine);
     conTakeBack();
     return result;
 }

@@ -2,13 +2,16 @@
 // terminal: an operating-system command runs on the normal screen with its output
 // and "Hit any key to continue..." under it, keys typed for the command never reach
 // the file manager, which comes back after the key; a program's output starts on the
-// first row; a failed XCopy or copy is seen; and a file printed to a printer file
+// first row; a key that raises a signal at a command reaches the command alone; a
+// failed XCopy or copy is seen; and a file printed to a printer file
 // (LPT1 a path) has the page layout's bytes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "platform/process.h"
 #include "tests/e2e/tmuxharness.h"
 
 namespace {
@@ -49,6 +52,36 @@ struct RunAndPrint : ::testing::Test {
         ASSERT_TRUE(tmuxWaitFor(session, shown)) << tmuxCapture(session);
     }
 };
+
+// While a command has the terminal, the keys that raise signals there reach it alone:
+// Ctrl+\ ends the command, never the editor's own group, and so never the shell script
+// that started the editor (which traps nothing).
+TEST_F(RunAndPrint, ABreakKeyAtACommandEndsItAloneNotTheScriptThatStartedTheEditor)
+{
+    std::string script = velmar + " -m; echo script went on after the editor";
+    ASSERT_TRUE(tmuxStart(session, "sh -c " + procQuoteForShell(script), {}, directory));
+    ASSERT_TRUE(tmuxWaitFor(session, "Current File:", 8000)) << tmuxCapture(session);
+    pid = tmuxDescendantPid(session, "velmar");
+    ASSERT_GT(pid, 0);
+    runCommand();
+    tmuxSendKeys(session, "sleep 30", true);
+    tmuxSendKeys(session, "Enter");
+    int sleeper = 0;
+    for (int tries = 0; tries < 500 && sleeper <= 0; tries++) {
+        sleeper = tmuxDescendantPid(session, "sleep");
+        if (sleeper <= 0)
+            usleep(10000);
+    }
+    ASSERT_GT(sleeper, 0) << tmuxCapture(session);
+    tmuxSendKeys(session, "-H 1c"); // Ctrl+\ .
+    ASSERT_TRUE(tmuxWaitFor(session, "Hit any key to continue...")) << tmuxCapture(session);
+    EXPECT_FALSE(tmuxProgramRunning(sleeper));
+    tmuxSendKeys(session, "Enter");
+    ASSERT_TRUE(tmuxWaitFor(session, "Current File:")) << tmuxCapture(session);
+    tmuxSendKeys(session, "Escape");
+    EXPECT_TRUE(tmuxWaitFor(session, "script went on after the editor")) << tmuxCapture(session);
+    EXPECT_EQ(tmuxWaitExit(session), 0) << "the script's own exit code";
+}
 
 TEST_F(RunAndPrint, AnOsCommandShowsItsOutputOnTheNormalScreenAndTheFileManagerComesBack)
 {

@@ -194,6 +194,29 @@ int tmuxProgramPid(TmuxSession &session, const std::string &programName)
     return found;
 }
 
+int tmuxDescendantPid(TmuxSession &session, const std::string &programName)
+{
+    int shellPid = atoi(tmuxQuery(session, "#{pane_pid}").c_str());
+    DIR *proc = opendir("/proc");
+    if (proc == nullptr)
+        return 0;
+    int found = 0;
+    while (dirent *entry = readdir(proc)) {
+        int pid = atoi(entry->d_name);
+        if (pid <= 0 || commandName(pid) != programName)
+            continue;
+        int ancestor = parentOf(pid);
+        for (int depth = 0; ancestor > 1 && ancestor != shellPid && depth < 16; depth++)
+            ancestor = parentOf(ancestor);
+        if (ancestor == shellPid) {
+            found = pid;
+            break;
+        }
+    }
+    closedir(proc);
+    return found;
+}
+
 bool tmuxProgramRunning(int pid)
 {
     return bytesReadBy(pid) >= 0;

@@ -35,6 +35,9 @@ bool tmuxWaitFor(TmuxSession &session, const std::string &text, int timeoutMs = 
 int tmuxWaitExit(TmuxSession &session, int timeoutMs = 5000);
 // The process identifier of the program started in the session, 0 when not found.
 int tmuxProgramPid(TmuxSession &session, const std::string &programName);
+// The process identifier of a process of that name anywhere below the session's
+// shell (a program's own child, a program a script started), 0 when not found.
+int tmuxDescendantPid(TmuxSession &session, const std::string &programName);
 // True until the process has ended.
 bool tmuxProgramRunning(int pid);
 // Sends tmux key names as tmuxSendKeys does to the program `pid` waiting for keys,
