@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/support/scratchdir.h"
 
 bool ptyStart(PtyProgram &program, const std::vector<std::string> &argv, int rows, int columns,
               const std::vector<std::string> &environment)
@@ -110,7 +113,8 @@ void ptySend(PtyProgram &program, const std::string &keys)
 
 long ptyPeakKilobytes(const PtyProgram &program)
 {
-    std::ifstream status("/proc/" + std::to_string(program.pid) + "/status");
+    // Read with stdio: the program may end meanwhile, and a stream would then throw.
+    std::istringstream status(readFileBytes("/proc/" + std::to_string(program.pid) + "/status"));
     std::string line;
     while (std::getline(status, line))
         if (line.rfind("VmHWM:", 0) == 0)
