@@ -8,6 +8,8 @@
 // Goals: tandril within 1.10 x make in all four cases; buildq ends less than 5 ms after
 // tandril alone would.
 //   bench_builds [directory of tandril and buildq (default out)] [runs (default 9)]
+#include "bench/support/ptyrun.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -150,12 +152,12 @@ bool compareWithMake(const std::string &programs, const std::string &path, int r
                 fprintf(stderr, "builds: a build failed\n");
                 return false;
             }
-            double ratio = m[1] / m[0];
-            bool met = ratio <= 1.10;
-            allMet = allMet && met;
-            printf("builds: %3d files, tools %-5s on PATH: make %7.1f ms, tandril %7.1f ms, ratio %.2f "
-                   "(goal: at most 1.10): %s\n",
-                   files, toolsFirst ? "first" : "last", m[0], m[1], ratio, met ? "met" : "NOT met");
+            const char *place = toolsFirst ? "first" : "last";
+            printf("builds: %3d files, tools %-5s on PATH: make %7.1f ms, tandril %7.1f ms\n", files, place, m[0],
+                   m[1]);
+            char goal[64];
+            snprintf(goal, sizeof goal, "tandril / make, %d files, tools %s", files, place);
+            allMet = printGoal(goal, m[1] / m[0], "<=", 1.10, "x") && allMet;
         }
         setenv("PATH", path.c_str(), 1);
         std::string cleanup = "rm -rf " + root;
@@ -179,11 +181,8 @@ bool ownerEnd(const std::string &programs, const std::string &path, int runs)
     std::string cleanup = std::string("rm -rf ") + dir;
     if (chdir("/") != 0 || system(cleanup.c_str()) != 0 || m.empty())
         return false;
-    double later = m[1] - m[0];
-    bool met = later < 5.0;
-    printf("builds: one file: tandril %.1f ms, through buildq %.1f ms, %+.1f ms (goal: under 5 ms): %s\n", m[0],
-           m[1], later, met ? "met" : "NOT met");
-    return met;
+    printf("builds: one file: tandril %.1f ms, through buildq %.1f ms\n", m[0], m[1]);
+    return printGoal("buildq's end after tandril's", m[1] - m[0], "<", 5.0, "ms");
 }
 
 } // namespace

@@ -192,10 +192,38 @@ std::vector<std::string> vimCommand(const std::string &file)
     return {"vim", "-u", "NONE", "-i", "NONE", "-N", file};
 }
 
+namespace {
+
+bool goalMet(double measured, const char *relation, double limit)
+{
+    if (strcmp(relation, "<") == 0)
+        return measured < limit;
+    if (strcmp(relation, "<=") == 0)
+        return measured <= limit;
+    if (strcmp(relation, ">") == 0)
+        return measured > limit;
+    return measured >= limit;
+}
+
+void printGoalLine(const char *name, const char *figure, const char *relation, double limit, const char *unit,
+                   bool met)
+{
+    printf("goal %-40s %9s %-4s (goal %s %.2f%s%s)  %s\n", name, figure, unit, relation, limit, *unit ? " " : "",
+           unit, met ? "met" : "NOT met");
+}
+
+} // namespace
+
 bool printGoal(const char *name, double measured, const char *relation, double limit, const char *unit)
 {
-    bool met = strcmp(relation, "<=") == 0 ? measured <= limit : measured >= limit;
-    printf("goal %-34s %9.2f %-4s (goal %s %.2f %s)  %s\n", name, measured, unit, relation, limit, unit,
-           met ? "met" : "NOT met");
+    char figure[32];
+    snprintf(figure, sizeof figure, "%.2f", measured);
+    bool met = goalMet(measured, relation, limit);
+    printGoalLine(name, figure, relation, limit, unit, met);
     return met;
+}
+
+void printGoalNotMeasured(const char *name, const char *relation, double limit, const char *unit)
+{
+    printGoalLine(name, "-", relation, limit, unit, false);
 }

@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 
 #include "platform/process.h"
 #include "tests/support/scratchdir.h"
@@ -21,16 +22,8 @@ namespace {
 
 std::string runCapture(const std::string &command)
 {
-    std::string output;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    pclose(pipe);
-    return output;
+    int status;
+    return runShellCapture(command, status);
 }
 
 // Runs a shell command; true when it succeeded.
@@ -264,6 +257,23 @@ std::string tmuxRow(TmuxSession &session, int row)
     for (int i = 0; i < row; i++)
         std::getline(rows, line);
     return line;
+}
+
+std::string runShellCapture(const std::string &command, int &status)
+{
+    std::string output;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        status = -1;
+        return output;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    int end = pclose(pipe);
+    status = WIFEXITED(end) ? WEXITSTATUS(end) : -1;
+    return output;
 }
 
 std::string waitForFileBytes(const std::string &path, const std::string &expected, int timeoutMs)

@@ -52,6 +52,10 @@ void tmuxStop(TmuxSession &session);
 // Row `row` (1-based) of the pane as text.
 std::string tmuxRow(TmuxSession &session, int row);
 
+// Runs a shell command line: what it writes on its standard output, and its exit
+// status (-1 when it did not end normally).
+std::string runShellCapture(const std::string &command, int &status);
+
 // Waits until the file holds exactly `expected` (a program still writing it); what it
 // holds at the time-out otherwise.
 std::string waitForFileBytes(const std::string &path, const std::string &expected, int timeoutMs = 5000);
