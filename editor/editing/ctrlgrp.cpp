@@ -181,6 +181,9 @@ void saveFileKey()
     saveFile();
 }
 
+} // namespace
+
+// The keys of the group with their commands, as handleCtrlFunctionKey dispatches them.
 const KeyCommand ctrlFunctionKeys[] = {
     {scanCtrlF1, "Save", saveFileKey},
     {scanCtrlF2, "Save & Exit", saveAndExit},
@@ -193,8 +196,7 @@ const KeyCommand ctrlFunctionKeys[] = {
     {scanCtrlF9, "Block Move", blockMove},
     {scanCtrlF10, "Block Delete", blockDelete},
 };
-
-} // namespace
+const size_t ctrlFunctionKeyCount = std::size(ctrlFunctionKeys);
 
 SettingsBlockChoice fileSettingsChoice()
 {
@@ -238,7 +240,7 @@ bool saveLines(int first, int end, SettingsBlockChoice attach, SaveNameProposal 
 
 void handleCtrlFunctionKey(int scanCode)
 {
-    const KeyCommand *key = findKeyCommand(ctrlFunctionKeys, std::size(ctrlFunctionKeys), scanCode);
+    const KeyCommand *key = findKeyCommand(ctrlFunctionKeys, ctrlFunctionKeyCount, scanCode);
     if (key != nullptr)
         key->run();
 }

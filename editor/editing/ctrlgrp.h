@@ -3,8 +3,10 @@
 // the save with its prompt and box that every command writing a file shares.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+#include "editor/core/editor.h"
 #include "editor/core/fileio.h"
 
 const int saveNameLength = 64; // longest answer to "Enter Name to Save File Under:"
@@ -25,6 +27,11 @@ enum SaveNameProposal : int {
 bool saveLines(int first, int end, SettingsBlockChoice attach, SaveNameProposal proposal);
 // The settings choice of a whole-file save: the window's own setting.
 SettingsBlockChoice fileSettingsChoice();
+
+// The keys of the group with their commands (a name "" for a key without one), as
+// the command loop hands them on; the help's overview lists them.
+extern const KeyCommand ctrlFunctionKeys[];
+extern const size_t ctrlFunctionKeyCount;
 
 // Carries out the command of one key of the group (scan codes 94 to 103).
 void handleCtrlFunctionKey(int scanCode);
