@@ -1,9 +1,9 @@
 // help: the help viewer (Ctrl+H): the search for "Velmar.Hlp", the key dialog, the
 // topic box with its pages, the notice for a key without a command, and the overview
-// of every key and menu-only command. The viewer is
-// modal: it owns the keyboard, the mouse and the cells it covers until it ends, and
-// gives every cell back. A damaged or short help file is read only as far as it goes
-// and never past the buffers.
+// of the function-key groups and the menu-only commands. The viewer is modal: it owns
+// the keyboard, the mouse and the cells it covers until it ends, and gives every cell
+// back. A damaged or short help file is read only as far as it goes and never past
+// the buffers.
 #include "editor/ui/help.h"
 
 #include <algorithm>
@@ -309,7 +309,6 @@ std::vector<std::string> menuOnlyEntries(const MenuTitle *titles, const PullDown
     }
     return entries;
 }
-
 
 // ---- the key dialog ------------------------------------------------------------------
 

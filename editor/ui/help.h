@@ -1,9 +1,10 @@
 // help: the help viewer (Ctrl+H): the search for the help file "Velmar.Hlp", its
 // format (an index of 100 key entries, then the topic texts), the key dialog that
 // asks for a function key, the topic box that pages through that key's text, the
-// notice for a key without a command, and the overview of every key and menu-only
-// command that Ctrl+H shows from the dialog. The tool that compiles the help text into the
-// file (tools/helpc) takes the format's constants from here.
+// notice for a key without a command, and the overview of the function-key groups
+// and the menu-only commands that Ctrl+H shows from the dialog. The tool that
+// compiles the help text into the file (tools/helpc) takes the format's constants
+// from here.
 #pragma once
 
 #include <cstddef>
