@@ -52,9 +52,11 @@ bool findFirst(const std::string &directory, int attribute, FindSearch &search, 
         search.directory += '/';
     search.attribute = attribute;
     search.handle = opendir(search.directory.c_str());
-    if (search.handle == nullptr)
-        return false;
+    // A directory that can be entered but not read still has its way back up: without
+    // it the user could only end the program there.
     search.parentPending = attribute == findDirectoriesAttribute && !isRootDirectory(search.directory);
+    if (search.handle == nullptr && !search.parentPending)
+        return false;
     if (findNext(search, name))
         return true;
     findClose(search);
@@ -63,13 +65,13 @@ bool findFirst(const std::string &directory, int attribute, FindSearch &search, 
 
 bool findNext(FindSearch &search, std::string &name)
 {
-    if (search.handle == nullptr)
-        return false;
     if (search.parentPending) {
         search.parentPending = false;
         name = "..";
         return true;
     }
+    if (search.handle == nullptr)
+        return false;
     DIR *stream = static_cast<DIR *>(search.handle);
     while (struct dirent *entry = readdir(stream)) {
         if (entryMatches(search, entry->d_name)) {
@@ -183,6 +185,16 @@ bool fileDelete(const std::string &path)
     return unlink(path.c_str()) == 0;
 }
 
+// The system's error of the last failure that fileFailureReason tells about.
+static int lastFailure = 0;
+
+// Notes errno as the reason of a failure; the result to give for it.
+static int noteFailure()
+{
+    lastFailure = errno;
+    return fileErrorOther;
+}
+
 int fileRename(const std::string &from, const std::string &to)
 {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
@@ -190,19 +202,19 @@ int fileRename(const std::string &from, const std::string &to)
     if (errno == EEXIST)
         return fileErrorExists;
     if (errno != EINVAL && errno != ENOSYS)
-        return fileErrorOther;
+        return noteFailure();
     // The file system cannot refuse replacement by itself: look first.
     struct stat status;
     if (lstat(to.c_str(), &status) == 0)
         return fileErrorExists;
-    return rename(from.c_str(), to.c_str()) == 0 ? fileOk : fileErrorOther;
+    return rename(from.c_str(), to.c_str()) == 0 ? fileOk : noteFailure();
 }
 
 int dirMake(const std::string &path)
 {
     if (mkdir(path.c_str(), 0777) == 0)
         return fileOk;
-    return errno == EEXIST ? fileErrorExists : fileErrorOther;
+    return errno == EEXIST ? fileErrorExists : noteFailure();
 }
 
 bool dirRemove(const std::string &path)
@@ -221,8 +233,10 @@ static void rememberDirectory()
 
 bool dirChange(const std::string &path)
 {
-    if (chdir(path.c_str()) != 0)
+    if (chdir(path.c_str()) != 0) {
+        noteFailure();
         return false;
+    }
     rememberDirectory();
     return true;
 }
@@ -235,6 +249,11 @@ std::string dirCurrent()
     std::string current = path;
     free(path);
     return current;
+}
+
+std::string fileFailureReason()
+{
+    return lastFailure == 0 ? std::string() : std::string(strerror(lastFailure));
 }
 
 // ---- drives --------------------------------------------------------------------

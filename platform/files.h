@@ -28,8 +28,8 @@ struct FindSearch {
 
 // Starts a search of `directory` ("" or "." for the current one) and gives the first
 // matching name. Names starting with "." (hidden here) never match, except the ".."
-// of a directory search outside "/". Returns false (search closed) when nothing
-// matches or the directory cannot be read.
+// of a directory search outside "/", which a directory that cannot be read gives as
+// well. Returns false (search closed) when nothing matches.
 bool findFirst(const std::string &directory, int attribute, FindSearch &search, std::string &name);
 // Gives the next matching name; false at the end (the search stays open until closed).
 bool findNext(FindSearch &search, std::string &name);
@@ -85,6 +85,9 @@ bool dirRemove(const std::string &path);
 bool dirChange(const std::string &path);
 // The current directory as its plain absolute path ("/home/me/src"); "/" at the root.
 std::string dirCurrent();
+// Why the last fileRename or dirMake that gave fileErrorOther, or the last dirChange
+// that failed, was refused, in the system's words ("Permission denied"); "" before any.
+std::string fileFailureReason();
 
 // ---- drives --------------------------------------------------------------------
 

@@ -348,11 +348,12 @@ void readBuildErrors()
 
 namespace {
 
-// The window's line for a message: the table's last line at most, so that a number
-// past the table never places the window outside it.
+// The window's line for a message: the file's last line at most, so that a number
+// past the end (a file changed since the build) never places the cursor where one
+// typed letter would add every line up to it.
 int messageLine(const BuildError &error)
 {
-    return std::min(std::abs(error.line), maxLines);
+    return std::min(std::abs(error.line), std::max(win.lineCount, 1));
 }
 
 // The window's first line and the cursor row that put line L (1-based, 0 for the
@@ -453,7 +454,9 @@ void showCurrentError()
     snprintf(counter, sizeof counter, "(%d of %d)", currentError->number, buildErrorCount);
     int counterColumn = static_cast<int>(strlen(currentError->heading)) + 8;
     writeText(counter, colours.menuTextColour, row, counterColumn);
-    writeText(currentError->message, colours.menuHotColour, row + 1, 5);
+    // Within the box: columns 5 to 79, the frame's column 80 left to the frame.
+    std::string message(currentError->message);
+    writeText(message.substr(0, 75).c_str(), colours.menuHotColour, row + 1, 5);
     showOtherFilesNote();
     if (currentError->line < 0) {
         writeText("Line Deleted", colours.lineDeletedColour, row, counterColumn + static_cast<int>(strlen(counter)) + 5);

@@ -108,6 +108,7 @@ void startSession()
     win.blockStart = -1;
     win.blockStop = -1;
     win.modified = false;
+    win.unnamed = false;
     editorExit = false;
     if (buildErrorMode) {
         win.bottomRow = 20;
@@ -206,6 +207,7 @@ bool editSession(int kind)
         buildErrorMode = false;
         startSession();
         win.fileName = newFileName;
+        win.unnamed = true;
         fileInMemory = true;
         break;
     }

@@ -600,3 +600,23 @@ void showFileError(int which)
     lastFileError = which;
     showMessageText(fileErrorTexts[which]);
 }
+
+std::string displayName(const std::string &name)
+{
+    std::string shown;
+    Utf8Reader utf8{};
+    for (char c : name) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x80 && utf8.pending == 0) {
+            shown += c;
+            continue;
+        }
+        Utf8Step step = stepUtf8(utf8, byte);
+        int decoded = step == utf8Complete ? cp437UpperByte(utf8.codePoint) : 0;
+        if (step == utf8Invalid || decoded < 0)
+            return name;
+        if (step == utf8Complete)
+            shown += static_cast<char>(decoded);
+    }
+    return utf8.pending == 0 ? shown : name;
+}

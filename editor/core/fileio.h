@@ -99,3 +99,7 @@ int appendFile(const std::string &name, DecodeChoice decode);
 void compressBlanks(char *text);
 // Shows one of fileErrorTexts in the error box and waits as every error box does.
 void showFileError(int which);
+// A file name as the screen shows it, decoded as text is: a UTF-8 name whose
+// characters all have a code page 437 byte gives those bytes ("café.txt" four cells
+// and ".txt"); any other name is its bytes as they stand.
+std::string displayName(const std::string &name);

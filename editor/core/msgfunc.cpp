@@ -38,6 +38,9 @@ const char *const messageTable[messageCount] = {
     "Cannot Open Help File, Not Enough Memory",
     "Directory List Not Selected",
     "File List Not Selected",
+    "Cannot Change Directory",
+    "Cannot Rename File",
+    "Cannot Make Directory",
     // prompts 0..27
     "Enter String to Search for:",
     "Enter String to Replace with:",
@@ -80,6 +83,7 @@ bool inputEmpty = false;
 namespace {
 
 const int boxTop = 10, boxLeft = 12, boxBottom = 15, boxRight = 67;
+const size_t boxTextWidth = boxRight - boxLeft - 1; // the widest text the box shows
 
 // Waits until Esc is typed or a mouse button is pressed; other keys are ignored.
 void waitForEscape()
@@ -279,7 +283,7 @@ void showMessageText(const char *text)
     drawBox(boxTop, boxLeft, boxBottom, boxRight, 1, colours.menuFrameColour, colours.alertColour);
     writeText("E r r o r", colours.alertColour, 11, 34);
     int length = static_cast<int>(strlen(text));
-    writeText(text, colours.messageColour, 13, 13 + (54 - length) / 2);
+    writeText(text, colours.messageColour, 13, 13 + (static_cast<int>(boxTextWidth) - length) / 2);
     writeText("Hit Esc Key to Continue... ", colours.hintColour, 14, 27);
     placeCursor(14, 53);
     tone(100, 4);
@@ -287,6 +291,17 @@ void showMessageText(const char *text)
 
     restoreArea(saved);
     restoreCursor();
+}
+
+void showMessageWithReason(int n, const std::string &reason)
+{
+    if (n < 0 || n >= messageCount)
+        return;
+    lastMessageShown = n;
+    std::string text = messageTable[n];
+    if (!reason.empty())
+        text += ": " + reason;
+    showMessageText(text.substr(0, boxTextWidth).c_str());
 }
 
 void openPromptPanel()

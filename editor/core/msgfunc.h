@@ -3,6 +3,8 @@
 // come with the prompt panel.
 #pragma once
 
+#include <string>
+
 // The error messages by number, each named after its text.
 enum ErrorNumber : int {
     errDirectoryExists = 0,           // "Directory Already Exists"
@@ -34,7 +36,10 @@ enum ErrorNumber : int {
     errCannotOpenHelp = 26,           // "Cannot Open Help File, Not Enough Memory"
     errDirectoryListNotSelected = 27, // "Directory List Not Selected"
     errFileListNotSelected = 28,      // "File List Not Selected"
-    errorCount = 29,
+    errCannotChangeDirectory = 29,    // "Cannot Change Directory" (with the system's reason)
+    errCannotRenameFile = 30,         // "Cannot Rename File" (with the system's reason)
+    errCannotMakeDirectory = 31,      // "Cannot Make Directory" (with the system's reason)
+    errorCount = 32,
 };
 
 // The prompts by prompt number, each named after its text.
@@ -93,6 +98,9 @@ extern bool inputEmpty;    // the last numeric prompt got an allowed empty answe
 void showMessage(int n);
 // The same box for a text that is not in the table.
 void showMessageText(const char *text);
+// Error message n followed by the reason the system gave ("Cannot Rename File:
+// Permission denied"); the reason is left out when empty.
+void showMessageWithReason(int n, const std::string &reason);
 
 // Saves and draws the prompt panel (rows 15 to 20); closing it puts the rows back.
 void openPromptPanel();

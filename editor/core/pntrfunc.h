@@ -55,6 +55,7 @@ struct WindowState {
     int blockStart = -1;            // first line of the block, -1 when none
     int blockStop = -1;             // last line of the block, -1 when none
     std::string fileName;           // name of the file in the window, as given
+    bool unnamed = false;           // a New File not saved yet: its first save names it
     EditorSettings settings = defaultSettings; // the window's live settings
     TextFormat format;              // line ends, end mark and encoding of its file
     bool modified = false;          // the text may differ from its file: set by every change

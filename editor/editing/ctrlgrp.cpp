@@ -133,12 +133,19 @@ void blockDelete()
 }
 
 // Ctrl+F1: the whole file, with the settings block when they are attached. With
-// two windows shown, the window whose file was written closes.
+// two windows shown, the window whose file was written closes. A new file takes
+// the name it was first saved under, so "Current File:" and Re-Edit name it.
 bool saveFile()
 {
-    bool written = saveLines(0, win.lineCount, fileSettingsChoice(), proposeFileName);
+    std::string name;
+    bool written = saveLinesAs(0, win.lineCount, fileSettingsChoice(), proposeFileName, name);
     if (written)
         win.modified = false;
+    if (written && win.unnamed) {
+        win.fileName = name;
+        win.unnamed = false;
+        drawTitleFrame(win.firstTextRow - 1);
+    }
     if (written && windowsOpen)
         closeWindow();
     return written;
@@ -206,6 +213,11 @@ SettingsBlockChoice fileSettingsChoice()
 bool saveLines(int first, int end, SettingsBlockChoice attach, SaveNameProposal proposal)
 {
     std::string name;
+    return saveLinesAs(first, end, attach, proposal, name);
+}
+
+bool saveLinesAs(int first, int end, SettingsBlockChoice attach, SaveNameProposal proposal, std::string &name)
+{
     if (!chooseSaveName(proposal, name))
         return false;
     hideCursor();

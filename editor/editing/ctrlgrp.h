@@ -25,6 +25,8 @@ enum SaveNameProposal : int {
 // proposal, or the paste file in pasteMode. True when written; false when cancelled
 // or failed (the failure already shown).
 bool saveLines(int first, int end, SettingsBlockChoice attach, SaveNameProposal proposal);
+// As saveLines; `name` receives the name the lines were written under.
+bool saveLinesAs(int first, int end, SettingsBlockChoice attach, SaveNameProposal proposal, std::string &name);
 // The settings choice of a whole-file save: the window's own setting.
 SettingsBlockChoice fileSettingsChoice();
 

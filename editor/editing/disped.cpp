@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "editor/core/fileio.h"
 #include "editor/core/linkage.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
@@ -119,7 +120,7 @@ void drawTitleFrame(int row)
     writeChars(213, frame, row, 1);
     writeChars(205, frame, row, 2, 78);
     writeChars(184, frame, row, 80);
-    std::string name = " " + win.fileName + " ";
+    std::string name = " " + displayName(win.fileName) + " ";
     int length = static_cast<int>(name.size());
     int column = 40 - length / 2;
     if (column < 2) {

@@ -88,7 +88,7 @@ bool changeDirectory()
         return false;
     }
     if (!dirChange(name)) {
-        showMessage(errInternalError);
+        showMessageWithReason(errCannotChangeDirectory, fileFailureReason());
         return false;
     }
     return true;
@@ -102,6 +102,8 @@ bool makeDirectory()
     int result = dirMake(name);
     if (result == fileErrorExists)
         showMessage(errDirectoryExists);
+    else if (result != fileOk)
+        showMessageWithReason(errCannotMakeDirectory, fileFailureReason());
     return result == fileOk;
 }
 

@@ -17,9 +17,10 @@ extern DriveLabel driveLabels[driveLabelCount];
 void directoryCommand(int code);
 // Makes the drive of that letter (either case) current: 0, or -1 on failure.
 int selectDrive(char letter);
-// Makes the selected subdirectory current.
+// Makes the selected subdirectory current; a refusal says so with the system's reason.
 bool changeDirectory();
-// Asks for a name and creates that directory.
+// Asks for a name and creates that directory ("Directory Already Exists" when the
+// name is taken, the system's reason when refused otherwise).
 bool makeDirectory();
 // Asks, then removes the selected subdirectory.
 bool removeDirectory();

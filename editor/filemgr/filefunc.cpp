@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/core/editcont.h"
+#include "editor/core/fileio.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
@@ -68,20 +69,12 @@ std::string modifiedText(int64_t seconds)
     return text.substr(0, 10) + " " + text.substr(20, 4) + " " + text.substr(11, 8);
 }
 
-// Waits for a key or a mouse press after a program that failed.
-void waitAfterProgram()
-{
-    writeText("Hit any key to continue...", colours.textColour, 25, 1);
-    KeyEvent key;
-    waitKeyOrPress(key);
-}
-
 // The copy of Copy and Move: the selected name quoted for the shell, the target as
-// typed. The command processor's exit status.
+// typed. The command processor's exit status; a failed copy's message is seen.
 int copySelected(const std::string &name, const char *target)
 {
     std::string command = "cp -- " + procQuoteForShell(name) + " " + target + " >/dev/null";
-    return runThroughProcessor(command.c_str());
+    return runCommandShowingFailure(command.c_str());
 }
 
 void editCommand(int kind)
@@ -107,17 +100,14 @@ void showStatistics(bool withoutSize)
     if (!selectedEntryName(name) || !fileGetInfo(name, info))
         return;
     clearArea(18, 2, 19, 79);
-    writeField("Filename:", name, 18, 6, 16);
+    // The name has the 15 cells before "File Size:"; a longer one is cut there.
+    writeField("Filename:", cutToWidth(displayName(name), 15), 18, 6, 16);
     writeField("Modified:", modifiedText(info.modified), 19, 6, 16);
     if (withoutSize)
         return;
     std::string size = std::to_string(info.size);
     groupDigits(size);
-    // A name too long for the space before the size leaves the size for row 19.
-    if (name.size() <= 15)
-        writeField("File Size:", size, 18, 32, 43);
-    else
-        writeField("File Size:", size, 19, 45, 56);
+    writeField("File Size:", size, 18, 32, 43);
 }
 
 bool touchEntry()
@@ -212,11 +202,12 @@ bool renameEntry()
     snprintf(answer, sizeof answer, "%s", name.c_str());
     if (!askText(promptNewFileName, answer, nameFieldWidth))
         return false;
-    if (fileRename(name, answer) == fileErrorExists) {
+    int result = fileRename(name, answer);
+    if (result == fileErrorExists)
         showMessage(errFileExists);
-        return false;
-    }
-    return true;
+    else if (result != fileOk)
+        showMessageWithReason(errCannotRenameFile, fileFailureReason());
+    return result == fileOk;
 }
 
 bool copyEntry()
@@ -248,8 +239,7 @@ bool runXCopy()
     clearScreen();
     placeCursor(1, 1);
     hidePointer();
-    if (runAndWait("XCopy", text) != 0)
-        waitAfterProgram();
+    runProgramShowingFailure("XCopy", text);
     drawManagerScreen();
     return true;
 }

@@ -13,8 +13,8 @@ void fileCommand(int code);
 // The Erase pull-down's handler; the file list is re-read after every code.
 void eraseCommand(int code);
 
-// Rows 18 and 19: the selected file's whole name, its size (unless withoutSize) and
-// its modification time; nothing when it cannot be examined.
+// Rows 18 and 19: the selected file's name (cut to its 15 cells), its size (unless
+// withoutSize) and its modification time; nothing when it cannot be examined.
 void showStatistics(bool withoutSize);
 // The selected file's modification time becomes now.
 bool touchEntry();
@@ -27,8 +27,9 @@ int parseDate(char *text);
 // A time text H:MM or H:MM:SS (hours 0 to 24) as the time word hours x 2048 +
 // minutes x 32 + seconds / 2; -1 when it is no valid time.
 int parseTime(const char *text);
-// Asks for a new name and renames the selected file; true when the list must be read
-// again ("File Already Exists" and false when the name is taken).
+// Asks for a new name and renames the selected file; true when it was renamed and the
+// list must be read again ("File Already Exists" when the name is taken, "Cannot
+// Rename File" with the system's reason when refused otherwise).
 bool renameEntry();
 // Asks for a target and copies the selected file there with the command processor.
 bool copyEntry();

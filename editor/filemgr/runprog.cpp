@@ -50,13 +50,23 @@ std::string typedText(const char *text)
 }
 
 // The terminal goes to the child on a cleared normal screen; `heading` (when not
-// null) stands on its first row, the child's output below it.
+// null) stands on its first row and the child's output below it, else the output
+// starts on the first row.
 void handOverCleared(const char *heading)
 {
     conHandOver();
     sysClearConsole();
-    printf("%s\n", heading != nullptr ? heading : "");
+    if (heading != nullptr)
+        printf("%s\n", heading);
     fflush(stdout);
+}
+
+// After a child that failed, its output stays on the normal screen until a key.
+int waitIfFailed(int status)
+{
+    if (status != 0)
+        waitAnyKey();
+    return status;
 }
 
 // After a child: the terminal and the mouse come back, and with them the whole
@@ -139,6 +149,28 @@ int runAndWait(const char *program, const char *arguments)
 int runThroughProcessor(const char *commandLine)
 {
     return conRunCommand(commandLine);
+}
+
+// The mouse is closed around these children too: the key awaited under a failed
+// one's output is read from the terminal as the child left it.
+int runProgramShowingFailure(const char *program, const char *arguments)
+{
+    suspendMouse();
+    handOverCleared(nullptr);
+    int status = waitIfFailed(runAndWait(program, arguments));
+    conTakeBack();
+    resumeMouse();
+    return status;
+}
+
+int runCommandShowingFailure(const char *commandLine)
+{
+    suspendMouse();
+    conHandOver();
+    int status = waitIfFailed(runThroughProcessor(commandLine));
+    conTakeBack();
+    resumeMouse();
+    return status;
 }
 
 void waitAnyKey()

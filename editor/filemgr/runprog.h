@@ -35,6 +35,14 @@ void runShell();
 int runAndWait(const char *program, const char *arguments);
 // Runs a command line through the command processor and waits; its exit code, or -1.
 int runThroughProcessor(const char *commandLine);
+// XCopy: runs a program by the command search on the cleared normal screen; when it
+// ends with a non-zero status (or cannot be started), its output stays there under
+// "Hit any key to continue..." until a key is pressed. Its exit code, or -1.
+int runProgramShowingFailure(const char *program, const char *arguments);
+// The copy of Copy and Move: a command line through the command processor on the
+// normal screen as it stands, its output kept under "Hit any key to continue..."
+// when it fails, as above. Its exit code, or -1.
+int runCommandShowingFailure(const char *commandLine);
 // Writes "\nHit any key to continue..." and waits for a key (or, with the mouse in
 // use, a button press); the key is thrown away.
 void waitAnyKey();

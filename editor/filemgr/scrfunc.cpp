@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editor/core/fileio.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/velmar.h"
@@ -63,6 +64,13 @@ static bool fitsEightThree(const std::string &name, size_t dot)
     return dot != std::string::npos && dot <= 8 && name.size() - dot - 1 <= 3;
 }
 
+std::string cutToWidth(const std::string &text, size_t width)
+{
+    if (text.size() <= width)
+        return text;
+    return text.substr(0, width - 1) + static_cast<char>(cutNameMark);
+}
+
 std::string formatEntryName(const std::string &name)
 {
     if (name == "..")
@@ -72,25 +80,24 @@ std::string formatEntryName(const std::string &name)
     if (fitsEightThree(name, dot)) {
         shown.replace(0, dot, name, 0, dot);
         shown.replace(9, name.size() - dot - 1, name, dot + 1);
-    } else if (name.size() <= 12) {
-        shown.replace(0, name.size(), name);
     } else {
-        // The first 11 characters and the mark that the name was cut.
-        shown.replace(0, 11, name, 0, 11);
-        shown[11] = static_cast<char>(cutNameMark);
+        std::string cut = cutToWidth(name, 12);
+        shown.replace(0, cut.size(), cut);
     }
     return shown;
 }
 
+// Sizes here are 64-bit: every three digits are grouped, not only the last six.
 void groupDigits(std::string &digits)
 {
+    std::string grouped;
     size_t n = digits.size();
-    if (n > 6) {
-        digits.insert(n - 6, ",");
-        digits.insert(digits.size() - 3, ",");
-    } else if (n > 3) {
-        digits.insert(n - 3, ",");
+    for (size_t i = 0; i < n; i++) {
+        if (i > 0 && (n - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
     }
+    digits = grouped;
 }
 
 // Brings listPage and listSelection inside the list (they may come from the command
@@ -115,7 +122,7 @@ static void drawEntry(int slot, int k, unsigned char attribute)
 {
     int row, column;
     slotPosition(slot, row, column);
-    writeText(formatEntryName(entryName(k)).c_str(), attribute, row, column);
+    writeText(formatEntryName(displayName(entryName(k))).c_str(), attribute, row, column);
 }
 
 int drawList(bool fromPageStart)
@@ -230,6 +237,19 @@ void showDirectoryInfo(bool directoriesWording)
     writeText(free.c_str(), colours.titleColour, 25, 20);
 }
 
+// The current file as "Current File:" shows it, within the frame: a path too long
+// for the line shows its end, which names the file. A name saved as an absolute
+// path is that path.
+static std::string currentFileText()
+{
+    const size_t width = 63; // columns 17 to 79
+    std::string path = win.fileName[0] == '/' ? win.fileName : sessionDirectory + win.fileName;
+    path = displayName(path);
+    if (path.size() <= width)
+        return path;
+    return "..." + path.substr(path.size() - (width - 3));
+}
+
 void drawManagerScreen()
 {
     rightColumn = 80;
@@ -250,7 +270,7 @@ void drawManagerScreen()
     } else {
         if (!sessionDirectory.empty() && sessionDirectory.back() != '/')
             sessionDirectory += '/';
-        writeText((sessionDirectory + win.fileName).c_str(), colours.textColour, 21, 17);
+        writeText(currentFileText().c_str(), colours.textColour, 21, 17);
     }
 }
 

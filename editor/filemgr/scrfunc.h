@@ -15,12 +15,16 @@ extern std::string sessionDirectory; // directory in which the last editing sess
 // The character that ends the display form of a name cut to its slot (code page 437 ").
 const unsigned char cutNameMark = 175;
 
+// A text for a field of `width` cells: as it stands when it fits, else its first
+// width - 1 characters and cutNameMark.
+std::string cutToWidth(const std::string &text, size_t width);
 // The 12-character display form of a directory entry's name: ".." as "previous dir";
 // a name of at most 8 characters before its first "." and 3 after it by the 8.3
 // columns; another name of at most 12 characters as it stands; a longer one as its
 // first 11 characters and cutNameMark.
 std::string formatEntryName(const std::string &name);
-// Inserts thousands separators into a string of digits (at most two).
+// Inserts a thousands separator before every three digits from the right
+// ("83998654464" becomes "83,998,654,464").
 void groupDigits(std::string &digits);
 // Clears the list area and draws the page listPage; returns the slot of the last
 // entry drawn. From the page start the page's first entry is selected; otherwise the

@@ -966,4 +966,25 @@ TEST_F(FileIo, InsertFileErrors)
     EXPECT_EQ(tableLines(), (Lines{"a", "x", "y", "b"}));
 }
 
+// Names show as text does: decoded only when the whole name is UTF-8 within code
+// page 437, else byte for byte.
+TEST(DisplayName, DecodesAUtf8NameWhoseCharactersAreInCodePage437)
+{
+    struct Case {
+        const char *name;
+        const char *shown;
+    } cases[] = {
+        {"plain.txt", "plain.txt"},
+        {"caf\xc3\xa9.txt", "caf\x82.txt"},                       // café
+        {"\xe2\x95\x94\xcf\x80.c", "\xc9\xe3.c"},                // box corner, pi
+        {"caf\xc3\xa9 \xe2\x82\xac.txt", "caf\xc3\xa9 \xe2\x82\xac.txt"}, // the euro sign has no byte
+        {"caf\xe9.txt", "caf\xe9.txt"},                          // Latin-1: no UTF-8
+        {"caf\xc3", "caf\xc3"},                                  // a character cut short
+        {"\xc0\xa9", "\xc0\xa9"},                                  // an overlong form
+        {"\xc3x", "\xc3x"},                                        // a lead byte before ASCII
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(displayName(c.name), c.shown) << c.name;
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The file manager in a real terminal on a scratch directory: a file chosen, edited
 // and left with "Current File:" set; a file opened by a double click of the mouse; a new file made and saved; a directory made and
-// removed; a rename; and the selection as the exit code in edit-only mode.
+// removed; a rename; the way up and the refusals that another user meets; and the
+// selection as the exit code in edit-only mode.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,9 +28,13 @@ struct Manager : ::testing::Test {
         tmuxStop(session);
         removeTestDirectory(directory);
     }
-    void start(const std::string &arguments, const std::string &shown)
+    // Starts the editor (after `runner`, a command that starts it) in `cwd`, the
+    // scratch directory when empty.
+    void start(const std::string &arguments, const std::string &shown, const std::string &runner = "",
+               const std::string &cwd = "")
     {
-        ASSERT_TRUE(tmuxStart(session, velmar + arguments, {"XDG_CONFIG_HOME=" + directory + "/.config"}, directory));
+        ASSERT_TRUE(tmuxStart(session, runner + velmar + arguments, {"XDG_CONFIG_HOME=" + directory + "/.config"},
+                              cwd.empty() ? directory : cwd));
         ASSERT_TRUE(tmuxWaitFor(session, shown, 8000)) << tmuxCapture(session);
     }
     // Sends the keys (tmux names, or text typed) and waits until the screen shows the text.
@@ -93,6 +98,46 @@ TEST_F(Manager, EditNewFileDirectoriesAndRename)
     step("renamed.txt", "renamed.txt", "the new name", true);
     step("Enter", "renamed  txt", "the renamed file listed");
     EXPECT_EQ(readFileBytes(directory + "/renamed.txt"), "first file\n");
+    tmuxSendKeys(session, "Escape");
+    EXPECT_EQ(tmuxWaitExit(session), 0);
+}
+
+// As another user (the tests run as root, whom no permission stops): in a directory
+// that can be entered but not read the way up is still offered, and ChDir, MkDir and
+// Rename refused for lack of permission say what failed.
+TEST_F(Manager, AsAnotherUserTheWayUpAndRefusalsThatSayWhatFailed)
+{
+    ASSERT_EQ(chmod(directory.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((directory + "/locked").c_str(), 0711), 0); // entered, not read
+    ASSERT_EQ(mkdir((directory + "/closed").c_str(), 0700), 0); // not entered
+    writeFileBytes(directory + "/locked/inside.txt", "hidden\n");
+    start("", "Current File: None", "setpriv --reuid=65534 --regid=65534 --clear-groups ", directory + "/locked");
+    step("M-d", " Show Directory ", "the Directory pull-down");
+    step("M-s", "previous dir", "the way up in a directory that cannot be read");
+    step("M-d", " ChDir ", "the Directory pull-down");
+    step("M-c", "3 Directories", "up in the scratch directory");
+    EXPECT_NE(tmuxCapture(session).find("Using " + directory + "\n"), std::string::npos) << tmuxCapture(session);
+
+    step("Down", "closed", "the directory that cannot be entered");
+    step("M-d", " ChDir ", "the Directory pull-down");
+    step("M-c", "Cannot Change Directory: Permission denied", "ChDir refused");
+    step("Escape", "3 Directories", "the message acknowledged");
+    step("M-d", " MkDir ", "the Directory pull-down");
+    step("M-m", "Enter New Directory Name:", "the MkDir prompt");
+    step("new", "new", "the name", true);
+    step("Enter", "Cannot Make Directory: Permission denied", "MkDir refused");
+    step("Escape", "3 Directories", "the message acknowledged");
+    EXPECT_FALSE(isDirectory("new"));
+
+    step("M-d", " Show File Area ", "the Directory pull-down");
+    step("M-f", "2 Files", "the file list");
+    step("M-f", " Rename ", "the File pull-down");
+    step("M-r", "Enter New File Name:", "the Rename prompt");
+    step("C-End", "Enter New File Name:", "the field cleared");
+    step("c.txt", "c.txt", "the new name", true);
+    step("Enter", "Cannot Rename File: Permission denied", "Rename refused");
+    step("Escape", "2 Files", "the message acknowledged");
+    EXPECT_EQ(readFileBytes(directory + "/a.txt"), "first file\n");
     tmuxSendKeys(session, "Escape");
     EXPECT_EQ(tmuxWaitExit(session), 0);
 }

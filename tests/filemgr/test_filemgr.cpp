@@ -9,9 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "editor/core/editcont.h"
 #include "editor/core/kbdmou.h"
+#include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
+#include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
+#include "editor/editing/disped.h"
 #include "editor/filemgr/chgdir.h"
 #include "editor/filemgr/dirlist.h"
 #include "editor/filemgr/filefunc.h"
@@ -168,7 +172,7 @@ TEST_F(FileManager, CountsNounsAndFreeBytes)
     // Other tests write meanwhile: the free bytes shown are grouped and near the
     // file system's figure.
     std::string shown = virtRowTrimmed(24).substr(19);
-    EXPECT_TRUE(std::regex_match(shown, std::regex("[0-9]+(,[0-9]{3}){0,2} Bytes Free"))) << shown;
+    EXPECT_TRUE(std::regex_match(shown, std::regex("[0-9]{1,3}(,[0-9]{3})* Bytes Free"))) << shown;
     std::string digits = std::regex_replace(shown.substr(0, shown.find(' ')), std::regex(","), "");
     double freeNow = static_cast<double>(pathFreeBytes(root));
     EXPECT_NEAR(std::stod(digits), freeNow, freeNow * 0.05 + 1e8) << shown;
@@ -176,13 +180,90 @@ TEST_F(FileManager, CountsNounsAndFreeBytes)
 
     const char *grouped[][2] = {
         {"1", "1"}, {"123", "123"}, {"1234", "1,234"}, {"123456", "123,456"},
-        {"1234567", "1,234,567"}, {"1234567890", "1234,567,890"},
+        {"1234567", "1,234,567"}, {"1234567890", "1,234,567,890"},
+        {"83998654464", "83,998,654,464"}, {"18446744073709551615", "18,446,744,073,709,551,615"},
     };
     for (const auto &g : grouped) {
         std::string digits = g[0];
         groupDigits(digits);
         EXPECT_EQ(digits, g[1]);
     }
+}
+
+// Statistics keeps every field inside the box: the name in its 15 cells before
+// "File Size:", whatever its length, and the frame untouched.
+TEST_F(FileManager, StatisticsCutsTheNameToItsField)
+{
+    struct Case {
+        std::string name;
+        std::string shown; // columns 16 to 30
+    } cases[] = {
+        {"fifteen-chars.c", "fifteen-chars.c"},
+        {"sixteen-chars.cc", "sixteen-chars.\xaf"},
+        {std::string(250, 'n'), std::string(14, 'n') + "\xaf"},
+    };
+    drawManagerScreen();
+    for (const Case &c : cases) {
+        std::ofstream(c.name) << "12345";
+        showFiles();
+        showStatistics(false);
+        std::string row = virtRowText(17);
+        EXPECT_EQ(row.substr(15, 16), c.shown + std::string(16 - c.shown.size(), ' ')) << c.name;
+        EXPECT_EQ(row.substr(31, 13), "File Size: 5 ") << c.name;
+        EXPECT_EQ(virtCell(17, 79).ch, 179) << c.name;
+        EXPECT_EQ(virtCell(18, 79).ch, 179) << c.name;
+        ASSERT_EQ(unlink(c.name.c_str()), 0);
+    }
+}
+
+// A UTF-8 name within code page 437 shows decoded wherever a name is shown: the list,
+// Statistics, "Current File:" and the title frame.
+TEST_F(FileManager, Utf8NamesShowDecoded)
+{
+    const std::string name = "caf\xc3\xa9.txt", shown = "caf\x82.txt";
+    std::ofstream(name) << "x";
+    win.fileName = name;
+    sessionDirectory = root;
+    drawManagerScreen();
+    EXPECT_EQ(virtRowText(4).substr(2, 12), "caf\x82     txt");
+    std::string current = "Current File: " + root + "/" + shown;
+    EXPECT_EQ(virtRowText(20).substr(2, current.size() + 1), current + " ");
+    showStatistics(false);
+    EXPECT_EQ(virtRowText(17).substr(5, 18), "Filename: " + shown);
+    drawTitleFrame(2);
+    EXPECT_NE(virtRowText(1).find(" " + shown + " "), std::string::npos) << virtRowText(1);
+
+    // A path longer than the line shows its end, inside the frame.
+    win.fileName = std::string(70, 'd') + "/" + name;
+    drawManagerScreen();
+    EXPECT_EQ(virtRowText(20).substr(16, 63), "..." + std::string(51, 'd') + "/" + shown);
+    EXPECT_EQ(virtCell(20, 79).ch, 179);
+    win.fileName.clear();
+}
+
+// A New File saved under a name of the user's is that file from then on: for
+// "Current File:", for Re-Edit and for the next save, which proposes it.
+TEST_F(FileManager, ANewFileSavedUnderAnotherNameTakesThatName)
+{
+    if (win.lineTable == nullptr)
+        win.lineTable = allocateLineTable();
+    pushKeys("made<C-F2><C-End>notes.txt<Enter>");
+    fileCommand(scanN);
+    EXPECT_EQ(readFileBytes("notes.txt"), "made\n");
+    EXPECT_EQ(win.fileName, "notes.txt");
+    EXPECT_NE(virtRowText(20).find("Current File: " + root + "/notes.txt"), std::string::npos) << virtRowText(20);
+
+    pushKeys("<End> again<C-F2><Enter>");
+    fileCommand(scanD);
+    EXPECT_EQ(readFileBytes("notes.txt"), "made again\n") << "Re-Edit's save proposed the new name";
+    EXPECT_FALSE(fileExists(newFileName));
+
+    // An opened file saved under another name stays the file it was.
+    pushKeys("<C-F1><C-End>copy.txt<Enter><C-F3>");
+    fileCommand(scanD);
+    EXPECT_EQ(readFileBytes("copy.txt"), "made again\n");
+    EXPECT_EQ(win.fileName, "notes.txt");
+    EXPECT_TRUE(virtualConsole.keys.empty());
 }
 
 TEST(ReleaseDate, ParsesTheDateWord)
@@ -280,16 +361,25 @@ TEST_F(FileManager, TypedNamesReachTheSystemWhole)
     EXPECT_EQ(lastMessageShown, -1);
 }
 
+// A failed copy keeps its message on the terminal until a key; a copy that succeeds
+// waits for nothing.
 TEST_F(FileManager, MoveKeepsTheFileWhenTheCopyFails)
 {
     std::ofstream("keep.txt") << "text";
     showFiles();
-    pushKeys("no-such-dir/<Enter>");
+    pushKeys("no-such-dir/<Enter>x");
     EXPECT_FALSE(moveEntry());
     EXPECT_TRUE(fileExists("keep.txt"));
+    EXPECT_TRUE(virtualConsole.keys.empty()) << "the key awaited under the failed copy's message";
+    EXPECT_EQ(virtualConsole.handOvers, virtualConsole.takeBacks);
     // Copy and Move run the copy with the name quoted; only the target is as typed.
     ASSERT_FALSE(virtualConsole.programs.empty());
     EXPECT_EQ(virtualConsole.programs.back().program, "cp -- 'keep.txt' no-such-dir/ >/dev/null");
+
+    ASSERT_EQ(mkdir("sub", 0700), 0);
+    pushKeys("sub<Enter>x");
+    EXPECT_TRUE(copyEntry());
+    EXPECT_EQ(virtualConsole.keys.size(), 1u) << "no key awaited after a copy that succeeded";
 }
 
 TEST_F(FileManager, ChDirEmptyListAndRenameOntoAnExistingName)
@@ -311,6 +401,37 @@ TEST_F(FileManager, ChDirEmptyListAndRenameOntoAnExistingName)
     std::string text;
     in >> text;
     EXPECT_EQ(text, "second");
+}
+
+// ChDir, MkDir and Rename refused by the system each say which command failed, and
+// nothing changes.
+TEST_F(FileManager, RefusedDirectoryCommandsAndRenameSaySo)
+{
+    ASSERT_EQ(mkdir("gone", 0700), 0);
+    directoryList.directoryMode = true;
+    readDirectory(findDirectoriesAttribute, resetListPosition);
+    ASSERT_EQ(directoryList.listCount, 2);
+    directoryList.listSelection = 1;
+    ASSERT_EQ(rmdir("gone"), 0); // removed after it was listed
+    pushKeys("<Esc>");
+    EXPECT_FALSE(changeDirectory());
+    EXPECT_EQ(lastMessageShown, errCannotChangeDirectory);
+    EXPECT_EQ(dirCurrent(), root);
+
+    lastMessageShown = -1;
+    pushKeys("no/such/parent<Enter><Esc>");
+    EXPECT_FALSE(makeDirectory());
+    EXPECT_EQ(lastMessageShown, errCannotMakeDirectory);
+    directoryList.directoryMode = false;
+
+    lastMessageShown = -1;
+    std::ofstream("kept.txt") << "text";
+    showFiles();
+    pushKeys("<C-End>no-such-dir/kept.txt<Enter><Esc>");
+    EXPECT_FALSE(renameEntry()) << "nothing to read again";
+    EXPECT_EQ(lastMessageShown, errCannotRenameFile);
+    EXPECT_TRUE(fileExists("kept.txt"));
+    EXPECT_TRUE(virtualConsole.keys.empty()) << "each refusal was shown and acknowledged";
 }
 
 TEST_F(FileManager, ChangeDriveAnswers)
