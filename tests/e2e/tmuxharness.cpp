@@ -167,6 +167,17 @@ bool tmuxWaitFor(TmuxSession &session, const std::string &text, int timeoutMs)
     return false;
 }
 
+bool tmuxWaitForRow(TmuxSession &session, int row, const std::string &text, int timeoutMs)
+{
+    for (int waited = 0; waited <= timeoutMs; waited += 50) {
+        std::string line = tmuxRow(session, row).substr(0, 79);
+        if (line.substr(0, line.find_last_not_of(' ') + 1) == text)
+            return true;
+        sleepMs(50);
+    }
+    return false;
+}
+
 int tmuxWaitExit(TmuxSession &session, int timeoutMs)
 {
     std::string exitFile = session.workDir + "/exit-code";

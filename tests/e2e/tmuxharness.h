@@ -31,6 +31,10 @@ std::string tmuxCapture(TmuxSession &session, bool withColours = false);
 std::string tmuxQuery(TmuxSession &session, const std::string &format);
 // Waits until the pane shows `text`; false after the time-out.
 bool tmuxWaitFor(TmuxSession &session, const std::string &text, int timeoutMs = 5000);
+// Waits until row `row` (1-based) shows exactly `text` in its first 79 columns,
+// trailing blanks aside (column 80 holds the editor's scroll bar); false after the
+// time-out.
+bool tmuxWaitForRow(TmuxSession &session, int row, const std::string &text, int timeoutMs = 5000);
 // Waits for the program to end and returns its exit code; -1 after the time-out.
 int tmuxWaitExit(TmuxSession &session, int timeoutMs = 5000);
 // The process identifier of the program started in the session, 0 when not found.
