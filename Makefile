@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 # The sub-makes of the CMake build print no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run test bench fuzz clean install uninstall
+.PHONY: all build run test bench bench-goals fuzz clean install uninstall
 
 all: build
 
@@ -26,8 +26,9 @@ run: $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-# Each benchmark prints its goal lines ("goal NAME: measured (goal ...) met"); the
-# list of them all comes again at the end, with how many are met.
+# Each benchmark prints its goals in one form, "goal NAME MEASURED (goal RELATION
+# LIMIT)  met" or "... NOT met", and no other line starts with "goal ": those lines
+# come again at the end, with how many of them are met.
 bench: build
 	@( ./bench/idle $(BUILD)/velmar && echo && \
 	   $(BUILD)/bench_open $(BUILD)/velmar && echo && \
@@ -36,9 +37,13 @@ bench: build
 	   $(BUILD)/bench_replace $(BUILD)/velmar && echo && \
 	   $(BUILD)/bench_errorscan && echo && \
 	   $(BUILD)/bench_builds $(BUILD) ) | tee $(BUILD)/bench.txt
-	@grep -E 'goal.*met$$' $(BUILD)/bench.txt | grep -v 'every goal' > $(BUILD)/goals.txt; \
+	@$(MAKE) bench-goals BUILD=$(BUILD)
+
+# The summary of $(BUILD)/bench.txt alone.
+bench-goals:
+	@grep '^goal ' $(BUILD)/bench.txt > $(BUILD)/goals.txt || true; \
 	 echo; echo "goals:"; cat $(BUILD)/goals.txt; \
-	 echo "$$(grep -vc 'NOT met$$' $(BUILD)/goals.txt) of $$(wc -l < $(BUILD)/goals.txt) goals met"
+	 echo "$$(grep -c ')  met$$' $(BUILD)/goals.txt) of $$(wc -l < $(BUILD)/goals.txt) goals met"
 
 # What make install puts under PREFIX (the install rules of CMakeLists.txt,
 # data/CMakeLists.txt and tools/adapters/CMakeLists.txt); make uninstall removes

@@ -4,6 +4,7 @@
 // both, and prints the verdicts, the time and how far the peak memory of this process
 // grew. Goal: the scan holds a bounded part of the line, under 1 MB of growth.
 //   bench_errorscan [megabytes (default 200)]
+#include "bench/support/ptyrun.h"
 #include "tandril/blderr.h"
 #include "tandril/tandril.h"
 
@@ -56,7 +57,7 @@ int main(int argc, char **argv)
     };
     const Case cases[] = {{"no marker", "\n", 0}, {"marker at the end", "): error\n", 1}};
     long grown = 0;
-    bool verdictsRight = true;
+    int wrongVerdicts = 0;
     for (const Case &c : cases) {
         if (!writeLongLine(path, megabytes, c.tail))
             return 1;
@@ -65,14 +66,14 @@ int main(int argc, char **argv)
         int verdict = scanErrorFile();
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         grown = std::max(grown, peakKilobytes() - before);
-        verdictsRight = verdictsRight && verdict == c.verdict;
+        wrongVerdicts += verdict == c.verdict ? 0 : 1;
         printf("errorscan: one line of %ld MB, %s: verdict %d (want %d), %.2f s, %.0f MB/s\n", megabytes,
                c.what, verdict, c.verdict, seconds, megabytes / seconds);
     }
     unlink(path.c_str());
     rmdir(dir);
-    bool met = grown < 1024 && verdictsRight;
-    printf("errorscan: peak memory grew by %ld KiB (goal: under 1024 KiB, verdicts right): %s\n", grown,
-           met ? "met" : "NOT met");
+    printf("errorscan: peak memory grew by %ld KiB\n", grown);
+    printGoal("error scan memory growth", static_cast<double>(grown), "<", 1024, "KiB");
+    printGoal("error scan wrong verdicts", wrongVerdicts, "<=", 0, "");
     return 0;
 }

@@ -169,8 +169,10 @@ int main(int argc, char **argv)
         if (r.name == "vim" && r.runs > 0 && r.meanMs > 0 && results[0].runs > 0)
             printGoal("replace time / vim", results[0].meanMs / r.meanMs, "<=", 1.0, "x");
     }
-    if (results[0].runs == 0)
-        printf("velmar did not show the count: goal NOT met\n");
+    if (results[0].runs == 0) {
+        printf("velmar did not show the count\n");
+        printGoalNotMeasured("replace time / vim", "<=", 1.0, "x");
+    }
     removeBenchDirectory(dir);
     return 0;
 }

@@ -81,6 +81,11 @@ enum ScanCode : unsigned char {
     menuStatistics = 8,
 };
 
+// The pseudo codes of the menu-only commands lie from Sort "Start" to Key "Erase":
+// no key produces a code of that range.
+const ScanCode firstMenuOnlyCode = menuSortStart;
+const ScanCode lastMenuOnlyCode = menuErase;
+
 // The letter keys lie from Q to M; Alt with any key of that range opens a menu
 // title or names an alternate key.
 const ScanCode firstLetterKey = scanQ;

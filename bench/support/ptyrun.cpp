@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/support/scratchdir.h"
 
 bool ptyStart(PtyProgram &program, const std::vector<std::string> &argv, int rows, int columns,
               const std::vector<std::string> &environment)
@@ -110,7 +113,8 @@ void ptySend(PtyProgram &program, const std::string &keys)
 
 long ptyPeakKilobytes(const PtyProgram &program)
 {
-    std::ifstream status("/proc/" + std::to_string(program.pid) + "/status");
+    // Read with stdio: the program may end meanwhile, and a stream would then throw.
+    std::istringstream status(readFileBytes("/proc/" + std::to_string(program.pid) + "/status"));
     std::string line;
     while (std::getline(status, line))
         if (line.rfind("VmHWM:", 0) == 0)
@@ -188,10 +192,38 @@ std::vector<std::string> vimCommand(const std::string &file)
     return {"vim", "-u", "NONE", "-i", "NONE", "-N", file};
 }
 
+namespace {
+
+bool goalMet(double measured, const char *relation, double limit)
+{
+    if (strcmp(relation, "<") == 0)
+        return measured < limit;
+    if (strcmp(relation, "<=") == 0)
+        return measured <= limit;
+    if (strcmp(relation, ">") == 0)
+        return measured > limit;
+    return measured >= limit;
+}
+
+void printGoalLine(const char *name, const char *figure, const char *relation, double limit, const char *unit,
+                   bool met)
+{
+    printf("goal %-40s %9s %-4s (goal %s %.2f%s%s)  %s\n", name, figure, unit, relation, limit, *unit ? " " : "",
+           unit, met ? "met" : "NOT met");
+}
+
+} // namespace
+
 bool printGoal(const char *name, double measured, const char *relation, double limit, const char *unit)
 {
-    bool met = strcmp(relation, "<=") == 0 ? measured <= limit : measured >= limit;
-    printf("goal %-34s %9.2f %-4s (goal %s %.2f %s)  %s\n", name, measured, unit, relation, limit, unit,
-           met ? "met" : "NOT met");
+    char figure[32];
+    snprintf(figure, sizeof figure, "%.2f", measured);
+    bool met = goalMet(measured, relation, limit);
+    printGoalLine(name, figure, relation, limit, unit, met);
     return met;
+}
+
+void printGoalNotMeasured(const char *name, const char *relation, double limit, const char *unit)
+{
+    printGoalLine(name, "-", relation, limit, unit, false);
 }

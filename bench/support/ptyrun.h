@@ -48,6 +48,11 @@ std::vector<std::string> velmarCommand(const std::string &velmar, const std::str
 std::vector<std::string> nanoCommand(const std::string &file);
 std::vector<std::string> vimCommand(const std::string &file);
 
-// One goal line: "goal <name>: <measured> (goal <relation> <limit>) met|NOT met".
-// Every benchmark prints its goals this way, so make bench can list them all.
+// One goal line: "goal <name> <measured> <unit> (goal <relation> <limit> <unit>)  met"
+// (or "NOT met"), the relation "<", "<=", ">=" or ">". Every benchmark prints each of
+// its goals this way and no other line starts with "goal ": make bench lists and
+// counts exactly these lines. True when the goal is met.
 bool printGoal(const char *name, double measured, const char *relation, double limit, const char *unit);
+// The goal line of a goal whose figure could not be measured (the program measured
+// failed): "-" for the figure, and NOT met.
+void printGoalNotMeasured(const char *name, const char *relation, double limit, const char *unit);

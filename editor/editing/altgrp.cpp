@@ -109,6 +109,9 @@ void swapCase()
     handleCursorKey(KeyEvent{scanRight, 0});
 }
 
+} // namespace
+
+// The keys of the group with their commands, as handleAltFunctionKey dispatches them.
 const KeyCommand altFunctionKeys[] = {
     {scanAltF1, "", alarm},
     {scanAltF2, "Undelete", undelete},
@@ -121,12 +124,11 @@ const KeyCommand altFunctionKeys[] = {
     {scanAltF9, "", alarm},
     {scanAltF10, "", alarm},
 };
-
-} // namespace
+const size_t altFunctionKeyCount = std::size(altFunctionKeys);
 
 void handleAltFunctionKey(int scanCode)
 {
-    const KeyCommand *key = findKeyCommand(altFunctionKeys, std::size(altFunctionKeys), scanCode);
+    const KeyCommand *key = findKeyCommand(altFunctionKeys, altFunctionKeyCount, scanCode);
     if (key != nullptr)
         key->run();
 }

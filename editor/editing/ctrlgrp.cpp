@@ -261,6 +261,9 @@ void saveFileKey()
     saveFile();
 }
 
+} // namespace
+
+// The keys of the group with their commands, as handleCtrlFunctionKey dispatches them.
 const KeyCommand ctrlFunctionKeys[] = {
     {scanCtrlF1, "Save", saveFileKey},
     {scanCtrlF2, "Save & Exit", saveAndExit},
@@ -273,8 +276,7 @@ const KeyCommand ctrlFunctionKeys[] = {
     {scanCtrlF9, "Block Move", blockMove},
     {scanCtrlF10, "Block Delete", blockDelete},
 };
-
-} // namespace
+const size_t ctrlFunctionKeyCount = std::size(ctrlFunctionKeys);
 
 SettingsBlockChoice fileSettingsChoice()
 {
@@ -354,7 +356,7 @@ bool saveChangesFirst()
 
 void handleCtrlFunctionKey(int scanCode)
 {
-    const KeyCommand *key = findKeyCommand(ctrlFunctionKeys, std::size(ctrlFunctionKeys), scanCode);
+    const KeyCommand *key = findKeyCommand(ctrlFunctionKeys, ctrlFunctionKeyCount, scanCode);
     if (key != nullptr)
         key->run();
 }

@@ -3,8 +3,10 @@
 // the save with its prompt and box that every command writing a file shares.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+#include "editor/core/editor.h"
 #include "editor/core/fileio.h"
 
 const int saveNameLength = 64; // longest answer to "Enter Name to Save File Under:"
@@ -41,5 +43,10 @@ SettingsBlockChoice fileSettingsChoice();
 // the text may go on (nothing to lose, saved, or n); false after Esc, or when the
 // save did not happen.
 bool saveChangesFirst();
+// The keys of the group with their commands (a name "" for a key without one), as
+// the command loop hands them on; the help's overview lists them.
+extern const KeyCommand ctrlFunctionKeys[];
+extern const size_t ctrlFunctionKeyCount;
+
 // Carries out the command of one key of the group (scan codes 94 to 103).
 void handleCtrlFunctionKey(int scanCode);

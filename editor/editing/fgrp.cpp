@@ -339,7 +339,9 @@ void deleteWholeLine()
     deleteLine(deleteCurrentLine);
 }
 
-// The keys of the group with their commands.
+} // namespace
+
+// The keys of the group with their commands, as handleFunctionKey dispatches them.
 const KeyCommand functionKeys[] = {
     {scanF1, "Find & Replace", findAndReplace},
     {scanF2, "Delete Word", deleteWord},
@@ -350,8 +352,7 @@ const KeyCommand functionKeys[] = {
     {scanF7, "Line Duplicate", duplicateLine},
     {scanF8, "Block Mark", markBlock},
 };
-
-} // namespace
+const size_t functionKeyCount = std::size(functionKeys);
 
 void handleFunctionKey(int scanCode)
 {
@@ -361,7 +362,7 @@ void handleFunctionKey(int scanCode)
     }
     if (!checkCurrentLine())
         return;
-    const KeyCommand *key = findKeyCommand(functionKeys, std::size(functionKeys), scanCode);
+    const KeyCommand *key = findKeyCommand(functionKeys, functionKeyCount, scanCode);
     if (key != nullptr)
         key->run();
 }

@@ -3,6 +3,9 @@
 // of the find prompts.
 #pragma once
 
+#include <cstddef>
+
+#include "editor/core/editor.h"
 #include "editor/ui/pulldown.h"
 
 extern HistoryList replaceSearchHistory; // search strings of Find & Replace
@@ -10,6 +13,11 @@ extern HistoryList replaceWithHistory;   // replacement strings of Find & Replac
 extern HistoryList findHistory;          // search strings of Find
 extern int lastReplaceCount;             // replacements made by the last Find & Replace
 extern int lastRefusedCount;             // its occurrences left because the line would pass 255
+
+// The keys of the group with their commands (a name "" for a key without one), as
+// the command loop hands them on; the help's overview lists them.
+extern const KeyCommand functionKeys[];
+extern const size_t functionKeyCount;
 
 // Carries out the command of one key of the group (scan codes 59 to 67).
 void handleFunctionKey(int scanCode);

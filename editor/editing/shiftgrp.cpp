@@ -141,6 +141,9 @@ void profileGet()
     drawMarginField();
 }
 
+} // namespace
+
+// The keys of the group with their commands, as handleShiftFunctionKey dispatches them.
 const KeyCommand shiftFunctionKeys[] = {
     {scanShiftF1, "Sort", sortBlock},
     {scanShiftF2, "Tab Stops", enterTabStops},
@@ -153,12 +156,11 @@ const KeyCommand shiftFunctionKeys[] = {
     {scanShiftF9, "Profile Get", profileGet},
     {scanShiftF10, "Alternate", defineAlternateKey},
 };
-
-} // namespace
+const size_t shiftFunctionKeyCount = std::size(shiftFunctionKeys);
 
 void handleShiftFunctionKey(int scanCode)
 {
-    const KeyCommand *key = findKeyCommand(shiftFunctionKeys, std::size(shiftFunctionKeys), scanCode);
+    const KeyCommand *key = findKeyCommand(shiftFunctionKeys, shiftFunctionKeyCount, scanCode);
     if (key != nullptr)
         key->run();
 }

@@ -1,18 +1,25 @@
 // help: the help viewer (Ctrl+H): the search for "Velmar.Hlp", the key dialog, the
-// topic box with its pages and the notice for a key without a command. The viewer is
-// modal: it owns the keyboard, the mouse and the cells it covers until it ends, and
-// gives every cell back. A damaged or short help file is read only as far as it goes
-// and never past the buffers.
+// topic box with its pages, the notice for a key without a command, and the overview
+// of the function-key groups and the menu-only commands. The viewer is modal: it owns
+// the keyboard, the mouse and the cells it covers until it ends, and gives every cell
+// back. A damaged or short help file is read only as far as it goes and never past
+// the buffers.
 #include "editor/ui/help.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "editor/core/editcont.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/editing/altgrp.h"
+#include "editor/editing/ctrlgrp.h"
 #include "editor/editing/disped.h"
+#include "editor/editing/fgrp.h"
+#include "editor/editing/shiftgrp.h"
 #include "platform/files.h"
 #include "platform/keycodes.h"
 
@@ -200,15 +207,108 @@ void pageThroughTopic(const HelpEntry &entry)
     }
 }
 
-void showTopic(const HelpEntry &entry)
+// Shows the topic already in the line buffers in the topic box until Esc.
+void showTopicLines(const HelpEntry &entry)
 {
     saveArea(helpStorage->topicArea, 9, 10, 24, 70);
     hideCursor();
-    readHelpTopic(entry);
     drawTopicBox(entry);
     showHelpPage(0);
     pageThroughTopic(entry);
     restoreArea(helpStorage->topicArea);
+}
+
+void showTopic(const HelpEntry &entry)
+{
+    readHelpTopic(entry);
+    showTopicLines(entry);
+}
+
+// ---- the overview ------------------------------------------------------------------
+
+bool isHelpKey(const KeyEvent &key)
+{
+    return key.scanCode == scanH && key.charCode == charBackspace;
+}
+
+// Puts the overview into the line buffers and shows it as a topic of its own.
+void showOverview()
+{
+    std::vector<std::string> lines = editorKeyOverview();
+    memset(helpStorage->lines, 0, sizeof helpStorage->lines);
+    int count = std::min(static_cast<int>(lines.size()), helpMaxLines);
+    for (int i = 0; i < count; i++)
+        snprintf(helpStorage->lines[i], helpLineSize, "%s", lines[i].c_str());
+    HelpEntry entry{};
+    snprintf(entry.keyName, sizeof entry.keyName, "%s", overviewKeyName);
+    snprintf(entry.topicTitle, sizeof entry.topicTitle, "%s", overviewTitle);
+    entry.textLines = static_cast<uint16_t>(count);
+    entry.lastTopicPage = static_cast<uint16_t>(count == 0 ? 0 : (count - 1) / helpPageLines);
+    showTopicLines(entry);
+}
+
+// Lays entries out after a label, two blanks between them, a new line (under the
+// label's column) where the next one no longer fits; an entry too long for a line
+// is cut to it.
+std::vector<std::string> flowEntries(const char *label, const std::vector<std::string> &entries)
+{
+    std::vector<std::string> lines;
+    std::string line = label;
+    line.resize(overviewLabelWidth, ' ');
+    bool first = true;
+    for (std::string entry : entries) {
+        entry.resize(std::min(entry.size(), static_cast<size_t>(helpWindowWidth - overviewLabelWidth)));
+        if (!first && line.size() + 2 + entry.size() > static_cast<size_t>(helpWindowWidth)) {
+            lines.push_back(line);
+            line = std::string(overviewLabelWidth, ' ');
+            first = true;
+        }
+        line += (first ? "" : "  ") + entry;
+        first = false;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+// Adds a group's lines, first moving to the next page when the group would be split
+// between two pages and fits on one.
+void addGroupLines(std::vector<std::string> &lines, const std::vector<std::string> &group)
+{
+    size_t onPage = lines.size() % helpPageLines;
+    if (onPage != 0 && onPage + group.size() > static_cast<size_t>(helpPageLines) &&
+        group.size() <= static_cast<size_t>(helpPageLines))
+        lines.resize(lines.size() + helpPageLines - onPage);
+    lines.insert(lines.end(), group.begin(), group.end());
+}
+
+// A label without its blanks and without what follows a ':' (the Sort pull-down's
+// zone labels carry their columns).
+std::string bareLabel(const char *label)
+{
+    std::string text = label;
+    text = text.substr(0, text.find(':'));
+    size_t first = text.find_first_not_of(' ');
+    size_t last = text.find_last_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+// "Title: item, item" for each title with menu-only items.
+std::vector<std::string> menuOnlyEntries(const MenuTitle *titles, const PullDown *pullDowns, int titleCount)
+{
+    std::vector<std::string> entries;
+    for (int t = 0; t < titleCount; t++) {
+        std::string entry;
+        const PullDown &pullDown = pullDowns[t];
+        for (int i = 0; pullDown.items != nullptr && i < pullDown.itemCount; i++) {
+            int code = pullDown.items[i].command;
+            if (code < firstMenuOnlyCode || code > lastMenuOnlyCode)
+                continue;
+            entry += (entry.empty() ? bareLabel(titles[t].label) + ": " : ", ") + bareLabel(pullDown.items[i].label);
+        }
+        if (!entry.empty())
+            entries.push_back(entry);
+    }
+    return entries;
 }
 
 // ---- the key dialog ------------------------------------------------------------------
@@ -221,6 +321,7 @@ void drawKeyDialog()
     drawBox(12, 27, 17, 52, 2, colours.titleColour, colours.promptColour);
     writeText("Press Function Key for", colours.promptColour, 13, 29);
     writeText("which Help is wanted", colours.promptColour, 14, 30);
+    writeText("Ctrl+H: Keys and Menus", colours.promptColour, 15, 29);
     writeText("Press Esc to Exit...", colours.promptColour, 16, 30);
 }
 
@@ -233,6 +334,10 @@ void runKeyDialog()
             return;
         if (event.pressed)
             continue;
+        if (isHelpKey(event.key)) {
+            showOverview();
+            continue;
+        }
         int number = helpEntryForKey(event.key);
         if (number < 0) {
             alarm();
@@ -309,6 +414,37 @@ void showHelpPage(int page)
         text[length] = '\0';
         writeText(text, colours.promptColour, 12 + i, 12);
     }
+}
+
+std::vector<std::string> keyOverviewLines(const KeyGroup *groups, size_t groupCount, const MenuTitle *titles,
+                                          const PullDown *pullDowns, int titleCount)
+{
+    std::vector<std::string> lines;
+    for (size_t g = 0; g < groupCount; g++) {
+        std::vector<std::string> entries;
+        for (size_t k = 0; k < groups[g].count; k++) {
+            const KeyCommand &key = groups[g].keys[k];
+            if (key.name[0] != '\0')
+                entries.push_back(std::to_string(key.scanCode - groups[g].firstScan + 1) + " " + key.name);
+        }
+        if (!entries.empty())
+            addGroupLines(lines, flowEntries(groups[g].label, entries));
+    }
+    std::vector<std::string> menus = menuOnlyEntries(titles, pullDowns, titleCount);
+    if (!menus.empty())
+        addGroupLines(lines, flowEntries("Menus", menus));
+    return lines;
+}
+
+std::vector<std::string> editorKeyOverview()
+{
+    const KeyGroup groups[] = {
+        {"F", scanF1, functionKeys, functionKeyCount},
+        {"Shift+F", scanShiftF1, shiftFunctionKeys, shiftFunctionKeyCount},
+        {"Ctrl+F", scanCtrlF1, ctrlFunctionKeys, ctrlFunctionKeyCount},
+        {"Alt+F", scanAltF1, altFunctionKeys, altFunctionKeyCount},
+    };
+    return keyOverviewLines(groups, std::size(groups), editorTitles, editorPullDowns, editorTitleCount);
 }
 
 void showHelp()

@@ -1,15 +1,21 @@
 // help: the help viewer (Ctrl+H): the search for the help file "Velmar.Hlp", its
 // format (an index of 100 key entries, then the topic texts), the key dialog that
-// asks for a function key, the topic box that pages through that key's text, and the
-// notice for a key without a command. The tool that compiles the help text into the
-// file (tools/helpc) takes the format's constants from here.
+// asks for a function key, the topic box that pages through that key's text, the
+// notice for a key without a command, and the overview of the function-key groups
+// and the menu-only commands that Ctrl+H shows from the dialog. The tool that
+// compiles the help text into the file (tools/helpc) takes the format's constants
+// from here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "editor/core/editor.h"
 #include "editor/core/video.h"
+#include "editor/ui/pulldown.h"
 #include "platform/console.h"
 
 // The help file, little-endian: helpEntryCount entries of helpEntrySize bytes from
@@ -71,6 +77,32 @@ HelpEntry helpEntryAt(const unsigned char *index, int number);
 // The entry a function key selects (F1 to F10 and their Shift, Ctrl and Alt forms),
 // -1 for any other key.
 int helpEntryForKey(const KeyEvent &key);
+// The overview that Ctrl+H shows from the key dialog: every command of the function-key
+// groups and every command that only the editor's menus have, made from the tables the
+// command loop dispatches and the menus are drawn from, so that it always tells what
+// the program does.
+const char overviewKeyName[] = "Ctrl+H";
+const char overviewTitle[] = "Keys and Menus";
+const int overviewLabelWidth = 8; // the column of the group labels ("Shift+F" and a blank)
+
+// One group of function keys: its label, and its table with the scan code of its F1,
+// from which its keys are numbered.
+struct KeyGroup {
+    const char *label;
+    int firstScan;
+    const KeyCommand *keys;
+    size_t count;
+};
+
+// The overview's lines, each at most helpWindowWidth characters: for each group its
+// label and its keys that have a command ("1 Save  2 Save & Exit ..."), then under
+// "Menus" each title's menu-only items ("Window: Open, Close, Split, Jump"). A group
+// that fits on a page never starts on a page it does not fit on.
+std::vector<std::string> keyOverviewLines(const KeyGroup *groups, size_t groupCount, const MenuTitle *titles,
+                                          const PullDown *pullDowns, int titleCount);
+// The overview of the editor's own four groups and menus.
+std::vector<std::string> editorKeyOverview();
+
 // Reads the topic of `entry` into helpStorage's line buffers (emptied first): at most
 // textLines lines from textOffset, each cut to helpLineLength characters; a file cut
 // short leaves the lines it did not hold empty.

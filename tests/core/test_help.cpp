@@ -1,7 +1,7 @@
 // The help viewer and its file: the keys that select entries, damaged entries and
 // topics cut to the buffers, the window width, the search order, the screen and
-// cursor given back, the mouse words, and the built Velmar.Hlp against the keys that
-// have a command today.
+// cursor given back, the mouse words, the built Velmar.Hlp against the keys that
+// have a command today, and the overview made from the command tables.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -19,7 +19,12 @@
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
+#include "editor/editing/altgrp.h"
+#include "editor/editing/ctrlgrp.h"
+#include "editor/editing/fgrp.h"
+#include "editor/editing/shiftgrp.h"
 #include "editor/ui/help.h"
+#include "editor/ui/pulldown.h"
 #include "platform/cellbuffer.h"
 #include "platform/files.h"
 #include "platform/keycodes.h"
@@ -243,8 +248,8 @@ TEST_F(HelpViewer, EveryBoxGivesTheScreenAndTheCursorBack)
     setCursorShape(0, 7);
     CellBuffer before = screenBuffer;
     // A topic paged to its end and back, a key without a command, a letter (the
-    // alarm), then Esc out of the dialog.
-    pushKeys("<F1><PgDn><PgDn><PgDn><PgUp><Esc><A-F10><Esc>a<S-F1><PgDn><Esc><Esc>");
+    // alarm), the overview paged, then Esc out of the dialog.
+    pushKeys("<F1><PgDn><PgDn><PgDn><PgUp><Esc><A-F10><Esc>a<S-F1><PgDn><Esc><C-h><PgDn><Esc><Esc>");
     showHelp();
     EXPECT_TRUE(virtualConsole.keys.empty());
     EXPECT_EQ(memcmp(&before.cells, &screenBuffer.cells, sizeof before.cells), 0) << virtScreenText();
@@ -319,6 +324,100 @@ TEST_F(HelpViewer, TheMouseWordsCloseEachBoxAndTheBarPages)
     std::string screen = screenWhileWaiting();
     EXPECT_NE(screenRow(screen, 12).find("│find line 11 "), std::string::npos) << screen;
     EXPECT_NE(screenRow(screen, 23).find("║ PgUp\\PgDn "), std::string::npos) << screen;
+}
+
+// ---- the overview ---------------------------------------------------------------------
+
+// The lines of the overview's section that starts with `label` (up to the next label).
+std::string overviewSection(const std::vector<std::string> &lines, const std::string &label)
+{
+    std::string section;
+    bool inside = false;
+    for (const std::string &line : lines) {
+        bool labelled = !line.empty() && line[0] != ' ';
+        if (labelled)
+            inside = line.rfind(label + " ", 0) == 0;
+        if (inside)
+            section += line + "\n";
+    }
+    return section;
+}
+
+// Each named key of the table stands as "N Name" in the section of its group.
+void expectGroupListed(const std::vector<std::string> &lines, const char *label, int firstScan,
+                       const KeyCommand *keys, size_t count)
+{
+    std::string section = overviewSection(lines, label);
+    for (size_t k = 0; k < count; k++) {
+        if (keys[k].name[0] == '\0')
+            continue;
+        std::string entry = std::to_string(keys[k].scanCode - firstScan + 1) + " " + keys[k].name;
+        EXPECT_NE(section.find(entry), std::string::npos) << label << ": " << entry << " missing in\n" << section;
+    }
+}
+
+// Each menu-only item stands by its label in the Menus section, after its title.
+void expectMenuOnlyItemsListed(const std::vector<std::string> &lines, const PullDown *pullDowns)
+{
+    std::string section = overviewSection(lines, "Menus");
+    int found = 0;
+    for (int t = 0; t < editorTitleCount; t++) {
+        for (int i = 0; pullDowns[t].items != nullptr && i < pullDowns[t].itemCount; i++) {
+            const MenuItem &item = pullDowns[t].items[i];
+            if (item.command < firstMenuOnlyCode || item.command > lastMenuOnlyCode)
+                continue;
+            std::string title = editorTitles[t].label;
+            title = title.substr(1, title.size() - 2) + ":";
+            // The Sort zone labels carry their columns after a ':'.
+            std::string label = std::string(item.label).substr(0, std::string(item.label).find(':'));
+            label.erase(label.find_last_not_of(' ') + 1);
+            size_t at = section.find(title);
+            EXPECT_NE(at, std::string::npos) << title << " missing in\n" << section;
+            EXPECT_NE(section.find(label, at), std::string::npos) << title << " " << label << " missing in\n" << section;
+            found++;
+        }
+    }
+    EXPECT_GT(found, 0);
+}
+
+TEST(HelpOverview, EveryKeyOfTheFourGroupsAndEveryMenuOnlyItemIsListedOnTwoPages)
+{
+    std::vector<std::string> lines = editorKeyOverview();
+    expectGroupListed(lines, "F", scanF1, functionKeys, functionKeyCount);
+    expectGroupListed(lines, "Shift+F", scanShiftF1, shiftFunctionKeys, shiftFunctionKeyCount);
+    expectGroupListed(lines, "Ctrl+F", scanCtrlF1, ctrlFunctionKeys, ctrlFunctionKeyCount);
+    expectGroupListed(lines, "Alt+F", scanAltF1, altFunctionKeys, altFunctionKeyCount);
+    expectMenuOnlyItemsListed(lines, editorPullDowns);
+    // Keys without a command are no entries: the Alt group starts with Alt+F2.
+    EXPECT_EQ(overviewSection(lines, "Alt+F").rfind("Alt+F   2 Undelete", 0), 0u) << overviewSection(lines, "Alt+F");
+
+    EXPECT_LE(lines.size(), static_cast<size_t>(2 * helpPageLines));
+    for (size_t i = 0; i < lines.size(); i++) {
+        EXPECT_LE(lines[i].size(), static_cast<size_t>(helpWindowWidth)) << lines[i];
+        // A group starts on the page that holds all of it.
+        if (lines[i].empty() || lines[i][0] == ' ')
+            continue;
+        size_t end = i + 1;
+        while (end < lines.size() && !lines[end].empty() && lines[end][0] == ' ')
+            end++;
+        EXPECT_EQ(i / helpPageLines, (end - 1) / helpPageLines) << "split between pages: " << lines[i];
+    }
+}
+
+TEST(HelpOverview, ACommandAddedToAGroupOrAMenuIsListed)
+{
+    std::vector<KeyCommand> keys(functionKeys, functionKeys + functionKeyCount);
+    keys.push_back({scanF9, "New Command", nullptr});
+    std::vector<MenuItem> items(editorPullDowns[9].items, editorPullDowns[9].items + editorPullDowns[9].itemCount);
+    items.push_back({1, scanN, menuWindowJump, "New Item"});
+    std::vector<PullDown> pullDowns(editorPullDowns, editorPullDowns + editorTitleCount);
+    pullDowns[9] = {items.data(), pullDowns[9].width, static_cast<int>(items.size())};
+    const KeyGroup groups[] = {{"F", scanF1, keys.data(), keys.size()}};
+    std::vector<std::string> lines = keyOverviewLines(groups, 1, editorTitles, pullDowns.data(), editorTitleCount);
+    expectGroupListed(lines, "F", scanF1, keys.data(), keys.size());
+    expectMenuOnlyItemsListed(lines, pullDowns.data());
+    EXPECT_NE(overviewSection(lines, "F").find("9 New Command"), std::string::npos);
+    EXPECT_NE(overviewSection(lines, "Menus").find("Window: Open, Close, Split, Jump, New Item"), std::string::npos);
 }
 
 // ---- the built help file ---------------------------------------------------------------

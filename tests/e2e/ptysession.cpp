@@ -23,20 +23,26 @@ int millisecondsSince(Clock::time_point start)
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
-// Reads what is there within waitMs; false when nothing came.
-bool readSome(PtySession &session, int waitMs)
+enum ReadResult { readGot, readNothing, readClosed };
+
+// Reads what is there within waitMs. readClosed once the program has ended and its
+// output is all read (the terminal reports EIO at once then, so no wait can help).
+ReadResult readSome(PtySession &session, int waitMs)
 {
     if (session.fd < 0)
-        return false;
+        return readClosed;
     pollfd p{session.fd, POLLIN, 0};
-    if (poll(&p, 1, waitMs) <= 0)
-        return false;
+    int ready = poll(&p, 1, waitMs);
+    if (ready == 0 || (ready < 0 && errno == EINTR))
+        return readNothing;
     char buffer[8192];
     ssize_t n = read(session.fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        return readNothing;
     if (n <= 0)
-        return false;
+        return readClosed;
     session.output.append(buffer, static_cast<size_t>(n));
-    return true;
+    return readGot;
 }
 
 // In the child: the new terminal becomes the controlling terminal and the standard handles.
@@ -112,15 +118,14 @@ bool ptyWaitFor(PtySession &session, const std::string &text, size_t from, int t
         if (session.output.size() >= from && session.output.find(text, from) != std::string::npos)
             return true;
         int left = timeoutMs - millisecondsSince(start);
-        if (left <= 0)
+        if (left <= 0 || readSome(session, left < 50 ? left : 50) == readClosed)
             return false;
-        readSome(session, left < 50 ? left : 50);
     }
 }
 
 void ptyWaitQuiet(PtySession &session, int quietMs)
 {
-    while (readSome(session, quietMs)) {
+    while (readSome(session, quietMs) == readGot) {
     }
 }
 

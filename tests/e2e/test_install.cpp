@@ -55,19 +55,7 @@ const std::vector<std::string> manualPages = {"velmar", "tandril", "buildq"};
 // Runs a shell command line; its standard output and error, and its exit status.
 std::string runCapture(const std::string &command, int &status)
 {
-    std::string output;
-    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return output;
-    }
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, got);
-    int end = pclose(pipe);
-    status = WIFEXITED(end) ? WEXITSTATUS(end) : -1;
-    return output;
+    return runShellCapture(command + " 2>&1", status);
 }
 
 bool haveCommand(const std::string &name)

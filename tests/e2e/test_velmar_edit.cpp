@@ -188,7 +188,7 @@ TEST_F(Editing, MenusOpenWithAltLettersAndF10AndCloseWithEsc)
     step("F10", "Profile Save", "F10 opens the File pull-down");
     int pid = tmuxProgramPid(session, "velmar");
     ASSERT_TRUE(tmuxSendKeysRead(session, pid, "Escape")) << tmuxCapture(session);
-    EXPECT_EQ(tmuxCapture(session), before);
+    EXPECT_TRUE(tmuxWaitFor(session, before)) << "not as before:\n" << tmuxCapture(session) << "\nbut\n" << before;
 }
 
 // A whole session through the menus alone: the block marked, sorted, the margin set,
@@ -208,8 +208,8 @@ TEST_F(Editing, ASessionThroughTheMenusAloneSortsWrapsAndSaves)
     keys("M-e"); // Block > End on the third
     step("M-s", "Go!", "Alt+S opens the Sort pull-down");
     keys("M-g");
-    EXPECT_EQ(textRow(3), "apple");
-    EXPECT_EQ(textRow(5), "pear");
+    EXPECT_TRUE(tmuxWaitForRow(session, 3, "apple")) << tmuxCapture(session);
+    EXPECT_TRUE(tmuxWaitForRow(session, 5, "pear")) << tmuxCapture(session);
     step("M-o", "Right Margin", "Alt+O opens the Format pull-down");
     step("M-r", "Enter Right Margin", "Format > Right Margin asks");
     tmuxSendKeys(session, "20", true);

@@ -87,17 +87,7 @@ struct Mouse : ::testing::Test {
         removeTestDirectory(directory);
     }
     void send(const std::string &keys) { tmuxSendKeys(session, keys); }
-    // Waits until text row `row` (1-based) shows exactly `text` in its text columns.
-    bool rowShows(int row, const std::string &text)
-    {
-        for (int i = 0; i < 100; i++) {
-            std::string line = tmuxRow(session, row).substr(0, 79);
-            if (line.substr(0, line.find_last_not_of(' ') + 1) == text)
-                return true;
-            tmuxWaitFor(session, "\x01", 50); // a short wait
-        }
-        return false;
-    }
+    bool rowShows(int row, const std::string &text) { return tmuxWaitForRow(session, row, text); }
     // The screen row of the scroll marker (▓ in column 80), 0 when none shows.
     int markerRow()
     {

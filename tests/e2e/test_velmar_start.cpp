@@ -32,10 +32,12 @@ struct Terminal : ::testing::Test {
     }
 
     // After the program ended: the shell's own screen is back, the cursor visible.
+    // The program's last bytes may still be on their way to the terminal when its
+    // exit code is there, so the shell's screen is waited for.
     void expectTerminalGivenBack()
     {
+        EXPECT_TRUE(tmuxWaitFor(session, shellMarker)) << tmuxCapture(session);
         std::string screen = tmuxCapture(session);
-        EXPECT_NE(screen.find(shellMarker), std::string::npos) << screen;
         EXPECT_EQ(screen.find("Velmar -- Version"), std::string::npos) << screen;
         EXPECT_EQ(tmuxQuery(session, "#{alternate_on}"), "0");
         EXPECT_EQ(tmuxQuery(session, "#{cursor_flag}"), "1");

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 
 #include "platform/process.h"
 #include "tests/support/scratchdir.h"
@@ -22,16 +22,8 @@ namespace {
 
 std::string runCapture(const std::string &command)
 {
-    std::string output;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    pclose(pipe);
-    return output;
+    int status;
+    return runShellCapture(command, status);
 }
 
 // Runs a shell command; true when it succeeded.
@@ -50,14 +42,28 @@ void sleepMs(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// A file of the process under /proc ("stat", "io", ...), "" once the process has
+// ended. Read with stdio: the process may end between the open and the read, and a
+// stream would then throw.
+std::string procFile(int pid, const char *name)
+{
+    return readFileBytes("/proc/" + std::to_string(pid) + "/" + name);
+}
+
+// The fields of /proc/PID/stat after the command name (which may hold blanks and
+// parentheses), starting with the state; "" once the process has ended.
+std::string statAfterName(int pid)
+{
+    std::string content = procFile(pid, "stat");
+    size_t close = content.rfind(')');
+    if (close == std::string::npos || close + 2 > content.size())
+        return "";
+    return content.substr(close + 2);
+}
+
 int parentOf(int pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    size_t close = content.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    std::istringstream rest(content.substr(close + 2));
+    std::istringstream rest(statAfterName(pid));
     std::string state;
     int ppid = 0;
     rest >> state >> ppid;
@@ -66,21 +72,19 @@ int parentOf(int pid)
 
 std::string commandName(int pid)
 {
-    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    std::getline(comm, name);
+    std::string name = procFile(pid, "comm");
+    if (!name.empty() && name.back() == '\n')
+        name.pop_back();
     return name;
 }
 
 // The bytes the process has read so far (all its reads), -1 once it has ended.
 long long bytesReadBy(int pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    size_t close = content.rfind(')');
-    if (close == std::string::npos || content.compare(close + 2, 1, "Z") == 0)
+    std::string state = statAfterName(pid);
+    if (state.empty() || state[0] == 'Z')
         return -1;
-    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::istringstream io(procFile(pid, "io"));
     std::string name;
     long long value;
     while (io >> name >> value)
@@ -163,11 +167,22 @@ bool tmuxWaitFor(TmuxSession &session, const std::string &text, int timeoutMs)
     return false;
 }
 
+bool tmuxWaitForRow(TmuxSession &session, int row, const std::string &text, int timeoutMs)
+{
+    for (int waited = 0; waited <= timeoutMs; waited += 50) {
+        std::string line = tmuxRow(session, row).substr(0, 79);
+        if (line.substr(0, line.find_last_not_of(' ') + 1) == text)
+            return true;
+        sleepMs(50);
+    }
+    return false;
+}
+
 int tmuxWaitExit(TmuxSession &session, int timeoutMs)
 {
     std::string exitFile = session.workDir + "/exit-code";
     for (int waited = 0; waited <= timeoutMs; waited += 50) {
-        std::ifstream in(exitFile);
+        std::istringstream in(readFileBytes(exitFile));
         int code;
         if (in >> code)
             return code;
@@ -276,6 +291,23 @@ std::string tmuxRow(TmuxSession &session, int row)
     for (int i = 0; i < row; i++)
         std::getline(rows, line);
     return line;
+}
+
+std::string runShellCapture(const std::string &command, int &status)
+{
+    std::string output;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        status = -1;
+        return output;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    int end = pclose(pipe);
+    status = WIFEXITED(end) ? WEXITSTATUS(end) : -1;
+    return output;
 }
 
 std::string waitForFileBytes(const std::string &path, const std::string &expected, int timeoutMs)

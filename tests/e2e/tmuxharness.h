@@ -31,6 +31,10 @@ std::string tmuxCapture(TmuxSession &session, bool withColours = false);
 std::string tmuxQuery(TmuxSession &session, const std::string &format);
 // Waits until the pane shows `text`; false after the time-out.
 bool tmuxWaitFor(TmuxSession &session, const std::string &text, int timeoutMs = 5000);
+// Waits until row `row` (1-based) shows exactly `text` in its first 79 columns,
+// trailing blanks aside (column 80 holds the editor's scroll bar); false after the
+// time-out.
+bool tmuxWaitForRow(TmuxSession &session, int row, const std::string &text, int timeoutMs = 5000);
 // Waits for the program to end and returns its exit code; -1 after the time-out.
 int tmuxWaitExit(TmuxSession &session, int timeoutMs = 5000);
 // The process identifier of the program started in the session, 0 when not found.
@@ -53,6 +57,10 @@ void tmuxResize(TmuxSession &session, int columns, int rows);
 void tmuxStop(TmuxSession &session);
 // Row `row` (1-based) of the pane as text.
 std::string tmuxRow(TmuxSession &session, int row);
+
+// Runs a shell command line: what it writes on its standard output, and its exit
+// status (-1 when it did not end normally).
+std::string runShellCapture(const std::string &command, int &status);
 
 // Waits until the file holds exactly `expected` (a program still writing it); what it
 // holds at the time-out otherwise.
