@@ -16,7 +16,7 @@
 #include <cstring>
 
 #include "editor/core/pntrfunc.h"
-#include "editor/core/velmar.h"
+#include "editor/core/runstate.h"
 #include "editor/core/video.h"
 #include "editor/editing/disped.h"
 #include "editor/ui/window.h"

@@ -774,3 +774,10 @@ std::string displayName(const std::string &name)
     }
     return utf8.pending == 0 ? shown : name;
 }
+
+void closeEditFile()
+{
+    if (editFile != nullptr)
+        fclose(editFile);
+    editFile = nullptr;
+}

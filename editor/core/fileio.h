@@ -139,6 +139,8 @@ int appendFile(const std::string &name, DecodeChoice decode, const FileIdentity 
 // each column that is a multiple of 8 become one TAB; blanks still pending at the
 // end of the text are dropped.
 void compressBlanks(char *text);
+// Closes editFile when it is open.
+void closeEditFile();
 // Shows one of fileErrorTexts in the error box and waits as every error box does.
 void showFileError(int which);
 // A file name as the screen shows it, decoded as text is: a UTF-8 name whose

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "editor/core/editor.h"
+#include "editor/ui/cmdtable.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "editor/core/editor.h"
+#include "editor/ui/cmdtable.h"
 
 // The keys of the group with their commands (a name "" for a key without one), as
 // the command loop hands them on; the help's overview lists them.

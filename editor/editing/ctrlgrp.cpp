@@ -6,14 +6,14 @@
 #include <cstring>
 #include <iterator>
 
-#include "editor/core/editor.h"
+#include "editor/ui/cmdtable.h"
+#include "editor/core/runstate.h"
 #include "editor/core/fileio.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/linkage.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
-#include "editor/core/velmar.h"
 #include "editor/core/video.h"
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/cursor.h"

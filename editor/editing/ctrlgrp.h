@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "editor/core/editor.h"
+#include "editor/ui/cmdtable.h"
 #include "editor/core/fileio.h"
 
 const int saveNameLength = 64; // longest answer to "Enter Name to Save File Under:"

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/core/editor.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"

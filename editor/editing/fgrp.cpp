@@ -7,7 +7,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "editor/core/editor.h"
+#include "editor/ui/cmdtable.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "editor/core/editor.h"
+#include "editor/ui/cmdtable.h"
 #include "editor/ui/pulldown.h"
 
 extern HistoryList replaceSearchHistory; // search strings of Find & Replace

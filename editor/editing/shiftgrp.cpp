@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "editor/builderr/blderrs.h"
-#include "editor/core/editor.h"
+#include "editor/ui/cmdtable.h"
 #include "editor/core/fileio.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/linkage.h"

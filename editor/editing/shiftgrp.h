@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "editor/core/editor.h"
+#include "editor/ui/cmdtable.h"
 
 const int shiftAnswerLength = 78; // longest answer to the Get and Profile Get prompts
 

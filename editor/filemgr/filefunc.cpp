@@ -6,12 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "editor/core/editcont.h"
 #include "editor/core/fileio.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
-#include "editor/core/velmar.h"
+#include "editor/core/runstate.h"
 #include "editor/core/video.h"
 #include "editor/editing/ctrlgrp.h"
 #include "editor/filemgr/dirlist.h"
@@ -78,14 +77,15 @@ int copySelected(const std::string &name, const char *target)
     return runCommandShowingFailure(command.c_str());
 }
 
-void editCommand(int kind)
+// The session Edit, Re-Edit or New File asks for; none when there is no file to
+// edit, or when the text in memory is to stay.
+SessionKind editCommand(SessionKind kind)
 {
     if (kind == sessionEdit && directoryList.listCount == 0)
-        return;
+        return noSession;
     if (kind != sessionReEdit && !saveTextInMemoryFirst())
-        return;
-    if (editSession(kind))
-        drawManagerScreen();
+        return noSession;
+    return kind;
 }
 
 } // namespace
@@ -271,16 +271,16 @@ bool eraseBackups()
     return true;
 }
 
-void fileCommand(int code)
+SessionKind fileCommand(int code)
 {
     if (directoryList.directoryMode && code != scanX) {
         showMessage(errFileListNotSelected);
-        return;
+        return noSession;
     }
     switch (code) {
-    case scanE: editCommand(sessionEdit); break;
-    case scanD: editCommand(sessionReEdit); break;
-    case scanN: editCommand(sessionNewFile); break;
+    case scanE: return editCommand(sessionEdit);
+    case scanD: return editCommand(sessionReEdit);
+    case scanN: return editCommand(sessionNewFile);
     case menuStatistics: showStatistics(false); break;
     case scanT: touchEntry(); break;
     case scanU: cutTime(); break;
@@ -297,6 +297,7 @@ void fileCommand(int code)
     case scanX: programExit = saveTextInMemoryFirst(); break;
     default: break;
     }
+    return noSession;
 }
 
 void eraseCommand(int code)

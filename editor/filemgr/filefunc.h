@@ -3,6 +3,8 @@
 // Copy, Move, XCopy, Erase File and Erase Backups. Each acts on the selected file.
 #pragma once
 
+#include "editor/core/runstate.h"
+
 extern char releaseDate[11]; // the release date Cut Time offers (today's until changed)
 extern char releaseTime[9];  // the release time Cut Time offers ("01:00:00" at start)
 
@@ -10,8 +12,11 @@ extern char releaseTime[9];  // the release time Cut Time offers ("01:00:00" at 
 // or New File replacing it): offers to save it when it may differ from its file, as
 // saveChangesFirst does. False when the command is to be given up.
 bool saveTextInMemoryFirst();
-// The File pull-down's handler (also given the keys that reach it as codes).
-void fileCommand(int code);
+// The File pull-down's handler (also given the keys that reach it as codes). Edit,
+// Re-Edit and New File give the editing session they ask for (once the text in
+// memory is saved or let go), for the top-level loop to run; every other command
+// gives noSession.
+SessionKind fileCommand(int code);
 // The Erase pull-down's handler; the file list is re-read after every code.
 void eraseCommand(int code);
 

@@ -2,7 +2,7 @@
 #include "editor/filemgr/menucont.h"
 
 #include "editor/core/kbdmou.h"
-#include "editor/core/velmar.h"
+#include "editor/core/runstate.h"
 #include "editor/filemgr/filefunc.h"
 #include "editor/filemgr/scrfunc.h"
 #include "editor/ui/mouedit.h"

@@ -8,7 +8,7 @@
 #include "editor/core/fileio.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/pntrfunc.h"
-#include "editor/core/velmar.h"
+#include "editor/core/runstate.h"
 #include "editor/core/video.h"
 #include "editor/editing/disped.h"
 #include "editor/filemgr/dirlist.h"

@@ -11,7 +11,8 @@
 #include <iterator>
 #include <new>
 
-#include "editor/core/editcont.h"
+#include "editor/ui/cmdtable.h"
+#include "editor/core/filetype.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"

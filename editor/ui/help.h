@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/ui/cmdtable.h"
 #include "editor/core/video.h"
 #include "editor/ui/pulldown.h"
 #include "platform/console.h"

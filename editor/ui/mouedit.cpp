@@ -324,7 +324,7 @@ bool handleEditorMouse(KeyEvent &event)
 #include <algorithm>
 #include <string>
 
-#include "editor/core/editcont.h"
+#include "editor/core/filetype.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/video.h"
 #include "editor/filemgr/chgdir.h"
@@ -510,18 +510,21 @@ void trackManagerBar(int column, KeyEvent &event)
 }
 
 // The double-clicked entry: a directory is entered, a program run without asking
-// for parameters, any other file edited (the manager screen is drawn again after).
-void openDoubleClicked()
+// for parameters; any other file is handed back as File > Edit in event, for the
+// top-level loop to edit it (the manager screen is drawn again after).
+void openDoubleClicked(KeyEvent &event)
 {
     std::string name;
     if (!selectedEntryName(name))
         return;
-    if (directoryList.directoryMode)
+    if (directoryList.directoryMode) {
         directoryCommand(scanC);
-    else if (namesProgram(name))
+    } else if (namesProgram(name)) {
         runProgram(false);
-    else
-        fileCommand(scanE);
+    } else {
+        activeMenu = scanF;
+        event = KeyEvent{scanE, 0};
+    }
 }
 
 } // namespace
@@ -562,7 +565,7 @@ bool handleManagerMouse(KeyEvent &event)
         handleListMouse(row, column, event);
         if (listDoubleClicked) {
             previousPressEntry = -1;
-            openDoubleClicked();
+            openDoubleClicked(event);
         }
         listDoubleClicked = false;
     }

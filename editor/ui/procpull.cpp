@@ -5,7 +5,7 @@
 
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
-#include "editor/core/velmar.h"
+#include "editor/core/runstate.h"
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/ctrlgrp.h"
 #include "editor/editing/cursor.h"

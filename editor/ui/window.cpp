@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "editor/builderr/blderrs.h"
-#include "editor/core/editcont.h"
+#include "editor/core/filetype.h"
 #include "editor/core/fileio.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/recover.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "editor/core/editor.h"
+#include "editor/driver/editor.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
@@ -14,7 +14,7 @@
 #include "editor/editing/disped.h"
 #include "platform/keycodes.h"
 #include "platform/virtual.h"
-#include "tests/core/sessionfixture.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 
 namespace {

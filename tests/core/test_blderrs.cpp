@@ -12,9 +12,9 @@
 
 #include "editor/builderr/blderrs.h"
 #include "editor/core/pntrfunc.h"
-#include "editor/core/velmar.h"
+#include "editor/driver/velmar.h"
 #include "editor/editing/ctrlgrp.h"
-#include "tests/core/sessionfixture.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 #include "tests/support/scratchdir.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editcont.h"
-#include "editor/core/editor.h"
+#include "editor/driver/editcont.h"
+#include "editor/driver/editor.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
@@ -18,7 +18,7 @@
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
 #include "platform/virtual.h"
-#include "tests/core/sessionfixture.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <cstring>
 #include <string>
 
-#include "editor/core/editcont.h"
-#include "editor/core/editor.h"
+#include "editor/driver/editcont.h"
+#include "editor/driver/editor.h"
 #include "editor/core/linkage.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
 #include "editor/core/video.h"
 #include "editor/editing/cursor.h"
 #include "platform/virtual.h"
-#include "tests/core/sessionfixture.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
 #include "platform/virtual.h"
-#include "tests/core/sessionfixture.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 
 namespace {

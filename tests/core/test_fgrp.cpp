@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editcont.h"
-#include "editor/core/editor.h"
+#include "editor/driver/editcont.h"
+#include "editor/driver/editor.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
@@ -20,7 +20,7 @@
 #include "editor/editing/fgrp.h"
 #include "editor/ui/pulldown.h"
 #include "platform/virtual.h"
-#include "tests/core/sessionfixture.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 
 namespace {

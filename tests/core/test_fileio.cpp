@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/driver/editor.h"
 #include "editor/core/fileio.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
-#include "editor/core/velmar.h"
+#include "editor/driver/velmar.h"
 #include "editor/core/video.h"
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/ctrlgrp.h"

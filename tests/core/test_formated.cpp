@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/driver/editor.h"
 #include "editor/core/fileio.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
@@ -19,7 +19,7 @@
 #include "editor/editing/ctrlgrp.h"
 #include "editor/editing/formated.h"
 #include "platform/virtual.h"
-#include "tests/core/sessionfixture.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 #include "tests/support/scratchdir.h"
 

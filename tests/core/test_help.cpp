@@ -29,7 +29,7 @@
 #include "platform/files.h"
 #include "platform/keycodes.h"
 #include "platform/virtual.h"
-#include "tests/core/sessionfixture.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/keynotation.h"
 #include "tests/support/pushkeys.h"
 #include "tests/support/scratchdir.h"

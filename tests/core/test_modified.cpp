@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "editor/core/editcont.h"
+#include "editor/driver/editcont.h"
 #include "editor/core/pntrfunc.h"
-#include "tests/core/sessionfixture.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 #include "tests/support/scratchdir.h"
 

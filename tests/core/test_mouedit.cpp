@@ -15,7 +15,7 @@
 #include "editor/ui/mouedit.h"
 #include "platform/keycodes.h"
 #include "platform/virtual.h"
-#include "tests/core/sessionfixture.h"
+#include "tests/support/sessionfixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "editor/core/editcont.h"
+#include "editor/driver/editcont.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/video.h"
 #include "platform/virtual.h"

@@ -11,7 +11,7 @@
 
 #include "editor/core/kbdmou.h"
 #include "editor/core/pntrfunc.h"
-#include "editor/core/velmar.h"
+#include "editor/driver/velmar.h"
 #include "editor/core/video.h"
 #include "editor/filemgr/dirlist.h"
 #include "editor/filemgr/menucont.h"

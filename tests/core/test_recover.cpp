@@ -10,7 +10,7 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/core/recover.h"
 #include "platform/files.h"
-#include "tests/core/sessionfixture.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/scratchdir.h"
 
 namespace fs = std::filesystem;

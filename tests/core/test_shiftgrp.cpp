@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/driver/editor.h"
 #include "editor/core/fileio.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/editing/shiftgrp.h"
 #include "platform/virtual.h"
-#include "tests/core/sessionfixture.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 #include "tests/support/scratchdir.h"
 

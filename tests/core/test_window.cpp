@@ -10,7 +10,7 @@
 #include "editor/editing/disped.h"
 #include "editor/ui/window.h"
 #include "platform/virtual.h"
-#include "tests/core/sessionfixture.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 
 namespace {

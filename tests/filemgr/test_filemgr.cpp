@@ -9,7 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "editor/core/editcont.h"
+#include "editor/driver/editcont.h"
+#include "editor/driver/velmar.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
@@ -248,19 +249,19 @@ TEST_F(FileManager, ANewFileSavedUnderAnotherNameTakesThatName)
     if (win.lineTable == nullptr)
         win.lineTable = allocateLineTable();
     pushKeys("made<C-F2><C-End>notes.txt<Enter>");
-    fileCommand(scanN);
+    runRequestedSession(fileCommand(scanN));
     EXPECT_EQ(readFileBytes("notes.txt"), "made\n");
     EXPECT_EQ(win.fileName, "notes.txt");
     EXPECT_NE(virtRowText(20).find("Current File: " + root + "/notes.txt"), std::string::npos) << virtRowText(20);
 
     pushKeys("<End> again<C-F2><Enter>");
-    fileCommand(scanD);
+    runRequestedSession(fileCommand(scanD));
     EXPECT_EQ(readFileBytes("notes.txt"), "made again\n") << "Re-Edit's save proposed the new name";
     EXPECT_FALSE(fileExists(newFileName));
 
     // An opened file saved under another name stays the file it was.
     pushKeys("<C-F1><C-End>copy.txt<Enter><C-F3>");
-    fileCommand(scanD);
+    runRequestedSession(fileCommand(scanD));
     EXPECT_EQ(readFileBytes("copy.txt"), "made again\n");
     EXPECT_EQ(win.fileName, "notes.txt");
     EXPECT_TRUE(virtualConsole.keys.empty());

@@ -14,6 +14,8 @@
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
+#include "editor/driver/velmar.h"
+#include "editor/filemgr/filefunc.h"
 #include "editor/filemgr/dirlist.h"
 #include "editor/filemgr/scrfunc.h"
 #include "editor/ui/mouedit.h"
@@ -153,10 +155,14 @@ TEST_F(ManagerMouse, DoubleClickRunsAProgramAtOnceAndEditsAFile)
     ASSERT_EQ(virtualConsole.programs.size(), 1u);
     EXPECT_EQ(virtualConsole.programs[0].arguments, "") << "no parameters asked";
 
+    // A file to edit is handed back as File > Edit, for the top-level loop to edit.
     pushClick(6, 3, 3000);
     pushClick(6, 3, 3300);
     pushKeys("<C-F3>"); // leave the editor
-    runMouse();
+    KeyEvent handed = runMouse();
+    EXPECT_EQ(handed.scanCode, scanE);
+    EXPECT_EQ(activeMenu, scanF);
+    runRequestedSession(fileCommand(handed.scanCode));
     EXPECT_NE(virtRowText(20).find("Current File: " + root + "/notes.txt"), std::string::npos) << virtRowText(20);
     EXPECT_NE(virtRowText(0).find("File"), std::string::npos) << "the manager's bar drawn again";
 
@@ -164,7 +170,7 @@ TEST_F(ManagerMouse, DoubleClickRunsAProgramAtOnceAndEditsAFile)
     pushClick(7, 3, 5000);
     pushClick(7, 3, 5300);
     pushKeys("<C-F3>");
-    runMouse();
+    runRequestedSession(fileCommand(runMouse().scanCode));
     EXPECT_EQ(virtualConsole.programs.size(), 1u) << "nothing more was run";
     EXPECT_NE(virtRowText(20).find("Current File: " + root + "/site.com.txt"), std::string::npos) << virtRowText(20);
 }

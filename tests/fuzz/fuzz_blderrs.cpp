@@ -10,11 +10,11 @@
 #include <string>
 
 #include "editor/builderr/blderrs.h"
-#include "editor/core/editcont.h"
+#include "editor/driver/editcont.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
-#include "editor/core/velmar.h"
+#include "editor/driver/velmar.h"
 #include "editor/core/video.h"
 #include "platform/virtual.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "editor/core/editcont.h"
-#include "editor/core/editor.h"
+#include "editor/driver/editcont.h"
+#include "editor/driver/editor.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"

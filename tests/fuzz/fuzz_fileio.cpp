@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "editor/core/editor.h"
+#include "editor/driver/editor.h"
 #include "editor/core/fileio.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"

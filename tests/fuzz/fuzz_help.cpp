@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "editor/core/editcont.h"
+#include "editor/driver/editcont.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
 #include "editor/ui/help.h"

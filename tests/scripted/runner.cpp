@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "editor/core/velmar.h"
+#include "editor/driver/velmar.h"
 #include "platform/virtual.h"
 #include "tests/support/keynotation.h"
 #include "tests/support/scratchdir.h"

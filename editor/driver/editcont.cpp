@@ -1,12 +1,13 @@
 // editcont: editing sessions, file types and profiles.
-#include "editor/core/editcont.h"
+#include "editor/driver/editcont.h"
 
 #include <cstdio>
 #include <vector>
 
 #include "editor/builderr/blderrs.h"
-#include "editor/core/editor.h"
+#include "editor/driver/editor.h"
 #include "editor/core/fileio.h"
+#include "editor/core/filetype.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
@@ -21,30 +22,8 @@
 #include "platform/files.h"
 
 const char newFileName[] = "NewFile.Doc";
-bool fileInMemory = false;
 
 namespace {
-
-// Each text is an extension (from its dot) or a whole file name, compared with the
-// upper-cased last component of the name only: directories hold dots anywhere
-// ("~/.config/", "example.com/"). The first row that matches decides.
-const FileType fileTypes[] = {
-    {".ASM", "Masm.Ini"},  {".INC", "Masm.Ini"},  {".SRC", "Masm.Ini"}, {".S", "Masm.Ini"},
-    {".C", "C.Ini"},       {".H", "C.Ini"},       {".CPP", "C.Ini"},    {".CXX", "C.Ini"},
-    {".CC", "C.Ini"},      {".HPP", "C.Ini"},     {".HXX", "C.Ini"},    {".HH", "C.Ini"},
-    {".PAS", "Pas.Ini"},   {".INT", "Pas.Ini"},   {".PP", "Pas.Ini"},
-    {".MAK", "Make.Ini"},  {".MK", "Make.Ini"},   {"MAKEFILE", "Make.Ini"}, {"GNUMAKEFILE", "Make.Ini"},
-    {".BAS", "Bas.Ini"},
-    {".FOR", "For.Ini"},   {".F", "For.Ini"},     {".F77", "For.Ini"},  {".F90", "For.Ini"},
-    {".F95", "For.Ini"},   {".F03", "For.Ini"},   {".F08", "For.Ini"},
-    {".PY", "Py.Ini"},     {".PYW", "Py.Ini"},
-    {".SH", "Sh.Ini"},     {".BASH", "Sh.Ini"},   {".KSH", "Sh.Ini"},   {".ZSH", "Sh.Ini"},
-    {"CMAKELISTS.TXT", "CMake.Ini"}, {".CMAKE", "CMake.Ini"},
-    {".GO", "Go.Ini"},
-    {".RS", "Rust.Ini"},
-    {".JAVA", "Java.Ini"},
-    {".JS", "Js.Ini"},     {".MJS", "Js.Ini"},    {".CJS", "Js.Ini"},
-};
 
 // Says once, before editing starts, that lines of the file were broken at 255
 // characters, so that a save never changes the file unnoticed.
@@ -75,13 +54,6 @@ bool directoryHoldingExists(const std::string &name)
     return fileKindOf(directory) == fileKindDirectory;
 }
 
-void closeEditFile()
-{
-    if (editFile != nullptr)
-        fclose(editFile);
-    editFile = nullptr;
-}
-
 // The settings of the text just read (consumed bytes of its file), shown at once
 // when they come from a profile.
 void takeSettings(long consumed)
@@ -106,39 +78,6 @@ bool startNewFile()
 }
 
 } // namespace
-
-const char *profileFor(const std::string &name)
-{
-    std::string extension = fileUpperExtension(name);
-    std::string component = fileUpperName(fileLastComponent(name));
-    for (const FileType &type : fileTypes)
-        if (type.text == (type.text[0] == '.' ? extension : component))
-            return type.profile;
-    return nullptr;
-}
-
-bool namesProgram(const std::string &name)
-{
-    std::string extension = fileUpperExtension(name);
-    return extension == ".EXE" || extension == ".COM";
-}
-
-bool findFile(const std::string &name, std::string &path)
-{
-    // After the user's own places, the files installed with the program (the
-    // profiles for program sources, the help file), so that those apply wherever
-    // the user has none of their own.
-    std::vector<std::string> directories = fileSearchDirectories();
-    for (const std::string &directory : fileDataDirectories())
-        directories.push_back(directory);
-    for (const std::string &directory : directories) {
-        path = fileJoinPath(directory, name);
-        if (fileExists(path))
-            return true;
-    }
-    path.clear();
-    return false;
-}
 
 void setUpAndReport(int messageNumber)
 {
@@ -176,24 +115,6 @@ void startSession()
         win.windowRows = 21;
         win.scrollBarRange = 19;
     }
-}
-
-bool loadProfileFor(long consumed)
-{
-    const char *profile = profileFor(win.fileName);
-    if (profile == nullptr) {
-        readSettingsBlock(consumed - 1);
-        return false;
-    }
-    closeEditFile();
-    std::string path;
-    if (!findFile(profile, path))
-        return false; // not reported: the defaults stay
-    FileKind kind;
-    if (!openTextFile(path, "rb", errCannotResetProfile, kind))
-        return false;
-    readSettingsBlock(0);
-    return true;
 }
 
 bool openFile(MissingFile missing)

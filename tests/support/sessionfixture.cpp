@@ -1,13 +1,13 @@
 // sessionfixture: a fresh editing session for the editor's tests.
-#include "tests/core/sessionfixture.h"
+#include "tests/support/sessionfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "editor/core/editcont.h"
-#include "editor/core/editor.h"
+#include "editor/driver/editcont.h"
+#include "editor/driver/editor.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"

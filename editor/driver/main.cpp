@@ -1,5 +1,5 @@
 // main: the program entry of the editor; everything it does is in velmar.
-#include "editor/core/velmar.h"
+#include "editor/driver/velmar.h"
 
 int main(int argc, char **argv)
 {

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <string>
 
+#include "editor/core/runstate.h"
+
 // One recognised command-line switch (the text after "-" or "/").
 struct SwitchEntry {
     const char *name;      // the switch text, upper case
@@ -14,12 +16,6 @@ struct SwitchEntry {
     bool keepCase;         // false: the argument is upper-cased before comparison
 };
 
-extern const char noticeLine1[];     // first line of the start-up notice
-extern std::string tempDirectory;     // directory of temporary files, ending in "/"
-extern std::string pasteFileName;     // the cut/paste buffer file
-extern char todayDate[9];             // "MM/DD/YY"
-extern const char *buildErrorFileName; // value of BLDERR, null when not set
-extern bool programExit;              // the top-level loop ends
 extern bool startLineGiven;           // a start line was given for the first session
 extern int effectiveArgumentCount;    // arguments minus the recognised switches
 
@@ -30,5 +26,8 @@ int maxLinesFromEnvironment(const char *value, bool &announce);
 // Fills todayDate from the system date.
 void fillTodayDate();
 
+// Runs the editing session a file-manager command asked for (noSession: none); the
+// manager screen is drawn again after it.
+void runRequestedSession(SessionKind kind);
 // Runs the whole program and returns its exit code.
 int velmarMain(int argc, char **argv);

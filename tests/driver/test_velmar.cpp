@@ -15,7 +15,7 @@
 #include "editor/core/kbdmou.h"
 #include "editor/core/linkage.h"
 #include "editor/core/pntrfunc.h"
-#include "editor/core/velmar.h"
+#include "editor/driver/velmar.h"
 #include "editor/core/video.h"
 #include "platform/keycodes.h"
 #include "platform/virtual.h"

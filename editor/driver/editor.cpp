@@ -1,5 +1,5 @@
 // editor: the editor command loop and the block-mark helpers.
-#include "editor/core/editor.h"
+#include "editor/driver/editor.h"
 
 #include <cstring>
 
@@ -21,10 +21,9 @@
 #include "editor/ui/mouedit.h"
 #include "editor/ui/procpull.h"
 #include "editor/ui/pulldown.h"
-#include "editor/core/velmar.h"
+#include "editor/driver/velmar.h"
 #include "platform/keycodes.h"
 
-bool editorExit = false;
 
 namespace {
 
@@ -299,12 +298,4 @@ bool prepareTyping(int column, bool insert)
         win.currentLength = p + 1;
     }
     return false;
-}
-
-const KeyCommand *findKeyCommand(const KeyCommand *table, size_t count, int scanCode)
-{
-    for (size_t i = 0; i < count; i++)
-        if (table[i].scanCode == scanCode)
-            return &table[i];
-    return nullptr;
 }

@@ -1,13 +1,13 @@
 // velmar: the program entry of the editor: switches, environment, start-up, the
 // top-level loop of the file manager and the shut-down.
-#include "editor/core/velmar.h"
+#include "editor/driver/velmar.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
-#include "editor/core/editcont.h"
+#include "editor/driver/editcont.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/linkage.h"
 #include "editor/core/pntrfunc.h"
@@ -26,15 +26,8 @@
 #include "platform/keycodes.h"
 #include "platform/system.h"
 
-std::string tempDirectory = "/tmp/";
-std::string pasteFileName;
-char todayDate[9] = "01/01/80";
-const char *buildErrorFileName = nullptr;
-bool programExit = false;
 bool startLineGiven = false;
 int effectiveArgumentCount = 0;
-
-const char noticeLine1[] = "Velmar Programmer's Editor -- Version 2.00, Copyright (c) Quorvane Software";
 
 namespace {
 
@@ -126,7 +119,7 @@ void runTopLevelLoop()
             printCommand(command);
             break;
         case scanF: // " File "
-            fileCommand(command);
+            runRequestedSession(fileCommand(command));
             break;
         case scanE: // " Erase "
             eraseCommand(command);
@@ -216,6 +209,12 @@ void fillTodayDate()
     snprintf(text, sizeof text, "%02u/%02u/%02u", month, day, year);
     memcpy(todayDate, text, sizeof todayDate - 1);
     todayDate[sizeof todayDate - 1] = '\0';
+}
+
+void runRequestedSession(SessionKind kind)
+{
+    if (kind != noSession && editSession(kind))
+        drawManagerScreen();
 }
 
 int velmarMain(int argc, char **argv)

@@ -1,0 +1,11 @@
+// editor: the editor command loop: one key event at a time, the current line kept in
+// step with the cursor, typed characters put into the text, every other key handed
+// to the group that owns it.
+#pragma once
+
+// Runs the loop; false when it was abandoned because memory ran out while typing.
+bool runEditor(bool resuming);
+// Makes the current line ready for a character at the screen column; true when
+// memory ran out.
+bool prepareTyping(int column, bool insert);
+
