@@ -96,7 +96,7 @@ bool readProfileLine(const std::string &line, std::string &name, EditorSettings 
 
 bool writeProfile(const std::string &path, const EditorSettings &settings)
 {
-    win.settings = settings;
+    win->settings = settings;
     clearAlternateKeys();
     if (writeLines(path, noLines, 0, withSettingsBlock, replaceSafely, TextFormat{}) == saveWritten)
         return true;

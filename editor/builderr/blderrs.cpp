@@ -306,10 +306,10 @@ void readMessages(FILE *file)
         if (kind == notErrorLine)
             continue;
         if (last == nullptr)
-            win.fileName = name;
+            win->file->fileName = name;
         // Only GCC's and Clang's lines tell their file; a "file(line)" line belongs to
         // the file named first, as the original tools wrote one file's messages.
-        error.otherFile = kind == compilerLine && name != win.fileName;
+        error.otherFile = kind == compilerLine && name != win->file->fileName;
         appendError(error, last);
     }
 }
@@ -353,7 +353,7 @@ namespace {
 // typed letter would add every line up to it.
 int messageLine(const BuildError &error)
 {
-    return std::min(std::abs(error.line), std::max(win.lineCount, 1));
+    return std::min(std::abs(error.line), std::max(win->file->lineCount, 1));
 }
 
 // The window's first line and the cursor row that put line L (1-based, 0 for the
@@ -361,19 +361,19 @@ int messageLine(const BuildError &error)
 void placeWindowAt(int line)
 {
     if (line >= 3) {
-        win.topLine = line - 3;
-        win.cursorRow = win.firstTextRow + 2;
+        win->topLine = line - 3;
+        win->cursorRow = win->firstTextRow + 2;
     } else {
-        win.topLine = 0;
-        win.cursorRow = win.firstTextRow + (line == 0 ? 0 : line - 1);
+        win->topLine = 0;
+        win->cursorRow = win->firstTextRow + (line == 0 ? 0 : line - 1);
     }
 }
 
 // A column past the window's right edge scrolls the window right so that it shows.
 void placeColumnAt(int column)
 {
-    win.horizontalOffset = std::clamp(column - rightColumn, 0, maxHorizontalOffset);
-    win.cursorColumn = std::min(column - win.horizontalOffset, rightColumn);
+    win->horizontalOffset = std::clamp(column - rightColumn, 0, maxHorizontalOffset);
+    win->cursorColumn = std::min(column - win->horizontalOffset, rightColumn);
 }
 
 // The note on the box's lower frame about messages that are not stepped to.
@@ -437,8 +437,8 @@ void gotoCurrentError()
         return;
     placeWindowAt(messageLine(*currentError));
     placeColumnAt(currentError->column);
-    drawWindow(win.topLine, win.firstTextRow);
-    placeCursor(win.cursorRow, win.cursorColumn);
+    drawWindow(win->topLine, win->firstTextRow);
+    placeCursor(win->cursorRow, win->cursorColumn);
     showCurrentError();
 }
 
@@ -490,10 +490,10 @@ void nextError()
 
 void adjustErrorsForLine(LineChange change)
 {
-    followLinesInOtherWindow(change, change == linesInserted ? win.currentLine + 1 : win.currentLine, 1);
+    followLinesInOtherWindow(change, change == linesInserted ? win->currentLine + 1 : win->currentLine, 1);
     if (!buildErrorMode || !activeWindowHoldsErrorFile())
         return;
-    int n = win.currentLine + 1;
+    int n = win->currentLine + 1;
     if (change == linesDeleted)
         markErrorsDeleted(n, n);
     shiftErrorsBelow(n, change == linesInserted ? 1 : -1);
@@ -501,14 +501,14 @@ void adjustErrorsForLine(LineChange change)
 
 void adjustErrorsForBlock(LineChange change, int count)
 {
-    followLinesInOtherWindow(change, change == linesInserted ? win.currentLine + 1 : win.blockStart, count);
+    followLinesInOtherWindow(change, change == linesInserted ? win->currentLine + 1 : win->blockStart, count);
     if (!buildErrorMode || count <= 0 || !activeWindowHoldsErrorFile())
         return;
     if (change == linesInserted) {
-        shiftErrorsBelow(win.currentLine + 1, count);
+        shiftErrorsBelow(win->currentLine + 1, count);
         return;
     }
-    int first = win.blockStart + 1, last = win.blockStart + count;
+    int first = win->blockStart + 1, last = win->blockStart + count;
     markErrorsDeleted(first, last);
     shiftErrorsBelow(last, -count);
 }

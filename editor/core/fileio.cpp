@@ -298,7 +298,7 @@ bool storeLine(LineReader &reader, int &index, size_t leave)
         return false;
     }
     if (reader.keepOriginals && !reader.originalTooLong) {
-        std::string &kept = win.original->bytes;
+        std::string &kept = win->file->original.bytes;
         size_t length = reader.original.size() - leave;
         setLineOriginal(index, kept.size(), length);
         kept.append(reader.original, 0, length);
@@ -358,7 +358,7 @@ ByteResult readByte(LineReader &reader, unsigned char byte, int &index)
 bool originalGivesText(int index, const char *bytes, size_t length)
 {
     LineBuilder line{};
-    line.decode = win.format.encoding == encodingUtf8;
+    line.decode = win->file->format.encoding == encodingUtf8;
     for (size_t k = 0; k < length; k++) {
         int text = 0;
         ByteStep step = takeTextByte(line, static_cast<unsigned char>(bytes[k]), text);
@@ -372,7 +372,7 @@ bool originalGivesText(int index, const char *bytes, size_t length)
         if (step == stepCharacter)
             addCharacter(line, text);
     }
-    const char *current = win.lineTable[index].text;
+    const char *current = win->file->lineTable[index].text;
     int currentLength = current == nullptr ? 0 : static_cast<int>(strlen(current));
     return line.length == currentLength && memcmp(line.text, current == nullptr ? "" : current,
                                                    static_cast<size_t>(currentLength)) == 0;
@@ -450,7 +450,7 @@ struct SaveText {
 // layout.
 bool keepsWindowFormat(const TextFormat &format)
 {
-    return format.lineEnds == win.format.lineEnds && format.encoding == win.format.encoding;
+    return format.lineEnds == win->file->format.lineEnds && format.encoding == win->file->format.encoding;
 }
 
 // A line nobody changed goes out as it was read. An original without its line end
@@ -464,7 +464,7 @@ void appendLine(std::string &out, int index, const SaveText &text, bool original
     size_t length = 0;
     if (originals && unchangedOriginal(index, bytes, length)) {
         unsigned char last = static_cast<unsigned char>(bytes[length - 1]);
-        bool lastOfFile = index == text.end - 1 && text.end == win.lineCount;
+        bool lastOfFile = index == text.end - 1 && text.end == win->file->lineCount;
         bool addLineEnd = last != '\n' && (!lastOfFile || last == endOfText);
         while (addLineEnd && length > 1 && bytes[length - 1] == '\r')
             length--;
@@ -473,8 +473,8 @@ void appendLine(std::string &out, int index, const SaveText &text, bool original
             appendLineEnd(out, text.format);
         return;
     }
-    const char *line = win.lineTable[index].text;
-    if (line != nullptr && win.settings.compressMode != 0) {
+    const char *line = win->file->lineTable[index].text;
+    if (line != nullptr && win->settings.compressMode != 0) {
         char work[lineWorkSize]; // compressed in a copy: the text in memory stays
         snprintf(work, sizeof work, "%s", line);
         compressBlanks(work);
@@ -488,7 +488,7 @@ void appendLine(std::string &out, int index, const SaveText &text, bool original
 void appendSettingsBlock(std::string &out)
 {
     unsigned char record[settingsRecordSize];
-    encodeSettings(win.settings, record);
+    encodeSettings(win->settings, record);
     out.append(reinterpret_cast<const char *>(signature + 1), 3);
     out.append(reinterpret_cast<const char *>(record), sizeof record);
     for (int i = 0; i < alternateKeyCount; i++) {
@@ -512,7 +512,7 @@ std::string fileContent(const SaveText &text, std::vector<size_t> *starts)
     // The one empty line an empty file shows is no line of it.
     const char *bytes = nullptr;
     size_t length = 0;
-    bool noText = text.first == 0 && text.end == 1 && win.lineCount == 1 && lineLength(0) == 0 &&
+    bool noText = text.first == 0 && text.end == 1 && win->file->lineCount == 1 && lineLength(0) == 0 &&
                   !lineOriginal(0, bytes, length);
     if (text.first != noLines && !noText)
         for (int i = text.first; i < text.end; i++) {
@@ -557,8 +557,8 @@ SaveResult writeContent(const std::string &name, const std::string &content, Bac
 void adoptWrittenText(std::string &content, const std::vector<size_t> &starts)
 {
     content.resize(starts.back());
-    win.original->bytes.swap(content);
-    win.original->file = lastWrittenFile;
+    win->file->original.bytes.swap(content);
+    win->file->original.file = lastWrittenFile;
     for (size_t i = 0; i + 1 < starts.size(); i++)
         setLineOriginal(static_cast<int>(i), starts[i], starts[i + 1] - starts[i]);
 }
@@ -577,8 +577,8 @@ long loadLines(int &index, TextFormat &format, DecodeChoice decode, ReadPurpose 
     reader.line.decode = decode == decodeUtf8 && format.encoding == encodingUtf8;
     reader.keepOriginals = purpose == readWindowFile;
     if (reader.keepOriginals) {
-        win.original->bytes.clear();
-        fileStreamIdentity(editFile, win.original->file);
+        win->file->original.bytes.clear();
+        fileStreamIdentity(editFile, win->file->original.file);
     }
     long consumed = 0;
     unsigned char block[readBlockSize];
@@ -611,12 +611,12 @@ bool readSettingsBlock(long offset)
                  memcmp(head, signature, sizeof head) == 0 &&
                  fread(record, 1, sizeof record, editFile) == sizeof record;
     if (!found) {
-        win.settings.compressMode = tabsFound ? 1 : 0;
+        win->settings.compressMode = tabsFound ? 1 : 0;
         return false;
     }
     clearAlternateKeys();
-    decodeSettings(record, win.settings);
-    repairSettings(win.settings);
+    decodeSettings(record, win->settings);
+    repairSettings(win->settings);
     readAlternateKeyLines();
     return true;
 }
@@ -658,7 +658,7 @@ SaveResult writeToFreeName(const std::string &stem, const char *suffix, int firs
 SaveResult saveWindowFile(const std::string &name, SettingsBlockChoice attach)
 {
     lastWrittenFile = FileIdentity{};
-    SaveText text{0, std::min(win.lineCount, maxLines), attach == withSettingsBlock, win.format};
+    SaveText text{0, std::min(win->file->lineCount, maxLines), attach == withSettingsBlock, win->file->format};
     std::vector<size_t> starts;
     std::string content = fileContent(text, &starts);
     SaveResult result = writeContent(name, content, keepBackup);
@@ -669,12 +669,12 @@ SaveResult saveWindowFile(const std::string &name, SettingsBlockChoice attach)
 
 bool textDiffersFromFile()
 {
-    const std::string &kept = win.original->bytes;
+    const std::string &kept = win->file->original.bytes;
     // An empty file shows as one empty line.
-    if (kept.empty() && win.lineCount <= 1 && (win.lineCount == 0 || lineLength(0) == 0))
+    if (kept.empty() && win->file->lineCount <= 1 && (win->file->lineCount == 0 || lineLength(0) == 0))
         return false;
     size_t expected = 0;
-    for (int i = 0; i < win.lineCount; i++) {
+    for (int i = 0; i < win->file->lineCount; i++) {
         const char *bytes = nullptr;
         size_t length = 0;
         if (!unchangedOriginal(i, bytes, length) || bytes != kept.data() + expected)
@@ -710,13 +710,13 @@ int appendFile(const std::string &name, DecodeChoice decode, const FileIdentity 
         showMessage(errFileNotFound);
         return -1;
     }
-    int index = win.lineCount;
+    int index = win->file->lineCount;
     TextFormat format;
     loadLines(index, format, decode, readInsertedFile);
-    int added = index - win.lineCount;
-    win.lineCount = index;
+    int added = index - win->file->lineCount;
+    win->file->lineCount = index;
     if (added > 0)
-        win.modified = true;
+        win->file->modified = true;
     fclose(editFile);
     editFile = nullptr;
     return added;

@@ -69,7 +69,7 @@ bool findFile(const std::string &name, std::string &path)
 
 bool loadProfileFor(long consumed)
 {
-    const char *profile = profileFor(win.fileName);
+    const char *profile = profileFor(win->file->fileName);
     if (profile == nullptr) {
         readSettingsBlock(consumed - 1);
         return false;

@@ -20,7 +20,7 @@ int roundedCapacity(int n)
 
 void clearEntry(int index)
 {
-    win.lineTable[index] = LineEntry{0, 0, 0, nullptr};
+    win->file->lineTable[index] = LineEntry{0, 0, 0, nullptr};
 }
 
 // Gives the entry a new zero-filled block of the smallest multiple of 16 above
@@ -31,9 +31,9 @@ bool giveStorage(int length, int index)
     char *block = static_cast<char *>(calloc(static_cast<size_t>(capacity), 1));
     if (block == nullptr)
         return false;
-    win.lineTable[index] = LineEntry{static_cast<uint16_t>(capacity), 0, 0, block};
-    if (index == win.currentLine)
-        win.currentText = block;
+    win->file->lineTable[index] = LineEntry{static_cast<uint16_t>(capacity), 0, 0, block};
+    if (index == win->currentLine)
+        win->currentText = block;
     return true;
 }
 
@@ -46,11 +46,11 @@ LineEntry *allocateLineTable()
 
 bool allocateLine(int length, int index)
 {
-    win.modified = true;
+    win->file->modified = true;
     if (length <= 0) {
         clearEntry(index);
-        if (index == win.currentLine)
-            win.currentText = nullptr;
+        if (index == win->currentLine)
+            win->currentText = nullptr;
         return true;
     }
     return giveStorage(length, index);
@@ -58,8 +58,8 @@ bool allocateLine(int length, int index)
 
 bool ensureLineRoom(int index, int length)
 {
-    LineEntry &entry = win.lineTable[index];
-    win.modified = true; // room is made for a text about to change
+    LineEntry &entry = win->file->lineTable[index];
+    win->file->modified = true; // room is made for a text about to change
     if (entry.capacity > length + 1)
         return true;
     if (entry.text == nullptr) {
@@ -76,16 +76,16 @@ bool ensureLineRoom(int index, int length)
     }
     entry.capacity = static_cast<uint16_t>(capacity);
     entry.text = block;
-    if (index == win.currentLine)
-        win.currentText = block;
+    if (index == win->currentLine)
+        win->currentText = block;
     return true;
 }
 
 bool freeLineText(int index)
 {
-    if (win.lineTable[index].text == nullptr)
+    if (win->file->lineTable[index].text == nullptr)
         return false;
-    free(win.lineTable[index].text);
+    free(win->file->lineTable[index].text);
     return true;
 }
 
@@ -96,35 +96,35 @@ void clearLineEntry(int index)
 
 void releaseCurrentLine()
 {
-    win.modified = true;
-    if (freeLineText(win.currentLine)) {
-        clearEntry(win.currentLine);
-        win.currentText = nullptr;
+    win->file->modified = true;
+    if (freeLineText(win->currentLine)) {
+        clearEntry(win->currentLine);
+        win->currentText = nullptr;
     }
 }
 
 void releaseAllLines()
 {
-    for (int i = 0; i < win.lineCount; i++) {
+    for (int i = 0; i < win->file->lineCount; i++) {
         freeLineText(i);
         clearEntry(i);
     }
-    win.lineCount = 0;
+    win->file->lineCount = 0;
 }
 
 bool insertLineAfter(int index)
 {
     // A new line past the table (an index beyond the file) is refused the same way.
-    if (win.lineCount + 1 > maxLines || index + 1 >= maxLines) {
+    if (win->file->lineCount + 1 > maxLines || index + 1 >= maxLines) {
         showMessage(errNoMoreLines);
         return false;
     }
-    win.modified = true;
+    win->file->modified = true;
     int newIndex = index + 1;
-    int oldCount = win.lineCount;
-    win.lineCount++;
+    int oldCount = win->file->lineCount;
+    win->file->lineCount++;
     if (newIndex < oldCount)
-        memmove(&win.lineTable[newIndex + 1], &win.lineTable[newIndex],
+        memmove(&win->file->lineTable[newIndex + 1], &win->file->lineTable[newIndex],
                 static_cast<size_t>(oldCount - newIndex) * sizeof(LineEntry));
     clearEntry(newIndex);
     return true;
@@ -132,62 +132,62 @@ bool insertLineAfter(int index)
 
 void removeLine(int index)
 {
-    win.modified = true;
+    win->file->modified = true;
     // The records below index + 1 move up by one. Only records inside the table
     // move: when the table is full there is no empty record past the file to move
     // up, so the freed last entry is cleared below instead.
-    if (index != win.lineCount - 1 && index + 1 < win.lineCount)
-        memmove(&win.lineTable[index + 1], &win.lineTable[index + 2],
-                static_cast<size_t>(win.lineCount - index - 2) * sizeof(LineEntry));
-    win.lineCount--;
-    clearEntry(win.lineCount);
+    if (index != win->file->lineCount - 1 && index + 1 < win->file->lineCount)
+        memmove(&win->file->lineTable[index + 1], &win->file->lineTable[index + 2],
+                static_cast<size_t>(win->file->lineCount - index - 2) * sizeof(LineEntry));
+    win->file->lineCount--;
+    clearEntry(win->file->lineCount);
 }
 
 void deleteLineAt(int index)
 {
     freeLineText(index);
-    if (index + 1 < win.lineCount)
-        win.lineTable[index] = win.lineTable[index + 1];
+    if (index + 1 < win->file->lineCount)
+        win->file->lineTable[index] = win->file->lineTable[index + 1];
     removeLine(index);
 }
 
 int lineLength(int index)
 {
-    const char *text = win.lineTable[index].text;
+    const char *text = win->file->lineTable[index].text;
     return text == nullptr ? 0 : static_cast<int>(strlen(text));
 }
 
 void extendFileToCursor()
 {
-    if (win.currentLine >= win.lineCount) {
-        win.lineCount = win.currentLine + 1;
-        win.modified = true;
+    if (win->currentLine >= win->file->lineCount) {
+        win->file->lineCount = win->currentLine + 1;
+        win->file->modified = true;
     }
 }
 
 void countEmptyFileAsLine()
 {
-    if (win.lineCount == 0)
-        win.lineCount = 1;
+    if (win->file->lineCount == 0)
+        win->file->lineCount = 1;
 }
 
 bool storeReadLine(int index, const char *text, int length)
 {
     if (length <= 0) {
         clearEntry(index);
-        if (index == win.currentLine)
-            win.currentText = nullptr;
+        if (index == win->currentLine)
+            win->currentText = nullptr;
         return true;
     }
     if (!giveStorage(length, index))
         return false;
-    memcpy(win.lineTable[index].text, text, static_cast<size_t>(length));
+    memcpy(win->file->lineTable[index].text, text, static_cast<size_t>(length));
     return true;
 }
 
 void setLineOriginal(int index, size_t start, size_t length)
 {
-    LineEntry &entry = win.lineTable[index];
+    LineEntry &entry = win->file->lineTable[index];
     bool fits = length > 0 && length <= longestOriginal && start <= UINT32_MAX;
     entry.originalStart = fits ? static_cast<uint32_t>(start) : 0;
     entry.originalLength = fits ? static_cast<uint16_t>(length) : 0;
@@ -195,24 +195,23 @@ void setLineOriginal(int index, size_t start, size_t length)
 
 bool lineOriginal(int index, const char *&bytes, size_t &length)
 {
-    const LineEntry &entry = win.lineTable[index];
+    const LineEntry &entry = win->file->lineTable[index];
     length = entry.originalLength;
-    if (length == 0 || win.original == nullptr || entry.originalStart + length > win.original->bytes.size())
+    if (length == 0 || entry.originalStart + length > win->file->original.bytes.size())
         return false;
-    bytes = win.original->bytes.data() + entry.originalStart;
+    bytes = win->file->original.bytes.data() + entry.originalStart;
     return true;
 }
 
 void copyLineOriginal(int from, int to)
 {
-    win.lineTable[to].originalStart = win.lineTable[from].originalStart;
-    win.lineTable[to].originalLength = win.lineTable[from].originalLength;
+    win->file->lineTable[to].originalStart = win->file->lineTable[from].originalStart;
+    win->file->lineTable[to].originalLength = win->file->lineTable[from].originalLength;
 }
 
 void forgetOriginals()
 {
-    if (win.original != nullptr)
-        *win.original = OriginalText{};
-    for (int i = 0; i < win.lineCount; i++)
-        win.lineTable[i].originalLength = 0;
+    win->file->original = OriginalText{};
+    for (int i = 0; i < win->file->lineCount; i++)
+        win->file->lineTable[i].originalLength = 0;
 }

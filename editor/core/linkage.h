@@ -2,7 +2,7 @@
 // allocate, grow, release, insert and remove its lines. Every line owns a separate
 // heap block whose size is a multiple of 16 bytes; nothing else allocates line text.
 // Every operation that allocates, grows, inserts or removes a line marks the window
-// modified (win.modified); storing a line read from the window's file does not.
+// modified (win->file->modified); storing a line read from the window's file does not.
 //
 // A line read from the file keeps where its bytes as read are (its original), so
 // that a save writes a line nobody changed exactly as it was: its tabs, blanks and
@@ -62,9 +62,9 @@ bool ensureLineRoom(int index, int length);
 bool freeLineText(int index);
 // Clears the entry: no storage (nothing released) and no original.
 void clearLineEntry(int index);
-// Releases the current line's storage and clears its entry and win.currentText.
+// Releases the current line's storage and clears its entry and win->currentText.
 void releaseCurrentLine();
-// Releases lines 0 to win.lineCount - 1, clearing each entry; win.lineCount becomes 0.
+// Releases lines 0 to win->file->lineCount - 1, clearing each entry; win->file->lineCount becomes 0.
 void releaseAllLines();
 // Opens a new empty line at index + 1; refuses with a message when the table is full.
 bool insertLineAfter(int index);
@@ -84,7 +84,7 @@ void countEmptyFileAsLine();
 // marking the window modified: it holds what the file holds. False when memory is
 // exhausted.
 bool storeReadLine(int index, const char *text, int length);
-// Gives line index the original at start of win.original (length bytes); a line
+// Gives line index the original at start of win->file->original (length bytes); a line
 // whose original is longer than longestOriginal, or lies beyond what an entry can
 // record, keeps none.
 void setLineOriginal(int index, size_t start, size_t length);

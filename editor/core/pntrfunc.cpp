@@ -3,16 +3,40 @@
 #include "editor/core/pntrfunc.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "editor/core/msgfunc.h"
 
-WindowState win;
+TextTable windowTexts[windowCount];
+WindowState windows[windowCount] = {{&windowTexts[0]}, {&windowTexts[1]}};
+WindowState *win = &windows[0];
+bool windowsOpen = false;
 int rightColumn = 79;
 bool insertMode = false;
 bool editOnlyMode = false;
 bool buildErrorMode = false;
 char blankLine[lineWorkSize];
+
+void resetWindows()
+{
+    TextTable &first = *windows[0].file;
+    TextTable &other = &first == &windowTexts[0] ? windowTexts[1] : windowTexts[0];
+    if (other.lineTable != nullptr && other.lineTable != first.lineTable) {
+        WindowState visitor{&other};
+        win = &visitor;
+        releaseAllLines();
+        free(other.lineTable);
+    }
+    LineEntry *table = first.lineTable;
+    windowTexts[0] = TextTable{};
+    windowTexts[0].lineTable = table;
+    windowTexts[1] = TextTable{};
+    windows[0] = WindowState{&windowTexts[0]};
+    windows[1] = WindowState{&windowTexts[1]};
+    windowsOpen = false;
+    win = &windows[0];
+}
 
 void initBlankLine()
 {
@@ -22,7 +46,7 @@ void initBlankLine()
 
 bool checkCurrentLine()
 {
-    if (win.currentLine >= 0 && win.currentLine < win.lineCount)
+    if (win->currentLine >= 0 && win->currentLine < win->file->lineCount)
         return true;
     showMessage(errIllegalLine);
     return false;
@@ -30,12 +54,12 @@ bool checkCurrentLine()
 
 int textPosition(int column)
 {
-    return column + win.horizontalOffset - 1;
+    return column + win->horizontalOffset - 1;
 }
 
 int screenColumn(int position)
 {
-    return position - win.horizontalOffset + 1;
+    return position - win->horizontalOffset + 1;
 }
 
 int insertText(char *text, const char *piece, int position)

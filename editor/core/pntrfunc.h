@@ -1,10 +1,9 @@
-// pntrfunc: the state of the active window (`win`: its line table, where the window
-// and the cursor stand in the file, its block, file name and settings), the
-// conversions between screen columns and text positions, and the text helpers shared
-// by line texts and prompt answers.
+// pntrfunc: the two windows and their texts (`windows`, `windowTexts`) and the active
+// window (`win`: the text it shows, where the window and the cursor stand in it, its
+// block and settings), the conversions between screen columns and text positions,
+// and the text helpers shared by line texts and prompt answers.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "editor/core/linkage.h"
@@ -33,13 +32,28 @@ struct TextFormat {
     TextEncoding encoding = encodingUtf8;
 };
 
-// The state of the active window: where its text is, where the window and the
-// cursor stand in it, its marked block, its file name and its live settings. Every
-// editing command works on `win` only; a second window is another WindowState that
-// is exchanged with `win` as a whole, so nothing of one window leaks into the other.
-struct WindowState {
-    LineEntry *lineTable = nullptr; // the window's table of maxLines entries
+// The text a window shows: its line table with the count of lines in use, and the
+// file it belongs to with the way that file is kept. The two windows of a split point
+// at one TextTable, so that what one does to the text the other sees at once.
+struct TextTable {
+    LineEntry *lineTable = nullptr; // the table of maxLines entries
     int lineCount = 0;              // number of lines in the file
+    std::string fileName;           // name of the file, as given
+    bool unnamed = false;           // a New File not saved yet: its first save names it
+    TextFormat format;              // line ends, end mark and encoding of its file
+    bool modified = false;          // the text may differ from its file: set by every change
+                                    // (and every command that may change it), cleared by
+                                    // reading the file and by a whole-file save
+    bool readOnly = false;          // its file could be read but not written when it was read
+    OriginalText original;          // the lines' originals and the file they came from
+};
+
+// The state of a window: the text it shows, where the window and the cursor stand
+// in it, its geometry, its marked block and its live settings. Every editing command
+// works on the active window, `win`, only; the other window keeps its own state, so
+// nothing of one window leaks into the other.
+struct WindowState {
+    TextTable *file = nullptr;      // the text shown (both windows' after a split)
     int currentLine = 0;            // 0-based index of the cursor's line
     char *currentText = nullptr;    // the current line's text (cached), null without storage
     int currentLength = 0;          // length of the current line's text
@@ -55,26 +69,26 @@ struct WindowState {
     int blockDefined = 0;           // the marked line block: 0 none, 1 start marked, 2 marked
     int blockStart = -1;            // first line of the block, -1 when none
     int blockStop = -1;             // last line of the block, -1 when none
-    std::string fileName;           // name of the file in the window, as given
-    bool unnamed = false;           // a New File not saved yet: its first save names it
     EditorSettings settings = defaultSettings; // the window's live settings
-    TextFormat format;              // line ends, end mark and encoding of its file
-    bool modified = false;          // the text may differ from its file: set by every change
-                                    // (and every command that may change it), cleared by
-                                    // reading the file and by a whole-file save
-    bool readOnly = false;          // its file could be read but not written when it was read
-    // The originals of the table's lines and the file they came from; shared (not
-    // copied) by a window state copied from this one, as a split shares the table.
-    std::shared_ptr<OriginalText> original = std::make_shared<OriginalText>();
 };
 
-extern WindowState win;      // the active window
+const int windowCount = 2;
+extern TextTable windowTexts[windowCount]; // the texts the windows can hold (window 1's
+                                           // first; a second file takes the other)
+extern WindowState windows[windowCount];   // window 1 and window 2 (shown after Open or Split)
+extern WindowState *win;                   // the active window: one of windows
+extern bool windowsOpen;                   // both windows are shown
+
 extern int rightColumn;      // last screen column used for text output (79)
 extern bool insertMode;      // typed characters are inserted (true) or overwrite
 extern bool editOnlyMode;    // "ED": quiet start, list position from and to the caller
 extern bool buildErrorMode;  // "ERR": the window is shorter, the build error box below it
 extern char blankLine[lineWorkSize]; // 255 blanks and a NUL: the source for padding
 
+// One window again, as at start: window 1 active on the first text, which keeps
+// window 1's line table (its lines released by the caller); the other text's lines
+// and table are released.
+void resetWindows();
 // Fills blankLine; part of start-up.
 void initBlankLine();
 // True when the cursor is on a line of the file; otherwise "Illegal Line".

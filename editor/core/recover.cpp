@@ -7,7 +7,6 @@
 #include "platform/files.h"
 
 const char recoverySuffix[] = ".SAV";
-const WindowState *hiddenWindow = nullptr;
 
 namespace {
 
@@ -30,18 +29,19 @@ std::string flattenedPath(const std::string &fileName)
 // Writes win's whole text, as its save would, to a new file of the series of stem.
 bool writeWholeText(const std::string &stem, std::string &path)
 {
-    SettingsBlockChoice attach = win.settings.attachSettings != 0 ? withSettingsBlock : textOnly;
-    return writeToFreeName(stem, recoverySuffix, 0, win.lineCount, attach, win.format, path) == saveWritten;
+    SettingsBlockChoice attach = win->settings.attachSettings != 0 ? withSettingsBlock : textOnly;
+    return writeToFreeName(stem, recoverySuffix, 0, win->file->lineCount, attach, win->file->format, path) == saveWritten;
 }
 
 // A window's text is kept when it was changed and is not what its file holds: a
 // window still reading its file (a hang-up while "File too Long" shows) has none.
-void recoverWindow(const WindowState &state)
+void recoverWindow(WindowState &state)
 {
-    if (!state.modified || state.lineTable == nullptr || state.fileName.empty())
+    const TextTable &text = *state.file;
+    if (!text.modified || text.lineTable == nullptr || text.fileName.empty())
         return;
-    WindowState kept = win;
-    win = state;
+    WindowState *kept = win;
+    win = &state;
     bool differs = textDiffersFromFile();
     win = kept;
     if (differs)
@@ -55,13 +55,14 @@ std::string recoveryStemInTemp(const std::string &fileName)
     return fileTempDirectory() + flattenedPath(fileName);
 }
 
-std::string writeRecoveryFile(const WindowState &state)
+std::string writeRecoveryFile(WindowState &state)
 {
-    WindowState kept = win;
-    win = state; // the lines are written from the active window's table in its settings
+    WindowState *kept = win;
+    win = &state; // the lines are written from the active window's table in its settings
     std::string path;
-    if (!writeWholeText(state.fileName, path))
-        writeWholeText(recoveryStemInTemp(state.fileName), path);
+    const std::string &name = state.file->fileName;
+    if (!writeWholeText(name, path))
+        writeWholeText(recoveryStemInTemp(name), path);
     win = kept;
     return path;
 }
@@ -98,8 +99,13 @@ void endIfRequested()
 {
     if (!conEndRequested())
         return;
-    recoverWindow(win);
-    if (hiddenWindow != nullptr && hiddenWindow->lineTable != win.lineTable)
-        recoverWindow(*hiddenWindow);
+    // The active window, window 1 (also while a second file is being read for
+    // window 2), and window 2 while it is shown; a text two windows show, once.
+    recoverWindow(*win);
+    for (WindowState &other : windows) {
+        bool inUse = &other == &windows[0] || windowsOpen;
+        if (&other != win && inUse && other.file != win->file)
+            recoverWindow(other);
+    }
     conEndOnRequest();
 }

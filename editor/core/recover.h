@@ -17,17 +17,12 @@
 // gives "notes.txt.SAV"), so that two files of one base name keep apart; later ones
 // are numbered ("notes.txt.2.SAV").
 extern const char recoverySuffix[];
-// The saved state of the window not shown while two windows are shown, null with
-// one window; the window commands keep it. Its text is kept too unless it is the
-// same table as win's (a split).
-extern const WindowState *hiddenWindow;
-
 // The stem of the recovery files in the temporary directory (TMP), for a file whose
 // own directory cannot be written: the file's whole path, each "/" as "%".
 std::string recoveryStemInTemp(const std::string &fileName);
 // Writes the window's text to a new recovery file, beside the file or else in TMP;
 // the path written, empty when neither could be written.
-std::string writeRecoveryFile(const WindowState &state);
+std::string writeRecoveryFile(WindowState &state);
 // The newest recovery file of the file (beside it or in TMP); empty when there is
 // none.
 std::string existingRecoveryFile(const std::string &fileName);

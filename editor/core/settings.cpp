@@ -49,7 +49,7 @@ int16_t get16(const unsigned char *bytes, int offset)
 
 void resetSettings()
 {
-    win.settings = defaultSettings;
+    win->settings = defaultSettings;
 }
 
 void clearAlternateKeys()

@@ -1,5 +1,5 @@
 // settings: the editor settings record of a window (right margin, tab stops, sort
-// zone, mode flags; the active window's live copy is `win.settings`), its built-in
+// zone, mode flags; the active window's live copy is `win->settings`), its built-in
 // defaults, its fixed 88-byte form in settings blocks and profiles, and the 38
 // alternate-key texts stored beside it.
 // The stored form is always built and read field by field, 16-bit values

@@ -39,7 +39,7 @@ void reportSplitLines()
 // (its recovery file) is, so that it is not overlooked and later overwritten.
 void reportRecoveryFile()
 {
-    std::string path = existingRecoveryFile(win.fileName);
+    std::string path = existingRecoveryFile(win->file->fileName);
     if (path.empty())
         return;
     setUpAndReport(noMessage);
@@ -69,7 +69,7 @@ void takeSettings(long consumed)
 // and with its type's profile, written at the first save.
 bool startNewFile()
 {
-    win.lineCount = 0;
+    win->file->lineCount = 0;
     tabsFound = false;
     reportRecoveryFile();
     takeSettings(0);
@@ -92,64 +92,64 @@ void startSession()
     // (no file in memory, yet lines in the table) are reclaimed as well.
     releaseAllLines();
     forgetOriginals();
-    win.currentText = nullptr;
-    win.format = TextFormat{}; // a new file: LF, no end mark, UTF-8
-    win.readOnly = false;
+    win->currentText = nullptr;
+    win->file->format = TextFormat{}; // a new file: LF, no end mark, UTF-8
+    win->file->readOnly = false;
     resetSettings();
     clearAlternateKeys();
-    win.blockDefined = 0;
-    win.blockStart = -1;
-    win.blockStop = -1;
-    win.modified = false;
-    win.unnamed = false;
+    win->blockDefined = 0;
+    win->blockStart = -1;
+    win->blockStop = -1;
+    win->file->modified = false;
+    win->file->unnamed = false;
     editorExit = false;
     if (buildErrorMode) {
-        win.bottomRow = 20;
-        win.windowRows = 17;
-        win.scrollBarRange = 15;
+        win->bottomRow = 20;
+        win->windowRows = 17;
+        win->scrollBarRange = 15;
         readBuildErrors();
     }
     // Not an else: reading the build errors ends the mode when there are none.
     if (!buildErrorMode) {
-        win.bottomRow = 24;
-        win.windowRows = 21;
-        win.scrollBarRange = 19;
+        win->bottomRow = 24;
+        win->windowRows = 21;
+        win->scrollBarRange = 19;
     }
 }
 
 bool openFile(MissingFile missing)
 {
     startSession();
-    if (win.fileName.empty()) { // build-error mode without a message, and no file named
+    if (win->file->fileName.empty()) { // build-error mode without a message, and no file named
         setUpAndReport(noMessage);
         return false;
     }
-    if (namesProgram(win.fileName)) {
+    if (namesProgram(win->file->fileName)) {
         setUpAndReport(errCannotEditProgram);
         return false;
     }
     // A file that can be read but not written opens for viewing: it is saved only
     // under another name.
     FileKind kind;
-    if (!openTextFile(win.fileName, "rb", noMessage, kind)) {
-        if (kind == fileKindMissing && missing == missingStartsNewFile && directoryHoldingExists(win.fileName))
+    if (!openTextFile(win->file->fileName, "rb", noMessage, kind)) {
+        if (kind == fileKindMissing && missing == missingStartsNewFile && directoryHoldingExists(win->file->fileName))
             return startNewFile();
         if (kind != fileKindDirectory && kind != fileKindOther) // those were refused aloud
             setUpAndReport(errFileNotFound);
         return false;
     }
-    win.readOnly = !fileWritable(win.fileName);
+    win->file->readOnly = !fileWritable(win->file->fileName);
     int index = 0;
-    long consumed = loadLines(index, win.format, decodeUtf8, readWindowFile);
-    win.modified = false; // the table holds what the file holds
+    long consumed = loadLines(index, win->file->format, decodeUtf8, readWindowFile);
+    win->file->modified = false; // the table holds what the file holds
     bool read = consumed >= 0;
     if (read) {
-        win.lineCount = index;
+        win->file->lineCount = index;
         reportSplitLines();
         reportRecoveryFile();
         takeSettings(consumed);
     } else {
-        win.lineCount = index;
+        win->file->lineCount = index;
         releaseAllLines();
         setUpAndReport(noMessage);
     }
@@ -165,7 +165,7 @@ bool editSession(int kind)
     case sessionNamedFile:
         // A name typed on the command line may be a new file; one that only the
         // build error file gives (no name typed) must be there.
-        fileInMemory = openFile(win.fileName.empty() ? missingNotFound : missingStartsNewFile);
+        fileInMemory = openFile(win->file->fileName.empty() ? missingNotFound : missingStartsNewFile);
         if (fileInMemory)
             setUpAndReport(noMessage);
         break;
@@ -173,7 +173,7 @@ bool editSession(int kind)
         buildErrorMode = false;
         hidePointer();
         if (directoryList.listCount > 0)
-            win.fileName = entryName(directoryList.listSelection);
+            win->file->fileName = entryName(directoryList.listSelection);
         fileInMemory = openFile();
         break;
     case sessionReEdit:
@@ -183,8 +183,8 @@ bool editSession(int kind)
     default: // sessionNewFile
         buildErrorMode = false;
         startSession();
-        win.fileName = newFileName;
-        win.unnamed = true;
+        win->file->fileName = newFileName;
+        win->file->unnamed = true;
         fileInMemory = true;
         break;
     }

@@ -20,7 +20,7 @@ enum MissingFile : int {
     missingNotFound = 0,      // "File Not Found" (Edit: the listed file has gone)
     missingStartsNewFile = 1, // an empty text of that name, when its directory exists
 };
-// Reads win.fileName into the table; true when it was read (or a new file started).
+// Reads win->file->fileName into the table; true when it was read (or a new file started).
 // Only a regular file is read; a directory or any other kind of file is refused at
 // once with its own message.
 bool openFile(MissingFile missing = missingNotFound);

@@ -30,13 +30,13 @@ namespace {
 // Keeps the cursor's line inside the table, whatever moved the window.
 void keepCursorInTable()
 {
-    if (win.topLine > maxLines - 1)
-        win.topLine = maxLines - 1;
-    if (win.topLine < 0)
-        win.topLine = 0;
-    int last = win.firstTextRow + (maxLines - 1 - win.topLine);
-    if (win.cursorRow > last)
-        win.cursorRow = last;
+    if (win->topLine > maxLines - 1)
+        win->topLine = maxLines - 1;
+    if (win->topLine < 0)
+        win->topLine = 0;
+    int last = win->firstTextRow + (maxLines - 1 - win->topLine);
+    if (win->cursorRow > last)
+        win->cursorRow = last;
 }
 
 // Waits for a key, or a mouse action that hands one back. A message line stands
@@ -65,9 +65,9 @@ KeyEvent waitForEvent()
 
 void checkLineStorage()
 {
-    const LineEntry &entry = win.lineTable[win.currentLine];
-    win.currentLength = win.currentText == nullptr ? 0 : static_cast<int>(strlen(win.currentText));
-    if (win.currentText != nullptr && entry.capacity < win.currentLength) {
+    const LineEntry &entry = win->file->lineTable[win->currentLine];
+    win->currentLength = win->currentText == nullptr ? 0 : static_cast<int>(strlen(win->currentText));
+    if (win->currentText != nullptr && entry.capacity < win->currentLength) {
         beep();
         pause(500);
         beep();
@@ -81,8 +81,8 @@ bool typingWouldOverflow(bool insert)
 {
     if (!insert)
         return false;
-    int p = textPosition(win.cursorColumn);
-    int length = p > win.currentLength ? p + 2 : win.currentLength + 1;
+    int p = textPosition(win->cursorColumn);
+    int length = p > win->currentLength ? p + 2 : win->currentLength + 1;
     return length > maxLineLength;
 }
 
@@ -90,35 +90,35 @@ bool typingWouldOverflow(bool insert)
 // its one byte would break the file's UTF-8.
 bool typingWouldDamageFile(char c)
 {
-    return win.format.encoding == encodingUtf8Kept && static_cast<unsigned char>(c) >= 0x80;
+    return win->file->format.encoding == encodingUtf8Kept && static_cast<unsigned char>(c) >= 0x80;
 }
 
 // Types one character; false when memory ran out.
 bool typeCharacter(char c)
 {
-    win.modified = true;
+    win->file->modified = true;
     if (typingWouldOverflow(insertMode) || typingWouldDamageFile(c)) {
         beep();
         return true;
     }
-    if (prepareTyping(win.cursorColumn, insertMode))
+    if (prepareTyping(win->cursorColumn, insertMode))
         return false;
-    int p = textPosition(win.cursorColumn);
+    int p = textPosition(win->cursorColumn);
     if (insertMode) {
         char piece[2] = {c, '\0'};
-        insertText(win.currentText, piece, p);
+        insertText(win->currentText, piece, p);
     } else {
-        win.currentText[p] = c;
+        win->currentText[p] = c;
     }
-    win.currentLength = static_cast<int>(strlen(win.currentText));
-    win.cursorColumn++;
-    if (win.cursorColumn > rightColumn) {
-        win.horizontalOffset++;
-        if (win.horizontalOffset > maxHorizontalOffset)
-            win.horizontalOffset = maxHorizontalOffset;
+    win->currentLength = static_cast<int>(strlen(win->currentText));
+    win->cursorColumn++;
+    if (win->cursorColumn > rightColumn) {
+        win->horizontalOffset++;
+        if (win->horizontalOffset > maxHorizontalOffset)
+            win->horizontalOffset = maxHorizontalOffset;
         else
-            drawWindow(win.topLine, win.firstTextRow);
-        win.cursorColumn = rightColumn;
+            drawWindow(win->topLine, win->firstTextRow);
+        win->cursorColumn = rightColumn;
     }
     wrapCurrentLine();
     extendFileToCursor();
@@ -211,11 +211,11 @@ void dispatchScanCode(KeyEvent key)
 bool editorPass()
 {
     keepCursorInTable();
-    win.currentLine = win.topLine + win.cursorRow - win.firstTextRow;
-    win.currentText = win.lineTable[win.currentLine].text;
+    win->currentLine = win->topLine + win->cursorRow - win->firstTextRow;
+    win->currentText = win->file->lineTable[win->currentLine].text;
     countEmptyFileAsLine();
-    placeCursor(win.cursorRow, win.cursorColumn);
-    drawPositionFields(win.currentLine + 1, win.cursorColumn);
+    placeCursor(win->cursorRow, win->cursorColumn);
+    drawPositionFields(win->currentLine + 1, win->cursorColumn);
     refreshScrollBar();
 
     KeyEvent key = waitForEvent();
@@ -235,7 +235,7 @@ bool editorPass()
     if (isControlCharacter(static_cast<unsigned char>(c)))
         return controlCharacter(static_cast<unsigned char>(c));
     if (!onlyMovesView(key))
-        win.modified = true; // a whole-file save clears it again
+        win->file->modified = true; // a whole-file save clears it again
     if (c == charBackspace || c == charTab || c == charEnter || c == charEscape)
         handleControlKey(c);
     else if (c == charSpace && spanMarked)
@@ -252,18 +252,18 @@ bool editorPass()
 bool runEditor(bool resuming)
 {
     if (!resuming) {
-        win.cursorRow = 3;
-        win.cursorColumn = 1;
+        win->cursorRow = 3;
+        win->cursorColumn = 1;
         if (!startLineGiven)
-            win.topLine = 0;
-        win.horizontalOffset = 0;
-        win.scrollMarkerRow = 6;
+            win->topLine = 0;
+        win->horizontalOffset = 0;
+        win->scrollMarkerRow = 6;
     }
     insertMode = false;
     drawEditScreen();
     drawMarginField();
     drawModeIndicators();
-    startErrorDisplay(win.topLine, win.firstTextRow, resuming);
+    startErrorDisplay(win->topLine, win->firstTextRow, resuming);
     flushMouse();
 
     fieldsShowNoCommand = true;
@@ -284,18 +284,18 @@ bool runEditor(bool resuming)
 bool prepareTyping(int column, bool insert)
 {
     int p = textPosition(column);
-    int length = win.currentLength;
+    int length = win->currentLength;
     int n = (insert && p <= length) ? length : p;
-    if (!ensureLineRoom(win.currentLine, n + 2))
+    if (!ensureLineRoom(win->currentLine, n + 2))
         return true;
     if (length == 0) {
-        memcpy(win.currentText, blankLine, static_cast<size_t>(p + 1));
-        win.currentText[p + 1] = '\0';
-        win.currentLength = p + 1;
+        memcpy(win->currentText, blankLine, static_cast<size_t>(p + 1));
+        win->currentText[p + 1] = '\0';
+        win->currentLength = p + 1;
     } else if (p >= length && (!insert || p > length)) {
-        memcpy(win.currentText + length, blankLine, static_cast<size_t>(p + 1 - length));
-        win.currentText[p + 1] = '\0';
-        win.currentLength = p + 1;
+        memcpy(win->currentText + length, blankLine, static_cast<size_t>(p + 1 - length));
+        win->currentText[p + 1] = '\0';
+        win->currentLength = p + 1;
     }
     return false;
 }

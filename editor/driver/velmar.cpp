@@ -82,7 +82,7 @@ void openNamedFile(char **argv, int argc)
 {
     // Names keep their case: on this system another case is another file. In
     // build-error mode without a name the build error file names the file.
-    win.fileName = effectiveArgumentCount > 1 ? argv[1] : "";
+    win->file->fileName = effectiveArgumentCount > 1 ? argv[1] : "";
     if (effectiveArgumentCount >= 3) {
         int line = convertNumber(argv[2]);
         // A start line outside the table is brought inside it.
@@ -90,11 +90,11 @@ void openNamedFile(char **argv, int argc)
             line = 1;
         if (line > maxLines)
             line = maxLines;
-        win.topLine = line - 1;
+        win->topLine = line - 1;
         startLineGiven = true;
     }
     if (!editOnlyMode) {
-        printf("\nReading in %s...\n", win.fileName.c_str());
+        printf("\nReading in %s...\n", win->file->fileName.c_str());
         fflush(stdout);
     } else if (effectiveArgumentCount >= 4) {
         directoryList.listSelection = convertNumber(argv[3]);
@@ -260,8 +260,8 @@ int velmarMain(int argc, char **argv)
         pause(2000);
     }
     buildErrorFileName = sysGetEnv("BLDERR");
-    win.lineTable = allocateLineTable();
-    if (win.lineTable == nullptr) {
+    win->file->lineTable = allocateLineTable();
+    if (win->file->lineTable == nullptr) {
         fprintf(stderr, "Not Enough Memory\n");
         return 1;
     }

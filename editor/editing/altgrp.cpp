@@ -51,10 +51,10 @@ void showBlockInfo()
     hidePointer();
     saveArea(infoCells, infoTop, infoLeft, infoBottom, infoRight);
     drawBox(infoTop, infoLeft, infoBottom, infoRight, 1, colours.menuFrameColour, colours.selectColour);
-    if (win.blockDefined != 0) {
-        writeInfoLine("Block Start: %d", win.blockStart + 1, 11, 30);
-        writeInfoLine("Block Stop: %d", win.blockStop + 1, 12, 31);
-        writeInfoLine("Block Length: %d Lines", win.blockStop - win.blockStart + 1, 13, 29);
+    if (win->blockDefined != 0) {
+        writeInfoLine("Block Start: %d", win->blockStart + 1, 11, 30);
+        writeInfoLine("Block Stop: %d", win->blockStop + 1, 12, 31);
+        writeInfoLine("Block Length: %d Lines", win->blockStop - win->blockStart + 1, 13, 29);
     } else {
         writeText("No Block Defined", colours.selectColour, 12, 35);
     }
@@ -71,41 +71,41 @@ void showBlockInfo()
 void gotoLine()
 {
     int n = 0;
-    int last = win.lineCount > 0 ? win.lineCount : 1; // a range to ask in, even for no lines
+    int last = win->file->lineCount > 0 ? win->file->lineCount : 1; // a range to ask in, even for no lines
     if (!askNumber(promptMoveToLine, 1, last, n))
         return;
-    win.cursorColumn = 1;
-    win.cursorRow = win.firstTextRow;
-    win.topLine = n - 1;
-    drawWindow(win.topLine, win.firstTextRow);
+    win->cursorColumn = 1;
+    win->cursorRow = win->firstTextRow;
+    win->topLine = n - 1;
+    drawWindow(win->topLine, win->firstTextRow);
 }
 
 // Alt+F6: the character under the cursor and the next change places; the cursor
 // stays, so a second Alt+F6 swaps them back.
 void swapLetter()
 {
-    int p = textPosition(win.cursorColumn);
-    if (p + 1 >= win.currentLength)
+    int p = textPosition(win->cursorColumn);
+    if (p + 1 >= win->currentLength)
         return;
-    char c = win.currentText[p];
-    win.currentText[p] = win.currentText[p + 1];
-    win.currentText[p + 1] = c;
-    drawLine(win.currentLine, win.cursorRow);
+    char c = win->currentText[p];
+    win->currentText[p] = win->currentText[p + 1];
+    win->currentText[p + 1] = c;
+    drawLine(win->currentLine, win->cursorRow);
 }
 
 // Alt+F7: a letter A to Z or a to z under the cursor changes case (no other
 // character does), then the cursor moves right as the Right key moves it.
 void swapCase()
 {
-    int p = textPosition(win.cursorColumn);
-    if (p >= win.currentLength)
+    int p = textPosition(win->cursorColumn);
+    if (p >= win->currentLength)
         return;
-    char &c = win.currentText[p];
+    char &c = win->currentText[p];
     if (c >= 'A' && c <= 'Z')
         c = static_cast<char>(c + ('a' - 'A'));
     else if (c >= 'a' && c <= 'z')
         c = static_cast<char>(c - ('a' - 'A'));
-    drawLine(win.currentLine, win.cursorRow);
+    drawLine(win->currentLine, win->cursorRow);
     handleCursorKey(KeyEvent{scanRight, 0});
 }
 

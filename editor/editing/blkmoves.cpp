@@ -19,21 +19,21 @@ namespace {
 
 int blockLength()
 {
-    return win.blockStop - win.blockStart + 1;
+    return win->blockStop - win->blockStart + 1;
 }
 
 // Gives destination d a copy of line source with the same capacity; false when
 // memory ran out (d then stays without storage).
 bool copyLine(int source, int d)
 {
-    const LineEntry from = win.lineTable[source];
+    const LineEntry from = win->file->lineTable[source];
     if (from.text == nullptr) {
         allocateLine(0, d);
         return true;
     }
     if (!allocateLine(from.capacity - 1, d))
         return false;
-    strcpy(win.lineTable[d].text, from.text);
+    strcpy(win->file->lineTable[d].text, from.text);
     copyLineOriginal(source, d); // the same line: saved as its original is
     return true;
 }
@@ -43,83 +43,83 @@ bool copyLine(int source, int d)
 int copyBlock()
 {
     int n = blockLength();
-    int first = win.currentLine + 1;
-    int end = std::max(win.lineCount, first); // entries in use after the copy starts
+    int first = win->currentLine + 1;
+    int end = std::max(win->file->lineCount, first); // entries in use after the copy starts
     if (n <= 0 || end + n > maxLines) {
         showMessage(errNoMoreLines);
         return 0;
     }
     // Open a gap of n free records after the current line.
-    int after = std::max(win.lineCount - first, 0);
+    int after = std::max(win->file->lineCount - first, 0);
     if (after > 0)
-        memmove(&win.lineTable[first + n], &win.lineTable[first], static_cast<size_t>(after) * sizeof(LineEntry));
+        memmove(&win->file->lineTable[first + n], &win->file->lineTable[first], static_cast<size_t>(after) * sizeof(LineEntry));
     for (int d = first; d < first + n; d++)
         clearLineEntry(d);
-    int shift = win.blockStart > win.currentLine ? n : 0; // the source lines moved with the gap
+    int shift = win->blockStart > win->currentLine ? n : 0; // the source lines moved with the gap
     for (int k = 0; k < n; k++) {
-        if (copyLine(win.blockStart + shift + k, first + k))
+        if (copyLine(win->blockStart + shift + k, first + k))
             continue;
         // Out of memory: release the copies made so far and close the gap again.
         for (int d = first; d < first + k; d++)
             freeLineText(d);
         if (after > 0)
-            memmove(&win.lineTable[first], &win.lineTable[first + n], static_cast<size_t>(after) * sizeof(LineEntry));
+            memmove(&win->file->lineTable[first], &win->file->lineTable[first + n], static_cast<size_t>(after) * sizeof(LineEntry));
         for (int d = first + after; d < first + after + n; d++)
             clearLineEntry(d);
         showMessage(errFileTooLarge);
         return 0;
     }
     adjustErrorsForBlock(linesInserted, n);
-    win.blockStart += shift;
-    win.blockStop += shift;
+    win->blockStart += shift;
+    win->blockStop += shift;
     return n;
 }
 
 int deleteBlock()
 {
-    if (win.blockStart < 0 || win.blockStart >= win.lineCount)
+    if (win->blockStart < 0 || win->blockStart >= win->file->lineCount)
         return 0;
-    int stop = std::min(win.blockStop, win.lineCount - 1);
-    int n = stop - win.blockStart + 1;
+    int stop = std::min(win->blockStop, win->file->lineCount - 1);
+    int n = stop - win->blockStart + 1;
     adjustErrorsForBlock(linesDeleted, n);
-    for (int k = win.blockStart; k <= stop; k++)
+    for (int k = win->blockStart; k <= stop; k++)
         freeLineText(k);
-    int after = win.lineCount - stop - 1;
+    int after = win->file->lineCount - stop - 1;
     if (after > 0)
-        memmove(&win.lineTable[win.blockStart], &win.lineTable[stop + 1], static_cast<size_t>(after) * sizeof(LineEntry));
-    for (int i = win.lineCount - n; i < win.lineCount; i++)
+        memmove(&win->file->lineTable[win->blockStart], &win->file->lineTable[stop + 1], static_cast<size_t>(after) * sizeof(LineEntry));
+    for (int i = win->file->lineCount - n; i < win->file->lineCount; i++)
         clearLineEntry(i);
-    if (win.currentLine >= 0 && win.currentLine < maxLines)
-        win.currentText = win.lineTable[win.currentLine].text;
+    if (win->currentLine >= 0 && win->currentLine < maxLines)
+        win->currentText = win->file->lineTable[win->currentLine].text;
     return n;
 }
 
 void moveBlock()
 {
-    win.blockDefined = 2;
-    if (win.blockStart <= win.currentLine && win.currentLine < win.blockStop)
+    win->blockDefined = 2;
+    if (win->blockStart <= win->currentLine && win->currentLine < win->blockStop)
         return;
     int n = blockLength();
     // The build error list sees the move as a copy after the current line followed
     // by the removal of the block from wherever that copy left it.
     adjustErrorsForBlock(linesInserted, n);
-    int shift = win.blockStart > win.currentLine ? n : 0;
-    win.blockStart += shift;
-    win.blockStop += shift;
+    int shift = win->blockStart > win->currentLine ? n : 0;
+    win->blockStart += shift;
+    win->blockStop += shift;
     adjustErrorsForBlock(linesDeleted, n);
-    win.blockStart -= shift;
-    win.blockStop -= shift;
+    win->blockStart -= shift;
+    win->blockStop -= shift;
 
-    LineEntry *table = win.lineTable;
-    if (win.blockStart > win.currentLine) {
-        std::rotate(table + win.currentLine + 1, table + win.blockStart, table + win.blockStop + 1);
-        win.blockStart = win.currentLine + 1;
+    LineEntry *table = win->file->lineTable;
+    if (win->blockStart > win->currentLine) {
+        std::rotate(table + win->currentLine + 1, table + win->blockStart, table + win->blockStop + 1);
+        win->blockStart = win->currentLine + 1;
     } else {
-        std::rotate(table + win.blockStart, table + win.blockStop + 1, table + win.currentLine + 1);
-        win.blockStart = win.currentLine + 1 - n;
+        std::rotate(table + win->blockStart, table + win->blockStop + 1, table + win->currentLine + 1);
+        win->blockStart = win->currentLine + 1 - n;
     }
-    win.blockStop = win.blockStart + n - 1;
-    win.currentText = win.lineTable[win.currentLine].text;
+    win->blockStop = win->blockStart + n - 1;
+    win->currentText = win->file->lineTable[win->currentLine].text;
 }
 
 void insertFile(const std::string &name)
@@ -128,28 +128,28 @@ void insertFile(const std::string &name)
     // when it is the one this run wrote; any other is decoded when the file being
     // edited is a UTF-8 file.
     bool ownFile = name == pasteFileName;
-    DecodeChoice decode = win.format.encoding == encodingUtf8 && !ownFile ? decodeUtf8 : keepBytes;
-    int oldCount = win.lineCount;
+    DecodeChoice decode = win->file->format.encoding == encodingUtf8 && !ownFile ? decodeUtf8 : keepBytes;
+    int oldCount = win->file->lineCount;
     int added = appendFile(name, decode, ownFile ? &pasteFileWritten : nullptr);
-    if (added > 0 && win.currentLine < oldCount - 1) {
+    if (added > 0 && win->currentLine < oldCount - 1) {
         // The new lines were stored after the last line; as a block they move up to
         // follow the current line. The user's own marks then follow the inserted
         // lines as they would follow lines inserted one by one.
-        int userDefined = win.blockDefined, userStart = win.blockStart, userStop = win.blockStop;
-        win.blockStart = oldCount;
-        win.blockStop = oldCount + added - 1;
+        int userDefined = win->blockDefined, userStart = win->blockStart, userStop = win->blockStop;
+        win->blockStart = oldCount;
+        win->blockStop = oldCount + added - 1;
         moveBlock();
-        win.blockDefined = userDefined;
-        win.blockStart = userStart > win.currentLine ? userStart + added : userStart;
-        win.blockStop = userStop > win.currentLine ? userStop + added : userStop;
+        win->blockDefined = userDefined;
+        win->blockStart = userStart > win->currentLine ? userStart + added : userStart;
+        win->blockStop = userStop > win->currentLine ? userStop + added : userStop;
     }
     if (added >= 0)
-        drawWindow(win.topLine, win.firstTextRow);
+        drawWindow(win->topLine, win->firstTextRow);
 }
 
 bool saveBlock(bool toPaste)
 {
-    if (win.blockDefined == 0) {
+    if (win->blockDefined == 0) {
         showMessage(errBlockNotDefined);
         return false;
     }
@@ -157,10 +157,10 @@ bool saveBlock(bool toPaste)
         pasteMode = true;
     else
         blockPutMode = true;
-    win.blockDefined = 2;
-    if (win.blockStop < win.blockStart)
-        win.blockStop = win.blockStart;
-    bool written = saveLines(win.blockStart, win.blockStop + 1, textOnly, proposeSaveName);
+    win->blockDefined = 2;
+    if (win->blockStop < win->blockStart)
+        win->blockStop = win->blockStart;
+    bool written = saveLines(win->blockStart, win->blockStop + 1, textOnly, proposeSaveName);
     pasteMode = false;
     blockPutMode = false;
     return written;
@@ -169,26 +169,26 @@ bool saveBlock(bool toPaste)
 void adjustBlockForLine(LineChange change)
 {
     adjustErrorsForLine(change);
-    if (win.blockDefined == 0)
+    if (win->blockDefined == 0)
         return;
     if (change == linesInserted) {
-        if (win.currentLine < win.blockStart) {
-            win.blockStart++;
-            win.blockStop++;
-        } else if (win.currentLine < win.blockStop) {
-            win.blockStop++;
+        if (win->currentLine < win->blockStart) {
+            win->blockStart++;
+            win->blockStop++;
+        } else if (win->currentLine < win->blockStop) {
+            win->blockStop++;
         }
         return;
     }
-    if (win.currentLine < win.blockStart) {
-        win.blockStart--;
-        win.blockStop--;
-    } else if (win.currentLine <= win.blockStop) {
-        win.blockStop--;
-        if (win.blockStop < win.blockStart) {
-            win.blockDefined = 0;
-            win.blockStart = -1;
-            win.blockStop = -1;
+    if (win->currentLine < win->blockStart) {
+        win->blockStart--;
+        win->blockStop--;
+    } else if (win->currentLine <= win->blockStop) {
+        win->blockStop--;
+        if (win->blockStop < win->blockStart) {
+            win->blockDefined = 0;
+            win->blockStart = -1;
+            win->blockStop = -1;
             drawModeIndicators();
         }
     }
@@ -196,7 +196,7 @@ void adjustBlockForLine(LineChange change)
 
 bool refuseInsideBlock(int messageNumber)
 {
-    if (win.blockDefined != 0 && win.blockStart <= win.currentLine && win.currentLine < win.blockStop) {
+    if (win->blockDefined != 0 && win->blockStart <= win->currentLine && win->currentLine < win->blockStop) {
         showMessage(messageNumber);
         return true;
     }
@@ -205,7 +205,7 @@ bool refuseInsideBlock(int messageNumber)
 
 void redrawIfBlockVisible()
 {
-    if (win.topLine + win.windowRows < win.blockStart || win.topLine > win.blockStop)
+    if (win->topLine + win->windowRows < win->blockStart || win->topLine > win->blockStop)
         return;
-    drawWindow(win.topLine, win.firstTextRow);
+    drawWindow(win->topLine, win->firstTextRow);
 }

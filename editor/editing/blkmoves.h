@@ -11,10 +11,10 @@
 #include "editor/core/linkage.h"
 
 // Copies the block's lines to follow the current line; the number of lines copied
-// (0 when refused, after the message). win.lineCount is left to the caller. A block
+// (0 when refused, after the message). win->file->lineCount is left to the caller. A block
 // after the current line keeps marking its own lines, which have moved down.
 int copyBlock();
-// Removes the block's lines; the number removed. The marks and win.lineCount are left
+// Removes the block's lines; the number removed. The marks and win->file->lineCount are left
 // to the caller.
 int deleteBlock();
 // Moves the block's lines to follow the current line and marks them there. A

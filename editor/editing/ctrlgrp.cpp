@@ -63,7 +63,7 @@ bool chooseSaveName(SaveNameProposal proposal, std::string &name)
         name = pasteFileName;
         return true;
     }
-    std::string proposed = proposal == proposeFileName ? win.fileName : saveName;
+    std::string proposed = proposal == proposeFileName ? win->file->fileName : saveName;
     for (;;) {
         if (!askSaveName(proposed, name))
             return false;
@@ -79,8 +79,8 @@ bool chooseSaveName(SaveNameProposal proposal, std::string &name)
 bool isWindowFile(const std::string &name)
 {
     FileIdentity onDisk;
-    return name == win.fileName ||
-           (fileIdentify(fileSystemName(name), onDisk) && fileSameFile(onDisk, win.original->file));
+    return name == win->file->fileName ||
+           (fileIdentify(fileSystemName(name), onDisk) && fileSameFile(onDisk, win->file->original.file));
 }
 
 // Whether the save may replace what the name holds. A file is replaced without a
@@ -92,7 +92,7 @@ bool mayReplace(const std::string &name, bool ownFile)
     FileIdentity onDisk;
     if (!fileExists(path) || !fileIdentify(path, onDisk))
         return true;
-    const FileIdentity &known = win.original->file;
+    const FileIdentity &known = win->file->original.file;
     if (ownFile && fileUnchanged(known, onDisk))
         return true;
     return askYesNo(ownFile && known.known ? promptFileChanged : promptFileExists);
@@ -139,36 +139,36 @@ void closeSavingBox()
 
 void clearBlockMarks()
 {
-    win.blockDefined = 0;
-    win.blockStart = -1;
-    win.blockStop = -1;
+    win->blockDefined = 0;
+    win->blockStart = -1;
+    win->blockStop = -1;
 }
 
 // Ctrl+F7: copies of the block's lines after the cursor's line.
 void blockCopy()
 {
-    if (win.blockDefined == 0) {
+    if (win->blockDefined == 0) {
         alarm();
         return;
     }
     if (refuseInsideBlock(errCopyBlockOnSelf))
         return;
-    win.blockDefined = 2;
-    int oldCount = win.lineCount;
+    win->blockDefined = 2;
+    int oldCount = win->file->lineCount;
     extendFileToCursor();
     int copied = copyBlock();
     if (copied == 0)
-        win.lineCount = oldCount; // a refused copy leaves the file as it was
-    win.lineCount += copied;
-    drawWindow(win.topLine, win.firstTextRow);
+        win->file->lineCount = oldCount; // a refused copy leaves the file as it was
+    win->file->lineCount += copied;
+    drawWindow(win->topLine, win->firstTextRow);
 }
 
 // Ctrl+F8: the block is unmarked.
 void blockClear()
 {
-    if (win.blockDefined == 0)
+    if (win->blockDefined == 0)
         return;
-    win.blockDefined = 0;
+    win->blockDefined = 0;
     redrawIfBlockVisible();
     clearBlockMarks();
     drawModeIndicators();
@@ -177,13 +177,13 @@ void blockClear()
 // Ctrl+F9: the block's lines move after the cursor's line and stay marked there.
 void blockMove()
 {
-    if (win.blockDefined == 0) {
+    if (win->blockDefined == 0) {
         alarm();
         return;
     }
     if (refuseInsideBlock(errMoveBlockOnSelf))
         return;
-    win.blockDefined = 2;
+    win->blockDefined = 2;
     extendFileToCursor();
     moveBlock();
     redrawIfBlockVisible();
@@ -192,16 +192,16 @@ void blockMove()
 // Ctrl+F10: the block's lines are removed, without a question.
 void blockDelete()
 {
-    if (win.blockDefined == 0) {
+    if (win->blockDefined == 0) {
         alarm();
         return;
     }
-    win.lineCount -= deleteBlock();
-    if (win.blockStart < win.topLine && win.topLine <= win.blockStop)
-        win.topLine = win.blockStart;
+    win->file->lineCount -= deleteBlock();
+    if (win->blockStart < win->topLine && win->topLine <= win->blockStop)
+        win->topLine = win->blockStart;
     clearBlockMarks();
     drawModeIndicators();
-    drawWindow(win.topLine, win.firstTextRow);
+    drawWindow(win->topLine, win->firstTextRow);
 }
 
 // Ctrl+F1: the whole file, with the settings block when they are attached. With
@@ -210,13 +210,13 @@ void blockDelete()
 bool saveFile()
 {
     std::string name;
-    bool written = saveLinesAs(0, win.lineCount, fileSettingsChoice(), proposeFileName, name);
+    bool written = saveLinesAs(0, win->file->lineCount, fileSettingsChoice(), proposeFileName, name);
     if (written)
-        win.modified = false;
-    if (written && win.unnamed) {
-        win.fileName = name;
-        win.unnamed = false;
-        drawTitleFrame(win.firstTextRow - 1);
+        win->file->modified = false;
+    if (written && win->file->unnamed) {
+        win->file->fileName = name;
+        win->file->unnamed = false;
+        drawTitleFrame(win->firstTextRow - 1);
     }
     if (written && windowsOpen)
         closeWindow();
@@ -280,7 +280,7 @@ const size_t ctrlFunctionKeyCount = std::size(ctrlFunctionKeys);
 
 SettingsBlockChoice fileSettingsChoice()
 {
-    return win.settings.attachSettings != 0 ? withSettingsBlock : textOnly;
+    return win->settings.attachSettings != 0 ? withSettingsBlock : textOnly;
 }
 
 bool saveLines(int first, int end, SettingsBlockChoice attach, SaveNameProposal proposal)
@@ -294,7 +294,7 @@ bool saveLinesAs(int first, int end, SettingsBlockChoice attach, SaveNameProposa
     if (!chooseSaveName(proposal, name))
         return false;
     hideCursor();
-    if (win.settings.soundMode != 0 && !pasteMode)
+    if (win->settings.soundMode != 0 && !pasteMode)
         beep();
     if (name.empty()) {
         showMessage(errIllegalFilename);
@@ -307,15 +307,15 @@ bool saveLinesAs(int first, int end, SettingsBlockChoice attach, SaveNameProposa
         return false;
     }
     // A new file's first save gives it its file, under whatever name.
-    bool wholeFile = !pasteMode && !blockPutMode && first == 0 && end == win.lineCount;
-    bool ownFile = wholeFile && (win.unnamed || isWindowFile(name));
+    bool wholeFile = !pasteMode && !blockPutMode && first == 0 && end == win->file->lineCount;
+    bool ownFile = wholeFile && (win->file->unnamed || isWindowFile(name));
     if (!pasteMode && !mayReplace(name, ownFile))
         return false;
     if (!pasteMode)
         openSavingBox();
     SaveResult result = pasteMode  ? writePasteFile(first, end)
                         : ownFile ? saveWindowFile(name, attach)
-                                  : writeLines(name, first, end, attach, keepBackup, win.format);
+                                  : writeLines(name, first, end, attach, keepBackup, win->file->format);
     if (result == saveNotCreated)
         showMessage(errIllegalFilename);
     if (!pasteMode)
@@ -324,7 +324,7 @@ bool saveLinesAs(int first, int end, SettingsBlockChoice attach, SaveNameProposa
         showFileError(fileWriteFailed);
     if (result != saveWritten)
         return false;
-    if (win.settings.soundMode != 0)
+    if (win->settings.soundMode != 0)
         beep();
     return true;
 }
@@ -340,11 +340,11 @@ void removeOwnPasteFile()
 bool saveChangesFirst()
 {
     // Text typed back as it was, or changed and changed back, loses nothing.
-    if (!win.modified || !textDiffersFromFile())
+    if (!win->file->modified || !textDiffersFromFile())
         return true;
     for (;;) {
         char answer[3] = "";
-        if (!askTextAbout(promptSaveChanges, win.fileName, answer, 2))
+        if (!askTextAbout(promptSaveChanges, win->file->fileName, answer, 2))
             return false;
         if (answer[0] == 'y' || answer[0] == 'Y')
             return saveFile();

@@ -19,7 +19,7 @@ extern FileIdentity pasteFileWritten; // the paste file as this run last wrote i
 // The name the save prompt proposes.
 enum SaveNameProposal : int {
     proposeSaveName = 0, // saveName, the name a block was last put under
-    proposeFileName = 1, // win.fileName, the file being edited
+    proposeFileName = 1, // win->file->fileName, the file being edited
 };
 // Writes lines first to end - 1 (none when first is noLines) to a file, with the
 // settings block when attach asks for it. The name is the prompt's answer to the

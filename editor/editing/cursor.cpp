@@ -28,25 +28,25 @@ int spanEndColumn = 0;
 
 namespace {
 
-// The highest win.topLine the view keys move to: the window's last row shows the table's
+// The highest win->topLine the view keys move to: the window's last row shows the table's
 // last line. A table shorter than the window keeps the view at its start.
 int lowestTopLine()
 {
-    return std::max(0, maxLines - win.windowRows);
+    return std::max(0, maxLines - win->windowRows);
 }
 
 // Keeps the cursor's row on a line of the table.
 void keepRowInTable()
 {
-    int last = win.firstTextRow + (maxLines - 1 - win.topLine);
-    if (win.cursorRow > last)
-        win.cursorRow = std::max(win.firstTextRow, last);
+    int last = win->firstTextRow + (maxLines - 1 - win->topLine);
+    if (win->cursorRow > last)
+        win->cursorRow = std::max(win->firstTextRow, last);
 }
 
 void refreshCurrentLine()
 {
-    win.currentText = win.lineTable[win.currentLine].text;
-    win.currentLength = lineLength(win.currentLine);
+    win->currentText = win->file->lineTable[win->currentLine].text;
+    win->currentLength = lineLength(win->currentLine);
 }
 
 // Copies count characters of text into scratchLine.
@@ -60,7 +60,7 @@ void takeIntoScratch(const char *text, int count)
 // Blanks the row after the end of a line of the given length, when that is visible.
 void blankAfterEnd(int row, int length)
 {
-    int column = std::max(1, length - win.horizontalOffset + 1);
+    int column = std::max(1, length - win->horizontalOffset + 1);
     if (column <= rightColumn)
         clearToEnd(row, column);
 }
@@ -68,11 +68,11 @@ void blankAfterEnd(int row, int length)
 // One column left; at the window's left edge the view shifts instead.
 void columnLeft()
 {
-    win.cursorColumn--;
-    if (win.cursorColumn < 1) {
-        win.cursorColumn = 1;
-        if (win.horizontalOffset > 0)
-            win.horizontalOffset--;
+    win->cursorColumn--;
+    if (win->cursorColumn < 1) {
+        win->cursorColumn = 1;
+        if (win->horizontalOffset > 0)
+            win->horizontalOffset--;
     }
 }
 
@@ -81,99 +81,99 @@ void columnLeft()
 // position cannot be shown at all (beyond the furthest view).
 bool columnRight(int p)
 {
-    win.cursorColumn++;
-    if (win.cursorColumn > rightColumn - 1) {
-        int offset = std::min(win.currentLength - rightColumn + 2, maxHorizontalOffset);
+    win->cursorColumn++;
+    if (win->cursorColumn > rightColumn - 1) {
+        int offset = std::min(win->currentLength - rightColumn + 2, maxHorizontalOffset);
         // A long line whose end is far off: the cursor keeps to the window's last column.
         if (p - offset + 1 < 1)
             offset = p - rightColumn + 2;
-        win.horizontalOffset = std::max(win.horizontalOffset, offset);
-        win.cursorColumn = p - win.horizontalOffset + 1;
+        win->horizontalOffset = std::max(win->horizontalOffset, offset);
+        win->cursorColumn = p - win->horizontalOffset + 1;
     }
-    return win.cursorColumn <= rightColumn;
+    return win->cursorColumn <= rightColumn;
 }
 
 void keyUp()
 {
-    win.cursorRow--;
-    if (win.cursorRow >= win.firstTextRow)
+    win->cursorRow--;
+    if (win->cursorRow >= win->firstTextRow)
         return;
-    win.cursorRow = win.firstTextRow;
-    if (win.topLine == 0)
+    win->cursorRow = win->firstTextRow;
+    if (win->topLine == 0)
         return;
-    win.topLine--;
-    scrollText(win.firstTextRow, win.bottomRow - 1, 0, 1);
-    drawLine(win.topLine, win.firstTextRow);
+    win->topLine--;
+    scrollText(win->firstTextRow, win->bottomRow - 1, 0, 1);
+    drawLine(win->topLine, win->firstTextRow);
 }
 
 void keyDown()
 {
-    win.cursorRow++;
-    if (win.cursorRow >= win.bottomRow) {
-        win.topLine++;
-        if (win.topLine > lowestTopLine()) {
-            win.topLine = lowestTopLine();
+    win->cursorRow++;
+    if (win->cursorRow >= win->bottomRow) {
+        win->topLine++;
+        if (win->topLine > lowestTopLine()) {
+            win->topLine = lowestTopLine();
         } else {
-            scrollText(win.firstTextRow, win.bottomRow - 1, 1, 1);
-            drawLine(win.topLine + win.windowRows - 1, win.bottomRow - 1);
+            scrollText(win->firstTextRow, win->bottomRow - 1, 1, 1);
+            drawLine(win->topLine + win->windowRows - 1, win->bottomRow - 1);
         }
-        win.cursorRow = win.bottomRow - 1;
+        win->cursorRow = win->bottomRow - 1;
     }
     keepRowInTable();
 }
 
 void keyPageUp()
 {
-    if (win.topLine == 0)
+    if (win->topLine == 0)
         return;
-    win.cursorRow = win.firstTextRow;
-    win.topLine = std::max(0, win.topLine - (win.windowRows - 1));
-    drawWindow(win.topLine, win.firstTextRow);
+    win->cursorRow = win->firstTextRow;
+    win->topLine = std::max(0, win->topLine - (win->windowRows - 1));
+    drawWindow(win->topLine, win->firstTextRow);
 }
 
 void keyPageDown()
 {
-    win.topLine = std::min(win.topLine + win.windowRows - 1, lowestTopLine());
-    win.cursorRow = win.firstTextRow;
-    drawWindow(win.topLine, win.firstTextRow);
+    win->topLine = std::min(win->topLine + win->windowRows - 1, lowestTopLine());
+    win->cursorRow = win->firstTextRow;
+    drawWindow(win->topLine, win->firstTextRow);
 }
 
 void keyLeft()
 {
-    win.cursorColumn--;
-    if (win.cursorColumn > 0)
+    win->cursorColumn--;
+    if (win->cursorColumn > 0)
         return;
-    if (win.horizontalOffset > 0) {
-        win.horizontalOffset--;
-        drawWindow(win.topLine, win.firstTextRow);
+    if (win->horizontalOffset > 0) {
+        win->horizontalOffset--;
+        drawWindow(win->topLine, win->firstTextRow);
     }
-    win.cursorColumn = 1;
+    win->cursorColumn = 1;
 }
 
 void keyRight()
 {
-    win.cursorColumn++;
-    if (win.cursorColumn < rightColumn)
+    win->cursorColumn++;
+    if (win->cursorColumn < rightColumn)
         return;
-    win.horizontalOffset++;
-    if (win.horizontalOffset > maxHorizontalOffset)
-        win.horizontalOffset = maxHorizontalOffset;
+    win->horizontalOffset++;
+    if (win->horizontalOffset > maxHorizontalOffset)
+        win->horizontalOffset = maxHorizontalOffset;
     else
-        drawWindow(win.topLine, win.firstTextRow);
-    win.cursorColumn = rightColumn - 1;
+        drawWindow(win->topLine, win->firstTextRow);
+    win->cursorColumn = rightColumn - 1;
 }
 
 // The cursor just after the last character. A line too long for the furthest view
 // leaves the cursor on the last column the view reaches.
 void keyEnd()
 {
-    if (win.currentLength <= rightColumn - 1) {
-        win.cursorColumn = std::max(1, win.currentLength + 1 - win.horizontalOffset);
+    if (win->currentLength <= rightColumn - 1) {
+        win->cursorColumn = std::max(1, win->currentLength + 1 - win->horizontalOffset);
         return;
     }
-    win.horizontalOffset = std::min(win.currentLength - rightColumn + 2, maxHorizontalOffset);
-    drawWindow(win.topLine, win.firstTextRow);
-    win.cursorColumn = std::min(win.currentLength + 1 - win.horizontalOffset, rightColumn);
+    win->horizontalOffset = std::min(win->currentLength - rightColumn + 2, maxHorizontalOffset);
+    drawWindow(win->topLine, win->firstTextRow);
+    win->cursorColumn = std::min(win->currentLength + 1 - win->horizontalOffset, rightColumn);
 }
 
 void keyDelete()
@@ -183,138 +183,138 @@ void keyDelete()
         spanMarked = false;
         return;
     }
-    int p = textPosition(win.cursorColumn);
-    if (win.currentText == nullptr || p >= win.currentLength)
+    int p = textPosition(win->cursorColumn);
+    if (win->currentText == nullptr || p >= win->currentLength)
         return;
-    takeIntoScratch(win.currentText + p, 1);
+    takeIntoScratch(win->currentText + p, 1);
     pushUndelete(undeleteWithinLine);
-    deleteText(win.currentText, p, 1);
-    win.currentLength--;
-    if (win.currentLength == 0)
+    deleteText(win->currentText, p, 1);
+    win->currentLength--;
+    if (win->currentLength == 0)
         releaseCurrentLine();
-    drawLine(win.currentLine, win.cursorRow);
-    blankAfterEnd(win.cursorRow, win.currentLength);
+    drawLine(win->currentLine, win->cursorRow);
+    blankAfterEnd(win->cursorRow, win->currentLength);
 }
 
 void wordLeft()
 {
-    int startOffset = win.horizontalOffset;
-    int p = textPosition(win.cursorColumn) - 1;
-    if (p >= win.currentLength) {
-        win.cursorColumn = win.currentLength - win.horizontalOffset + 1;
-        if (win.cursorColumn < 1) {
-            win.horizontalOffset = win.currentLength;
-            win.cursorColumn = 1;
+    int startOffset = win->horizontalOffset;
+    int p = textPosition(win->cursorColumn) - 1;
+    if (p >= win->currentLength) {
+        win->cursorColumn = win->currentLength - win->horizontalOffset + 1;
+        if (win->cursorColumn < 1) {
+            win->horizontalOffset = win->currentLength;
+            win->cursorColumn = 1;
         }
-        p = win.currentLength - 1;
+        p = win->currentLength - 1;
     }
-    while (p >= 0 && win.currentText[p] == ' ') {
+    while (p >= 0 && win->currentText[p] == ' ') {
         columnLeft();
         p--;
     }
-    while (p >= 0 && win.currentText[p] != ' ') {
+    while (p >= 0 && win->currentText[p] != ' ') {
         p--;
         columnLeft();
     }
-    if (win.horizontalOffset != startOffset)
-        drawWindow(win.topLine, win.firstTextRow);
+    if (win->horizontalOffset != startOffset)
+        drawWindow(win->topLine, win->firstTextRow);
 }
 
 void wordRight()
 {
-    int p = textPosition(win.cursorColumn);
-    if (p >= win.currentLength)
+    int p = textPosition(win->cursorColumn);
+    if (p >= win->currentLength)
         return;
-    int startColumn = win.cursorColumn, startOffset = win.horizontalOffset;
+    int startColumn = win->cursorColumn, startOffset = win->horizontalOffset;
     bool shown = true;
-    while (shown && p < win.currentLength && win.currentText[p] != ' ')
+    while (shown && p < win->currentLength && win->currentText[p] != ' ')
         shown = columnRight(++p);
-    while (shown && p < win.currentLength && win.currentText[p] == ' ')
+    while (shown && p < win->currentLength && win->currentText[p] == ' ')
         shown = columnRight(++p);
-    if (!shown || p >= win.currentLength) {
+    if (!shown || p >= win->currentLength) {
         // No further word (or none the view can reach): everything stays.
-        win.cursorColumn = startColumn;
-        win.horizontalOffset = startOffset;
+        win->cursorColumn = startColumn;
+        win->horizontalOffset = startOffset;
         return;
     }
-    if (win.horizontalOffset != startOffset)
-        drawWindow(win.topLine, win.firstTextRow);
+    if (win->horizontalOffset != startOffset)
+        drawWindow(win->topLine, win->firstTextRow);
 }
 
 void deleteToEnd()
 {
-    int p = textPosition(win.cursorColumn);
-    if (win.currentLength == 0 || p >= win.currentLength)
+    int p = textPosition(win->cursorColumn);
+    if (win->currentLength == 0 || p >= win->currentLength)
         return;
-    takeIntoScratch(win.currentText + p, win.currentLength - p);
+    takeIntoScratch(win->currentText + p, win->currentLength - p);
     pushUndelete(undeleteWithinLine);
     if (p == 0)
         releaseCurrentLine();
     else
-        memset(win.currentText + p, 0, win.lineTable[win.currentLine].capacity - static_cast<size_t>(p));
-    win.currentLength = p;
-    clearToEnd(win.cursorRow, win.cursorColumn);
+        memset(win->currentText + p, 0, win->file->lineTable[win->currentLine].capacity - static_cast<size_t>(p));
+    win->currentLength = p;
+    clearToEnd(win->cursorRow, win->cursorColumn);
 }
 
 void backspace()
 {
-    if (win.cursorColumn + win.horizontalOffset <= 1)
+    if (win->cursorColumn + win->horizontalOffset <= 1)
         return;
-    win.cursorColumn--;
-    int q = textPosition(win.cursorColumn);
-    if (win.currentText != nullptr && q < win.currentLength) {
-        takeIntoScratch(win.currentText + q, 1);
+    win->cursorColumn--;
+    int q = textPosition(win->cursorColumn);
+    if (win->currentText != nullptr && q < win->currentLength) {
+        takeIntoScratch(win->currentText + q, 1);
         pushUndelete(undeleteWithinLine);
-        deleteText(win.currentText, q, 1);
-        win.currentLength--;
-        if (win.currentLength == 0) {
-            clearToEnd(win.cursorRow, 1);
+        deleteText(win->currentText, q, 1);
+        win->currentLength--;
+        if (win->currentLength == 0) {
+            clearToEnd(win->cursorRow, 1);
             releaseCurrentLine();
         } else {
-            drawLine(win.currentLine, win.cursorRow);
-            blankAfterEnd(win.cursorRow, win.currentLength);
+            drawLine(win->currentLine, win->cursorRow);
+            blankAfterEnd(win->cursorRow, win->currentLength);
         }
     }
-    if (win.cursorColumn == 0) {
-        if (win.horizontalOffset > 0) {
-            win.horizontalOffset--;
-            drawWindow(win.topLine, win.firstTextRow);
+    if (win->cursorColumn == 0) {
+        if (win->horizontalOffset > 0) {
+            win->horizontalOffset--;
+            drawWindow(win->topLine, win->firstTextRow);
         }
-        win.cursorColumn = 1;
+        win->cursorColumn = 1;
     }
 }
 
 void enterKey()
 {
-    win.cursorRow++;
+    win->cursorRow++;
     bool scroll = true;
-    if (win.cursorRow >= win.bottomRow) {
-        win.topLine++;
-        if (win.topLine > lowestTopLine()) {
-            win.topLine = lowestTopLine();
+    if (win->cursorRow >= win->bottomRow) {
+        win->topLine++;
+        if (win->topLine > lowestTopLine()) {
+            win->topLine = lowestTopLine();
             scroll = false;
         }
-        win.cursorRow = win.bottomRow - 1;
-        if (scroll && win.horizontalOffset == 0) {
-            scrollText(win.firstTextRow, win.bottomRow - 1, 1, 1);
-            drawLine(win.topLine + win.windowRows - 1, win.bottomRow - 1);
+        win->cursorRow = win->bottomRow - 1;
+        if (scroll && win->horizontalOffset == 0) {
+            scrollText(win->firstTextRow, win->bottomRow - 1, 1, 1);
+            drawLine(win->topLine + win->windowRows - 1, win->bottomRow - 1);
         }
     }
     keepRowInTable();
-    if (win.horizontalOffset != 0) {
-        win.horizontalOffset = 0;
-        drawWindow(win.topLine, win.firstTextRow);
+    if (win->horizontalOffset != 0) {
+        win->horizontalOffset = 0;
+        drawWindow(win->topLine, win->firstTextRow);
     }
-    win.cursorColumn = 1;
+    win->cursorColumn = 1;
 }
 
 void escapeKey()
 {
-    if (win.horizontalOffset != 0) {
-        win.horizontalOffset = 0;
-        drawWindow(win.topLine, win.firstTextRow);
+    if (win->horizontalOffset != 0) {
+        win->horizontalOffset = 0;
+        drawWindow(win->topLine, win->firstTextRow);
     }
-    win.cursorColumn = 1;
+    win->cursorColumn = 1;
 }
 
 // The length a within-line text of n characters gives the current line: a line
@@ -323,25 +323,25 @@ void escapeKey()
 // an empty one.
 int lengthAfterUndelete(int n)
 {
-    return std::max(win.currentLength, textPosition(win.cursorColumn)) + n;
+    return std::max(win->currentLength, textPosition(win->cursorColumn)) + n;
 }
 
 // Inserts scratchLine at the cursor; false when memory ran out.
 bool undeleteAtCursor()
 {
-    int p = textPosition(win.cursorColumn);
+    int p = textPosition(win->cursorColumn);
     int n = static_cast<int>(strlen(scratchLine));
-    if (!ensureLineRoom(win.currentLine, lengthAfterUndelete(n)))
+    if (!ensureLineRoom(win->currentLine, lengthAfterUndelete(n)))
         return false;
-    if (win.currentLength < p) {
-        memcpy(win.currentText + win.currentLength, blankLine, static_cast<size_t>(p - win.currentLength));
-        win.currentText[p] = '\0';
-        win.currentLength = p;
+    if (win->currentLength < p) {
+        memcpy(win->currentText + win->currentLength, blankLine, static_cast<size_t>(p - win->currentLength));
+        win->currentText[p] = '\0';
+        win->currentLength = p;
     }
-    insertText(win.currentText, scratchLine, p);
-    win.currentLength += n;
+    insertText(win->currentText, scratchLine, p);
+    win->currentLength += n;
     extendFileToCursor();
-    drawLine(win.currentLine, win.cursorRow);
+    drawLine(win->currentLine, win->cursorRow);
     return true;
 }
 
@@ -350,16 +350,16 @@ bool undeleteAtCursor()
 bool undeleteAsNewLine()
 {
     extendFileToCursor();
-    if (!insertLineAfter(win.currentLine))
+    if (!insertLineAfter(win->currentLine))
         return false;
     adjustBlockForLine(linesInserted);
     int n = static_cast<int>(strlen(scratchLine));
-    if (!allocateLine(n, win.currentLine + 1)) {
+    if (!allocateLine(n, win->currentLine + 1)) {
         showMessage(errFileTooLarge);
         return false;
     }
-    memcpy(win.lineTable[win.currentLine + 1].text, scratchLine, static_cast<size_t>(n) + 1);
-    drawWindow(win.currentLine, win.cursorRow);
+    memcpy(win->file->lineTable[win->currentLine + 1].text, scratchLine, static_cast<size_t>(n) + 1);
+    drawWindow(win->currentLine, win->cursorRow);
     return true;
 }
 
@@ -379,12 +379,12 @@ struct Span {
 
 Span currentSpan()
 {
-    return Span{win.topLine + spanRow - win.firstTextRow, textPosition(spanStartColumn), textPosition(spanEndColumn)};
+    return Span{win->topLine + spanRow - win->firstTextRow, textPosition(spanStartColumn), textPosition(spanEndColumn)};
 }
 
 bool spanLineInFile(const Span &span)
 {
-    return span.line >= 0 && span.line < win.lineCount;
+    return span.line >= 0 && span.line < win->file->lineCount;
 }
 
 // The number of characters cut and copy take: the span limited to its line's end.
@@ -401,17 +401,17 @@ int spanCharacters(const Span &span)
 // line would pass 255 characters (with a beep) or memory ran out.
 bool roomForText(int p, int n)
 {
-    int padded = std::max(win.currentLength, p + 1);
-    int result = insertMode ? padded + n : std::max(win.currentLength, p + n);
+    int padded = std::max(win->currentLength, p + 1);
+    int result = insertMode ? padded + n : std::max(win->currentLength, p + n);
     if (result > maxLineLength) {
         beep();
         return false;
     }
-    if (!ensureLineRoom(win.currentLine, result))
+    if (!ensureLineRoom(win->currentLine, result))
         return false;
-    if (win.currentLength < p + 1) {
-        memcpy(win.currentText + win.currentLength, blankLine, static_cast<size_t>(p + 1 - win.currentLength));
-        win.currentText[p + 1] = '\0';
+    if (win->currentLength < p + 1) {
+        memcpy(win->currentText + win->currentLength, blankLine, static_cast<size_t>(p + 1 - win->currentLength));
+        win->currentText[p + 1] = '\0';
     }
     return true;
 }
@@ -421,14 +421,14 @@ bool roomForText(int p, int n)
 // them (as far as the view can shift).
 void cursorPastText(int p, int n)
 {
-    win.cursorColumn += n;
-    if (win.cursorColumn <= rightColumn)
+    win->cursorColumn += n;
+    if (win->cursorColumn <= rightColumn)
         return;
     int offset = p + n - rightColumn + 1;
-    win.horizontalOffset = std::min(offset, maxHorizontalOffset);
+    win->horizontalOffset = std::min(offset, maxHorizontalOffset);
     if (offset <= maxHorizontalOffset)
-        drawWindow(win.topLine, win.firstTextRow);
-    win.cursorColumn = rightColumn;
+        drawWindow(win->topLine, win->firstTextRow);
+    win->cursorColumn = rightColumn;
 }
 
 } // namespace
@@ -437,8 +437,8 @@ void handleCursorKey(KeyEvent key)
 {
     switch (key.scanCode) {
     case scanHome:
-        win.cursorRow = win.firstTextRow;
-        win.cursorColumn = 1;
+        win->cursorRow = win->firstTextRow;
+        win->cursorColumn = 1;
         break;
     case scanUp:
         keyUp();
@@ -479,19 +479,19 @@ void handleCursorKey(KeyEvent key)
         deleteToEnd();
         break;
     case scanCtrlPgDn: // the file's last lines fill the window
-        win.topLine = std::max(0, win.lineCount - win.windowRows);
+        win->topLine = std::max(0, win->file->lineCount - win->windowRows);
         keepRowInTable();
-        drawWindow(win.topLine, win.firstTextRow);
+        drawWindow(win->topLine, win->firstTextRow);
         break;
     case scanCtrlHome: // the current line becomes the window's first
-        win.cursorRow = win.firstTextRow;
-        win.topLine = win.currentLine;
-        drawWindow(win.topLine, win.firstTextRow);
-        win.cursorColumn = 1;
+        win->cursorRow = win->firstTextRow;
+        win->topLine = win->currentLine;
+        drawWindow(win->topLine, win->firstTextRow);
+        win->cursorColumn = 1;
         break;
     case scanCtrlPgUp:
-        win.topLine = 0;
-        drawWindow(win.topLine, win.firstTextRow);
+        win->topLine = 0;
+        drawWindow(win->topLine, win->firstTextRow);
         break;
     default:
         break;
@@ -551,25 +551,25 @@ void deleteWord()
 {
     if (!checkCurrentLine())
         return;
-    int a = textPosition(win.cursorColumn);
+    int a = textPosition(win->cursorColumn);
     int i = a;
-    while (i < win.currentLength && win.currentText[i] == ' ')
+    while (i < win->currentLength && win->currentText[i] == ' ')
         i++;
-    if (i >= win.currentLength)
+    if (i >= win->currentLength)
         return;
-    while (i < win.currentLength && win.currentText[i] != ' ')
+    while (i < win->currentLength && win->currentText[i] != ' ')
         i++;
-    bool atEnd = i >= win.currentLength;
-    int count = atEnd ? win.currentLength - a : i - a + 1;
-    takeIntoScratch(win.currentText + a, count);
+    bool atEnd = i >= win->currentLength;
+    int count = atEnd ? win->currentLength - a : i - a + 1;
+    takeIntoScratch(win->currentText + a, count);
     pushUndelete(undeleteWithinLine);
     if (atEnd)
-        win.currentText[a] = '\0';
+        win->currentText[a] = '\0';
     else
-        deleteText(win.currentText, a, count);
-    drawLine(win.currentLine, win.cursorRow);
-    win.currentLength = static_cast<int>(strlen(win.currentText));
-    blankAfterEnd(win.cursorRow, win.currentLength);
+        deleteText(win->currentText, a, count);
+    drawLine(win->currentLine, win->cursorRow);
+    win->currentLength = static_cast<int>(strlen(win->currentText));
+    blankAfterEnd(win->cursorRow, win->currentLength);
 }
 
 void deleteLine(LineDeletion deletion)
@@ -577,9 +577,9 @@ void deleteLine(LineDeletion deletion)
     bool wholeLine = deletion == deleteCurrentLine;
     if (!checkCurrentLine())
         return;
-    int c = win.currentLine;
-    bool hasNext = c + 1 < win.lineCount;
-    int d = wholeLine ? 0 : textPosition(win.cursorColumn);
+    int c = win->currentLine;
+    bool hasNext = c + 1 < win->file->lineCount;
+    int d = wholeLine ? 0 : textPosition(win->cursorColumn);
     // Joining at the line's start takes the next line in its place: a Delete Line.
     if (d == 0)
         wholeLine = true;
@@ -594,33 +594,33 @@ void deleteLine(LineDeletion deletion)
         // A line shorter than the cursor is padded one blank past it: the line then
         // ends at the cursor (or the next line's text starts there), and the blank
         // goes to the ring like any text removed from the cursor on.
-        if (win.currentLength < d) {
-            memcpy(win.currentText + win.currentLength, blankLine, static_cast<size_t>(d + 1 - win.currentLength));
-            win.currentText[d + 1] = '\0';
-            win.currentLength = d + 1;
+        if (win->currentLength < d) {
+            memcpy(win->currentText + win->currentLength, blankLine, static_cast<size_t>(d + 1 - win->currentLength));
+            win->currentText[d + 1] = '\0';
+            win->currentLength = d + 1;
         }
     }
-    if (win.currentLength > d) {
-        takeIntoScratch(win.currentText + d, win.currentLength - d);
+    if (win->currentLength > d) {
+        takeIntoScratch(win->currentText + d, win->currentLength - d);
         pushUndelete(undeleteAsLine);
     }
     if (wholeLine) {
         adjustBlockForLine(linesDeleted);
         deleteLineAt(c);
     } else if (e > 0) {
-        memcpy(win.currentText + d, win.lineTable[c + 1].text, static_cast<size_t>(e) + 1);
+        memcpy(win->currentText + d, win->file->lineTable[c + 1].text, static_cast<size_t>(e) + 1);
         adjustBlockForLine(linesDeleted);
         deleteLineAt(c + 1);
     } else {
-        if (win.currentLength > d)
-            win.currentText[d] = '\0';
+        if (win->currentLength > d)
+            win->currentText[d] = '\0';
         if (hasNext) {
             adjustBlockForLine(linesDeleted);
             deleteLineAt(c + 1);
         }
     }
     refreshCurrentLine();
-    drawWindow(c, win.cursorRow);
+    drawWindow(c, win->cursorRow);
 }
 
 void eraseSpan()
@@ -634,7 +634,7 @@ void eraseSpan()
     if (span.first < length) {
         if (length < span.after && !ensureLineRoom(span.line, span.after))
             return;
-        char *text = win.lineTable[span.line].text;
+        char *text = win->file->lineTable[span.line].text;
         memcpy(text + span.first, blankLine, static_cast<size_t>(span.after - span.first));
         if (length < span.after)
             text[span.after] = '\0';
@@ -652,7 +652,7 @@ void cutSpan()
     int n = spanCharacters(span);
     if (n == 0)
         return;
-    char *text = win.lineTable[span.line].text;
+    char *text = win->file->lineTable[span.line].text;
     takeIntoScratch(text + span.first, n);
     pushUndelete(undeleteWithinLine);
     deleteText(text, span.first, n);
@@ -664,18 +664,18 @@ void cutSpan()
 
 bool putTextAtCursor(const char *text, int n)
 {
-    int p = textPosition(win.cursorColumn);
+    int p = textPosition(win->cursorColumn);
     if (!roomForText(p, n))
         return false;
     if (insertMode) {
-        insertText(win.currentText, text, p);
+        insertText(win->currentText, text, p);
     } else {
-        int before = static_cast<int>(strlen(win.currentText));
-        memcpy(win.currentText + p, text, static_cast<size_t>(n));
+        int before = static_cast<int>(strlen(win->currentText));
+        memcpy(win->currentText + p, text, static_cast<size_t>(n));
         if (p + n > before)
-            win.currentText[p + n] = '\0';
+            win->currentText[p + n] = '\0';
     }
-    win.currentLength = static_cast<int>(strlen(win.currentText));
+    win->currentLength = static_cast<int>(strlen(win->currentText));
     cursorPastText(p, n);
     wrapCurrentLine();
     extendFileToCursor();
@@ -690,7 +690,7 @@ void copySpan()
     int n = spanCharacters(span);
     if (n == 0)
         return;
-    takeIntoScratch(win.lineTable[span.line].text + span.first, n);
+    takeIntoScratch(win->file->lineTable[span.line].text + span.first, n);
     if (!putTextAtCursor(scratchLine, n))
         return;
     setAttributes(spanEndColumn - spanStartColumn, colours.textColour, spanRow, spanStartColumn);

@@ -21,15 +21,15 @@ namespace {
 // The text of a line from the horizontal offset on, null when nothing shows.
 const char *visibleText(int line)
 {
-    const char *text = win.lineTable[line].text;
-    if (text == nullptr || static_cast<int>(strlen(text)) < win.horizontalOffset)
+    const char *text = win->file->lineTable[line].text;
+    if (text == nullptr || static_cast<int>(strlen(text)) < win->horizontalOffset)
         return nullptr;
-    return text + win.horizontalOffset;
+    return text + win->horizontalOffset;
 }
 
 bool inBlock(int line)
 {
-    return win.blockStart <= line && line <= win.blockStop;
+    return win->blockStart <= line && line <= win->blockStop;
 }
 
 void writeNumber(const char *format, int value, int row, int column)
@@ -62,13 +62,13 @@ void drawLine(int line, int row)
 
 void drawWindow(int firstLine, int firstRow)
 {
-    clearArea(firstRow, 1, win.bottomRow - 1, rightColumn);
-    if (firstLine >= 0 && firstLine < win.lineCount && firstLine < maxLines) {
-        for (int row = firstRow, line = firstLine; row < win.bottomRow && line < maxLines; row++, line++) {
+    clearArea(firstRow, 1, win->bottomRow - 1, rightColumn);
+    if (firstLine >= 0 && firstLine < win->file->lineCount && firstLine < maxLines) {
+        for (int row = firstRow, line = firstLine; row < win->bottomRow && line < maxLines; row++, line++) {
             const char *text = visibleText(line);
             if (text == nullptr)
                 continue;
-            bool marked = win.blockDefined != 0 && inBlock(line);
+            bool marked = win->blockDefined != 0 && inBlock(line);
             writeText(text, marked ? colours.selectColour : colours.textColour, row, 1);
         }
     }
@@ -89,13 +89,13 @@ void drawScrollBar(int top, int bottom, int column, ScrollBarMark mark)
 void refreshScrollBar()
 {
     // An empty file is drawn as one line; the count itself is the editor loop's.
-    int p = win.currentLine < win.lineCount ? win.currentLine + 1 : win.lineCount;
-    int count = win.lineCount == 0 ? 1 : win.lineCount;
-    drawScrollBar(win.firstTextRow, win.bottomRow, 80, barAndMenuMark);
-    int row = win.firstTextRow + 1 + static_cast<int>((static_cast<long>(p) * win.scrollBarRange) / count);
-    if (row >= win.bottomRow)
-        row = win.bottomRow - 1;
-    win.scrollMarkerRow = row;
+    int p = win->currentLine < win->file->lineCount ? win->currentLine + 1 : win->file->lineCount;
+    int count = win->file->lineCount == 0 ? 1 : win->file->lineCount;
+    drawScrollBar(win->firstTextRow, win->bottomRow, 80, barAndMenuMark);
+    int row = win->firstTextRow + 1 + static_cast<int>((static_cast<long>(p) * win->scrollBarRange) / count);
+    if (row >= win->bottomRow)
+        row = win->bottomRow - 1;
+    win->scrollMarkerRow = row;
     writeChars(178, colours.scrollBarColour, row, 80);
 }
 
@@ -104,13 +104,13 @@ void drawRuler()
     char dots[80];
     memset(dots, '.', 79);
     dots[79] = '\0';
-    writeText(dots, colours.titleColour, win.bottomRow, 1);
+    writeText(dots, colours.titleColour, win->bottomRow, 1);
     for (int i = 1; i < tabStopCount && i <= 24; i++) {
-        int column = win.settings.tabStops[i];
+        int column = win->settings.tabStops[i];
         if (column == -1)
             break;
         if (column >= 1 && column <= 80)
-            writeChars('^', colours.tabMarkColour, win.bottomRow, column);
+            writeChars('^', colours.tabMarkColour, win->bottomRow, column);
     }
 }
 
@@ -121,7 +121,7 @@ void drawTitleFrame(int row)
     writeChars(205, frame, row, 2, 78);
     writeChars(184, frame, row, 80);
     // A file that may not be written says so beside its name.
-    std::string name = " " + displayName(win.fileName) + (win.readOnly ? " (Read-Only) " : " ");
+    std::string name = " " + displayName(win->file->fileName) + (win->file->readOnly ? " (Read-Only) " : " ");
     int length = static_cast<int>(name.size());
     int column = 40 - length / 2;
     if (column < 2) {
@@ -146,19 +146,19 @@ void drawEditScreen()
     rightColumn = 79;
     drawMenuBar(editorMenus);
     drawRuler();
-    drawScrollBar(3, win.bottomRow, 80, barAndMenuMark);
+    drawScrollBar(3, win->bottomRow, 80, barAndMenuMark);
     drawErrorBoxFrame();
 }
 
 void drawModeIndicators()
 {
-    drawIndicator(win.blockDefined != 0, "Blk", colours.selectColour, colours.statusColour, 66);
-    drawIndicator(win.settings.verifyMode != 0, "Ver", colours.flagOnColour, colours.statusColour, 74);
-    bool ascending = win.settings.sortAscending != 0;
+    drawIndicator(win->blockDefined != 0, "Blk", colours.selectColour, colours.statusColour, 66);
+    drawIndicator(win->settings.verifyMode != 0, "Ver", colours.flagOnColour, colours.statusColour, 74);
+    bool ascending = win->settings.sortAscending != 0;
     writeChars(ascending ? 24 : 25, ascending ? colours.flagSetColour : colours.flagClearColour, 25, 64);
-    drawIndicator(win.settings.soundMode != 0, "Snd", colours.flagOnColour, colours.textColour, 70);
+    drawIndicator(win->settings.soundMode != 0, "Snd", colours.flagOnColour, colours.textColour, 70);
     rightColumn = 80;
-    if (win.settings.compressMode != 0)
+    if (win->settings.compressMode != 0)
         writeText("Cmp", colours.flagSetColour, 25, 78);
     else
         writeText("Exp", colours.flagClearColour, 25, 78);
@@ -167,14 +167,14 @@ void drawModeIndicators()
 
 void drawMarginField()
 {
-    writeNumber("%3d ", win.settings.rightMargin, 25, 59);
+    writeNumber("%3d ", win->settings.rightMargin, 25, 59);
 }
 
 void drawPositionFields(int lineNumber, int column)
 {
     writeNumber("%4d ", lineNumber, 25, 15);
-    writeNumber("%4d ", win.lineCount, 25, 32);
-    writeNumber("%3d ", column + win.horizontalOffset, 25, 46);
+    writeNumber("%4d ", win->file->lineCount, 25, 32);
+    writeNumber("%3d ", column + win->horizontalOffset, 25, 46);
 }
 
 void drawErrorBoxFrame()

@@ -37,7 +37,7 @@ const char lineTooLongText[] = "Line too Long, Not All Replaced";
 // screen width.
 int offsetShowing(int m, int length)
 {
-    int offset = win.horizontalOffset;
+    int offset = win->horizontalOffset;
     if (m - offset + 1 > rightColumn)
         offset = length - rightColumn + 1;
     if (offset > maxHorizontalOffset)
@@ -57,100 +57,100 @@ int columnOf(int m)
 // F3: a new empty line below the current one, and the cursor onto it.
 void insertLine()
 {
-    if (!insertLineAfter(win.currentLine))
+    if (!insertLineAfter(win->currentLine))
         return;
-    win.cursorRow++;
-    if (win.horizontalOffset != 0) {
-        if (win.cursorRow == win.bottomRow) {
-            win.cursorRow = win.bottomRow - 1;
-            win.topLine++;
+    win->cursorRow++;
+    if (win->horizontalOffset != 0) {
+        if (win->cursorRow == win->bottomRow) {
+            win->cursorRow = win->bottomRow - 1;
+            win->topLine++;
         }
-        win.horizontalOffset = 0;
-        drawWindow(win.topLine, win.firstTextRow);
-    } else if (win.cursorRow == win.bottomRow) {
-        win.cursorRow = win.bottomRow - 1;
-        win.topLine++;
-        scrollText(win.firstTextRow, win.bottomRow - 1, 1, 1);
-    } else if (win.cursorRow == win.bottomRow - 1) {
-        clearToEnd(win.cursorRow, 1);
+        win->horizontalOffset = 0;
+        drawWindow(win->topLine, win->firstTextRow);
+    } else if (win->cursorRow == win->bottomRow) {
+        win->cursorRow = win->bottomRow - 1;
+        win->topLine++;
+        scrollText(win->firstTextRow, win->bottomRow - 1, 1, 1);
+    } else if (win->cursorRow == win->bottomRow - 1) {
+        clearToEnd(win->cursorRow, 1);
     } else {
-        scrollText(win.cursorRow, win.bottomRow - 1, 0, 1);
+        scrollText(win->cursorRow, win->bottomRow - 1, 0, 1);
     }
     adjustBlockForLine(linesInserted);
-    win.cursorColumn = 1;
+    win->cursorColumn = 1;
 }
 
 // F5: the text from the cursor on moves to a new line below; the cursor stays.
 void splitLine()
 {
-    if (!insertLineAfter(win.currentLine))
+    if (!insertLineAfter(win->currentLine))
         return;
-    int d = textPosition(win.cursorColumn);
-    if (win.currentText != nullptr && d <= win.currentLength) {
-        const char *tail = win.currentText + d;
+    int d = textPosition(win->cursorColumn);
+    if (win->currentText != nullptr && d <= win->currentLength) {
+        const char *tail = win->currentText + d;
         int length = static_cast<int>(strlen(tail));
-        if (!allocateLine(length, win.currentLine + 1)) {
+        if (!allocateLine(length, win->currentLine + 1)) {
             showMessage(errFileTooLarge);
         } else {
             if (length > 0)
-                strcpy(win.lineTable[win.currentLine + 1].text, win.currentText + d);
+                strcpy(win->file->lineTable[win->currentLine + 1].text, win->currentText + d);
             if (d == 0)
                 releaseCurrentLine();
             else
-                memset(win.currentText + d, 0, win.lineTable[win.currentLine].capacity - d);
+                memset(win->currentText + d, 0, win->file->lineTable[win->currentLine].capacity - d);
         }
     }
     // The inserted line is there even when its text could not be stored.
     adjustBlockForLine(linesInserted);
-    drawWindow(win.currentLine, win.cursorRow);
+    drawWindow(win->currentLine, win->cursorRow);
 }
 
 // F7: a copy of the current line below it; the cursor moves onto the copy's row.
 void duplicateLine()
 {
-    if (!insertLineAfter(win.currentLine))
+    if (!insertLineAfter(win->currentLine))
         return;
-    if (win.currentText != nullptr && win.currentLength > 0) {
-        if (allocateLine(win.currentLength + 1, win.currentLine + 1))
-            strcpy(win.lineTable[win.currentLine + 1].text, win.currentText);
+    if (win->currentText != nullptr && win->currentLength > 0) {
+        if (allocateLine(win->currentLength + 1, win->currentLine + 1))
+            strcpy(win->file->lineTable[win->currentLine + 1].text, win->currentText);
         else
             showMessage(errFileTooLarge);
     }
     adjustBlockForLine(linesInserted);
-    if (win.cursorRow + 1 <= win.bottomRow - 1)
-        win.cursorRow++;
-    drawWindow(win.currentLine + 1, win.cursorRow);
+    if (win->cursorRow + 1 <= win->bottomRow - 1)
+        win->cursorRow++;
+    drawWindow(win->currentLine + 1, win->cursorRow);
 }
 
 // F8: marks the start, then the other end of the block.
 void markBlock()
 {
-    if (win.blockDefined == 2) {
+    if (win->blockDefined == 2) {
         showMessage(errBlockDefined);
         return;
     }
-    if (win.blockDefined == 1) {
-        if (win.currentLine < win.blockStart)
-            win.blockStart = win.currentLine;
+    if (win->blockDefined == 1) {
+        if (win->currentLine < win->blockStart)
+            win->blockStart = win->currentLine;
         else
-            win.blockStop = win.currentLine;
-        win.blockDefined = 2;
+            win->blockStop = win->currentLine;
+        win->blockDefined = 2;
     } else {
-        win.blockDefined = 1;
-        win.blockStart = win.currentLine;
-        win.blockStop = win.currentLine;
+        win->blockDefined = 1;
+        win->blockStart = win->currentLine;
+        win->blockStop = win->currentLine;
     }
     drawModeIndicators();
-    drawWindow(win.topLine, win.firstTextRow);
+    drawWindow(win->topLine, win->firstTextRow);
 }
 
 // Searches for piece from line i, position s; true with the match in line and m.
 bool searchForward(const char *piece, int &line, int &m)
 {
-    int s = textPosition(win.cursorColumn) + 1;
-    for (int i = win.currentLine; i < win.lineCount; i++) {
-        const char *text = win.lineTable[i].text;
-        bool searchable = text != nullptr && !(i == win.currentLine && s - 1 >= lineLength(i));
+    int s = textPosition(win->cursorColumn) + 1;
+    for (int i = win->currentLine; i < win->file->lineCount; i++) {
+        const char *text = win->file->lineTable[i].text;
+        bool searchable = text != nullptr && !(i == win->currentLine && s - 1 >= lineLength(i));
         if (searchable) {
             int found = findText(text + s, piece);
             if (found >= 0) {
@@ -178,22 +178,22 @@ void findNext()
         showMessage(errStringNotFound);
         return;
     }
-    int row = win.cursorRow + (i - win.currentLine);
-    if (row > win.bottomRow - 1) {
-        win.topLine = i;
-        win.cursorRow = win.firstTextRow;
-        drawWindow(i, win.firstTextRow);
+    int row = win->cursorRow + (i - win->currentLine);
+    if (row > win->bottomRow - 1) {
+        win->topLine = i;
+        win->cursorRow = win->firstTextRow;
+        drawWindow(i, win->firstTextRow);
     } else {
-        win.cursorRow = row;
+        win->cursorRow = row;
     }
     int offset = offsetShowing(m, lineLength(i));
-    if (offset != win.horizontalOffset) {
-        win.horizontalOffset = offset;
-        drawWindow(win.topLine, win.firstTextRow);
+    if (offset != win->horizontalOffset) {
+        win->horizontalOffset = offset;
+        drawWindow(win->topLine, win->firstTextRow);
     }
-    win.cursorColumn = columnOf(m);
-    placeCursor(win.cursorRow, win.cursorColumn);
-    if (win.settings.soundMode)
+    win->cursorColumn = columnOf(m);
+    placeCursor(win->cursorRow, win->cursorColumn);
+    if (win->settings.soundMode)
         beep();
 }
 
@@ -203,7 +203,7 @@ void findNext()
 // placed as Find places a match.
 int verifyOffset(int p, int length)
 {
-    int offset = win.horizontalOffset;
+    int offset = win->horizontalOffset;
     if (screenColumn(p) > screenColumns)
         offset = std::clamp(length - (screenColumns - 1), 0, maxHorizontalOffset);
     int column = p - offset + 1;
@@ -216,13 +216,13 @@ int verifyOffset(int p, int length)
 // text row with the occurrence highlighted. 1 replace, 0 skip, -1 Esc.
 int verifyOccurrence(int i, int p, const char *search)
 {
-    win.horizontalOffset = verifyOffset(p, lineLength(i));
-    drawWindow(i, win.firstTextRow);
-    writeText(search, colours.highlightColour, win.firstTextRow, columnOf(p));
+    win->horizontalOffset = verifyOffset(p, lineLength(i));
+    drawWindow(i, win->firstTextRow);
+    writeText(search, colours.highlightColour, win->firstTextRow, columnOf(p));
     char number[16];
     snprintf(number, sizeof number, "%4d ", i + 1);
     writeText(number, colours.titleColour, 1, 15);
-    if (win.settings.soundMode)
+    if (win->settings.soundMode)
         beep();
     char answer[4] = "";
     bool accepted = askText(promptReplaceYesNo, answer, 2);
@@ -242,7 +242,7 @@ ReplaceResult replaceAt(int i, int p, int searchLength, const char *replacement)
         return refusedTooLong;
     if (r > searchLength && !ensureLineRoom(i, length + r - searchLength))
         return noMemory;
-    char *text = win.lineTable[i].text;
+    char *text = win->file->lineTable[i].text;
     memmove(text + p + r, text + p + searchLength, static_cast<size_t>(length - p - searchLength + 1));
     memcpy(text + p, replacement, static_cast<size_t>(r));
     return replaced;
@@ -270,14 +270,14 @@ void replaceAll(const char *search, const char *replacement, bool &asked)
 {
     int searchLength = static_cast<int>(strlen(search));
     int r = static_cast<int>(strlen(replacement));
-    for (int i = win.currentLine; i < win.lineCount; i++) {
+    for (int i = win->currentLine; i < win->file->lineCount; i++) {
         int p = 0;
-        while (win.lineTable[i].text != nullptr) {
-            int found = findText(win.lineTable[i].text + p, search);
+        while (win->file->lineTable[i].text != nullptr) {
+            int found = findText(win->file->lineTable[i].text + p, search);
             if (found < 0)
                 break;
             p += found;
-            if (win.settings.verifyMode) {
+            if (win->settings.verifyMode) {
                 asked = true;
                 int answer = verifyOccurrence(i, p, search);
                 if (answer < 0)
@@ -306,7 +306,7 @@ void replaceAll(const char *search, const char *replacement, bool &asked)
 // F1: replaces every occurrence from the start of the current line on.
 void findAndReplace()
 {
-    int savedOffset = win.horizontalOffset;
+    int savedOffset = win->horizontalOffset;
     char search[historyEntrySize];
     char replacement[historyEntrySize];
     if (!pickFromHistory(promptSearch, search, replaceSearchHistory))
@@ -329,8 +329,8 @@ void findAndReplace()
         showMessageText(lineTooLongText);
     else if (lastReplaceCount == 0)
         showMessage(errStringNotFound);
-    win.horizontalOffset = savedOffset;
-    drawWindow(win.topLine, win.firstTextRow);
+    win->horizontalOffset = savedOffset;
+    drawWindow(win->topLine, win->firstTextRow);
 }
 
 // F6: the current line goes.

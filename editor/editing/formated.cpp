@@ -70,7 +70,7 @@ int takeMovedText(const char *t, int from)
 // line's text.
 bool needsOwnLine(int line, int w)
 {
-    const EditorSettings &s = win.settings;
+    const EditorSettings &s = win->settings;
     if (isBlankLine(line + 1))
         return true;
     return w > 0 && (w > s.rightMargin - s.leftMargin || w + lineLength(line + 1) > s.rightMargin);
@@ -85,7 +85,7 @@ bool placeMovedText(int line, int w)
     int k = w + lineLength(line + 1);
     if (k > maxLineLength || !ensureLineRoom(line + 1, k))
         return false;
-    insertText(win.lineTable[line + 1].text, wrapBuffer, 0);
+    insertText(win->file->lineTable[line + 1].text, wrapBuffer, 0);
     return true;
 }
 
@@ -95,21 +95,21 @@ bool placeMovedText(int line, int w)
 // The view is unshifted unless the character lies beyond the visible columns.
 void followMovedText(LineBreak cut, bool insert)
 {
-    int q = textPosition(win.cursorColumn);
+    int q = textPosition(win->cursorColumn);
     if (q < cut.at)
         return;
-    if (insert && q < cut.movedFrom && win.cursorColumn <= win.settings.rightMargin)
+    if (insert && q < cut.movedFrom && win->cursorColumn <= win->settings.rightMargin)
         return;
     int moved = std::max(q - cut.movedFrom, 0);
-    win.horizontalOffset = std::max(moved - rightColumn + 1, 0);
-    win.cursorColumn = moved - win.horizontalOffset + 1;
-    win.currentLine++;
-    win.currentText = win.lineTable[win.currentLine].text;
-    win.currentLength = lineLength(win.currentLine);
-    win.cursorRow++;
-    if (win.cursorRow >= win.bottomRow) {
-        win.topLine++;
-        win.cursorRow = win.bottomRow - 1;
+    win->horizontalOffset = std::max(moved - rightColumn + 1, 0);
+    win->cursorColumn = moved - win->horizontalOffset + 1;
+    win->currentLine++;
+    win->currentText = win->file->lineTable[win->currentLine].text;
+    win->currentLength = lineLength(win->currentLine);
+    win->cursorRow++;
+    if (win->cursorRow >= win->bottomRow) {
+        win->topLine++;
+        win->cursorRow = win->bottomRow - 1;
     }
 }
 
@@ -117,21 +117,21 @@ void followMovedText(LineBreak cut, bool insert)
 
 void wrapCurrentLine()
 {
-    if (wrapLine(win.currentLine, insertMode)) {
-        drawWindow(win.topLine, win.firstTextRow);
+    if (wrapLine(win->currentLine, insertMode)) {
+        drawWindow(win->topLine, win->firstTextRow);
         return;
     }
-    clearToEnd(win.cursorRow, 1);
-    drawLine(win.currentLine, win.cursorRow);
+    clearToEnd(win->cursorRow, 1);
+    drawLine(win->currentLine, win->cursorRow);
 }
 
 bool wrapLine(int line, bool insert)
 {
     int n = lineLength(line);
-    if (n <= win.settings.rightMargin)
+    if (n <= win->settings.rightMargin)
         return false;
-    char *t = win.lineTable[line].text;
-    LineBreak cut = findBreak(t, n, win.settings.rightMargin);
+    char *t = win->file->lineTable[line].text;
+    LineBreak cut = findBreak(t, n, win->settings.rightMargin);
     if (cut.at < 0)
         return false;
     if (line + 1 >= maxLines) {
@@ -139,8 +139,8 @@ bool wrapLine(int line, bool insert)
         return false;
     }
     // The line holds text now, so the file reaches it before lines go in after it.
-    if (line >= win.lineCount)
-        win.lineCount = line + 1;
+    if (line >= win->file->lineCount)
+        win->file->lineCount = line + 1;
     int w = takeMovedText(t, cut.movedFrom);
     bool newLine = needsOwnLine(line, w) && insertLineAfter(line);
     if (!placeMovedText(line, w)) {
@@ -151,14 +151,14 @@ bool wrapLine(int line, bool insert)
     t[cut.at] = '\0';
     if (newLine)
         adjustBlockForLine(linesInserted);
-    if (line == win.currentLine)
+    if (line == win->currentLine)
         followMovedText(cut, insert);
     return true;
 }
 
 bool isBlankLine(int line)
 {
-    const char *text = win.lineTable[line].text;
+    const char *text = win->file->lineTable[line].text;
     return text == nullptr || text[strspn(text, " ")] == '\0';
 }
 
@@ -167,23 +167,23 @@ void moveToTabStop(TabDirection direction)
     bool forward = direction == nextTabStop;
     // The stops are taken in the order they are stored; the list ends at its first
     // entry that is not positive.
-    const int16_t *stops = win.settings.tabStops;
+    const int16_t *stops = win->settings.tabStops;
     int target = 0;
     for (int i = 0; i < tabStopCount && stops[i] > 0; i++) {
-        if (forward && stops[i] > win.cursorColumn) {
+        if (forward && stops[i] > win->cursorColumn) {
             target = stops[i];
             break;
         }
         if (!forward) {
-            if (stops[i] >= win.cursorColumn)
+            if (stops[i] >= win->cursorColumn)
                 break;
             target = stops[i];
         }
     }
     if (target == 0 || target > rightColumn)
         return;
-    win.cursorColumn = target;
-    placeCursor(win.cursorRow, win.cursorColumn);
+    win->cursorColumn = target;
+    placeCursor(win->cursorRow, win->cursorColumn);
 }
 
 void enterTabStops()
@@ -193,7 +193,7 @@ void enterTabStops()
         return;
     // The items between commas, in the order given; numbers outside 1 to 254 and
     // those beyond the table's room are left out.
-    int16_t *stops = win.settings.tabStops;
+    int16_t *stops = win->settings.tabStops;
     int stored = 0;
     for (const char *item = answer; item != nullptr; item = strchr(item, ',')) {
         item += *item == ',' ? 1 : 0;

@@ -72,17 +72,17 @@ bool outOfOrder(const LineEntry &a, const LineEntry &b, const SortZone &zone, bo
 // them in would push text out of the file.
 void sortBlock()
 {
-    if (win.blockDefined == 0) {
+    if (win->blockDefined == 0) {
         showMessage(errBlockNotDefined);
         return;
     }
-    win.blockDefined = 2;
-    const EditorSettings &s = win.settings;
+    win->blockDefined = 2;
+    const EditorSettings &s = win->settings;
     SortZone zone{std::max(s.sortZoneStart - 1, 0), s.sortZoneStop - s.sortZoneStart + 1};
     bool ascending = s.sortAscending != 0; // as the status line's arrow shows it
-    int first = std::max(win.blockStart, 0);
-    int last = std::min(win.blockStop, win.lineCount - 1);
-    LineEntry *table = win.lineTable;
+    int first = std::max(win->blockStart, 0);
+    int last = std::min(win->blockStop, win->file->lineCount - 1);
+    LineEntry *table = win->file->lineTable;
     clearBreak();
     // Each pass puts the next line in its place; a break key stops the sort between
     // passes, with the lines sorted so far at the block's start and none lost.
@@ -93,7 +93,7 @@ void sortBlock()
         if (pollBreak())
             break;
     }
-    win.currentText = table[win.currentLine].text;
+    win->currentText = table[win->currentLine].text;
     redrawIfBlockVisible();
 }
 
@@ -131,9 +131,9 @@ void profileGet()
     FileKind kind;
     if (!openTextFile(profileName, "rb", errCannotResetProfile, kind))
         return;
-    uint8_t compressMode = win.settings.compressMode;
+    uint8_t compressMode = win->settings.compressMode;
     if (!readSettingsBlock(0))
-        win.settings.compressMode = compressMode;
+        win->settings.compressMode = compressMode;
     fclose(editFile);
     editFile = nullptr;
     drawRuler();

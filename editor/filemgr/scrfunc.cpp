@@ -243,7 +243,7 @@ void showDirectoryInfo(bool directoriesWording)
 static std::string currentFileText()
 {
     const size_t width = 63; // columns 17 to 79
-    std::string path = win.fileName[0] == '/' ? win.fileName : sessionDirectory + win.fileName;
+    std::string path = win->file->fileName[0] == '/' ? win->file->fileName : sessionDirectory + win->file->fileName;
     path = displayName(path);
     if (path.size() <= width)
         return path;
@@ -265,7 +265,7 @@ void drawManagerScreen()
     showDirectoryInfo(directoryList.directoryMode);
 
     writeText("Current File:", colours.titleColour, 21, 3);
-    if (win.fileName.empty()) {
+    if (win->file->fileName.empty()) {
         writeText("None", colours.textColour, 21, 17);
     } else {
         if (!sessionDirectory.empty() && sessionDirectory.back() != '/')

@@ -139,7 +139,7 @@ void showUnusedKeyNotice(const HelpEntry &entry)
     writeText(text, colours.messageColour, 17, 25 + (31 - static_cast<int>(strlen(text))) / 2);
     writeText("Hit Esc Key to Continue... ", colours.hintColour, 18, 27);
     placeCursor(18, 53);
-    if (win.settings.soundMode != 0)
+    if (win->settings.soundMode != 0)
         tone(100, 4);
     for (;;) {
         HelpEvent event = waitHelpEvent();

@@ -26,23 +26,23 @@ const int editorBarLast = 71;          // the editor's titles are entered from c
 // the table's last line; a table shorter than the window keeps the view at its start.
 int lowestTopLine()
 {
-    return std::max(0, maxLines - win.windowRows);
+    return std::max(0, maxLines - win->windowRows);
 }
 
 // Keeps the window on the table and the cursor's row on one of its lines, then takes
 // the cursor's line as the current one.
 void takeCurrentLine()
 {
-    win.topLine = std::clamp(win.topLine, 0, maxLines - 1);
-    win.cursorRow = std::min(win.cursorRow, win.firstTextRow + maxLines - 1 - win.topLine);
-    win.currentLine = win.topLine + win.cursorRow - win.firstTextRow;
-    win.currentText = win.lineTable[win.currentLine].text;
+    win->topLine = std::clamp(win->topLine, 0, maxLines - 1);
+    win->cursorRow = std::min(win->cursorRow, win->firstTextRow + maxLines - 1 - win->topLine);
+    win->currentLine = win->topLine + win->cursorRow - win->firstTextRow;
+    win->currentText = win->file->lineTable[win->currentLine].text;
 }
 
 void showPosition()
 {
     takeCurrentLine();
-    drawPositionFields(win.currentLine + 1, win.cursorColumn);
+    drawPositionFields(win->currentLine + 1, win->cursorColumn);
     refreshScrollBar();
 }
 
@@ -93,8 +93,8 @@ KeyEvent runTitle(int title, MenuSet set)
 // The colour of the line shown on a text row: that of the marked block, or the text's.
 unsigned char rowColour(int row)
 {
-    int line = win.topLine + row - win.firstTextRow;
-    bool marked = win.blockDefined != 0 && win.blockStart <= line && line <= win.blockStop;
+    int line = win->topLine + row - win->firstTextRow;
+    bool marked = win->blockDefined != 0 && win->blockStart <= line && line <= win->blockStop;
     return marked ? colours.selectColour : colours.textColour;
 }
 
@@ -159,14 +159,14 @@ void markSpan(int row, int anchor)
 // One line up (-1) or down (1), the cursor keeping its screen row; nothing at either end.
 void scrollOneLine(int direction)
 {
-    if (direction < 0 && win.topLine > 0) {
-        win.topLine--;
-        scrollText(win.firstTextRow, win.bottomRow - 1, 0, 1);
-        drawLine(win.topLine, win.firstTextRow);
-    } else if (direction > 0 && win.topLine < lowestTopLine()) {
-        win.topLine++;
-        scrollText(win.firstTextRow, win.bottomRow - 1, 1, 1);
-        drawLine(win.topLine + win.windowRows - 1, win.bottomRow - 1);
+    if (direction < 0 && win->topLine > 0) {
+        win->topLine--;
+        scrollText(win->firstTextRow, win->bottomRow - 1, 0, 1);
+        drawLine(win->topLine, win->firstTextRow);
+    } else if (direction > 0 && win->topLine < lowestTopLine()) {
+        win->topLine++;
+        scrollText(win->firstTextRow, win->bottomRow - 1, 1, 1);
+        drawLine(win->topLine + win->windowRows - 1, win->bottomRow - 1);
     }
 }
 
@@ -175,23 +175,23 @@ void scrollOneLine(int direction)
 int topLineForMarker(int r)
 {
     int top = 0;
-    if (r == win.firstTextRow + 1) {
-        win.cursorRow = win.firstTextRow;
-    } else if (r == win.bottomRow - 1) {
-        if (win.lineCount >= win.windowRows) {
-            top = win.lineCount - win.windowRows;
-            win.cursorRow = win.bottomRow - 1;
+    if (r == win->firstTextRow + 1) {
+        win->cursorRow = win->firstTextRow;
+    } else if (r == win->bottomRow - 1) {
+        if (win->file->lineCount >= win->windowRows) {
+            top = win->file->lineCount - win->windowRows;
+            win->cursorRow = win->bottomRow - 1;
         }
     } else {
-        int64_t track = static_cast<int64_t>(r - win.firstTextRow - 1) * (win.lineCount - 1);
-        top = static_cast<int>(track / win.scrollBarRange);
+        int64_t track = static_cast<int64_t>(r - win->firstTextRow - 1) * (win->file->lineCount - 1);
+        top = static_cast<int>(track / win->scrollBarRange);
     }
-    return std::clamp(top, 0, std::max(0, win.lineCount - 1));
+    return std::clamp(top, 0, std::max(0, win->file->lineCount - 1));
 }
 
 bool insideTrack(int row, int column)
 {
-    return column == scrollBarColumn && row > win.firstTextRow && row < win.bottomRow;
+    return column == scrollBarColumn && row > win->firstTextRow && row < win->bottomRow;
 }
 
 // The marker follows the pointer while a button is held on the track; released there,
@@ -199,7 +199,7 @@ bool insideTrack(int row, int column)
 void dragMarker()
 {
     hidePointer();
-    writeChars(barTrack, colours.scrollBarColour, win.scrollMarkerRow, scrollBarColumn);
+    writeChars(barTrack, colours.scrollBarColour, win->scrollMarkerRow, scrollBarColumn);
     showPointer();
     bool left = false, right = false;
     int row = 0, column = 0;
@@ -207,14 +207,14 @@ void dragMarker()
         readMouseState(left, right, row, column);
     while (mouseButtonDown(left, right) && insideTrack(row, column));
     if (!mouseButtonDown(left, right) && insideTrack(row, column)) {
-        win.topLine = topLineForMarker(row);
+        win->topLine = topLineForMarker(row);
         takeCurrentLine();
-        drawWindow(win.topLine, win.firstTextRow);
-        placeCursor(win.cursorRow, win.cursorColumn);
+        drawWindow(win->topLine, win->firstTextRow);
+        placeCursor(win->cursorRow, win->cursorColumn);
     } else {
         refreshScrollBar();
     }
-    drawPositionFields(win.currentLine + 1, win.cursorColumn);
+    drawPositionFields(win->currentLine + 1, win->cursorColumn);
 }
 
 // A held arrow scrolls a line, then one more every arrowRepeatMilliseconds.
@@ -233,12 +233,12 @@ void holdArrow(int direction)
 void pressOnScrollBar(int row, KeyEvent &event)
 {
     unmarkSpan();
-    if (row == win.scrollMarkerRow)
+    if (row == win->scrollMarkerRow)
         dragMarker();
-    else if (row == win.firstTextRow || row == win.bottomRow)
-        holdArrow(row == win.firstTextRow ? -1 : 1);
+    else if (row == win->firstTextRow || row == win->bottomRow)
+        holdArrow(row == win->firstTextRow ? -1 : 1);
     else
-        event = KeyEvent{static_cast<unsigned char>(row < win.scrollMarkerRow ? scanPgUp : scanPgDn), 0};
+        event = KeyEvent{static_cast<unsigned char>(row < win->scrollMarkerRow ? scanPgUp : scanPgDn), 0};
 }
 
 void turnWheel(int notch)
@@ -253,11 +253,11 @@ void pressOnText(int row, int column)
 {
     unmarkSpan();
     if (rightPressed) {
-        win.cursorRow = row;
-        win.cursorColumn = column;
+        win->cursorRow = row;
+        win->cursorColumn = column;
         showPosition();
         // The cursor shows there at once: no key needs to come first.
-        placeCursor(win.cursorRow, win.cursorColumn);
+        placeCursor(win->cursorRow, win->cursorColumn);
     } else {
         markSpan(row, column);
     }
@@ -270,9 +270,9 @@ bool handlePress(int row, int column, KeyEvent &event)
         showProgramInfo(); // the menu mark, while the button is held
     else if (row == 1 && column >= 3 && column <= editorBarLast)
         trackMenuBar(event, editorMenus);
-    else if (column == scrollBarColumn && row >= win.firstTextRow && row <= win.bottomRow)
+    else if (column == scrollBarColumn && row >= win->firstTextRow && row <= win->bottomRow)
         pressOnScrollBar(row, event);
-    else if (row >= win.firstTextRow && row < win.bottomRow && column <= rightColumn)
+    else if (row >= win->firstTextRow && row < win->bottomRow && column <= rightColumn)
         pressOnText(row, column);
     else
         return false;

@@ -36,18 +36,18 @@ void writeZoneColumn(char *label, int column)
 // The current line follows the cursor, as each pass of the command loop makes it.
 void followCursor()
 {
-    win.currentLine = win.topLine + win.cursorRow - win.firstTextRow;
-    win.currentText = win.lineTable[win.currentLine].text;
-    win.currentLength = lineLength(win.currentLine);
+    win->currentLine = win->topLine + win->cursorRow - win->firstTextRow;
+    win->currentText = win->file->lineTable[win->currentLine].text;
+    win->currentLength = lineLength(win->currentLine);
 }
 
 // F3 that many times; stops at the first line the table refuses (its message shown).
 void insertLines(int count)
 {
     for (int i = 0; i < count; i++) {
-        int before = win.lineCount;
+        int before = win->file->lineCount;
         handleFunctionKey(scanF3);
-        if (win.lineCount == before)
+        if (win->file->lineCount == before)
             return;
         followCursor();
     }
@@ -58,7 +58,7 @@ void insertLines(int count)
 void deleteLines(int count)
 {
     for (int i = 0; i < count; i++) {
-        if (i > 0 && win.currentLine >= win.lineCount)
+        if (i > 0 && win->currentLine >= win->file->lineCount)
             return;
         deleteLine(deleteCurrentLine);
         followCursor();
@@ -69,19 +69,19 @@ void deleteLines(int count)
 
 void refreshSortLabels()
 {
-    writeZoneColumn(sortStartLabel, win.settings.sortZoneStart);
-    writeZoneColumn(sortStopLabel, win.settings.sortZoneStop);
+    writeZoneColumn(sortStartLabel, win->settings.sortZoneStart);
+    writeZoneColumn(sortStopLabel, win->settings.sortZoneStop);
 }
 
 void doSortSetting(int code)
 {
     int column = 0;
     if (code == menuSortStart && askNumber(promptSortZoneStart, 1, 80, column))
-        win.settings.sortZoneStart = static_cast<int16_t>(column);
+        win->settings.sortZoneStart = static_cast<int16_t>(column);
     else if (code == menuSortStop && askNumber(promptSortZoneEnd, 1, 80, column))
-        win.settings.sortZoneStop = static_cast<int16_t>(column);
+        win->settings.sortZoneStop = static_cast<int16_t>(column);
     else if (code == menuSortDirection) {
-        win.settings.sortAscending = win.settings.sortAscending == 0;
+        win->settings.sortAscending = win->settings.sortAscending == 0;
         drawModeIndicators();
     }
 }
@@ -90,14 +90,14 @@ void doRightMargin(int code)
 {
     int margin = 0;
     if (code == menuRightMargin && askNumber(promptRightMargin, 1, maxLineLength, margin))
-        win.settings.rightMargin = static_cast<int16_t>(margin);
+        win->settings.rightMargin = static_cast<int16_t>(margin);
     drawMarginField();
     drawModeIndicators();
 }
 
 void doModeToggle(int code)
 {
-    EditorSettings &s = win.settings;
+    EditorSettings &s = win->settings;
     if (code == menuExpand)
         s.compressMode = s.compressMode == 0;
     else if (code == menuSound)

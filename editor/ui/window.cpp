@@ -1,6 +1,6 @@
-// window: the second window: the two saved window states, Open, Split, Jump and
-// Close, the layout of two windows in normal and build-error mode, the "Win 1" and
-// "Win 2" label, and the window not shown kept in step with a shared table.
+// window: the second window: Open, Split, Jump and Close, the layout of two windows
+// in normal and build-error mode, the "Win 1" and "Win 2" label, and the other window
+// of a split kept on its lines as lines come and go.
 #include "editor/ui/window.h"
 
 #include <cstdio>
@@ -11,19 +11,12 @@
 #include "editor/core/filetype.h"
 #include "editor/core/fileio.h"
 #include "editor/core/msgfunc.h"
-#include "editor/core/recover.h"
 #include "editor/core/settings.h"
 #include "editor/core/video.h"
 #include "editor/editing/ctrlgrp.h"
 #include "editor/editing/disped.h"
 #include "editor/editing/shiftgrp.h"
 #include "platform/diskfile.h"
-
-WindowState window1State;
-WindowState window2State;
-bool windowsOpen = false;
-int activeWindow = 0;
-bool windowsShareFile = false;
 
 namespace {
 
@@ -43,6 +36,8 @@ const WindowGeometry fullWindow[2] = {{3, 24, 21, 19}, {3, 20, 17, 15}};
 
 const int labelRow = 1, labelColumn = 76; // where "Win 1" or "Win 2" stands
 
+std::string lastOpenName; // the file last read into window 2, offered again by Open
+
 const WindowGeometry &geometry(const WindowGeometry (&table)[2])
 {
     return table[buildErrorMode ? 1 : 0];
@@ -56,14 +51,16 @@ void applyGeometry(WindowState &state, const WindowGeometry &rows)
     state.scrollBarRange = rows.scrollBarRange;
 }
 
-WindowState &stateOf(int window)
+// The window that is not active.
+WindowState &otherWindow()
 {
-    return window == 2 ? window2State : window1State;
+    return win == &windows[0] ? windows[1] : windows[0];
 }
 
-WindowState &hiddenState()
+// The text that window 1 does not show: where a second file is read.
+TextTable &spareText()
 {
-    return activeWindow == 0 ? window2State : window1State;
+    return windows[0].file == &windowTexts[0] ? windowTexts[1] : windowTexts[0];
 }
 
 void clearBlock(WindowState &state)
@@ -86,21 +83,10 @@ void keepBlockInFile(WindowState &state)
 {
     if (state.blockDefined == 0)
         return;
-    if (state.blockStart >= state.lineCount)
+    if (state.blockStart >= state.file->lineCount)
         clearBlock(state);
-    else if (state.blockStop >= state.lineCount)
-        state.blockStop = state.lineCount - 1;
-}
-
-// The window that becomes active after the other was active on the same table:
-// the count and the modified mark are the table's, as the other window left them.
-void shareCount(const WindowState &from)
-{
-    if (!windowsShareFile)
-        return;
-    win.lineCount = from.lineCount;
-    win.modified = from.modified;
-    keepBlockInFile(win);
+    else if (state.blockStop >= state.file->lineCount)
+        state.blockStop = state.file->lineCount - 1;
 }
 
 // A position after lines went: those after the gap move up, those in it go to its start.
@@ -134,110 +120,99 @@ void followInsertion(WindowState &state, int at, int count)
             *position += count;
 }
 
-// Reads the named file into a new table made active; false (window 1 not yet
-// restored) when it cannot be opened, memory runs out or reading fails.
+// Reads the named file into the active window's text (the spare one, its table
+// made new); false, with the table released, when it cannot be opened, memory runs
+// out or reading fails.
 bool readSecondFile(const char *name)
 {
     FileKind kind;
     if (!openTextFile(name, "rb", errFileNotFound, kind))
         return false;
-    win.lineTable = allocateLineTable();
-    win.original = std::make_shared<OriginalText>(); // window 1 keeps its own
-    if (win.lineTable == nullptr) {
+    TextTable &text = *win->file;
+    text = TextTable{};
+    text.lineTable = allocateLineTable();
+    if (text.lineTable == nullptr) {
         showMessage(errNotEnoughMemory);
-        fclose(editFile);
-        editFile = nullptr;
+        closeEditFile();
         return false;
     }
-    win.lineCount = 0;
-    win.fileName = name;
-    win.format = TextFormat{};
-    win.modified = false; // what is read is the file: a hang-up meanwhile keeps nothing of it
-    win.readOnly = !fileWritable(name);
+    text.fileName = name;
+    text.readOnly = !fileWritable(name);
     resetSettings();
     int index = 0;
-    long consumed = loadLines(index, win.format, decodeUtf8, readWindowFile);
-    win.lineCount = index;
+    long consumed = loadLines(index, text.format, decodeUtf8, readWindowFile);
+    text.lineCount = index;
+    text.modified = false; // what is read is the file: a hang-up meanwhile keeps nothing of it
     if (consumed >= 0) {
         if (longLinesSplit)
             showFileError(fileLinesSplit);
         loadProfileFor(consumed);
     }
-    if (editFile != nullptr)
-        fclose(editFile);
-    editFile = nullptr;
+    closeEditFile();
     if (consumed >= 0)
         return true;
     releaseAllLines();
-    free(win.lineTable);
+    free(text.lineTable);
+    text.lineTable = nullptr;
     return false;
 }
 
-// Window 2 below window 1, both on the screen; win holds window 2 on entry.
+// Window 2 below window 1, both on the screen; window 2 is active on entry and again
+// at the end.
 void layOutWindows(bool fresh)
 {
-    applyGeometry(win, geometry(lowerWindow));
+    WindowState &lower = windows[1];
+    applyGeometry(lower, geometry(lowerWindow));
     if (fresh) {
-        win.currentLine = 0;
-        win.topLine = 0;
-        win.cursorColumn = 1;
-        clearBlock(win);
+        lower.currentLine = 0;
+        lower.topLine = 0;
+        lower.cursorColumn = 1;
+        clearBlock(lower);
     }
-    win.horizontalOffset = 0;
-    win.cursorRow = win.firstTextRow;
-    drawTitleFrame(win.firstTextRow - 1);
-    drawWindow(win.topLine, win.firstTextRow);
+    lower.horizontalOffset = 0;
+    lower.cursorRow = lower.firstTextRow;
+    drawTitleFrame(lower.firstTextRow - 1);
+    drawWindow(lower.topLine, lower.firstTextRow);
     drawRuler();
-    window2State = win;
 
     // Window 1's text rows still show its text; its ruler and scroll bar move up.
-    applyGeometry(window1State, geometry(upperWindow));
-    win = window1State;
-    if (win.cursorRow >= win.bottomRow)
-        win.cursorRow = win.bottomRow - 1;
+    win = &windows[0];
+    applyGeometry(*win, geometry(upperWindow));
+    if (win->cursorRow >= win->bottomRow)
+        win->cursorRow = win->bottomRow - 1;
     drawRuler();
     refreshScrollBar();
     drawErrorBoxFrame();
     if (buildErrorMode)
         showCurrentError();
-    window1State = win;
 
-    activeWindow = 0;
     windowsOpen = true;
     jumpWindow();
 }
 
 } // namespace
 
-void saveWindow(int window)
+bool windowsShareText()
 {
-    WindowState &state = stateOf(window);
-    WindowGeometry kept{state.firstTextRow, state.bottomRow, state.windowRows, win.scrollBarRange};
-    state = win;
-    applyGeometry(state, kept);
-}
-
-void loadWindow(int window)
-{
-    win = stateOf(window);
+    return windowsOpen && windows[0].file == windows[1].file;
 }
 
 void openWindow()
 {
     if (windowsOpen)
         return;
-    activeWindow = 0;
-    window1State = win; // with its geometry, so that a refused Open gives it back whole
-    hiddenWindow = &window1State; // kept while window 2's file is asked for and read
-    clearBlock(win);
     char name[shiftAnswerLength + 1];
-    snprintf(name, sizeof name, "%s", window2State.fileName.c_str());
-    if (!askText(promptFileToGet, name, shiftAnswerLength) || name[0] == '\0' || !readSecondFile(name)) {
-        loadWindow(1);
-        hiddenWindow = nullptr;
+    snprintf(name, sizeof name, "%s", lastOpenName.c_str());
+    if (!askText(promptFileToGet, name, shiftAnswerLength) || name[0] == '\0')
+        return;
+    // Window 1 stays as it is while window 2's file is read into the spare text.
+    windows[1] = WindowState{&spareText()};
+    win = &windows[1];
+    if (!readSecondFile(name)) {
+        win = &windows[0];
         return;
     }
-    windowsShareFile = false;
+    lastOpenName = name;
     layOutWindows(true);
 }
 
@@ -245,16 +220,15 @@ void splitWindow()
 {
     if (windowsOpen)
         return;
-    activeWindow = 0;
-    window1State = win;
-    windowsShareFile = true;
+    windows[1] = windows[0]; // the same text, seen from where window 1 stands
+    win = &windows[1];
     layOutWindows(false);
 }
 
 void closeWindowCommand()
 {
     // The text of a window with a file of its own goes with it.
-    if (!windowsOpen || (!windowsShareFile && !saveChangesFirst()))
+    if (!windowsOpen || (!windowsShareText() && !saveChangesFirst()))
         return;
     closeWindow(); // nothing more when the save closed it already
 }
@@ -263,21 +237,17 @@ void jumpWindow()
 {
     if (!windowsOpen)
         return;
-    int from = activeWindow == 0 ? 1 : 2;
-    int to = 3 - from;
-    saveWindow(from);
-    loadWindow(to);
-    shareCount(stateOf(from));
-    activeWindow = to - 1;
-    hiddenWindow = &hiddenState();
-    if (to == 1)
+    win = &otherWindow();
+    // A shared text may have lost lines while the window was not active.
+    keepBlockInFile(*win);
+    if (win == &windows[0])
         writeLabel("Win 1", colours.scrollBarColour);
     else
         writeLabel("Win 2", colours.messageColour);
     // A shared table may have changed while the window was not active: its rows
     // show the lines as they are now.
-    if (windowsShareFile)
-        drawWindow(win.topLine, win.firstTextRow);
+    if (windowsShareText())
+        drawWindow(win->topLine, win->firstTextRow);
     refreshScrollBar();
     drawModeIndicators();
     drawMarginField();
@@ -287,29 +257,32 @@ void closeWindow()
 {
     if (!windowsOpen)
         return;
-    int closing = activeWindow + 1;
-    int staying = 3 - closing;
-    if (closing == 1)
+    bool closingFirst = win == &windows[0];
+    if (closingFirst)
         buildErrorMode = false; // the messages belong to window 1's file
-    if (!windowsShareFile) {
+    if (!windowsShareText()) {
         releaseAllLines();
-        free(win.lineTable);
+        free(win->file->lineTable);
+        win->file->lineTable = nullptr;
     }
-    WindowState last = win;
-    loadWindow(staying);
-    shareCount(last);
-    windowsShareFile = false;
+    if (!closingFirst)
+        lastOpenName = win->file->fileName;
+    // The window that stays is window 1 from now on.
+    WindowState &staying = otherWindow();
+    keepBlockInFile(staying);
+    if (closingFirst)
+        windows[0] = staying;
+    win = &windows[0];
+    windows[1] = WindowState{&spareText()};
     windowsOpen = false;
-    activeWindow = 0;
-    hiddenWindow = nullptr;
 
     // The cursor stays on its line as the window grows.
-    int offset = win.cursorRow - win.firstTextRow;
-    applyGeometry(win, geometry(fullWindow));
-    win.cursorRow = win.firstTextRow + offset;
-    if (closing == 1)
+    int offset = win->cursorRow - win->firstTextRow;
+    applyGeometry(*win, geometry(fullWindow));
+    win->cursorRow = win->firstTextRow + offset;
+    if (closingFirst)
         drawTitleFrame(2);
-    drawWindow(win.topLine, win.firstTextRow);
+    drawWindow(win->topLine, win->firstTextRow);
     drawRuler();
     drawModeIndicators();
     drawMarginField();
@@ -321,21 +294,19 @@ void closeWindow()
 
 bool activeWindowHoldsErrorFile()
 {
-    return !windowsOpen || activeWindow == 0 || windowsShareFile;
+    return !windowsOpen || win == &windows[0] || windowsShareText();
 }
 
 int errorBoxTop()
 {
-    if (!windowsOpen)
-        return win.bottomRow + 1;
-    return (activeWindow == 0 ? win.bottomRow : window1State.bottomRow) + 1;
+    return (windowsOpen ? windows[0].bottomRow : win->bottomRow) + 1;
 }
 
 void followLinesInOtherWindow(LineChange change, int at, int count)
 {
-    if (!windowsOpen || !windowsShareFile || count <= 0)
+    if (!windowsShareText() || count <= 0)
         return;
-    WindowState &other = hiddenState();
+    WindowState &other = otherWindow();
     if (change == linesInserted)
         followInsertion(other, at, count);
     else

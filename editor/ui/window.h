@@ -1,25 +1,16 @@
-// window: the second window. Each window's whole state is a WindowState; the active
-// one is `win`, the other waits in window1State or window2State and is exchanged
-// with `win` as a whole. Open puts a second file into window 2, Split shows the same
-// table a second time, Jump changes the active window, Close goes back to one
-// window. While both windows show one table, the window not shown follows the lines
-// that come and go, so that neither loses a line nor reads past the file.
+// window: the second window. Both windows' states are `windows` (pntrfunc), the
+// active one is `win`. Open reads a second file into window 2, Split shows window
+// 1's text a second time (both point at one TextTable), Jump changes the active
+// window, Close goes back to one window, which is window 1 from then on. While both
+// windows show one text, the window not active follows the lines that come and go,
+// so that neither loses a line nor reads past the file.
 #pragma once
 
 #include "editor/core/linkage.h"
 #include "editor/core/pntrfunc.h"
 
-extern WindowState window1State; // window 1's state while it is not active, and its geometry
-extern WindowState window2State; // window 2's state while it is not active, and its geometry
-extern bool windowsOpen;         // two windows are shown
-extern int activeWindow;         // 0 while window 1 is active, 1 while window 2 is
-extern bool windowsShareFile;    // window 2 was made by Split: both use one line table
-
-// Copies `win` into the window's (1 or 2) state, all but firstTextRow, bottomRow and
-// windowRows, which keep the window's own geometry.
-void saveWindow(int window);
-// Makes the window's (1 or 2) state the active one, its geometry included.
-void loadWindow(int window);
+// True while both windows are shown on one text (a split).
+bool windowsShareText();
 
 // The Window commands; each does nothing where it has no meaning (Open and Split
 // with two windows shown, Jump and Close with one).

@@ -35,8 +35,8 @@ TEST(AltKeys, KeysWithoutACommandOnlySoundTheAlarm)
         runPushedKeys();
         EXPECT_FALSE(virtualConsole.tones.empty()) << key;
         EXPECT_EQ(sessionLines(), Lines({"one", "two"})) << key;
-        EXPECT_EQ(win.cursorRow, win.firstTextRow + 1) << key;
-        EXPECT_EQ(win.cursorColumn, 2) << key;
+        EXPECT_EQ(win->cursorRow, win->firstTextRow + 1) << key;
+        EXPECT_EQ(win->cursorColumn, 2) << key;
     }
 }
 
@@ -44,7 +44,7 @@ TEST(AltKeys, InfoBoxClosesOnEscOrAClickAndPutsTheScreenBack)
 {
     loadSession(numbered(5));
     drawEditScreen();
-    drawWindow(0, win.firstTextRow);
+    drawWindow(0, win->firstTextRow);
     placeCursor(4, 7);
     std::string before = virtScreenText();
 
@@ -81,17 +81,17 @@ TEST(AltKeys, GotoMakesTheLineTheWindowsFirst)
     };
     for (const Case &c : cases) {
         loadSession(numbered(100));
-        win.topLine = 20;
-        win.cursorRow = win.firstTextRow + 4;
-        win.cursorColumn = 9;
-        win.horizontalOffset = 1; // the rows show the numbers without the L
+        win->topLine = 20;
+        win->cursorRow = win->firstTextRow + 4;
+        win->cursorColumn = 9;
+        win->horizontalOffset = 1; // the rows show the numbers without the L
         pushKeys(std::string("<A-F4>") + c.answer);
         runPushedKeys();
-        EXPECT_EQ(win.topLine, c.topLine) << c.answer;
-        EXPECT_EQ(win.cursorRow, win.firstTextRow + c.cursorRow) << c.answer;
-        EXPECT_EQ(win.cursorColumn, c.cursorColumn) << c.answer;
-        EXPECT_EQ(win.horizontalOffset, 1) << c.answer;
-        std::string row = virtRowText(win.firstTextRow - 1);
+        EXPECT_EQ(win->topLine, c.topLine) << c.answer;
+        EXPECT_EQ(win->cursorRow, win->firstTextRow + c.cursorRow) << c.answer;
+        EXPECT_EQ(win->cursorColumn, c.cursorColumn) << c.answer;
+        EXPECT_EQ(win->horizontalOffset, 1) << c.answer;
+        std::string row = virtRowText(win->firstTextRow - 1);
         EXPECT_EQ(row.substr(0, row.find(' ')), c.firstRow) << c.answer;
     }
 }
@@ -118,12 +118,12 @@ TEST(AltKeys, SwapsAtTheEdgesOfTheLineAndOfTheLetters)
     };
     for (const Case &c : cases) {
         loadSession({c.text});
-        win.cursorColumn = c.column;
+        win->cursorColumn = c.column;
         pushKeys(c.keys);
         runPushedKeys();
         EXPECT_EQ(lineAt(0), c.expected) << c.text << " " << c.keys;
-        EXPECT_EQ(win.cursorColumn, c.expectedColumn) << c.text << " " << c.keys;
-        EXPECT_EQ(win.horizontalOffset, c.expectedOffset) << c.text << " " << c.keys;
+        EXPECT_EQ(win->cursorColumn, c.expectedColumn) << c.text << " " << c.keys;
+        EXPECT_EQ(win->horizontalOffset, c.expectedOffset) << c.text << " " << c.keys;
     }
 }
 

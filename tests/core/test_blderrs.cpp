@@ -137,7 +137,7 @@ TEST_F(ErrorFile, ReadsEveryMessageAndNamesTheFirstFileInItsOwnCase)
     write("Compiler (R) 6.00\r\nWork.c(3) : error C1: a\r\nWork.c(5) : warning C2: b");
     read();
     EXPECT_TRUE(buildErrorMode);
-    EXPECT_EQ(win.fileName, "Work.c");
+    EXPECT_EQ(win->file->fileName, "Work.c");
     EXPECT_EQ(buildErrorCount, 2);
     EXPECT_EQ(lines(), (std::vector<int>{3, 5}));
     ASSERT_NE(currentError, nullptr);

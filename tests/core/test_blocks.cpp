@@ -31,16 +31,16 @@ struct Blocks : ::testing::Test {
         for (int i = 0; i < count; i++)
             texts.push_back("L" + std::to_string(i));
         loadSession(texts, tableSize);
-        win.fileName = "blocks.txt";
+        win->file->fileName = "blocks.txt";
     }
     void TearDown() override { resetSessionTable(); }
     void mark(int start, int stop)
     {
-        win.blockDefined = 2;
-        win.blockStart = start;
-        win.blockStop = stop;
+        win->blockDefined = 2;
+        win->blockStart = start;
+        win->blockStop = stop;
     }
-    void cursorOn(int line) { win.cursorRow = win.firstTextRow + line - win.topLine; }
+    void cursorOn(int line) { win->cursorRow = win->firstTextRow + line - win->topLine; }
     // Runs one command key (in the notation of pushkeys.h) in the command loop, Esc
     // after it for a possible message box (Esc alone does nothing in the editor),
     // then Ctrl+F3.
@@ -81,8 +81,8 @@ TEST_F(Blocks, CopyAboveBelowOnAndInsideTheBlock)
         cursorOn(c.cursor);
         keys("<C-F7>");
         EXPECT_EQ(lines(), c.expected) << "block " << c.start << "-" << c.stop << ", cursor " << c.cursor;
-        EXPECT_EQ(win.blockStart, c.blockStart) << "cursor " << c.cursor;
-        EXPECT_EQ(win.blockStop, c.blockStop) << "cursor " << c.cursor;
+        EXPECT_EQ(win->blockStart, c.blockStart) << "cursor " << c.cursor;
+        EXPECT_EQ(win->blockStop, c.blockStop) << "cursor " << c.cursor;
         EXPECT_EQ(lastMessageShown, c.message) << "cursor " << c.cursor;
     }
 }
@@ -106,39 +106,39 @@ TEST_F(Blocks, MoveAboveBelowOnAndInsideTheBlock)
         cursorOn(c.cursor);
         keys("<C-F9>");
         EXPECT_EQ(lines(), c.expected) << "block " << c.start << "-" << c.stop << ", cursor " << c.cursor;
-        EXPECT_EQ(win.blockStart, c.blockStart) << "cursor " << c.cursor;
-        EXPECT_EQ(win.blockStop, c.blockStop) << "cursor " << c.cursor;
-        EXPECT_EQ(win.blockDefined, 2);
+        EXPECT_EQ(win->blockStart, c.blockStart) << "cursor " << c.cursor;
+        EXPECT_EQ(win->blockStop, c.blockStop) << "cursor " << c.cursor;
+        EXPECT_EQ(win->blockDefined, 2);
         EXPECT_EQ(lastMessageShown, c.message) << "cursor " << c.cursor;
     }
     // The moved block is drawn highlighted on its new rows.
-    EXPECT_EQ(virtCell(win.firstTextRow - 1, 0).attr, colours.selectColour);
+    EXPECT_EQ(virtCell(win->firstTextRow - 1, 0).attr, colours.selectColour);
 }
 
 TEST_F(Blocks, DeleteWithTheWindowInsideTheBlock)
 {
     load(40);
     mark(5, 7);
-    win.topLine = 6;
+    win->topLine = 6;
     cursorOn(20);
     keys("<C-F10>");
-    EXPECT_EQ(win.lineCount, 37);
-    EXPECT_EQ(win.topLine, 5) << "the window starts where the block was";
+    EXPECT_EQ(win->file->lineCount, 37);
+    EXPECT_EQ(win->topLine, 5) << "the window starts where the block was";
     EXPECT_EQ(lines()[4], "L4");
     EXPECT_EQ(lines()[5], "L8");
-    EXPECT_EQ(win.blockDefined, 0);
-    EXPECT_EQ(win.blockStart, -1);
-    EXPECT_EQ(virtRowText(win.firstTextRow - 1).substr(0, 3), "L8 ");
+    EXPECT_EQ(win->blockDefined, 0);
+    EXPECT_EQ(win->blockStart, -1);
+    EXPECT_EQ(virtRowText(win->firstTextRow - 1).substr(0, 3), "L8 ");
     EXPECT_EQ(virtRowText(24).substr(65, 3), "   ") << "Blk is gone";
     for (int i = 37; i < 40; i++)
-        EXPECT_EQ(win.lineTable[i].text, nullptr) << "the entries freed at the end are cleared";
+        EXPECT_EQ(win->file->lineTable[i].text, nullptr) << "the entries freed at the end are cleared";
 
     // A window starting on the block's first line, or above it, stays.
     load(40);
     mark(5, 7);
-    win.topLine = 5;
+    win->topLine = 5;
     keys("<C-F10>");
-    EXPECT_EQ(win.topLine, 5);
+    EXPECT_EQ(win->topLine, 5);
     EXPECT_EQ(lines()[5], "L8");
 }
 
@@ -160,13 +160,13 @@ TEST_F(Blocks, ClearUnmarksAndRedrawsInTheTextColour)
 {
     load(5);
     mark(1, 2);
-    drawWindow(0, win.firstTextRow);
-    ASSERT_EQ(virtCell(win.firstTextRow, 0).attr, colours.selectColour);
+    drawWindow(0, win->firstTextRow);
+    ASSERT_EQ(virtCell(win->firstTextRow, 0).attr, colours.selectColour);
     keys("<C-F8>");
-    EXPECT_EQ(win.blockDefined, 0);
-    EXPECT_EQ(win.blockStart, -1);
-    EXPECT_EQ(win.blockStop, -1);
-    EXPECT_EQ(virtCell(win.firstTextRow, 0).attr, colours.textColour);
+    EXPECT_EQ(win->blockDefined, 0);
+    EXPECT_EQ(win->blockStart, -1);
+    EXPECT_EQ(win->blockStop, -1);
+    EXPECT_EQ(virtCell(win->firstTextRow, 0).attr, colours.textColour);
 }
 
 TEST_F(Blocks, F8MarksStartThenStopThenRefuses)
@@ -174,20 +174,20 @@ TEST_F(Blocks, F8MarksStartThenStopThenRefuses)
     load(12);
     cursorOn(10);
     keys("<F8>");
-    EXPECT_EQ(win.blockDefined, 1);
-    EXPECT_EQ(win.blockStart, 10);
-    EXPECT_EQ(win.blockStop, 10);
+    EXPECT_EQ(win->blockDefined, 1);
+    EXPECT_EQ(win->blockStart, 10);
+    EXPECT_EQ(win->blockStop, 10);
     EXPECT_EQ(virtRowTrimmed(24).substr(65, 3), "Blk");
     cursorOn(5);
     keys("<F8>");
-    EXPECT_EQ(win.blockDefined, 2);
-    EXPECT_EQ(win.blockStart, 5) << "a stop before the start becomes the start";
-    EXPECT_EQ(win.blockStop, 10);
+    EXPECT_EQ(win->blockDefined, 2);
+    EXPECT_EQ(win->blockStart, 5) << "a stop before the start becomes the start";
+    EXPECT_EQ(win->blockStop, 10);
     cursorOn(7);
     keys("<F8>");
     EXPECT_EQ(lastMessageShown, errBlockDefined);
-    EXPECT_EQ(win.blockStart, 5);
-    EXPECT_EQ(win.blockStop, 10);
+    EXPECT_EQ(win->blockStart, 5);
+    EXPECT_EQ(win->blockStop, 10);
 
     // A single F8 makes a one-line block that the block commands complete.
     load(6);
@@ -196,24 +196,24 @@ TEST_F(Blocks, F8MarksStartThenStopThenRefuses)
     cursorOn(4);
     keys("<C-F9>");
     EXPECT_EQ(lines(), named({0, 1, 3, 4, 2, 5}));
-    EXPECT_EQ(win.blockDefined, 2);
-    EXPECT_EQ(win.blockStart, 4);
-    EXPECT_EQ(win.blockStop, 4);
+    EXPECT_EQ(win->blockDefined, 2);
+    EXPECT_EQ(win->blockStart, 4);
+    EXPECT_EQ(win->blockStop, 4);
 }
 
 TEST_F(Blocks, CopyKeepsEmptyLinesEmptyAndCapacitiesEqual)
 {
     load(6);
     freeLineText(2);
-    win.lineTable[2] = LineEntry{0, 0, 0, nullptr};
+    win->file->lineTable[2] = LineEntry{0, 0, 0, nullptr};
     ASSERT_TRUE(ensureLineRoom(1, 40));
     mark(1, 2);
     cursorOn(4);
     keys("<C-F7>");
     EXPECT_EQ(lines(), named({0, 1, -1, 3, 4, 1, -1, 5}));
-    EXPECT_EQ(win.lineTable[6].text, nullptr) << "a line without storage is copied as one";
-    EXPECT_EQ(win.lineTable[5].capacity, win.lineTable[1].capacity);
-    EXPECT_NE(win.lineTable[5].text, win.lineTable[1].text) << "the copy has storage of its own";
+    EXPECT_EQ(win->file->lineTable[6].text, nullptr) << "a line without storage is copied as one";
+    EXPECT_EQ(win->file->lineTable[5].capacity, win->file->lineTable[1].capacity);
+    EXPECT_NE(win->file->lineTable[5].text, win->file->lineTable[1].text) << "the copy has storage of its own";
 }
 
 TEST_F(Blocks, CopyBelowTheFileExtendsItToTheCursor)
@@ -240,7 +240,7 @@ TEST_F(Blocks, CopyThatDoesNotFitTheTableIsRefused)
     cursorOn(10);
     keys("<C-F7>");
     EXPECT_EQ(lastMessageShown, errNoMoreLines);
-    EXPECT_EQ(win.lineCount, 8);
+    EXPECT_EQ(win->file->lineCount, 8);
 
     // A copy that exactly fills the table is made.
     load(9, 12);
@@ -263,27 +263,27 @@ TEST_F(Blocks, DeleteBlockLeavesMarksAndCountToTheCaller)
 {
     load(6);
     mark(4, 5);
-    win.currentLine = 0;
+    win->currentLine = 0;
     EXPECT_EQ(deleteBlock(), 2);
-    EXPECT_EQ(win.blockStart, 4);
-    EXPECT_EQ(win.lineCount, 6);
-    win.lineCount -= 2;
+    EXPECT_EQ(win->blockStart, 4);
+    EXPECT_EQ(win->file->lineCount, 6);
+    win->file->lineCount -= 2;
     EXPECT_EQ(lines(), named({0, 1, 2, 3}));
-    EXPECT_EQ(win.lineTable[4].text, nullptr);
-    EXPECT_EQ(win.lineTable[5].text, nullptr);
+    EXPECT_EQ(win->file->lineTable[4].text, nullptr);
+    EXPECT_EQ(win->file->lineTable[5].text, nullptr);
 }
 
 TEST_F(Blocks, CtrlF5CopiesTheSpanButNeverPast255)
 {
     load(3);
     std::string full(253, 'x');
-    strcpy(win.lineTable[2].text, "abcdef");
+    strcpy(win->file->lineTable[2].text, "abcdef");
     spanMarked = true;
-    spanRow = win.firstTextRow + 2;
+    spanRow = win->firstTextRow + 2;
     spanStartColumn = 2; // "bcd"
     spanEndColumn = 5;
     cursorOn(0);
-    win.cursorColumn = 3;
+    win->cursorColumn = 3;
     keys("<C-F5>");
     EXPECT_EQ(lines()[0], "L0bcd");
     EXPECT_FALSE(spanMarked);
@@ -291,10 +291,10 @@ TEST_F(Blocks, CtrlF5CopiesTheSpanButNeverPast255)
     // Into a line that would pass 255 characters: refused with a beep, text whole.
     load(3);
     ASSERT_TRUE(ensureLineRoom(0, 253));
-    strcpy(win.lineTable[0].text, full.c_str());
-    strcpy(win.lineTable[2].text, "abcdef");
+    strcpy(win->file->lineTable[0].text, full.c_str());
+    strcpy(win->file->lineTable[2].text, "abcdef");
     spanMarked = true;
-    spanRow = win.firstTextRow + 2;
+    spanRow = win->firstTextRow + 2;
     spanStartColumn = 2;
     spanEndColumn = 5;
     cursorOn(0);
@@ -306,7 +306,7 @@ TEST_F(Blocks, CtrlF5CopiesTheSpanButNeverPast255)
     // Ctrl+F6 joins the next line at the cursor.
     load(3);
     cursorOn(0);
-    win.cursorColumn = 2;
+    win->cursorColumn = 2;
     keys("<C-F6>");
     EXPECT_EQ(lines(), (Lines{"LL1", "L2"}));
 }

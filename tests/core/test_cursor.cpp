@@ -24,9 +24,9 @@ struct Cursor : ::testing::Test {
     {
         virtReset();
         initBlankLine();
-        if (win.lineTable == nullptr) {
+        if (win->file->lineTable == nullptr) {
             maxLines = defaultMaxLines;
-            win.lineTable = allocateLineTable();
+            win->file->lineTable = allocateLineTable();
         }
         for (auto &entry : undeleteRing)
             entry[0] = '\0';
@@ -38,15 +38,15 @@ struct Cursor : ::testing::Test {
     void load(std::initializer_list<std::string> texts)
     {
         loadSession(Lines(texts), maxLines);
-        win.fileName = "abc";
+        win->file->fileName = "abc";
         sync();
     }
     // The command loop's view of the current line, for the operations called directly.
     void sync()
     {
-        win.currentLine = win.topLine + win.cursorRow - win.firstTextRow;
-        win.currentText = win.lineTable[win.currentLine].text;
-        win.currentLength = win.currentText == nullptr ? 0 : static_cast<int>(strlen(win.currentText));
+        win->currentLine = win->topLine + win->cursorRow - win->firstTextRow;
+        win->currentText = win->file->lineTable[win->currentLine].text;
+        win->currentLength = win->currentText == nullptr ? 0 : static_cast<int>(strlen(win->currentText));
     }
     // Runs the command loop over the keys (in the notation of pushkeys.h); Ctrl+F3
     // ends it.
@@ -59,8 +59,8 @@ struct Cursor : ::testing::Test {
     }
     void at(int column, int offset = 0)
     {
-        win.cursorColumn = column;
-        win.horizontalOffset = offset;
+        win->cursorColumn = column;
+        win->horizontalOffset = offset;
         sync();
     }
     std::string line(int i) { return lineAt(i); }
@@ -97,8 +97,8 @@ TEST_F(Cursor, EndLandsJustAfterTheLastCharacter)
         load({letters(c.length)});
         at(5, c.offset);
         keys("<End>");
-        EXPECT_EQ(win.horizontalOffset, c.wantOffset) << "length " << c.length;
-        EXPECT_EQ(win.cursorColumn, c.wantColumn) << "length " << c.length;
+        EXPECT_EQ(win->horizontalOffset, c.wantOffset) << "length " << c.length;
+        EXPECT_EQ(win->cursorColumn, c.wantColumn) << "length " << c.length;
     }
 }
 
@@ -107,83 +107,83 @@ TEST_F(Cursor, RightAndLeftAtTheViewsEdges)
     load({letters(250)});
     at(78, 175);
     keys("<Right>");
-    EXPECT_EQ(win.horizontalOffset, 175);
-    EXPECT_EQ(win.cursorColumn, 78);
+    EXPECT_EQ(win->horizontalOffset, 175);
+    EXPECT_EQ(win->cursorColumn, 78);
     at(78, 10);
     keys("<Right>");
-    EXPECT_EQ(win.horizontalOffset, 11);
-    EXPECT_EQ(win.cursorColumn, 78);
+    EXPECT_EQ(win->horizontalOffset, 11);
+    EXPECT_EQ(win->cursorColumn, 78);
     EXPECT_EQ(shown(3).substr(0, 3), "lmn") << "the window shows the shifted view";
     at(1, 2);
     keys("<Left*3>");
-    EXPECT_EQ(win.horizontalOffset, 0);
-    EXPECT_EQ(win.cursorColumn, 1);
+    EXPECT_EQ(win->horizontalOffset, 0);
+    EXPECT_EQ(win->cursorColumn, 1);
 }
 
 TEST_F(Cursor, VerticalMovesStayInsideTheTable)
 {
     load({"a", "b", "c"});
-    win.topLine = maxLines - win.windowRows;
-    win.cursorRow = win.bottomRow - 1;
+    win->topLine = maxLines - win->windowRows;
+    win->cursorRow = win->bottomRow - 1;
     keys("<Down>");
-    EXPECT_EQ(win.topLine, maxLines - win.windowRows);
-    EXPECT_EQ(win.cursorRow, win.bottomRow - 1);
-    win.topLine = maxLines - win.windowRows - 5;
+    EXPECT_EQ(win->topLine, maxLines - win->windowRows);
+    EXPECT_EQ(win->cursorRow, win->bottomRow - 1);
+    win->topLine = maxLines - win->windowRows - 5;
     keys("<PgDn>");
-    EXPECT_EQ(win.topLine, maxLines - win.windowRows) << "PgDn stops at the table's end";
-    EXPECT_EQ(win.cursorRow, win.firstTextRow);
+    EXPECT_EQ(win->topLine, maxLines - win->windowRows) << "PgDn stops at the table's end";
+    EXPECT_EQ(win->cursorRow, win->firstTextRow);
 
     // A table shorter than the window: the view cannot move, the cursor stops on the
     // table's last line.
     maxLines = 10;
     load({"a", "b"});
-    win.cursorRow = win.firstTextRow + 8;
+    win->cursorRow = win->firstTextRow + 8;
     keys("<Down*3>");
-    EXPECT_EQ(win.topLine, 0);
-    EXPECT_EQ(win.currentLine, 9);
+    EXPECT_EQ(win->topLine, 0);
+    EXPECT_EQ(win->currentLine, 9);
     keys("<PgDn>");
-    EXPECT_EQ(win.topLine, 0);
-    win.cursorRow = win.firstTextRow + 9;
+    EXPECT_EQ(win->topLine, 0);
+    win->cursorRow = win->firstTextRow + 9;
     keys("<Enter>");
-    EXPECT_EQ(win.currentLine, 9) << "Enter stays in the table too";
+    EXPECT_EQ(win->currentLine, 9) << "Enter stays in the table too";
 }
 
 TEST_F(Cursor, UpDownAndPagesMoveTheView)
 {
     load({"l0", "l1", "l2"});
-    win.cursorRow = win.bottomRow - 1;
+    win->cursorRow = win->bottomRow - 1;
     keys("<Down>");
-    EXPECT_EQ(win.topLine, 1);
-    EXPECT_EQ(win.cursorRow, win.bottomRow - 1);
+    EXPECT_EQ(win->topLine, 1);
+    EXPECT_EQ(win->cursorRow, win->bottomRow - 1);
     EXPECT_EQ(shown(3), "l1") << "the rows scrolled up";
-    win.cursorRow = win.firstTextRow;
+    win->cursorRow = win->firstTextRow;
     keys("<Up>");
-    EXPECT_EQ(win.topLine, 0);
+    EXPECT_EQ(win->topLine, 0);
     EXPECT_EQ(shown(3), "l0");
     keys("<Up>");
-    EXPECT_EQ(win.topLine, 0);
-    EXPECT_EQ(win.cursorRow, win.firstTextRow);
-    win.topLine = 30;
+    EXPECT_EQ(win->topLine, 0);
+    EXPECT_EQ(win->cursorRow, win->firstTextRow);
+    win->topLine = 30;
     keys("<PgUp>");
-    EXPECT_EQ(win.topLine, 10);
+    EXPECT_EQ(win->topLine, 10);
     keys("<PgUp*2>");
-    EXPECT_EQ(win.topLine, 0);
-    win.cursorRow = 7;
-    win.cursorColumn = 9;
+    EXPECT_EQ(win->topLine, 0);
+    win->cursorRow = 7;
+    win->cursorColumn = 9;
     keys("<C-Home>");
-    EXPECT_EQ(win.topLine, 4);
-    EXPECT_EQ(win.cursorRow, win.firstTextRow);
-    EXPECT_EQ(win.cursorColumn, 1);
+    EXPECT_EQ(win->topLine, 4);
+    EXPECT_EQ(win->cursorRow, win->firstTextRow);
+    EXPECT_EQ(win->cursorColumn, 1);
     keys("<C-PgDn>");
-    EXPECT_EQ(win.topLine, 0) << "a file shorter than the window";
-    win.lineCount = 50;
+    EXPECT_EQ(win->topLine, 0) << "a file shorter than the window";
+    win->file->lineCount = 50;
     keys("<C-PgDn>");
-    EXPECT_EQ(win.topLine, 29);
-    win.cursorColumn = 9;
+    EXPECT_EQ(win->topLine, 29);
+    win->cursorColumn = 9;
     keys("<Home>");
-    EXPECT_EQ(win.cursorRow, win.firstTextRow);
-    EXPECT_EQ(win.cursorColumn, 1);
-    EXPECT_EQ(win.topLine, 29);
+    EXPECT_EQ(win->cursorRow, win->firstTextRow);
+    EXPECT_EQ(win->cursorColumn, 1);
+    EXPECT_EQ(win->topLine, 29);
 }
 
 TEST_F(Cursor, WordMoves)
@@ -191,20 +191,20 @@ TEST_F(Cursor, WordMoves)
     load({"alpha beta   gamma"});
     at(9); // inside "beta"
     keys("<C-Left>");
-    EXPECT_EQ(textPosition(win.cursorColumn), 6);
+    EXPECT_EQ(textPosition(win->cursorColumn), 6);
     keys("<C-Left>");
-    EXPECT_EQ(textPosition(win.cursorColumn), 0);
+    EXPECT_EQ(textPosition(win->cursorColumn), 0);
     keys("<C-Left>");
-    EXPECT_EQ(textPosition(win.cursorColumn), 0);
+    EXPECT_EQ(textPosition(win->cursorColumn), 0);
     keys("<C-Right>");
-    EXPECT_EQ(textPosition(win.cursorColumn), 6);
+    EXPECT_EQ(textPosition(win->cursorColumn), 6);
     keys("<C-Right>");
-    EXPECT_EQ(textPosition(win.cursorColumn), 13);
+    EXPECT_EQ(textPosition(win->cursorColumn), 13);
     keys("<C-Right>");
-    EXPECT_EQ(textPosition(win.cursorColumn), 13) << "no word after the last one";
+    EXPECT_EQ(textPosition(win->cursorColumn), 13) << "no word after the last one";
     at(40);
     keys("<C-Left>");
-    EXPECT_EQ(textPosition(win.cursorColumn), 13) << "from beyond the end: the last word";
+    EXPECT_EQ(textPosition(win->cursorColumn), 13) << "from beyond the end: the last word";
 }
 
 TEST_F(Cursor, WordMovesAcrossTheViewsEdges)
@@ -217,15 +217,15 @@ TEST_F(Cursor, WordMovesAcrossTheViewsEdges)
     load({text});
     at(71); // position 70
     keys("<C-Right>");
-    EXPECT_EQ(textPosition(win.cursorColumn), 80);
-    EXPECT_GE(win.cursorColumn, 1);
-    EXPECT_LE(win.cursorColumn, 78);
-    EXPECT_EQ(win.horizontalOffset, static_cast<int>(text.size()) - 77) << "the line's end comes into view";
+    EXPECT_EQ(textPosition(win->cursorColumn), 80);
+    EXPECT_GE(win->cursorColumn, 1);
+    EXPECT_LE(win->cursorColumn, 78);
+    EXPECT_EQ(win->horizontalOffset, static_cast<int>(text.size()) - 77) << "the line's end comes into view";
     at(1, 50);
     keys("<C-Left>");
-    EXPECT_EQ(textPosition(win.cursorColumn), 40);
-    EXPECT_EQ(win.cursorColumn, 1);
-    EXPECT_EQ(win.horizontalOffset, 40);
+    EXPECT_EQ(textPosition(win->cursorColumn), 40);
+    EXPECT_EQ(win->cursorColumn, 1);
+    EXPECT_EQ(win->horizontalOffset, 40);
 
     // A far-off end: the cursor stays visible on the word it reached.
     std::string far(240, 'x');
@@ -233,19 +233,19 @@ TEST_F(Cursor, WordMovesAcrossTheViewsEdges)
     load({far});
     at(5);
     keys("<C-Right>");
-    EXPECT_EQ(textPosition(win.cursorColumn), 80);
-    EXPECT_GE(win.cursorColumn, 1);
-    EXPECT_LE(win.cursorColumn, 78);
+    EXPECT_EQ(textPosition(win->cursorColumn), 80);
+    EXPECT_GE(win->cursorColumn, 1);
+    EXPECT_LE(win->cursorColumn, 78);
 }
 
 TEST_F(Cursor, DelAndBackspace)
 {
     load({"x", "abc"});
     keys("<Del>");
-    EXPECT_EQ(win.lineTable[0].text, nullptr) << "a one-character line is released";
+    EXPECT_EQ(win->file->lineTable[0].text, nullptr) << "a one-character line is released";
     EXPECT_EQ(shown(3), "");
     EXPECT_STREQ(undeleteRing[0], "x");
-    win.cursorRow = 4;
+    win->cursorRow = 4;
     at(4);
     int index = undeleteIndex;
     keys("<Del>");
@@ -262,16 +262,16 @@ TEST_F(Cursor, DelAndBackspace)
     at(7);
     keys("<BS*3>");
     EXPECT_EQ(line(0), "abc") << "beyond the end Backspace only moves";
-    EXPECT_EQ(win.cursorColumn, 4);
+    EXPECT_EQ(win->cursorColumn, 4);
     keys("<BS>");
     EXPECT_EQ(line(0), "ab");
     EXPECT_EQ(shown(3), "ab");
     keys("<BS*2>");
-    EXPECT_EQ(win.lineTable[0].text, nullptr);
+    EXPECT_EQ(win->file->lineTable[0].text, nullptr);
     at(1, 3);
     keys("<BS>");
-    EXPECT_EQ(win.horizontalOffset, 2) << "at the left edge the view shifts";
-    EXPECT_EQ(win.cursorColumn, 1);
+    EXPECT_EQ(win->horizontalOffset, 2) << "at the left edge the view shifts";
+    EXPECT_EQ(win->cursorColumn, 1);
 }
 
 TEST_F(Cursor, CtrlEndDeletesToTheEndOfTheLine)
@@ -282,11 +282,11 @@ TEST_F(Cursor, CtrlEndDeletesToTheEndOfTheLine)
     EXPECT_EQ(line(0), "hello");
     EXPECT_EQ(shown(3), "hello");
     EXPECT_STREQ(undeleteRing[undeleteIndex], " world");
-    win.cursorRow = 4;
+    win->cursorRow = 4;
     at(1);
     keys("<C-End>");
-    EXPECT_EQ(win.lineTable[1].text, nullptr) << "from position 0 the line is released";
-    win.cursorRow = 3;
+    EXPECT_EQ(win->file->lineTable[1].text, nullptr) << "from position 0 the line is released";
+    win->cursorRow = 3;
     at(6);
     keys("<A-F2*2>");
     EXPECT_EQ(line(0), "hello worldsecond") << "kind-1 texts come back at the cursor, newest first";
@@ -297,23 +297,23 @@ TEST_F(Cursor, TabMovesToTheTabStops)
     load({"x"});
     at(3);
     keys("<Tab>");
-    EXPECT_EQ(win.cursorColumn, 5);
+    EXPECT_EQ(win->cursorColumn, 5);
     at(78);
     keys("<Tab>");
-    EXPECT_EQ(win.cursorColumn, 78) << "the next stop, 80, is beyond the text columns";
+    EXPECT_EQ(win->cursorColumn, 78) << "the next stop, 80, is beyond the text columns";
     at(5);
     keys("<S-Tab>");
-    EXPECT_EQ(win.cursorColumn, 1);
+    EXPECT_EQ(win->cursorColumn, 1);
     keys("<S-Tab>");
-    EXPECT_EQ(win.cursorColumn, 1);
+    EXPECT_EQ(win->cursorColumn, 1);
     int16_t stops[] = {1, 20, 12, -1};
-    memcpy(win.settings.tabStops, stops, sizeof stops);
+    memcpy(win->settings.tabStops, stops, sizeof stops);
     at(15);
     keys("<Tab>");
-    EXPECT_EQ(win.cursorColumn, 20) << "the first greater stop in stored order";
+    EXPECT_EQ(win->cursorColumn, 20) << "the first greater stop in stored order";
     at(15);
     keys("<S-Tab>");
-    EXPECT_EQ(win.cursorColumn, 1);
+    EXPECT_EQ(win->cursorColumn, 1);
 }
 
 TEST_F(Cursor, EnterAndEscReturnToColumnOne)
@@ -321,19 +321,19 @@ TEST_F(Cursor, EnterAndEscReturnToColumnOne)
     load({letters(120), "b"});
     at(30, 40);
     keys("<Enter>");
-    EXPECT_EQ(win.cursorRow, 4);
-    EXPECT_EQ(win.cursorColumn, 1);
-    EXPECT_EQ(win.horizontalOffset, 0);
+    EXPECT_EQ(win->cursorRow, 4);
+    EXPECT_EQ(win->cursorColumn, 1);
+    EXPECT_EQ(win->horizontalOffset, 0);
     EXPECT_EQ(line(1), "b") << "Enter never splits a line";
-    EXPECT_EQ(win.lineCount, 2);
-    win.cursorRow = win.bottomRow - 1;
+    EXPECT_EQ(win->file->lineCount, 2);
+    win->cursorRow = win->bottomRow - 1;
     keys("<Enter>");
-    EXPECT_EQ(win.topLine, 1);
-    EXPECT_EQ(win.cursorRow, win.bottomRow - 1);
+    EXPECT_EQ(win->topLine, 1);
+    EXPECT_EQ(win->cursorRow, win->bottomRow - 1);
     at(12, 7);
     keys("<Esc>");
-    EXPECT_EQ(win.horizontalOffset, 0);
-    EXPECT_EQ(win.cursorColumn, 1);
+    EXPECT_EQ(win->horizontalOffset, 0);
+    EXPECT_EQ(win->cursorColumn, 1);
 }
 
 TEST_F(Cursor, DeleteWordTakesTheBlanksTheWordAndOneBlank)
@@ -357,25 +357,25 @@ TEST_F(Cursor, DeleteWordTakesTheBlanksTheWordAndOneBlank)
 TEST_F(Cursor, DeleteLineAndUndeleteIt)
 {
     load({"l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8", "l9", "l10"});
-    win.cursorRow = 5;
+    win->cursorRow = 5;
     sync();
     deleteLine(deleteCurrentLine);
-    EXPECT_EQ(win.lineCount, 9);
+    EXPECT_EQ(win->file->lineCount, 9);
     EXPECT_EQ(line(2), "l4");
     EXPECT_EQ(shown(5), "l4");
     EXPECT_EQ(shown(11), "l10");
     EXPECT_EQ(shown(12), "");
     keys("<A-F2>");
-    EXPECT_EQ(win.lineCount, 10);
+    EXPECT_EQ(win->file->lineCount, 10);
     EXPECT_EQ(line(2), "l4");
     EXPECT_EQ(line(3), "l3") << "given back after the current line";
 
     load({"a", "last"});
-    win.cursorRow = 4;
+    win->cursorRow = 4;
     sync();
     deleteLine(deleteCurrentLine);
-    EXPECT_EQ(win.lineCount, 1);
-    EXPECT_EQ(win.lineTable[1].text, nullptr);
+    EXPECT_EQ(win->file->lineCount, 1);
+    EXPECT_EQ(win->file->lineTable[1].text, nullptr);
 }
 
 TEST_F(Cursor, JoinReplacesTheRestOfTheLineByTheNext)
@@ -385,7 +385,7 @@ TEST_F(Cursor, JoinReplacesTheRestOfTheLineByTheNext)
     deleteLine(joinNextLine);
     EXPECT_EQ(line(0), "abcxyz");
     EXPECT_EQ(line(1), "tail");
-    EXPECT_EQ(win.lineCount, 2);
+    EXPECT_EQ(win->file->lineCount, 2);
     keys("<A-F2>");
     EXPECT_EQ(line(1), "def") << "the removed end comes back as a new line";
     EXPECT_EQ(line(2), "tail");
@@ -404,16 +404,16 @@ TEST_F(Cursor, JoinReplacesTheRestOfTheLineByTheNext)
         at(7);
         deleteLine(joinNextLine);
         EXPECT_EQ(line(0), "xyz   ") << "padded to the cursor without a next text";
-        EXPECT_EQ(win.lineCount, 1);
+        EXPECT_EQ(win->file->lineCount, 1);
         EXPECT_STREQ(undeleteRing[undeleteIndex], " ");
     }
 
     load({"first", "lastline"});
-    win.cursorRow = 4;
+    win->cursorRow = 4;
     at(5);
     deleteLine(joinNextLine);
     EXPECT_EQ(line(1), "last");
-    EXPECT_EQ(win.lineCount, 2) << "on the last line no line is removed";
+    EXPECT_EQ(win->file->lineCount, 2) << "on the last line no line is removed";
     EXPECT_STREQ(undeleteRing[undeleteIndex], "line");
 
     load({"first", "", "third"});
@@ -425,11 +425,11 @@ TEST_F(Cursor, JoinReplacesTheRestOfTheLineByTheNext)
     // A next line emptied by a deletion still holds storage: dropping it releases
     // that storage (the sanitizer build reports it otherwise).
     load({"first", "word", "third"});
-    win.cursorRow = 4;
+    win->cursorRow = 4;
     at(1);
     deleteWord();
-    ASSERT_NE(win.lineTable[1].text, nullptr);
-    win.cursorRow = 3;
+    ASSERT_NE(win->file->lineTable[1].text, nullptr);
+    win->cursorRow = 3;
     at(3);
     deleteLine(joinNextLine);
     EXPECT_EQ(line(0), "fi");
@@ -446,7 +446,7 @@ TEST_F(Cursor, NoCommandMakesALineLongerThan255)
     EXPECT_GT(beeps(), before);
     EXPECT_EQ(line(0), letters(200));
     EXPECT_EQ(line(1), letters(100));
-    EXPECT_EQ(win.lineCount, 2);
+    EXPECT_EQ(win->file->lineCount, 2);
 
     // Undelete at the cursor: refused with a beep; the next Undelete goes on with
     // the older entries.
@@ -460,14 +460,14 @@ TEST_F(Cursor, NoCommandMakesALineLongerThan255)
     keys("<A-F2>");
     EXPECT_GT(beeps(), before);
     EXPECT_EQ(line(0), letters(250));
-    win.cursorRow = 4;
+    win->cursorRow = 4;
     keys("<A-F2>");
     EXPECT_EQ(line(1), "shoroldert") << "the refused entry hides no older one";
 
     // Every deletion fits back into an empty line, the longest included.
     load({std::string(255, 'w'), ""});
     keys("<C-End>");
-    win.cursorRow = 4;
+    win->cursorRow = 4;
     keys("<A-F2>");
     EXPECT_EQ(line(1), std::string(255, 'w'));
 
@@ -487,7 +487,7 @@ TEST_F(Cursor, TheRingKeepsThe32NewestDeletions)
         pushUndelete(undeleteAsLine);
     }
     keys("<A-F2*33>");
-    EXPECT_EQ(win.lineCount, 33) << "the empty line and 32 given back";
+    EXPECT_EQ(win->file->lineCount, 33) << "the empty line and 32 given back";
     for (int i = 1; i <= 32; i++)
         EXPECT_EQ(line(i), "t" + std::to_string(i)) << "the oldest comes back last, t0 is gone";
 }
@@ -497,10 +497,10 @@ TEST_F(Cursor, UndeleteAfterTheEndPadsAndExtendsTheFile)
     load({"ab"});
     strcpy(scratchLine, "XY");
     pushUndelete(undeleteWithinLine);
-    win.cursorRow = 5;
+    win->cursorRow = 5;
     at(4);
     keys("<A-F2>");
-    EXPECT_EQ(win.lineCount, 3);
+    EXPECT_EQ(win->file->lineCount, 3);
     EXPECT_EQ(line(2), "   XY");
     keys("<A-F2>");
     EXPECT_EQ(line(2), "   XY") << "an exhausted ring does nothing";
@@ -552,12 +552,12 @@ TEST_F(Spans, CopyPutsTheSpanAtTheCursor)
 {
     load({"hello world", "xy"});
     mark(3, 1, 6);
-    win.cursorRow = 4;
+    win->cursorRow = 4;
     at(2);
     insertMode = true;
     copySpan();
     EXPECT_EQ(line(1), "xhelloy");
-    EXPECT_EQ(win.cursorColumn, 7);
+    EXPECT_EQ(win->cursorColumn, 7);
     EXPECT_FALSE(spanMarked);
 
     mark(3, 7, 12);

@@ -24,8 +24,8 @@ struct AlternateKeys : ::testing::Test {
     void load(const Lines &lines, int column = 1, int offset = 0)
     {
         loadSession(lines);
-        win.cursorColumn = column;
-        win.horizontalOffset = offset;
+        win->cursorColumn = column;
+        win->horizontalOffset = offset;
     }
     void run(const std::string &keys)
     {
@@ -87,9 +87,9 @@ TEST_F(AlternateKeys, TheViewFollowsALongText)
     define('K', "01234");
     run("<A-x>k");
     EXPECT_EQ(lineAt(0), std::string(74, ' ') + "01234");
-    EXPECT_EQ(win.horizontalOffset, 1);
-    EXPECT_EQ(win.cursorColumn, rightColumn) << "the cursor just after the text";
-    EXPECT_EQ(virtRowText(win.firstTextRow - 1).substr(73, 6), "01234 ");
+    EXPECT_EQ(win->horizontalOffset, 1);
+    EXPECT_EQ(win->cursorColumn, rightColumn) << "the cursor just after the text";
+    EXPECT_EQ(virtRowText(win->firstTextRow - 1).substr(73, 6), "01234 ");
 }
 
 } // namespace

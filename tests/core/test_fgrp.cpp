@@ -37,9 +37,9 @@ struct FunctionKeys : ::testing::Test {
     {
         loadSession(texts);
         mouseEnabled = false;
-        win.fileName = "keys.txt";
-        win.settings.soundMode = 0;
-        win.settings.verifyMode = 0;
+        win->file->fileName = "keys.txt";
+        win->settings.soundMode = 0;
+        win->settings.verifyMode = 0;
     }
     void TearDown() override { mouseEnabled = true; }
     // Runs what was pushed in the command loop, ended by Ctrl+F3.
@@ -72,61 +72,61 @@ Lines numbered(int count)
 TEST_F(FunctionKeys, InsertOnTheLastRowScrollsAndOtherwiseOpensARow)
 {
     load(numbered(40));
-    win.cursorRow = win.bottomRow - 1; // line 20
-    win.cursorColumn = 7;
+    win->cursorRow = win->bottomRow - 1; // line 20
+    win->cursorColumn = 7;
     pushKeys("<F3>");
     run();
-    EXPECT_EQ(win.lineCount, 41);
+    EXPECT_EQ(win->file->lineCount, 41);
     EXPECT_EQ(lines()[21], "");
-    EXPECT_EQ(win.topLine, 1);
-    EXPECT_EQ(win.cursorRow, win.bottomRow - 1);
-    EXPECT_EQ(win.cursorColumn, 1);
-    EXPECT_EQ(screenRow(win.firstTextRow).substr(0, 6), "line 1");
-    EXPECT_EQ(screenRow(win.bottomRow - 1), std::string(79, ' ')) << "the new last row is blank";
-    EXPECT_EQ(screenRow(win.bottomRow - 2).substr(0, 7), "line 20");
+    EXPECT_EQ(win->topLine, 1);
+    EXPECT_EQ(win->cursorRow, win->bottomRow - 1);
+    EXPECT_EQ(win->cursorColumn, 1);
+    EXPECT_EQ(screenRow(win->firstTextRow).substr(0, 6), "line 1");
+    EXPECT_EQ(screenRow(win->bottomRow - 1), std::string(79, ' ')) << "the new last row is blank";
+    EXPECT_EQ(screenRow(win->bottomRow - 2).substr(0, 7), "line 20");
 
     // One row above the last: the last row is blanked.
     load(numbered(40));
-    win.cursorRow = win.bottomRow - 2;
+    win->cursorRow = win->bottomRow - 2;
     pushKeys("<F3>");
     run();
-    EXPECT_EQ(win.topLine, 0);
-    EXPECT_EQ(win.cursorRow, win.bottomRow - 1);
-    EXPECT_EQ(screenRow(win.bottomRow - 1), std::string(79, ' '));
+    EXPECT_EQ(win->topLine, 0);
+    EXPECT_EQ(win->cursorRow, win->bottomRow - 1);
+    EXPECT_EQ(screenRow(win->bottomRow - 1), std::string(79, ' '));
 
     // On the first row the rows below move down.
     load(numbered(40));
     pushKeys("<F3>");
     run();
-    EXPECT_EQ(win.cursorRow, win.firstTextRow + 1);
-    EXPECT_EQ(screenRow(win.firstTextRow + 1), std::string(79, ' '));
-    EXPECT_EQ(screenRow(win.firstTextRow + 2).substr(0, 7), "line 1 ");
+    EXPECT_EQ(win->cursorRow, win->firstTextRow + 1);
+    EXPECT_EQ(screenRow(win->firstTextRow + 1), std::string(79, ' '));
+    EXPECT_EQ(screenRow(win->firstTextRow + 2).substr(0, 7), "line 1 ");
 
     // With the view shifted it comes back to the first column.
     load(numbered(40));
-    win.horizontalOffset = 3;
+    win->horizontalOffset = 3;
     pushKeys("<F3>");
     run();
-    EXPECT_EQ(win.horizontalOffset, 0);
-    EXPECT_EQ(screenRow(win.firstTextRow).substr(0, 7), "line 0 ");
-    EXPECT_EQ(screenRow(win.firstTextRow + 2).substr(0, 7), "line 1 ");
+    EXPECT_EQ(win->horizontalOffset, 0);
+    EXPECT_EQ(screenRow(win->firstTextRow).substr(0, 7), "line 0 ");
+    EXPECT_EQ(screenRow(win->firstTextRow + 2).substr(0, 7), "line 1 ");
 }
 
 TEST_F(FunctionKeys, InsertFollowsTheBlock)
 {
     load(numbered(10));
-    win.blockDefined = 2;
-    win.blockStart = 2;
-    win.blockStop = 4;
-    win.cursorRow = win.firstTextRow + 4; // on the block's last line: the block does not grow
+    win->blockDefined = 2;
+    win->blockStart = 2;
+    win->blockStop = 4;
+    win->cursorRow = win->firstTextRow + 4; // on the block's last line: the block does not grow
     pushKeys("<F3>");
     run();
-    EXPECT_EQ(win.blockStop, 4);
-    win.cursorRow = win.firstTextRow + 2; // inside: it grows
+    EXPECT_EQ(win->blockStop, 4);
+    win->cursorRow = win->firstTextRow + 2; // inside: it grows
     pushKeys("<F3>");
     run();
-    EXPECT_EQ(win.blockStart, 2);
-    EXPECT_EQ(win.blockStop, 5);
+    EXPECT_EQ(win->blockStart, 2);
+    EXPECT_EQ(win->blockStop, 5);
 }
 
 TEST_F(FunctionKeys, SplitAtTheStartInTheMiddleAndBeyondTheEnd)
@@ -142,32 +142,32 @@ TEST_F(FunctionKeys, SplitAtTheStartInTheMiddleAndBeyondTheEnd)
     };
     for (const Case &c : cases) {
         load({"abcdef", "next"});
-        win.cursorColumn = c.column;
+        win->cursorColumn = c.column;
         pushKeys("<F5>");
         run();
         EXPECT_EQ(lines(), c.expected) << "column " << c.column;
-        EXPECT_EQ(win.cursorColumn, c.column) << "the cursor stays";
-        EXPECT_EQ(win.cursorRow, win.firstTextRow);
+        EXPECT_EQ(win->cursorColumn, c.column) << "the cursor stays";
+        EXPECT_EQ(win->cursorRow, win->firstTextRow);
     }
     load({"abcdef", "next"});
     pushKeys("<F5>");
     run();
-    EXPECT_EQ(win.lineTable[0].text, nullptr) << "a line split at its start is released";
+    EXPECT_EQ(win->file->lineTable[0].text, nullptr) << "a line split at its start is released";
 }
 
 TEST_F(FunctionKeys, SplitOnTheLastRowKeepsTheView)
 {
     load(numbered(30));
-    win.cursorRow = win.bottomRow - 1; // line 20
-    win.cursorColumn = 5;
+    win->cursorRow = win->bottomRow - 1; // line 20
+    win->cursorColumn = 5;
     pushKeys("<F5>");
     run();
     EXPECT_EQ(lines()[20], "line");
     EXPECT_EQ(lines()[21], " 20");
-    EXPECT_EQ(win.topLine, 0);
-    EXPECT_EQ(win.cursorRow, win.bottomRow - 1);
-    EXPECT_EQ(screenRow(win.bottomRow - 1).substr(0, 5), "line ");
-    EXPECT_EQ(screenRow(win.bottomRow - 1).substr(4, 4), "    ");
+    EXPECT_EQ(win->topLine, 0);
+    EXPECT_EQ(win->cursorRow, win->bottomRow - 1);
+    EXPECT_EQ(screenRow(win->bottomRow - 1).substr(0, 5), "line ");
+    EXPECT_EQ(screenRow(win->bottomRow - 1).substr(4, 4), "    ");
 }
 
 TEST_F(FunctionKeys, DuplicateCopiesTheLineAndMovesTheCursor)
@@ -176,34 +176,34 @@ TEST_F(FunctionKeys, DuplicateCopiesTheLineAndMovesTheCursor)
     pushKeys("<F7>");
     run();
     EXPECT_EQ(lines(), (Lines{"twenty characters..", "twenty characters..", "b"}));
-    EXPECT_EQ(win.lineTable[1].capacity, 32);
-    EXPECT_EQ(win.cursorRow, win.firstTextRow + 1);
+    EXPECT_EQ(win->file->lineTable[1].capacity, 32);
+    EXPECT_EQ(win->cursorRow, win->firstTextRow + 1);
 
     // On the last text row the cursor stays and the copy shows on that row.
     load(numbered(30));
-    win.cursorRow = win.bottomRow - 1;
+    win->cursorRow = win->bottomRow - 1;
     pushKeys("<F7>");
     run();
-    EXPECT_EQ(win.cursorRow, win.bottomRow - 1);
-    EXPECT_EQ(win.topLine, 0);
+    EXPECT_EQ(win->cursorRow, win->bottomRow - 1);
+    EXPECT_EQ(win->topLine, 0);
     EXPECT_EQ(lines()[21], "line 20");
-    EXPECT_EQ(screenRow(win.bottomRow - 1).substr(0, 8), "line 20 ");
+    EXPECT_EQ(screenRow(win->bottomRow - 1).substr(0, 8), "line 20 ");
 }
 
 TEST_F(FunctionKeys, FullTableRefusesTheLineCommands)
 {
     int saved = maxLines;
     load({"a", "b", "c"});
-    win.lineCount = maxLines;
+    win->file->lineCount = maxLines;
     for (const char *key : {"<F3>", "<F5>", "<F7>"}) {
         pushKeys(key);
         pushKeys("<Esc>");
         lastMessageShown = -1;
         run();
         EXPECT_EQ(lastMessageShown, errNoMoreLines) << key;
-        EXPECT_EQ(win.lineCount, saved);
+        EXPECT_EQ(win->file->lineCount, saved);
     }
-    win.lineCount = 3;
+    win->file->lineCount = 3;
 }
 
 TEST_F(FunctionKeys, F9SoundsTheAlarmOnly)
@@ -222,33 +222,33 @@ TEST_F(FunctionKeys, FindStartsAfterTheCursor)
     load({"abc abc", "xx abc"});
     find("abc");
     run();
-    EXPECT_EQ(win.cursorColumn, 5) << "the occurrence under the cursor is passed over";
-    EXPECT_EQ(win.cursorRow, win.firstTextRow);
+    EXPECT_EQ(win->cursorColumn, 5) << "the occurrence under the cursor is passed over";
+    EXPECT_EQ(win->cursorRow, win->firstTextRow);
     find("abc");
     run();
-    EXPECT_EQ(win.cursorRow, win.firstTextRow + 1);
-    EXPECT_EQ(win.cursorColumn, 4);
+    EXPECT_EQ(win->cursorRow, win->firstTextRow + 1);
+    EXPECT_EQ(win->cursorColumn, 4);
 
     // Beyond the end of the line the search starts with the next line.
     load({"abc", "abc"});
-    win.cursorColumn = 10;
+    win->cursorColumn = 10;
     find("abc");
     run();
-    EXPECT_EQ(win.cursorRow, win.firstTextRow + 1);
-    EXPECT_EQ(win.cursorColumn, 1);
+    EXPECT_EQ(win->cursorRow, win->firstTextRow + 1);
+    EXPECT_EQ(win->cursorColumn, 1);
 }
 
 TEST_F(FunctionKeys, FindNotFoundLeavesTheCursor)
 {
     load({"abc", "def"});
-    win.cursorColumn = 2;
+    win->cursorColumn = 2;
     find("zzz");
     pushKeys("<Esc>");
     run();
     EXPECT_EQ(lastMessageShown, errStringNotFound);
-    EXPECT_EQ(win.cursorColumn, 2);
+    EXPECT_EQ(win->cursorColumn, 2);
     // The search does not wrap around to the lines above.
-    win.cursorRow = win.firstTextRow + 1;
+    win->cursorRow = win->firstTextRow + 1;
     find("abc");
     pushKeys("<Esc>");
     lastMessageShown = -1;
@@ -263,10 +263,10 @@ TEST_F(FunctionKeys, FindBelowTheWindowMakesItTheFirstLine)
     load(texts);
     find("target");
     run();
-    EXPECT_EQ(win.topLine, 40);
-    EXPECT_EQ(win.cursorRow, win.firstTextRow);
-    EXPECT_EQ(win.cursorColumn, 5);
-    EXPECT_EQ(screenRow(win.firstTextRow).substr(0, 10), "the target");
+    EXPECT_EQ(win->topLine, 40);
+    EXPECT_EQ(win->cursorRow, win->firstTextRow);
+    EXPECT_EQ(win->cursorColumn, 5);
+    EXPECT_EQ(screenRow(win->firstTextRow).substr(0, 10), "the target");
 }
 
 TEST_F(FunctionKeys, FindBringsTheMatchIntoView)
@@ -284,22 +284,22 @@ TEST_F(FunctionKeys, FindBringsTheMatchIntoView)
         std::string text(static_cast<size_t>(c.length), '.');
         text.replace(static_cast<size_t>(c.matchAt), 3, "XYZ");
         load({"start", text});
-        win.horizontalOffset = c.offsetBefore;
+        win->horizontalOffset = c.offsetBefore;
         find("XYZ");
         run();
-        EXPECT_EQ(win.horizontalOffset, c.offsetAfter) << "match at " << c.matchAt;
-        EXPECT_EQ(win.cursorColumn, c.column) << "match at " << c.matchAt;
-        EXPECT_EQ(textPosition(win.cursorColumn), c.matchAt);
+        EXPECT_EQ(win->horizontalOffset, c.offsetAfter) << "match at " << c.matchAt;
+        EXPECT_EQ(win->cursorColumn, c.column) << "match at " << c.matchAt;
+        EXPECT_EQ(textPosition(win->cursorColumn), c.matchAt);
     }
 }
 
 TEST_F(FunctionKeys, FindBeepsWithSoundOnAndKeepsItsHistory)
 {
     load({"a b", "b"});
-    win.settings.soundMode = 1;
+    win->settings.soundMode = 1;
     find("b");
     run();
-    EXPECT_EQ(win.cursorColumn, 3);
+    EXPECT_EQ(win->cursorColumn, 3);
     EXPECT_FALSE(virtualConsole.tones.empty());
     EXPECT_STREQ(findHistory.entries[0], "b");
     // Again with the remembered string: Enter in the list, Enter in the prompt.
@@ -307,8 +307,8 @@ TEST_F(FunctionKeys, FindBeepsWithSoundOnAndKeepsItsHistory)
     pushKeys("<Enter>");
     pushKeys("<Enter>");
     run();
-    EXPECT_EQ(win.cursorRow, win.firstTextRow + 1);
-    EXPECT_EQ(win.cursorColumn, 1);
+    EXPECT_EQ(win->cursorRow, win->firstTextRow + 1);
+    EXPECT_EQ(win->cursorColumn, 1);
 }
 
 TEST_F(FunctionKeys, AnEarlierBreakDoesNotStopTheSearches)
@@ -317,9 +317,9 @@ TEST_F(FunctionKeys, AnEarlierBreakDoesNotStopTheSearches)
     breakRequested = 1;
     find("x");
     run();
-    EXPECT_EQ(win.cursorRow, win.firstTextRow + 3) << "Find clears the flag before it searches";
+    EXPECT_EQ(win->cursorRow, win->firstTextRow + 3) << "Find clears the flag before it searches";
     breakRequested = 1;
-    win.cursorRow = win.firstTextRow;
+    win->cursorRow = win->firstTextRow;
     replace("x", "y");
     run();
     EXPECT_EQ(lines()[3], "y");
@@ -336,7 +336,7 @@ TEST_F(FunctionKeys, ABreakKeyStopsTheSearchesAfterTheirLine)
     pushKeys("<C-c><Esc><Down>");
     run();
     EXPECT_EQ(lastMessageShown, errStringNotFound) << "the search stopped before line 3";
-    EXPECT_EQ(win.cursorRow, win.firstTextRow + 1) << "Esc closed the box, Down moved";
+    EXPECT_EQ(win->cursorRow, win->firstTextRow + 1) << "Esc closed the box, Down moved";
 
     load({"x", "x", "x"});
     sysInstallBreakHandler(&breakRequested);
@@ -344,7 +344,7 @@ TEST_F(FunctionKeys, ABreakKeyStopsTheSearchesAfterTheirLine)
     pushKeys("<C-\\><Down><Down>");
     run();
     EXPECT_EQ(lines(), Lines({"y", "x", "x"}));
-    EXPECT_EQ(win.cursorRow, win.firstTextRow + 2) << "the keys after the break key came next";
+    EXPECT_EQ(win->cursorRow, win->firstTextRow + 2) << "the keys after the break key came next";
     EXPECT_EQ(breakRequested, 0);
 }
 
@@ -354,7 +354,7 @@ TEST_F(FunctionKeys, FindEscapeInTheListChangesNothing)
     pushKeys("<F4>");
     pushKeys("<Esc>");
     run();
-    EXPECT_EQ(win.cursorColumn, 1);
+    EXPECT_EQ(win->cursorColumn, 1);
     EXPECT_EQ(lastMessageShown, -1);
 }
 
@@ -385,14 +385,14 @@ TEST_F(FunctionKeys, ReplaceEqualLongerEmptyAndSelfContaining)
 TEST_F(FunctionKeys, ReplaceStartsAtTheCurrentLinesStart)
 {
     load({"x", "x", "-x-", "x"});
-    win.cursorRow = win.firstTextRow + 2;
-    win.cursorColumn = 3; // after the occurrence on this line
-    win.horizontalOffset = 0;
+    win->cursorRow = win->firstTextRow + 2;
+    win->cursorColumn = 3; // after the occurrence on this line
+    win->horizontalOffset = 0;
     replace("x", "y");
     run();
     EXPECT_EQ(lines(), (Lines{"x", "x", "-y-", "y"}));
-    EXPECT_EQ(win.cursorRow, win.firstTextRow + 2) << "the cursor stays";
-    EXPECT_EQ(win.cursorColumn, 3);
+    EXPECT_EQ(win->cursorRow, win->firstTextRow + 2) << "the cursor stays";
+    EXPECT_EQ(win->cursorColumn, 3);
 }
 
 TEST_F(FunctionKeys, ReplaceNothingFoundOrEmptySearch)
@@ -416,7 +416,7 @@ TEST_F(FunctionKeys, ReplaceNothingFoundOrEmptySearch)
 TEST_F(FunctionKeys, ReplaceWithVerifyAsksForEachOccurrence)
 {
     load({"ab ab", "xx", "ab"});
-    win.settings.verifyMode = 1;
+    win->settings.verifyMode = 1;
     replace("ab", "Q");
     pushKeys("y<Enter>"); // first: replaced
     pushKeys("n<Enter>"); // second: skipped
@@ -424,12 +424,12 @@ TEST_F(FunctionKeys, ReplaceWithVerifyAsksForEachOccurrence)
     run();
     EXPECT_EQ(lines(), (Lines{"Q ab", "xx", "Q"}));
     EXPECT_EQ(lastReplaceCount, 2);
-    EXPECT_EQ(win.horizontalOffset, 0);
+    EXPECT_EQ(win->horizontalOffset, 0);
     EXPECT_EQ(screenRow(1).substr(1, 6), " File ") << "the menu bar is whole again";
 
     // Esc at the question ends the replacing; what was replaced stays.
     load({"ab ab", "ab"});
-    win.settings.verifyMode = 1;
+    win->settings.verifyMode = 1;
     replace("ab", "Q");
     pushKeys("y<Enter>");
     pushKeys("<Esc>");
@@ -438,7 +438,7 @@ TEST_F(FunctionKeys, ReplaceWithVerifyAsksForEachOccurrence)
 
     // Every occurrence skipped: nothing was replaced.
     load({"ab", "ab"});
-    win.settings.verifyMode = 1;
+    win->settings.verifyMode = 1;
     replace("ab", "Q");
     pushKeys("n<Enter>");
     pushKeys("x<Enter>");
@@ -453,13 +453,13 @@ TEST_F(FunctionKeys, VerifyOfAMatchRightOfTheViewRestoresTheView)
     std::string longLine(150, '.');
     longLine.replace(120, 2, "ab");
     load({"x", longLine});
-    win.settings.verifyMode = 1;
-    win.horizontalOffset = 0;
+    win->settings.verifyMode = 1;
+    win->horizontalOffset = 0;
     replace("ab", "Q");
     pushKeys("y<Enter>");
     run();
     EXPECT_EQ(lines()[1].substr(120, 2), "Q.");
-    EXPECT_EQ(win.horizontalOffset, 0) << "the offset comes back";
+    EXPECT_EQ(win->horizontalOffset, 0) << "the offset comes back";
 }
 
 TEST_F(FunctionKeys, ReplaceNeverMakesALineLongerThan255)

@@ -40,12 +40,12 @@ using Lines = std::vector<std::string>;
 
 void useTable(int lines)
 {
-    if (win.lineTable != nullptr) {
+    if (win->file->lineTable != nullptr) {
         releaseAllLines();
-        free(win.lineTable);
+        free(win->file->lineTable);
     }
     maxLines = lines;
-    win.lineTable = allocateLineTable();
+    win->file->lineTable = allocateLineTable();
 }
 
 void setLines(const Lines &lines)
@@ -55,16 +55,16 @@ void setLines(const Lines &lines)
         int n = static_cast<int>(lines[i].size());
         ASSERT_TRUE(allocateLine(n, static_cast<int>(i)));
         if (n > 0)
-            memcpy(win.lineTable[i].text, lines[i].data(), lines[i].size());
+            memcpy(win->file->lineTable[i].text, lines[i].data(), lines[i].size());
     }
-    win.lineCount = static_cast<int>(lines.size());
+    win->file->lineCount = static_cast<int>(lines.size());
 }
 
 Lines tableLines()
 {
     Lines lines;
-    for (int i = 0; i < win.lineCount; i++)
-        lines.push_back(win.lineTable[i].text == nullptr ? "" : win.lineTable[i].text);
+    for (int i = 0; i < win->file->lineCount; i++)
+        lines.push_back(win->file->lineTable[i].text == nullptr ? "" : win->file->lineTable[i].text);
     return lines;
 }
 
@@ -97,16 +97,14 @@ struct FileIo : ::testing::Test {
         dir = makeTestDirectory("velmar-fileio");
         ASSERT_FALSE(dir.empty());
         useTable(defaultMaxLines);
-        LineEntry *table = win.lineTable;
-        win = WindowState{};
-        win.lineTable = table;
+        resetWindows();
         clearAlternateKeys();
         tabsFound = false;
         saveName.clear();
         pasteMode = blockPutMode = false;
         lastMessageShown = -1;
         lastFileError = -1;
-        win.fileName = path("WORK.C");
+        win->file->fileName = path("WORK.C");
         pasteFileName = path("CP000001.Bfr");
         pasteFileWritten = FileIdentity{};
     }
@@ -126,30 +124,30 @@ struct FileIo : ::testing::Test {
         return dir + "/" + name;
     }
 
-    // Loads `bytes` as a file from index 0 as a session does; win.lineCount and
-    // win.format follow what was read.
+    // Loads `bytes` as a file from index 0 as a session does; win->file->lineCount and
+    // win->file->format follow what was read.
     long load(const std::string &bytes)
     {
         writeFileBytes(path("in.txt"), bytes);
         editFile = fopen(path("in.txt").c_str(), "r+b");
         EXPECT_NE(editFile, nullptr);
         int index = 0;
-        long consumed = loadLines(index, win.format, decodeUtf8, readWindowFile);
-        win.lineCount = index;
+        long consumed = loadLines(index, win->file->format, decodeUtf8, readWindowFile);
+        win->file->lineCount = index;
         return consumed;
     }
 
-    // Reads `bytes` as the window's own file (win.fileName), as a session does.
+    // Reads `bytes` as the window's own file (win->file->fileName), as a session does.
     void loadWindowFile(const std::string &bytes)
     {
         releaseAllLines();
-        win.settings = defaultSettings;
-        writeFileBytes(win.fileName, bytes);
-        editFile = fopen(win.fileName.c_str(), "rb");
+        win->settings = defaultSettings;
+        writeFileBytes(win->file->fileName, bytes);
+        editFile = fopen(win->file->fileName.c_str(), "rb");
         ASSERT_NE(editFile, nullptr);
         int index = 0;
-        long consumed = loadLines(index, win.format, decodeUtf8, readWindowFile);
-        win.lineCount = index;
+        long consumed = loadLines(index, win->file->format, decodeUtf8, readWindowFile);
+        win->file->lineCount = index;
         ASSERT_GE(consumed, 0);
         readSettingsBlock(consumed - 1);
         fclose(editFile);
@@ -160,15 +158,15 @@ struct FileIo : ::testing::Test {
     std::string saveAsCtrlF1(const std::string &answers = "")
     {
         pushKeys("<Enter>" + answers);
-        saveLines(0, win.lineCount, fileSettingsChoice(), proposeFileName);
+        saveLines(0, win->file->lineCount, fileSettingsChoice(), proposeFileName);
         EXPECT_TRUE(virtualConsole.keys.empty()) << "every key was read";
-        return readFileBytes(win.fileName);
+        return readFileBytes(win->file->fileName);
     }
 
     // The window knows its file as it stands on disk now, as after reading it.
     void knowFileOnDisk()
     {
-        fileIdentify(win.fileName, win.original->file);
+        fileIdentify(win->file->fileName, win->file->original.file);
     }
 
     // Saves lines as the window's file with the proposal confirmed; returns the
@@ -178,8 +176,8 @@ struct FileIo : ::testing::Test {
         knowFileOnDisk();
         setLines(lines);
         pushKeys("<Enter>");
-        EXPECT_TRUE(saveLines(0, win.lineCount, attach ? withSettingsBlock : textOnly, proposeFileName));
-        return readFileBytes(win.fileName);
+        EXPECT_TRUE(saveLines(0, win->file->lineCount, attach ? withSettingsBlock : textOnly, proposeFileName));
+        return readFileBytes(win->file->fileName);
     }
 };
 
@@ -236,9 +234,9 @@ TEST_F(FileIo, LoadingBuildsLinesByTheFormatRules)
 TEST_F(FileIo, EmptyLinesGetNoStorage)
 {
     load("\nx\n");
-    EXPECT_EQ(win.lineTable[0].text, nullptr);
-    EXPECT_EQ(win.lineTable[0].capacity, 0);
-    ASSERT_NE(win.lineTable[1].text, nullptr);
+    EXPECT_EQ(win->file->lineTable[0].text, nullptr);
+    EXPECT_EQ(win->file->lineTable[0].capacity, 0);
+    ASSERT_NE(win->file->lineTable[1].text, nullptr);
 }
 
 TEST_F(FileIo, TabNearTheEndNeverMakesALineLongerThan255)
@@ -249,8 +247,8 @@ TEST_F(FileIo, TabNearTheEndNeverMakesALineLongerThan255)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], start + std::string(5, ' '));
     EXPECT_EQ(lines[1], "yz");
-    for (int i = 0; i < win.lineCount; i++)
-        EXPECT_LE(strlen(win.lineTable[i].text), 255u);
+    for (int i = 0; i < win->file->lineCount; i++)
+        EXPECT_LE(strlen(win->file->lineTable[i].text), 255u);
 }
 
 TEST_F(FileIo, LoadingReadsAcrossBlocks)
@@ -272,13 +270,13 @@ TEST_F(FileIo, MaxLinesLinesAreTooLong)
     pushKeys("<Esc>");
     EXPECT_EQ(load("a\nb\nc\nd\n"), -1);
     EXPECT_EQ(lastMessageShown, errFileTooLong);
-    EXPECT_EQ(win.lineCount, 4); // the index reached
+    EXPECT_EQ(win->file->lineCount, 4); // the index reached
 
     releaseAllLines();
     lastMessageShown = -1;
     fclose(editFile);
     EXPECT_EQ(load("a\nb\nc\n"), 6);
-    EXPECT_EQ(win.lineCount, 3);
+    EXPECT_EQ(win->file->lineCount, 3);
     EXPECT_EQ(lastMessageShown, -1);
 }
 
@@ -359,7 +357,7 @@ TEST_F(FileIo, AFileIsSavedAgainInItsOwnFormat)
         long consumed = load(c.bytes);
         readSettingsBlock(consumed - 1); // as a session does: compression follows the tabs
         EXPECT_EQ(tableLines(), c.lines);
-        EXPECT_EQ(formatText(win.format), formatText(c.format));
+        EXPECT_EQ(formatText(win->file->format), formatText(c.format));
         fclose(editFile);
         editFile = nullptr;
         EXPECT_EQ(save(tableLines()), c.saved.empty() ? c.bytes : c.saved);
@@ -416,8 +414,8 @@ TEST_F(FileIo, TypedCharactersAndTheFileTheyGoInto)
         EXPECT_EQ(virtualConsole.tones.size(), c.tones);
         knowFileOnDisk();
         pushKeys("<Enter>");
-        EXPECT_TRUE(saveLines(0, win.lineCount, textOnly, proposeFileName));
-        EXPECT_EQ(readFileBytes(win.fileName), c.saved);
+        EXPECT_TRUE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
+        EXPECT_EQ(readFileBytes(win->file->fileName), c.saved);
     }
 }
 
@@ -461,7 +459,7 @@ TEST_F(FileIo, AFileCarriesItsOwnSettingsBlock)
     long consumed = load(bytes);
     EXPECT_EQ(consumed, 7);
     EXPECT_TRUE(readSettingsBlock(consumed - 1));
-    EXPECT_EQ(settingsRecordBytes(win.settings), settingsRecordBytes(s));
+    EXPECT_EQ(settingsRecordBytes(win->settings), settingsRecordBytes(s));
     EXPECT_STREQ(alternateKeys[alternateKeyIndex('Q')], "hello");
     EXPECT_STREQ(alternateKeys[37], "last key");
     EXPECT_STREQ(alternateKeys[alternateKeyIndex('W')], "");
@@ -483,11 +481,11 @@ TEST_F(FileIo, WithoutABlockCompressModeFollowsTheTabs)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bytes);
         releaseAllLines();
-        win.settings.compressMode = 7;
+        win->settings.compressMode = 7;
         long consumed = load(c.bytes);
         EXPECT_FALSE(readSettingsBlock(consumed - 1));
-        EXPECT_EQ(win.settings.compressMode, c.compress);
-        EXPECT_EQ(win.settings.rightMargin, 80);
+        EXPECT_EQ(win->settings.compressMode, c.compress);
+        EXPECT_EQ(win->settings.rightMargin, 80);
         fclose(editFile);
         editFile = nullptr;
     }
@@ -498,7 +496,7 @@ TEST_F(FileIo, ATruncatedRecordChangesNothing)
     strcpy(alternateKeys[0], "kept");
     long consumed = load("x\r\n" + signatureBytes + std::string(40, '\x01'));
     EXPECT_FALSE(readSettingsBlock(consumed - 1));
-    EXPECT_EQ(win.settings.rightMargin, 80);
+    EXPECT_EQ(win->settings.rightMargin, 80);
     EXPECT_STREQ(alternateKeys[0], "kept");
 }
 
@@ -512,10 +510,10 @@ TEST_F(FileIo, LoadedSettingsAreMadeSafe)
         s.tabStops[i] = static_cast<int16_t>(1 + 3 * i); // no -1 at all
     long consumed = load(std::string("\x1a", 1) + signatureBytes.substr(1) + settingsRecordBytes(s) + blockEndBytes);
     EXPECT_TRUE(readSettingsBlock(consumed - 1));
-    EXPECT_EQ(win.settings.rightMargin, 1);
-    EXPECT_EQ(win.settings.sortZoneStop, 20);
-    EXPECT_EQ(win.settings.tabStops[tabStopCount - 1], -1);
-    EXPECT_EQ(win.settings.tabStops[tabStopCount - 2], 1 + 3 * (tabStopCount - 2));
+    EXPECT_EQ(win->settings.rightMargin, 1);
+    EXPECT_EQ(win->settings.sortZoneStop, 20);
+    EXPECT_EQ(win->settings.tabStops[tabStopCount - 1], -1);
+    EXPECT_EQ(win->settings.tabStops[tabStopCount - 2], 1 + 3 * (tabStopCount - 2));
 }
 
 TEST_F(FileIo, AlternateKeyLinesAreReadSafely)
@@ -598,19 +596,19 @@ TEST_F(FileIo, SavedFileBytes)
 {
     // A new file: LF line ends, no end mark.
     EXPECT_EQ(save({"one", "", "a       b", "keep  "}), "one\n\na\tb\nkeep\n");
-    win.settings.compressMode = 0;
+    win->settings.compressMode = 0;
     EXPECT_EQ(save({"a       b", "keep  "}), "a       b\nkeep  \n");
     EXPECT_EQ(save({}), "");
 }
 
 TEST_F(FileIo, SaveWithTheSettingsAttached)
 {
-    win.settings.rightMargin = 65;
+    win->settings.rightMargin = 65;
     strcpy(alternateKeys[alternateKeyIndex('W')], "second");
     strcpy(alternateKeys[alternateKeyIndex('Q')], "first");
     strcpy(alternateKeys[alternateKeyIndex('=')], "last");
     std::string bytes = save({"x"}, true);
-    std::string expected = "x\n" + signatureBytes + settingsRecordBytes(win.settings) + "Q first\r\n" +
+    std::string expected = "x\n" + signatureBytes + settingsRecordBytes(win->settings) + "Q first\r\n" +
                            "W second\r\n" + "= last\r\n" + blockEndBytes;
     EXPECT_EQ(bytes, expected);
 
@@ -620,7 +618,7 @@ TEST_F(FileIo, SaveWithTheSettingsAttached)
     releaseAllLines();
     long consumed = load(bytes);
     EXPECT_TRUE(readSettingsBlock(consumed - 1));
-    EXPECT_EQ(win.settings.rightMargin, 65);
+    EXPECT_EQ(win->settings.rightMargin, 65);
     EXPECT_STREQ(alternateKeys[alternateKeyIndex('W')], "second");
     EXPECT_EQ(tableLines(), Lines{"x"});
 }
@@ -656,22 +654,22 @@ TEST_F(FileIo, BackupNames)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        win.fileName = path(c.name);
-        writeFileBytes(win.fileName, "old\r\n\x1a");
+        win->file->fileName = path(c.name);
+        writeFileBytes(win->file->fileName, "old\r\n\x1a");
         writeFileBytes(path(c.backup), "older");
         EXPECT_EQ(save({"new"}), "new\n");
         EXPECT_EQ(readFileBytes(path(c.backup)), "old\r\n\x1a");
     }
     // Saving a new file makes no backup.
-    win.fileName = path("fresh.txt");
+    win->file->fileName = path("fresh.txt");
     save({"n"});
     EXPECT_FALSE(fs::exists(path("fresh.BAK")));
 }
 
 TEST_F(FileIo, SavingABackupFileUnderItsOwnNameKeepsIt)
 {
-    win.fileName = path("notes.BAK");
-    writeFileBytes(win.fileName, "old");
+    win->file->fileName = path("notes.BAK");
+    writeFileBytes(win->file->fileName, "old");
     EXPECT_EQ(save({"new"}), "new\n");
     EXPECT_EQ(fs::directory_iterator(dir)->path().filename(), "notes.BAK");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
@@ -679,16 +677,16 @@ TEST_F(FileIo, SavingABackupFileUnderItsOwnNameKeepsIt)
 
 TEST_F(FileIo, SavingKeepsPermissionsAndSymbolicLinks)
 {
-    writeFileBytes(win.fileName, "secret");
-    fs::permissions(win.fileName, fs::perms::owner_read | fs::perms::owner_write);
+    writeFileBytes(win->file->fileName, "secret");
+    fs::permissions(win->file->fileName, fs::perms::owner_read | fs::perms::owner_write);
     save({"still secret"});
-    EXPECT_EQ(fs::status(win.fileName).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(win->file->fileName).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 
     // Through a link the text reaches the file it names; the link stays.
     fs::create_directory(path("real"));
     writeFileBytes(path("real/notes.txt"), "old");
     fs::create_symlink("real/notes.txt", path("link.txt"));
-    win.fileName = path("link.txt");
+    win->file->fileName = path("link.txt");
     save({"new"});
     EXPECT_TRUE(fs::is_symlink(path("link.txt")));
     EXPECT_EQ(readFileBytes(path("real/notes.txt")), "new\n");
@@ -709,7 +707,7 @@ TEST_F(FileIo, SaveScreenIsPutBackAndTheToneSounds)
     for (int c = 32; c < 47; c++)
         text += static_cast<char>(shown[c].ch);
     EXPECT_EQ(text, "Saving the file");
-    win.settings.soundMode = 0;
+    win->settings.soundMode = 0;
     save({"x"});
     EXPECT_EQ(virtualConsole.tones.size(), 2u);
 }
@@ -719,25 +717,25 @@ TEST_F(FileIo, NamesAskedAtThePrompt)
     setLines({"x"});
     // Esc cancels and writes nothing.
     pushKeys("<Esc>");
-    EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
-    EXPECT_FALSE(fs::exists(win.fileName));
+    EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
+    EXPECT_FALSE(fs::exists(win->file->fileName));
     // Another name typed in.
     answerSaveName(path("other.txt"));
-    EXPECT_TRUE(saveLines(0, win.lineCount, textOnly, proposeFileName));
+    EXPECT_TRUE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
     EXPECT_EQ(readFileBytes(path("other.txt")), "x\n");
     // An empty answer, and a name that cannot be created.
     for (const std::string &name : {std::string(), path("no/such/dir")}) {
         lastMessageShown = -1;
         answerSaveName(name);
         pushKeys("<Esc>");
-        EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
+        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
         EXPECT_EQ(lastMessageShown, errIllegalFilename);
     }
     // A directory is no file name either, and it stays where it was.
     fs::create_directory(path("sub.d"));
     answerSaveName(path("sub.d"));
     pushKeys("<Esc>");
-    EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
+    EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
     EXPECT_TRUE(fs::is_directory(path("sub.d")));
     EXPECT_FALSE(fs::exists(path("sub.BAK")));
 }
@@ -746,10 +744,10 @@ TEST_F(FileIo, ALongNameAcceptedUnchangedIsUsedWhole)
 {
     std::string deep = path(std::string(70, 'd'));
     fs::create_directory(deep);
-    win.fileName = deep + "/WORK.C";
-    ASSERT_GT(win.fileName.size(), 64u);
+    win->file->fileName = deep + "/WORK.C";
+    ASSERT_GT(win->file->fileName.size(), 64u);
     save({"x"});
-    EXPECT_EQ(readFileBytes(win.fileName), "x\n");
+    EXPECT_EQ(readFileBytes(win->file->fileName), "x\n");
 }
 
 TEST_F(FileIo, AFullDeviceFailsTheSave)
@@ -757,7 +755,7 @@ TEST_F(FileIo, AFullDeviceFailsTheSave)
     setLines({"one", "two"});
     answerSaveName("/dev/full");
     pushKeys("<Esc>");
-    EXPECT_FALSE(saveLines(0, win.lineCount, withSettingsBlock, proposeFileName));
+    EXPECT_FALSE(saveLines(0, win->file->lineCount, withSettingsBlock, proposeFileName));
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_EQ(tableLines(), (Lines{"one", "two"}));
@@ -783,7 +781,7 @@ struct FileSizeLimit {
 
 TEST_F(FileIo, AFailedWriteKeepsThePreviousFileAndItsBackup)
 {
-    writeFileBytes(win.fileName, "old text\r\n\x1a");
+    writeFileBytes(win->file->fileName, "old text\r\n\x1a");
     writeFileBytes(path("WORK.BAK"), "older");
     knowFileOnDisk();
     Lines lines(200, std::string(40, 'n'));
@@ -792,10 +790,10 @@ TEST_F(FileIo, AFailedWriteKeepsThePreviousFileAndItsBackup)
     pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
-        EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
+        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
     }
     EXPECT_EQ(lastFileError, fileWriteFailed);
-    EXPECT_EQ(readFileBytes(win.fileName), "old text\r\n\x1a");
+    EXPECT_EQ(readFileBytes(win->file->fileName), "old text\r\n\x1a");
     EXPECT_EQ(readFileBytes(path("WORK.BAK")), "older");
     EXPECT_EQ(tableLines(), lines);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
@@ -804,16 +802,16 @@ TEST_F(FileIo, AFailedWriteKeepsThePreviousFileAndItsBackup)
 TEST_F(FileIo, AFailedWriteWithoutBackupKeepsThePreviousFile)
 {
     // A ".BAK" file is its own backup name: no backup can be made of it.
-    win.fileName = path("keep.BAK");
-    writeFileBytes(win.fileName, "only copy");
+    win->file->fileName = path("keep.BAK");
+    writeFileBytes(win->file->fileName, "only copy");
     setLines(Lines(200, std::string(40, 'n')));
     pushKeys("<Enter>");
     pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
-        EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
+        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
     }
-    EXPECT_EQ(readFileBytes(win.fileName), "only copy");
+    EXPECT_EQ(readFileBytes(win->file->fileName), "only copy");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
@@ -823,8 +821,8 @@ struct SecondName : FileIo {
     void SetUp() override
     {
         FileIo::SetUp();
-        writeFileBytes(win.fileName, "old text\r\n\x1a");
-        fs::create_hard_link(win.fileName, path("other.C"));
+        writeFileBytes(win->file->fileName, "old text\r\n\x1a");
+        fs::create_hard_link(win->file->fileName, path("other.C"));
         fs::create_directories(path("WORK.BAK/kept"));
         knowFileOnDisk();
     }
@@ -832,11 +830,11 @@ struct SecondName : FileIo {
 
 TEST_F(SecondName, TheFileIsRewrittenInPlace)
 {
-    fs::permissions(win.fileName, fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(win->file->fileName, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(save({"new text"}), "new text\n");
     EXPECT_EQ(readFileBytes(path("other.C")), "new text\n");
     EXPECT_EQ(lastMessageShown, -1);
-    EXPECT_EQ(fs::status(win.fileName).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(win->file->fileName).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(fs::is_directory(path("WORK.BAK/kept")));
 }
 
@@ -847,19 +845,19 @@ TEST_F(SecondName, AFailedRewriteSaysSoAndPutsTheOldTextBack)
     pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
-        EXPECT_FALSE(saveLines(0, win.lineCount, textOnly, proposeFileName));
+        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
     }
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_EQ(lastMessageShown, -1) << "not \"Illegal Filename\"";
-    EXPECT_EQ(readFileBytes(win.fileName), "old text\r\n\x1a");
+    EXPECT_EQ(readFileBytes(win->file->fileName), "old text\r\n\x1a");
 }
 
 TEST_F(FileIo, AFailedBlockWriteAndPasteReportFailure)
 {
     setLines(Lines(200, std::string(40, 'n')));
-    win.blockDefined = 2;
-    win.blockStart = 0;
-    win.blockStop = 199;
+    win->blockDefined = 2;
+    win->blockStart = 0;
+    win->blockStop = 199;
     writeFileBytes(pasteFileName, "old paste");
     pushKeys("<Esc>");
     {
@@ -913,20 +911,20 @@ TEST_F(FileIo, AFileSavedWithoutAChangeIsTheFileThatWasRead)
 TEST_F(FileIo, OnlyTheLinesChangedSinceReadingAreCompressed)
 {
     loadWindowFile("one     1\ntwo     2\nthree   3\n");
-    win.settings.compressMode = 1;
+    win->settings.compressMode = 1;
     // Typed into, in the command loop.
-    win.cursorRow = win.firstTextRow + 1;
+    win->cursorRow = win->firstTextRow + 1;
     virtPushText("X");
     virtPushKey(96, 0); // Ctrl+F3
     editorExit = false;
     ASSERT_TRUE(runEditor(true));
     // Copied: the same line, kept as it was read.
-    win.currentLine = 2;
-    win.blockDefined = 2;
-    win.blockStart = win.blockStop = 0;
-    win.lineCount += copyBlock();
+    win->currentLine = 2;
+    win->blockDefined = 2;
+    win->blockStart = win->blockStop = 0;
+    win->file->lineCount += copyBlock();
     // Changed where the line store does not see it: saved from its text all the same.
-    win.lineTable[2].text[4] = ' ';
+    win->file->lineTable[2].text[4] = ' ';
     EXPECT_EQ(saveAsCtrlF1(), "one     1\nXwo\t2\nthre\t3\none     1\n");
 }
 
@@ -938,17 +936,17 @@ TEST_F(FileIo, TheTextDiffersFromItsFileOnlyWhenItsLinesDo)
         bool differs;
     } cases[] = {
         {"nothing", [] {}, false},
-        {"a character changed", [] { win.lineTable[1].text[0] = 'B'; }, true},
+        {"a character changed", [] { win->file->lineTable[1].text[0] = 'B'; }, true},
         {"a character changed back",
          [] {
-             win.lineTable[1].text[0] = 'B';
-             win.lineTable[1].text[0] = 'b';
+             win->file->lineTable[1].text[0] = 'B';
+             win->file->lineTable[1].text[0] = 'b';
          },
          false},
         {"a line deleted", [] { deleteLineAt(2); }, true},
         {"an empty line inserted", [] { insertLineAfter(0); }, true},
-        {"the lines in another order", [] { std::swap(win.lineTable[0], win.lineTable[1]); }, true},
-        {"a line typed past the end", [] { win.lineCount++; }, true},
+        {"the lines in another order", [] { std::swap(win->file->lineTable[0], win->file->lineTable[1]); }, true},
+        {"a line typed past the end", [] { win->file->lineCount++; }, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -958,8 +956,8 @@ TEST_F(FileIo, TheTextDiffersFromItsFileOnlyWhenItsLinesDo)
     }
     // Once saved, the text is its file again.
     loadWindowFile("a\tb\nb\nc\n");
-    win.lineTable[1].text[0] = 'B';
-    win.settings.compressMode = 1;
+    win->file->lineTable[1].text[0] = 'B';
+    win->settings.compressMode = 1;
     saveAsCtrlF1();
     EXPECT_FALSE(textDiffersFromFile());
     // An empty file shows one empty line, which is no change.
@@ -984,8 +982,8 @@ TEST_F(FileIo, AFileChangedOnDiskIsReplacedOnlyAfterAQuestion)
     for (const auto &c : changes) {
         SCOPED_TRACE(c.what);
         loadWindowFile("mine\n");
-        win.lineTable[0].text[0] = 'M';
-        c.change(win.fileName);
+        win->file->lineTable[0].text[0] = 'M';
+        c.change(win->file->fileName);
         EXPECT_EQ(saveAsCtrlF1("<Enter>"), "theirs, longer\n") << "N, as offered";
         EXPECT_EQ(saveAsCtrlF1("y<Enter>"), "Mine\n");
         EXPECT_EQ(saveAsCtrlF1(), "Mine\n") << "the file written is the window's: no question";
@@ -999,7 +997,7 @@ TEST_F(FileIo, AnotherFileIsReplacedOnlyAfterAQuestion)
         bool (*command)();
         const char *written;
     } commands[] = {
-        {"Save under another name", [] { return saveLines(0, win.lineCount, textOnly, proposeFileName); }, "x\n"},
+        {"Save under another name", [] { return saveLines(0, win->file->lineCount, textOnly, proposeFileName); }, "x\n"},
         {"Put", [] { return saveBlock(false); }, "x\n"},
         {"Profile Save", [] { return saveLines(noLines, 0, withSettingsBlock, proposeSaveName); }, nullptr},
         {"Save of a window that did not read it", nullptr, "x\n"},
@@ -1007,12 +1005,12 @@ TEST_F(FileIo, AnotherFileIsReplacedOnlyAfterAQuestion)
     for (const auto &c : commands) {
         SCOPED_TRACE(c.what);
         setLines({"x"});
-        win.blockDefined = 2;
-        win.blockStart = win.blockStop = 0;
-        win.original->file = FileIdentity{};
-        std::string target = c.command == nullptr ? win.fileName : path("t.py");
+        win->blockDefined = 2;
+        win->blockStart = win->blockStop = 0;
+        win->file->original.file = FileIdentity{};
+        std::string target = c.command == nullptr ? win->file->fileName : path("t.py");
         bool (*command)() = c.command != nullptr ? c.command : [] {
-            return saveLines(0, win.lineCount, textOnly, proposeFileName);
+            return saveLines(0, win->file->lineCount, textOnly, proposeFileName);
         };
         writeFileBytes(target, "print(1)\n");
         answerSaveName(target);
@@ -1033,12 +1031,12 @@ TEST_F(FileIo, AnotherFileIsReplacedOnlyAfterAQuestion)
 TEST_F(FileIo, ANewFileSavedUnderANameIsThatFileFromThenOn)
 {
     setLines({"x"});
-    win.fileName = "NewFile.Doc";
-    win.unnamed = true;
+    win->file->fileName = "NewFile.Doc";
+    win->file->unnamed = true;
     answerSaveName(path("new.txt"));
     handleCtrlFunctionKey(scanCtrlF1);
     EXPECT_EQ(readFileBytes(path("new.txt")), "x\n");
-    win.lineTable[0].text[0] = 'y';
+    win->file->lineTable[0].text[0] = 'y';
     EXPECT_EQ(saveAsCtrlF1(), "y\n") << "its own file: no question";
 }
 
@@ -1052,18 +1050,18 @@ TEST_F(FileIo, SaveBlock)
     EXPECT_EQ(lastMessageShown, errBlockNotDefined);
 
     // A one-line block marked with a single F8.
-    win.blockDefined = 1;
-    win.blockStart = 2;
+    win->blockDefined = 1;
+    win->blockStart = 2;
     answerSaveName(path("put.txt"));
     EXPECT_TRUE(saveBlock(false));
-    EXPECT_EQ(win.blockDefined, 2);
+    EXPECT_EQ(win->blockDefined, 2);
     EXPECT_EQ(readFileBytes(path("put.txt")), "c\n");
     EXPECT_EQ(saveName, path("put.txt"));
     EXPECT_FALSE(blockPutMode);
 
     // To the paste file: no prompt, no box, no backup.
-    win.blockStart = 1;
-    win.blockStop = 3;
+    win->blockStart = 1;
+    win->blockStop = 3;
     writeFileBytes(pasteFileName, "old");
     EXPECT_TRUE(saveBlock(true));
     EXPECT_EQ(readFileBytes(pasteFileName), "b\r\nc\r\nd\r\n\x1a");
@@ -1091,16 +1089,16 @@ TEST_F(FileIo, GetDecodesOnlyIntoAUtf8File)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         setLines({"a"});
-        win.format.encoding = c.edited;
+        win->file->format.encoding = c.edited;
         insertFile(path(c.file));
         EXPECT_EQ(tableLines(), (Lines{"a", c.line}));
-        EXPECT_EQ(win.format.encoding, c.edited) << "the file being edited keeps its format";
+        EXPECT_EQ(win->file->format.encoding, c.edited) << "the file being edited keeps its format";
     }
     // The paste file comes back with its bytes as they stood in memory.
     writeFileBytes(pasteFileName, "\xc3\xa9\r\n\x1a");
     fileIdentify(pasteFileName, pasteFileWritten); // as if this run had written it
     setLines({"a"});
-    win.format.encoding = encodingUtf8;
+    win->file->format.encoding = encodingUtf8;
     insertFile(pasteFileName);
     EXPECT_EQ(tableLines(), (Lines{"a", "\xc3\xa9"}));
 }
@@ -1108,9 +1106,9 @@ TEST_F(FileIo, GetDecodesOnlyIntoAUtf8File)
 TEST_F(FileIo, PutFollowsTheFileThePasteFileKeepsTheOwnLayout)
 {
     setLines({"caf\x82", "x"});
-    win.blockDefined = 2;
-    win.blockStart = 0;
-    win.blockStop = 1;
+    win->blockDefined = 2;
+    win->blockStart = 0;
+    win->blockStop = 1;
     const struct {
         TextFormat format;
         const char *put;
@@ -1121,7 +1119,7 @@ TEST_F(FileIo, PutFollowsTheFileThePasteFileKeepsTheOwnLayout)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.put);
-        win.format = c.format;
+        win->file->format = c.format;
         fs::remove(path("put.txt")); // an existing one is replaced only after a question
         answerSaveName(path("put.txt"));
         EXPECT_TRUE(saveBlock(false));
@@ -1135,36 +1133,36 @@ TEST_F(FileIo, InsertFileFollowsTheCurrentLine)
 {
     writeFileBytes(path("get.txt"), "x\r\ny\tz\r\n\x1a");
     setLines({"a", "b", "c", "d"});
-    win.currentLine = 1;
-    win.blockDefined = 2;
-    win.blockStart = 2;
-    win.blockStop = 3;
+    win->currentLine = 1;
+    win->blockDefined = 2;
+    win->blockStart = 2;
+    win->blockStop = 3;
     insertFile(path("get.txt"));
     EXPECT_EQ(tableLines(), (Lines{"a", "b", "x", "y       z", "c", "d"}));
-    EXPECT_EQ(win.blockStart, 4);
-    EXPECT_EQ(win.blockStop, 5);
+    EXPECT_EQ(win->blockStart, 4);
+    EXPECT_EQ(win->blockStop, 5);
     EXPECT_EQ(editFile, nullptr);
-    EXPECT_EQ(virtRowTrimmed(win.firstTextRow + 2 - 1).substr(0, 1), "x"); // 0-based row
+    EXPECT_EQ(virtRowTrimmed(win->firstTextRow + 2 - 1).substr(0, 1), "x"); // 0-based row
 }
 
 TEST_F(FileIo, InsertFileAtTheEndOrIntoABlock)
 {
     writeFileBytes(path("get.txt"), "x\ny\n");
     setLines({"a", "b"});
-    win.currentLine = 1; // the last line
+    win->currentLine = 1; // the last line
     insertFile(path("get.txt"));
     EXPECT_EQ(tableLines(), (Lines{"a", "b", "x", "y"}));
 
     // Inside a block, the block grows by the inserted lines.
     setLines({"a", "b", "c"});
-    win.currentLine = 0;
-    win.blockDefined = 2;
-    win.blockStart = 0;
-    win.blockStop = 1;
+    win->currentLine = 0;
+    win->blockDefined = 2;
+    win->blockStart = 0;
+    win->blockStop = 1;
     insertFile(path("get.txt"));
     EXPECT_EQ(tableLines(), (Lines{"a", "x", "y", "b", "c"}));
-    EXPECT_EQ(win.blockStart, 0);
-    EXPECT_EQ(win.blockStop, 3);
+    EXPECT_EQ(win->blockStart, 0);
+    EXPECT_EQ(win->blockStop, 3);
 }
 
 TEST_F(FileIo, InsertFileErrors)
@@ -1178,7 +1176,7 @@ TEST_F(FileIo, InsertFileErrors)
     // Too many lines: the lines read so far are kept.
     useTable(4);
     setLines({"a", "b"});
-    win.currentLine = 0;
+    win->currentLine = 0;
     writeFileBytes(path("get.txt"), "x\ny\nz\n");
     pushKeys("<Esc>");
     insertFile(path("get.txt"));

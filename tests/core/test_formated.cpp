@@ -31,18 +31,18 @@ struct Wrap : ::testing::Test {
     void load(const Lines &texts, int tableSize = defaultMaxLines)
     {
         loadSession(texts, tableSize);
-        win.settings.rightMargin = 10;
+        win->settings.rightMargin = 10;
         at(1, 1);
     }
     // The cursor on a line of the window's first rows, at a screen column.
     void at(int line, int column, int offset = 0)
     {
-        win.cursorRow = win.firstTextRow + line - win.topLine;
-        win.cursorColumn = column;
-        win.horizontalOffset = offset;
-        win.currentLine = line;
-        win.currentText = win.lineTable[line].text;
-        win.currentLength = lineLength(line);
+        win->cursorRow = win->firstTextRow + line - win->topLine;
+        win->cursorColumn = column;
+        win->horizontalOffset = offset;
+        win->currentLine = line;
+        win->currentText = win->file->lineTable[line].text;
+        win->currentLength = lineLength(line);
     }
 };
 
@@ -87,7 +87,7 @@ TEST_F(Wrap, WhereTheMovedTextGoes)
     };
     for (auto c : cases) {
         load(c.before);
-        win.settings.leftMargin = static_cast<int16_t>(c.leftMargin);
+        win->settings.leftMargin = static_cast<int16_t>(c.leftMargin);
         EXPECT_TRUE(wrapLine(0, false));
         EXPECT_EQ(sessionLines(), c.after) << c.before[0] << " / " << c.before[1];
     }
@@ -114,10 +114,10 @@ TEST_F(Wrap, TheCursorStaysOnItsCharacter)
         load({c.text, ""});
         at(0, c.column, c.offset);
         wrapLine(0, c.insert);
-        EXPECT_EQ(win.currentLine, c.line) << c.text << " from column " << c.column;
-        EXPECT_EQ(win.cursorRow, win.firstTextRow + c.line) << c.text << " from column " << c.column;
-        EXPECT_EQ(win.cursorColumn, c.wantColumn) << c.text << " from column " << c.column;
-        EXPECT_EQ(win.horizontalOffset, 0) << c.text << " from column " << c.column;
+        EXPECT_EQ(win->currentLine, c.line) << c.text << " from column " << c.column;
+        EXPECT_EQ(win->cursorRow, win->firstTextRow + c.line) << c.text << " from column " << c.column;
+        EXPECT_EQ(win->cursorColumn, c.wantColumn) << c.text << " from column " << c.column;
+        EXPECT_EQ(win->horizontalOffset, 0) << c.text << " from column " << c.column;
     }
 }
 
@@ -127,13 +127,13 @@ TEST_F(Wrap, OnTheWindowsLastRowTheTextScrolls)
     texts[20] = "aaaa bbbbbb";
     load(texts);
     at(20, 12);
-    ASSERT_EQ(win.cursorRow, win.bottomRow - 1);
+    ASSERT_EQ(win->cursorRow, win->bottomRow - 1);
     wrapCurrentLine();
-    EXPECT_EQ(win.currentLine, 21);
-    EXPECT_EQ(win.topLine, 1);
-    EXPECT_EQ(win.cursorRow, win.bottomRow - 1);
-    EXPECT_EQ(virtRowText(win.bottomRow - 2).substr(0, 9), "bbbbbb x ") << "the moved word before the next line's text";
-    EXPECT_EQ(virtRowText(win.firstTextRow - 1).substr(0, 2), "x ");
+    EXPECT_EQ(win->currentLine, 21);
+    EXPECT_EQ(win->topLine, 1);
+    EXPECT_EQ(win->cursorRow, win->bottomRow - 1);
+    EXPECT_EQ(virtRowText(win->bottomRow - 2).substr(0, 9), "bbbbbb x ") << "the moved word before the next line's text";
+    EXPECT_EQ(virtRowText(win->firstTextRow - 1).substr(0, 2), "x ");
 }
 
 TEST_F(Wrap, TypingAtTheDefaultMarginKeepsTheTextInOrder)
@@ -150,9 +150,9 @@ TEST_F(Wrap, TypingAtTheDefaultMarginKeepsTheTextInOrder)
     std::string first = lineAt(0), second = lineAt(1);
     EXPECT_LE(first.size(), 80u);
     EXPECT_EQ(first + " " + second, typed + " ");
-    EXPECT_EQ(win.currentLine, 1);
-    EXPECT_EQ(win.cursorColumn, static_cast<int>(second.size()));
-    EXPECT_EQ(win.horizontalOffset, 0);
+    EXPECT_EQ(win->currentLine, 1);
+    EXPECT_EQ(win->cursorColumn, static_cast<int>(second.size()));
+    EXPECT_EQ(win->horizontalOffset, 0);
 }
 
 TEST_F(Wrap, TheFileAndTheBlockFollowTheNewLine)
@@ -160,20 +160,20 @@ TEST_F(Wrap, TheFileAndTheBlockFollowTheNewLine)
     // A line typed beyond the end of the file: the moved text is part of the file.
     load({"x"});
     ASSERT_TRUE(allocateLine(20, 5));
-    strcpy(win.lineTable[5].text, "aaaa bbbbbb");
+    strcpy(win->file->lineTable[5].text, "aaaa bbbbbb");
     at(5, 1);
     EXPECT_TRUE(wrapLine(5, true));
-    EXPECT_EQ(win.lineCount, 7);
+    EXPECT_EQ(win->file->lineCount, 7);
     EXPECT_EQ(lineAt(6), "bbbbbb ");
 
     load({"one", "aaaa bbbbbb", "", "b1", "b2"});
-    win.blockDefined = 2;
-    win.blockStart = 3;
-    win.blockStop = 4;
+    win->blockDefined = 2;
+    win->blockStart = 3;
+    win->blockStop = 4;
     at(1, 1);
     EXPECT_TRUE(wrapLine(1, false));
-    EXPECT_EQ(win.blockStart, 4);
-    EXPECT_EQ(win.blockStop, 5);
+    EXPECT_EQ(win->blockStart, 4);
+    EXPECT_EQ(win->blockStop, 5);
     EXPECT_EQ(lineAt(4), "b1");
 }
 
@@ -186,7 +186,7 @@ TEST_F(Wrap, AWrapThatCannotBeDoneKeepsTheText)
     EXPECT_FALSE(wrapLine(1, false));
     EXPECT_EQ(sessionLines(), (Lines{"x", "aaaa bbbbbb"}));
     EXPECT_EQ(lastMessageShown, errNoMoreLines);
-    EXPECT_EQ(win.currentLine, 1);
+    EXPECT_EQ(win->currentLine, 1);
 
     // A full table: the moved text goes in front of the next line while that stays
     // within 255 characters; else the line stays as it was.
@@ -201,8 +201,8 @@ TEST_F(Wrap, AWrapThatCannotBeDoneKeepsTheText)
     pushKeys("<Esc>");
     EXPECT_FALSE(wrapLine(0, false));
     EXPECT_EQ(sessionLines(), (Lines{"aaaa bbbbbb", long250, "z"}));
-    EXPECT_EQ(win.currentLine, 0);
-    EXPECT_EQ(win.cursorColumn, 12);
+    EXPECT_EQ(win->currentLine, 0);
+    EXPECT_EQ(win->cursorColumn, 12);
     EXPECT_TRUE(virtualConsole.keys.empty()) << "one message each";
 }
 
@@ -225,16 +225,16 @@ TEST(TabStops, EnteredPositions)
         runPushedKeys();
         std::vector<int> got;
         int i = 1;
-        for (; i < tabStopCount && win.settings.tabStops[i] != -1; i++)
-            got.push_back(win.settings.tabStops[i]);
-        EXPECT_EQ(win.settings.tabStops[0], 1) << c.answer;
+        for (; i < tabStopCount && win->settings.tabStops[i] != -1; i++)
+            got.push_back(win->settings.tabStops[i]);
+        EXPECT_EQ(win->settings.tabStops[0], 1) << c.answer;
         EXPECT_EQ(got, c.stops) << c.answer;
         EXPECT_LT(i, tabStopCount) << c.answer << ": the list keeps its end marker";
     }
     loadSession({""});
     pushKeys("<S-F2>8<Esc>");
     runPushedKeys();
-    EXPECT_EQ(memcmp(win.settings.tabStops, defaultSettings.tabStops, sizeof defaultSettings.tabStops), 0)
+    EXPECT_EQ(memcmp(win->settings.tabStops, defaultSettings.tabStops, sizeof defaultSettings.tabStops), 0)
         << "Esc keeps the stops";
 }
 
@@ -246,12 +246,12 @@ TEST(SettingsProfile, NewTabStopsMarginAndKeysComeBackByteForByte)
     std::string profile = dir + "/Notes.Ini";
     loadSession({"text"});
     clearAlternateKeys();
-    win.settings.rightMargin = 33; // the Format menu's setting
+    win->settings.rightMargin = 33; // the Format menu's setting
     saveName = profile;
     pushKeys("<S-F2>8,16,24<Enter><S-F10>q<Enter>first<Enter><S-F10>=<Enter>last<Enter><C-F4><Enter>");
     ASSERT_TRUE(runEditor(true));
     unsigned char saved[settingsRecordSize];
-    encodeSettings(win.settings, saved);
+    encodeSettings(win->settings, saved);
     std::string bytes = readFileBytes(profile);
     std::string record(reinterpret_cast<char *>(saved), sizeof saved);
     EXPECT_EQ(bytes, std::string("\x1a\x08\x04\x00", 4) + record + "Q first\r\n= last\r\n" +
@@ -267,11 +267,11 @@ TEST(SettingsProfile, NewTabStopsMarginAndKeysComeBackByteForByte)
     fclose(editFile);
     editFile = nullptr;
     unsigned char loaded[settingsRecordSize];
-    encodeSettings(win.settings, loaded);
+    encodeSettings(win->settings, loaded);
     EXPECT_EQ(memcmp(loaded, saved, sizeof saved), 0);
     EXPECT_STREQ(alternateKeys[alternateKeyIndex('Q')], "first");
     EXPECT_STREQ(alternateKeys[alternateKeyIndex('=')], "last");
-    ASSERT_EQ(writeLines(profile, noLines, 0, withSettingsBlock, replaceSafely, win.format), saveWritten);
+    ASSERT_EQ(writeLines(profile, noLines, 0, withSettingsBlock, replaceSafely, win->file->format), saveWritten);
     EXPECT_EQ(readFileBytes(profile), bytes) << "saved again, the profile is the same";
     clearAlternateKeys();
     removeTestDirectory(dir);

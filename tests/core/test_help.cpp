@@ -267,7 +267,7 @@ TEST_F(HelpViewer, EveryBoxGivesTheScreenAndTheCursorBack)
 TEST_F(HelpViewer, TheNoticeSoundsItsToneOnlyInSoundModeAndALetterSoundsTheAlarm)
 {
     for (uint8_t sound : {0, 1}) {
-        win.settings.soundMode = sound;
+        win->settings.soundMode = sound;
         virtualConsole.tones.clear();
         pushKeys("<A-F10><Esc><Esc>");
         showHelp();
@@ -487,7 +487,7 @@ TEST(HelpText, TheKeysWithoutATopicReallyHaveNoCommand)
         runPushedKeys();
         EXPECT_EQ(virtualConsole.tones.size(), 2u) << key << ": the alarm and nothing else";
         EXPECT_EQ(sessionLines(), Lines({"one", "two"})) << key;
-        EXPECT_EQ(win.cursorColumn, 2) << key;
+        EXPECT_EQ(win->cursorColumn, 2) << key;
     }
 }
 

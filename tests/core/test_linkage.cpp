@@ -16,25 +16,26 @@ namespace {
 void makeTable(int lines, int count)
 {
     virtReset();
-    if (win.lineTable != nullptr) {
+    if (win->file->lineTable != nullptr) {
         releaseAllLines();
-        free(win.lineTable);
+        free(win->file->lineTable);
+        win->file->lineTable = nullptr;
     }
     maxLines = lines;
-    win = WindowState{};
-    win.lineTable = allocateLineTable();
-    win.lineCount = count;
-    win.currentLine = -1;
+    resetWindows();
+    win->file->lineTable = allocateLineTable();
+    win->file->lineCount = count;
+    win->currentLine = -1;
     for (int i = 0; i < count; i++) {
         std::string text = "L" + std::to_string(i);
         ASSERT_TRUE(allocateLine(static_cast<int>(text.size()) + 1, i));
-        strcpy(win.lineTable[i].text, text.c_str());
+        strcpy(win->file->lineTable[i].text, text.c_str());
     }
 }
 
 std::string lineText(int i)
 {
-    return win.lineTable[i].text == nullptr ? std::string("<none>") : std::string(win.lineTable[i].text);
+    return win->file->lineTable[i].text == nullptr ? std::string("<none>") : std::string(win->file->lineTable[i].text);
 }
 
 TEST(LineStore, AllocateRoundsToMultiplesOf16)
@@ -43,33 +44,33 @@ TEST(LineStore, AllocateRoundsToMultiplesOf16)
     struct { int length; int capacity; } cases[] = {{15, 16}, {16, 32}, {1, 16}, {31, 32}, {32, 48}, {255, 256}};
     for (auto c : cases) {
         ASSERT_TRUE(allocateLine(c.length, 0));
-        EXPECT_EQ(win.lineTable[0].capacity, c.capacity) << "length " << c.length;
+        EXPECT_EQ(win->file->lineTable[0].capacity, c.capacity) << "length " << c.length;
         freeLineText(0);
     }
     ASSERT_TRUE(allocateLine(0, 0));
-    EXPECT_EQ(win.lineTable[0].capacity, 0);
-    EXPECT_EQ(win.lineTable[0].text, nullptr);
+    EXPECT_EQ(win->file->lineTable[0].capacity, 0);
+    EXPECT_EQ(win->file->lineTable[0].text, nullptr);
 }
 
 TEST(LineStore, EnsureLineRoomGrowsOnlyWhenNeededAndKeepsText)
 {
     makeTable(10, 1);
-    win.currentLine = 0;
+    win->currentLine = 0;
     freeLineText(0);
     allocateLine(0, 0);
     ASSERT_TRUE(allocateLine(15, 0)); // 16 bytes
-    strcpy(win.lineTable[0].text, "hello");
+    strcpy(win->file->lineTable[0].text, "hello");
     ASSERT_TRUE(ensureLineRoom(0, 14));
-    EXPECT_EQ(win.lineTable[0].capacity, 16);
+    EXPECT_EQ(win->file->lineTable[0].capacity, 16);
     ASSERT_TRUE(ensureLineRoom(0, 15));
-    EXPECT_EQ(win.lineTable[0].capacity, 32);
+    EXPECT_EQ(win->file->lineTable[0].capacity, 32);
     EXPECT_EQ(lineText(0), "hello");
-    EXPECT_EQ(win.currentText, win.lineTable[0].text) << "the current line's cache follows the new block";
+    EXPECT_EQ(win->currentText, win->file->lineTable[0].text) << "the current line's cache follows the new block";
 
     // A line without storage gets its first block.
     ASSERT_TRUE(insertLineAfter(0));
     ASSERT_TRUE(ensureLineRoom(1, 20));
-    EXPECT_EQ(win.lineTable[1].capacity, 32);
+    EXPECT_EQ(win->file->lineTable[1].capacity, 32);
     EXPECT_EQ(lineText(1), "");
 }
 
@@ -77,12 +78,12 @@ TEST(LineStore, InsertLineAfterMovesRecordsDown)
 {
     makeTable(10, 3);
     ASSERT_TRUE(insertLineAfter(2)); // append
-    EXPECT_EQ(win.lineCount, 4);
+    EXPECT_EQ(win->file->lineCount, 4);
     EXPECT_EQ(lineText(2), "L2");
     EXPECT_EQ(lineText(3), "<none>");
 
     ASSERT_TRUE(insertLineAfter(0));
-    EXPECT_EQ(win.lineCount, 5);
+    EXPECT_EQ(win->file->lineCount, 5);
     EXPECT_EQ(lineText(0), "L0");
     EXPECT_EQ(lineText(1), "<none>");
     EXPECT_EQ(lineText(2), "L1");
@@ -96,7 +97,7 @@ TEST(LineStore, InsertLineAfterRefusesFullTableWithMessage)
     pushKeys("<Esc>"); // acknowledges the error box
     EXPECT_FALSE(insertLineAfter(0));
     EXPECT_EQ(lastMessageShown, errNoMoreLines);
-    EXPECT_EQ(win.lineCount, 3);
+    EXPECT_EQ(win->file->lineCount, 3);
     EXPECT_EQ(lineText(0), "L0");
     EXPECT_EQ(lineText(1), "L1");
     EXPECT_EQ(lineText(2), "L2");
@@ -106,9 +107,9 @@ TEST(LineStore, RemoveLineClosesUpTheLineAfterIndex)
 {
     makeTable(10, 4);
     freeLineText(1);
-    win.lineTable[1] = win.lineTable[2]; // deleting line 1: its successor takes its place
+    win->file->lineTable[1] = win->file->lineTable[2]; // deleting line 1: its successor takes its place
     removeLine(1);
-    EXPECT_EQ(win.lineCount, 3);
+    EXPECT_EQ(win->file->lineCount, 3);
     EXPECT_EQ(lineText(0), "L0");
     EXPECT_EQ(lineText(1), "L2");
     EXPECT_EQ(lineText(2), "L3");
@@ -116,7 +117,7 @@ TEST(LineStore, RemoveLineClosesUpTheLineAfterIndex)
 
     freeLineText(2);
     removeLine(2); // the last line: nothing moves
-    EXPECT_EQ(win.lineCount, 2);
+    EXPECT_EQ(win->file->lineCount, 2);
     EXPECT_EQ(lineText(2), "<none>");
 }
 
@@ -125,9 +126,9 @@ TEST(LineStore, RemoveLineInAFullTableStaysInsideIt)
     // With every entry in use there is no empty record past the file to move up.
     makeTable(4, 4);
     freeLineText(1);
-    win.lineTable[1] = win.lineTable[2];
+    win->file->lineTable[1] = win->file->lineTable[2];
     removeLine(1);
-    EXPECT_EQ(win.lineCount, 3);
+    EXPECT_EQ(win->file->lineCount, 3);
     EXPECT_EQ(lineText(1), "L2");
     EXPECT_EQ(lineText(2), "L3");
     EXPECT_EQ(lineText(3), "<none>");
@@ -137,17 +138,17 @@ TEST(LineStore, ReleaseAllLinesEmptiesTheTable)
 {
     makeTable(10, 5);
     releaseAllLines();
-    EXPECT_EQ(win.lineCount, 0);
+    EXPECT_EQ(win->file->lineCount, 0);
     for (int i = 0; i < 5; i++)
-        EXPECT_EQ(win.lineTable[i].text, nullptr);
+        EXPECT_EQ(win->file->lineTable[i].text, nullptr);
 }
 
 TEST(LineStore, CheckCurrentLine)
 {
     makeTable(10, 2);
-    win.currentLine = 1;
+    win->currentLine = 1;
     EXPECT_TRUE(checkCurrentLine());
-    win.currentLine = 2;
+    win->currentLine = 2;
     pushKeys("<Esc>");
     EXPECT_FALSE(checkCurrentLine());
     EXPECT_EQ(lastMessageShown, errIllegalLine);
@@ -155,12 +156,12 @@ TEST(LineStore, CheckCurrentLine)
 
 TEST(Positions, ColumnsAndTextPositions)
 {
-    win.horizontalOffset = 10;
+    win->horizontalOffset = 10;
     EXPECT_EQ(textPosition(1), 10);
     EXPECT_EQ(screenColumn(10), 1);
-    win.horizontalOffset = 175;
+    win->horizontalOffset = 175;
     EXPECT_EQ(textPosition(79), 253);
-    win.horizontalOffset = 0;
+    win->horizontalOffset = 0;
 }
 
 TEST(TextHelpers, InsertText)

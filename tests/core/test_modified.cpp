@@ -25,12 +25,12 @@ struct ModifiedMark : ::testing::Test {
     bool afterKeys(const std::string &keys)
     {
         loadSession({"alpha beta", "gamma", "delta"});
-        win.settings.soundMode = 0;
-        win.fileName = directory + "/notes.txt";
-        std::remove(win.fileName.c_str()); // a save of an earlier case would ask first
+        win->settings.soundMode = 0;
+        win->file->fileName = directory + "/notes.txt";
+        std::remove(win->file->fileName.c_str()); // a save of an earlier case would ask first
         pushKeys(keys);
         runPushedKeys();
-        return win.modified;
+        return win->file->modified;
     }
 };
 
@@ -64,14 +64,14 @@ TEST_F(ModifiedMark, FollowsTheCommandsThatChangeTheText)
 TEST_F(ModifiedMark, ReadingTheFileClearsIt)
 {
     loadSession({"old"});
-    win.modified = true;
-    win.fileName = directory + "/notes.txt";
-    FILE *file = fopen(win.fileName.c_str(), "wb");
+    win->file->modified = true;
+    win->file->fileName = directory + "/notes.txt";
+    FILE *file = fopen(win->file->fileName.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     fputs("one\ntwo\n", file);
     fclose(file);
     ASSERT_TRUE(openFile());
-    EXPECT_FALSE(win.modified);
+    EXPECT_FALSE(win->file->modified);
 }
 
 } // namespace

@@ -38,9 +38,9 @@ struct EditorMouse : ::testing::Test {
         for (int i = 0; i < count; i++)
             lines.push_back("line " + std::to_string(i + 1));
         loadSession(lines, tableSize);
-        win.topLine = topLine;
+        win->topLine = topLine;
         drawEditScreen();
-        drawWindow(win.topLine, win.firstTextRow);
+        drawWindow(win->topLine, win->firstTextRow);
     }
     // Queues the events and lets the handler take the first press; the key it left.
     KeyEvent handle(std::initializer_list<MouseEvents> events, bool expectHandled = true)
@@ -96,10 +96,10 @@ TEST_F(EditorMouse, ALeftDragMarksTheColumnsItCrossed)
 TEST_F(EditorMouse, ANewPressGivesTheOldSpanItsLineColourBack)
 {
     load(10);
-    win.blockDefined = 2;
-    win.blockStart = 2; // the line on row 5
-    win.blockStop = 2;
-    drawWindow(0, win.firstTextRow);
+    win->blockDefined = 2;
+    win->blockStart = 2; // the line on row 5
+    win->blockStop = 2;
+    drawWindow(0, win->firstTextRow);
     handle({{mouseLeftDown, 5, 3}, {mouseRelease, 5, 8}});
     ASSERT_TRUE(spanMarked);
     EXPECT_EQ(attributeAt(5, 3), colours.menuTextColour);
@@ -115,10 +115,10 @@ TEST_F(EditorMouse, ARightClickPutsTheCursorThereWithoutMarking)
     load(30, defaultMaxLines, 4);
     handle({{mouseRightDown, 9, 17}, {mouseRelease, 9, 17}});
     EXPECT_FALSE(spanMarked);
-    EXPECT_EQ(win.cursorRow, 9);
-    EXPECT_EQ(win.cursorColumn, 17);
-    EXPECT_EQ(win.currentLine, 10);
-    EXPECT_EQ(win.currentText, win.lineTable[10].text);
+    EXPECT_EQ(win->cursorRow, 9);
+    EXPECT_EQ(win->cursorColumn, 17);
+    EXPECT_EQ(win->currentLine, 10);
+    EXPECT_EQ(win->currentText, win->file->lineTable[10].text);
     EXPECT_EQ(virtRowText(24).substr(14, 4), "  11");
 }
 
@@ -126,8 +126,8 @@ TEST_F(EditorMouse, ARightClickBelowAShortTableStaysOnItsLastLine)
 {
     load(3, 5);
     handle({{mouseRightDown, 20, 4}, {mouseRelease, 20, 4}});
-    EXPECT_EQ(win.cursorRow, win.firstTextRow + 4);
-    EXPECT_EQ(win.currentLine, 4);
+    EXPECT_EQ(win->cursorRow, win->firstTextRow + 4);
+    EXPECT_EQ(win->currentLine, 4);
 }
 
 // ---- the scroll bar -----------------------------------------------------------------
@@ -150,32 +150,32 @@ TEST_F(EditorMouse, TheMarkerDroppedOnTheBarShowsThatPartOfTheFile)
     };
     for (const Case &c : cases) {
         load(c.lines, c.tableSize, c.lines > 50 ? 50 : 0);
-        win.cursorRow = 8;
-        win.scrollBarRange = c.range;
+        win->cursorRow = 8;
+        win->scrollBarRange = c.range;
         refreshScrollBar();
-        int marker = win.scrollMarkerRow;
+        int marker = win->scrollMarkerRow;
         handle({{mouseLeftDown, marker, 80}, {mouseLeftDown, 10, 80}, {mouseRelease, c.dropRow, c.dropColumn}});
-        EXPECT_EQ(win.topLine, c.top) << c.what;
-        EXPECT_EQ(win.cursorRow, std::min(c.cursorRow, win.firstTextRow + maxLines - 1 - win.topLine)) << c.what;
-        EXPECT_LT(win.topLine + win.cursorRow - win.firstTextRow, maxLines) << c.what;
-        EXPECT_EQ(virtCell(win.scrollMarkerRow - 1, 79).ch, 178) << c.what << ": the marker is drawn again";
+        EXPECT_EQ(win->topLine, c.top) << c.what;
+        EXPECT_EQ(win->cursorRow, std::min(c.cursorRow, win->firstTextRow + maxLines - 1 - win->topLine)) << c.what;
+        EXPECT_LT(win->topLine + win->cursorRow - win->firstTextRow, maxLines) << c.what;
+        EXPECT_EQ(virtCell(win->scrollMarkerRow - 1, 79).ch, 178) << c.what << ": the marker is drawn again";
     }
 }
 
 TEST_F(EditorMouse, AHeldArrowScrollsALineEvery250Milliseconds)
 {
     load(100, defaultMaxLines, 10);
-    win.cursorRow = 7;
+    win->cursorRow = 7;
     handle({{mouseLeftDown, 24, 80}, {mouseLeftDown, 24, 80}, {mouseLeftDown, 24, 80}, {mouseRelease, 24, 80}});
-    EXPECT_EQ(win.topLine, 13);
+    EXPECT_EQ(win->topLine, 13);
     EXPECT_EQ(virtualConsole.clock, 3u * arrowRepeatMilliseconds);
-    EXPECT_EQ(win.cursorRow, 7) << "the cursor keeps its row";
-    EXPECT_EQ(win.currentLine, 17);
+    EXPECT_EQ(win->cursorRow, 7) << "the cursor keeps its row";
+    EXPECT_EQ(win->currentLine, 17);
     EXPECT_EQ(textOf(3), "line 14") << "the window shows the new top line";
     EXPECT_EQ(textOf(23), "line 34");
 
     handle({{mouseRightDown, 3, 80}, {mouseLeftDown, 3, 80}, {mouseRelease, 3, 80}});
-    EXPECT_EQ(win.topLine, 11);
+    EXPECT_EQ(win->topLine, 11);
     EXPECT_EQ(textOf(3), "line 12");
 }
 
@@ -183,25 +183,25 @@ TEST_F(EditorMouse, TheArrowsStopAtEitherEndOfTheTable)
 {
     load(5, 25, 0);
     handle({{mouseLeftDown, 3, 80}, {mouseRelease, 3, 80}});
-    EXPECT_EQ(win.topLine, 0);
-    win.topLine = 3;
+    EXPECT_EQ(win->topLine, 0);
+    win->topLine = 3;
     handle({{mouseLeftDown, 24, 80}, {mouseLeftDown, 24, 80}, {mouseLeftDown, 24, 80}, {mouseRelease, 24, 80}});
-    EXPECT_EQ(win.topLine, 4) << "the last row shows the table's last line";
-    EXPECT_LT(win.currentLine, maxLines);
+    EXPECT_EQ(win->topLine, 4) << "the last row shows the table's last line";
+    EXPECT_LT(win->currentLine, maxLines);
 }
 
 TEST_F(EditorMouse, APressBesideTheMarkerPagesLikePgUpOrPgDn)
 {
     load(100, defaultMaxLines, 50);
-    win.currentLine = 50;
+    win->currentLine = 50;
     refreshScrollBar();
-    int marker = win.scrollMarkerRow;
+    int marker = win->scrollMarkerRow;
     KeyEvent up = handle({{mouseLeftDown, marker - 1, 80}});
     EXPECT_EQ(up.scanCode, scanPgUp);
     EXPECT_EQ(up.charCode, 0);
     KeyEvent down = handle({{mouseRightDown, marker + 1, 80}});
     EXPECT_EQ(down.scanCode, scanPgDn);
-    EXPECT_EQ(win.topLine, 50) << "the command loop pages, not the handler";
+    EXPECT_EQ(win->topLine, 50) << "the command loop pages, not the handler";
 }
 
 TEST_F(EditorMouse, AWheelNotchScrollsThreeLinesWithinTheTable)
@@ -218,12 +218,12 @@ TEST_F(EditorMouse, AWheelNotchScrollsThreeLinesWithinTheTable)
     };
     for (const Case &c : cases) {
         load(c.tableSize < 100 ? c.tableSize : 100, c.tableSize, c.top);
-        win.cursorRow = 12;
+        win->cursorRow = 12;
         handle({{c.kind, 12, 30}});
-        EXPECT_EQ(win.topLine, c.newTop) << c.what;
-        EXPECT_EQ(win.cursorRow, std::min(12, win.firstTextRow + maxLines - 1 - c.newTop)) << c.what;
-        EXPECT_EQ(win.currentLine, c.newTop + win.cursorRow - win.firstTextRow) << c.what;
-        EXPECT_LT(win.currentLine, maxLines) << c.what;
+        EXPECT_EQ(win->topLine, c.newTop) << c.what;
+        EXPECT_EQ(win->cursorRow, std::min(12, win->firstTextRow + maxLines - 1 - c.newTop)) << c.what;
+        EXPECT_EQ(win->currentLine, c.newTop + win->cursorRow - win->firstTextRow) << c.what;
+        EXPECT_LT(win->currentLine, maxLines) << c.what;
         EXPECT_EQ(textOf(3), "line " + std::to_string(c.newTop + 1)) << c.what;
     }
 }

@@ -48,9 +48,9 @@ struct MenuCommands : ::testing::Test {
         for (int i = 0; i < count; i++)
             texts.push_back("L" + std::to_string(i));
         loadSession(texts, tableSize);
-        win.settings.soundMode = 0;
+        win->settings.soundMode = 0;
     }
-    void cursorOn(int line) { win.cursorRow = win.firstTextRow + line - win.topLine; }
+    void cursorOn(int line) { win->cursorRow = win->firstTextRow + line - win->topLine; }
     void run(const std::string &keys)
     {
         pushKeys(keys);
@@ -82,8 +82,8 @@ TEST_F(MenuCommands, TheZoneLabelsShowTheirColumnsBeforeTheLastBlank)
     };
     for (const Case &c : cases) {
         load(1);
-        win.settings.sortZoneStart = static_cast<int16_t>(c.start);
-        win.settings.sortZoneStop = static_cast<int16_t>(c.stop);
+        win->settings.sortZoneStart = static_cast<int16_t>(c.start);
+        win->settings.sortZoneStop = static_cast<int16_t>(c.stop);
         refreshSortLabels();
         EXPECT_STREQ(sortStartLabel, c.startLabel);
         EXPECT_STREQ(sortStopLabel, c.stopLabel);
@@ -96,14 +96,14 @@ TEST_F(MenuCommands, DirectionTwiceBringsTheArrowBackAndTheUnusedModeCodesFlipNo
     drawModeIndicators();
     unsigned char arrow = virtCell(24, 63).ch;
     unsigned char before[settingsRecordSize], after[settingsRecordSize];
-    encodeSettings(win.settings, before);
+    encodeSettings(win->settings, before);
     doSortSetting(menuSortDirection);
     EXPECT_NE(virtCell(24, 63).ch, arrow);
     doSortSetting(menuSortDirection);
     EXPECT_EQ(virtCell(24, 63).ch, arrow);
     for (int code : {171, 173}) {
         doModeToggle(code);
-        encodeSettings(win.settings, after);
+        encodeSettings(win->settings, after);
         EXPECT_EQ(memcmp(before, after, settingsRecordSize), 0) << code;
     }
 }
@@ -112,9 +112,9 @@ TEST_F(MenuCommands, InsertLinesStopsAtTheFirstLineTheTableRefuses)
 {
     load(8, 10);
     run("<A-l><A-r>5<Enter><Esc>"); // one message, acknowledged once
-    EXPECT_EQ(win.lineCount, 10);
+    EXPECT_EQ(win->file->lineCount, 10);
     EXPECT_EQ(lastMessageShown, errNoMoreLines);
-    EXPECT_EQ(win.currentLine, 2) << "the cursor on the last line inserted";
+    EXPECT_EQ(win->currentLine, 2) << "the cursor on the last line inserted";
 }
 
 TEST_F(MenuCommands, InsertLinesOnALineBelowTheFileAsksNothing)
@@ -123,7 +123,7 @@ TEST_F(MenuCommands, InsertLinesOnALineBelowTheFileAsksNothing)
     cursorOn(5);
     run("<A-l><A-r><Esc>");
     EXPECT_EQ(lastMessageShown, errIllegalLine);
-    EXPECT_EQ(win.lineCount, 2);
+    EXPECT_EQ(win->file->lineCount, 2);
 }
 
 TEST_F(MenuCommands, DeleteLinesStopsAtTheEndOfTheFile)
@@ -138,16 +138,16 @@ TEST_F(MenuCommands, DeleteLinesStopsAtTheEndOfTheFile)
 TEST_F(MenuCommands, CutWithTheWindowInsideTheBlockStartsItAfterTheBlockAndPasteBringsItBack)
 {
     load(60);
-    win.blockDefined = 2;
-    win.blockStart = 10;
-    win.blockStop = 40;
-    win.topLine = 20;
+    win->blockDefined = 2;
+    win->blockStart = 10;
+    win->blockStop = 40;
+    win->topLine = 20;
     cursorOn(25);
     run("<A-e><A-c>");
-    EXPECT_EQ(win.topLine, 10);
-    EXPECT_EQ(win.lineCount, 29);
-    EXPECT_EQ(win.blockDefined, 0);
-    EXPECT_EQ(win.blockStart, -1);
+    EXPECT_EQ(win->topLine, 10);
+    EXPECT_EQ(win->file->lineCount, 29);
+    EXPECT_EQ(win->blockDefined, 0);
+    EXPECT_EQ(win->blockStart, -1);
 
     cursorOn(12); // old line 43
     run("<A-e><A-p>");
@@ -194,8 +194,8 @@ TEST_F(MenuCommands, APasteFileOfAnotherIsNeverInsertedNorWrittenThrough)
     std::ofstream(directory + "/victim", std::ios::binary) << "secret";
     std::remove(planted.c_str());
     ASSERT_EQ(symlink((directory + "/victim").c_str(), planted.c_str()), 0);
-    win.blockDefined = 2;
-    win.blockStart = win.blockStop = 1;
+    win->blockDefined = 2;
+    win->blockStart = win->blockStop = 1;
     run("<A-e><A-o><Down*2><A-e><A-p>"); // Copy, then Paste below the last line
     EXPECT_EQ(sessionLines(), named({0, 1, 2, 1}));
     EXPECT_EQ(readFileBytes(directory + "/victim"), "secret");

@@ -24,7 +24,7 @@ struct RecoveryFiles : ::testing::Test {
         dir = makeTestDirectory("velmar-recover");
         ASSERT_FALSE(dir.empty());
         loadSession({"changed"});
-        win.fileName = path("notes.txt");
+        win->file->fileName = path("notes.txt");
     }
     void TearDown() override
     {
@@ -42,7 +42,7 @@ TEST_F(RecoveryFiles, AreMadeNewBesideOlderOnesAndLinksPlantedAtTheirNames)
     writeFileBytes(path("notes.txt.2.SAV"), "older");
     ASSERT_TRUE(fileSetModified(path("notes.txt.2.SAV"), fileTimeNow() - 60));
 
-    std::string written = writeRecoveryFile(win);
+    std::string written = writeRecoveryFile(*win);
     EXPECT_EQ(written, path("notes.txt.3.SAV"));
     EXPECT_EQ(readFileBytes(written), "changed\n");
     struct stat s {};
@@ -50,7 +50,7 @@ TEST_F(RecoveryFiles, AreMadeNewBesideOlderOnesAndLinksPlantedAtTheirNames)
     EXPECT_EQ(s.st_mode & 0777, 0600u);
     EXPECT_EQ(readFileBytes(path("victim")), "secret");
     EXPECT_EQ(readFileBytes(path("notes.txt.2.SAV")), "older");
-    EXPECT_EQ(existingRecoveryFile(win.fileName), written) << "the newest is named";
+    EXPECT_EQ(existingRecoveryFile(win->file->fileName), written) << "the newest is named";
 }
 
 } // namespace

@@ -32,22 +32,22 @@ void loadLines(const Lines &texts)
         stored.push_back(text == "-" ? "" : text);
     loadSession(stored);
     mouseEnabled = false;
-    win.settings.soundMode = 0;
+    win->settings.soundMode = 0;
 }
 
 Lines storedLines()
 {
     Lines all;
-    for (int i = 0; i < win.lineCount; i++)
-        all.push_back(win.lineTable[i].text == nullptr ? "-" : win.lineTable[i].text);
+    for (int i = 0; i < win->file->lineCount; i++)
+        all.push_back(win->file->lineTable[i].text == nullptr ? "-" : win->file->lineTable[i].text);
     return all;
 }
 
 void markAll()
 {
-    win.blockDefined = 2;
-    win.blockStart = 0;
-    win.blockStop = win.lineCount - 1;
+    win->blockDefined = 2;
+    win->blockStart = 0;
+    win->blockStop = win->file->lineCount - 1;
 }
 
 struct Restore : ::testing::Test {
@@ -80,9 +80,9 @@ TEST_F(Sort, ZoneRules)
     for (const Case &c : cases) {
         loadLines(c.lines);
         markAll();
-        win.settings.sortZoneStart = static_cast<int16_t>(c.zoneStart);
-        win.settings.sortZoneStop = static_cast<int16_t>(c.zoneStop);
-        win.settings.sortAscending = static_cast<uint8_t>(c.ascending);
+        win->settings.sortZoneStart = static_cast<int16_t>(c.zoneStart);
+        win->settings.sortZoneStop = static_cast<int16_t>(c.zoneStop);
+        win->settings.sortAscending = static_cast<uint8_t>(c.ascending);
         pushKeys("<S-F1>");
         runPushedKeys();
         EXPECT_EQ(storedLines(), c.expected) << c.name;
@@ -92,36 +92,36 @@ TEST_F(Sort, ZoneRules)
 TEST_F(Sort, ExchangesTheRecordsAndKeepsTheMarks)
 {
     loadLines({"top", "d", "-", "b", "c", "a", "bottom"});
-    win.blockDefined = 1; // a block of one F8 is completed by the sort
-    win.blockStart = 1;
-    win.blockStop = 5;
+    win->blockDefined = 1; // a block of one F8 is completed by the sort
+    win->blockStart = 1;
+    win->blockStop = 5;
     std::vector<std::pair<char *, int>> before;
     for (int i = 1; i <= 5; i++)
-        before.emplace_back(win.lineTable[i].text, win.lineTable[i].capacity);
+        before.emplace_back(win->file->lineTable[i].text, win->file->lineTable[i].capacity);
     pushKeys("<S-F1>");
     runPushedKeys();
     EXPECT_EQ(storedLines(), Lines({"top", "-", "a", "b", "c", "d", "bottom"}));
     std::vector<std::pair<char *, int>> after;
     for (int i = 1; i <= 5; i++)
-        after.emplace_back(win.lineTable[i].text, win.lineTable[i].capacity);
+        after.emplace_back(win->file->lineTable[i].text, win->file->lineTable[i].capacity);
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before) << "the same texts in the same blocks, only reordered";
-    EXPECT_EQ(win.blockDefined, 2);
-    EXPECT_EQ(win.blockStart, 1);
-    EXPECT_EQ(win.blockStop, 5);
+    EXPECT_EQ(win->blockDefined, 2);
+    EXPECT_EQ(win->blockStart, 1);
+    EXPECT_EQ(win->blockStop, 5);
 }
 
 TEST_F(Sort, BlockPastTheLastLineSortsOnlyTheFile)
 {
     loadLines({"c", "b", "a"});
-    win.blockDefined = 2;
-    win.blockStart = 0;
-    win.blockStop = 6; // marked below the last line
+    win->blockDefined = 2;
+    win->blockStart = 0;
+    win->blockStop = 6; // marked below the last line
     pushKeys("<S-F1>");
     runPushedKeys();
     EXPECT_EQ(storedLines(), Lines({"a", "b", "c"}));
-    EXPECT_EQ(win.lineCount, 3);
+    EXPECT_EQ(win->file->lineCount, 3);
 }
 
 // A break key typed during the sort stops it between two passes: the lines sorted
@@ -157,10 +157,10 @@ TEST_F(Sort, RedrawsAWindowTheBlockCovers)
         texts.push_back("n" + std::to_string(100 + i));
     loadLines(texts);
     markAll();
-    win.topLine = 40;
+    win->topLine = 40;
     pushKeys("<S-F1>");
     runPushedKeys();
-    EXPECT_EQ(virtRowText(win.firstTextRow - 1).substr(0, 4), "n140");
+    EXPECT_EQ(virtRowText(win->firstTextRow - 1).substr(0, 4), "n140");
 }
 
 TEST_F(ShiftKeys, ErrorKeysAndKeysWithoutACommandSoundTheAlarm)
@@ -193,7 +193,7 @@ TEST_F(ShiftKeys, TabStopsEntered)
         runPushedKeys();
         std::vector<int> stops;
         for (int i = 0; i < tabStopCount; i++) {
-            stops.push_back(win.settings.tabStops[i]);
+            stops.push_back(win->settings.tabStops[i]);
             if (stops.back() == -1)
                 break;
         }
@@ -204,7 +204,7 @@ TEST_F(ShiftKeys, TabStopsEntered)
     loadLines({"one"});
     pushKeys("<S-F2>8<Esc>");
     runPushedKeys();
-    EXPECT_EQ(win.settings.tabStops[1], 5) << "Esc keeps the stops";
+    EXPECT_EQ(win->settings.tabStops[1], 5) << "Esc keeps the stops";
 }
 
 // A session in a fresh current directory.
@@ -248,14 +248,14 @@ TEST_F(ShiftFiles, ProfileGetKeepsTheSettingsWithoutAProfile)
     writeFile("plain.txt", "no settings here\r\n");
     for (const char *name : {"missing.pro", "plain.txt"}) {
         loadLines({"one"});
-        win.settings.compressMode = 0;
-        win.settings.rightMargin = 40;
+        win->settings.compressMode = 0;
+        win->settings.rightMargin = 40;
         tabsFound = true;
         pushKeys(std::string("<S-F9><C-End>") + name + "<Enter><Esc>");
         runPushedKeys();
         EXPECT_EQ(lastMessageShown, name[0] == 'm' ? errCannotResetProfile : -1) << name;
-        EXPECT_EQ(win.settings.compressMode, 0) << name;
-        EXPECT_EQ(win.settings.rightMargin, 40) << name;
+        EXPECT_EQ(win->settings.compressMode, 0) << name;
+        EXPECT_EQ(win->settings.rightMargin, 40) << name;
         EXPECT_EQ(editFile, nullptr) << name;
     }
 }

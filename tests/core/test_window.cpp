@@ -18,10 +18,9 @@ namespace {
 struct TwoWindows : ::testing::Test {
     void TearDown() override
     {
-        windowsOpen = false;
-        windowsShareFile = false;
-        activeWindow = 0;
         buildErrorMode = false;
+        releaseAllLines();
+        resetWindows();
         resetSessionTable();
     }
     void load(int count)
@@ -30,7 +29,7 @@ struct TwoWindows : ::testing::Test {
         for (int i = 0; i < count; i++)
             texts.push_back("L" + std::to_string(i));
         loadSession(texts);
-        win.settings.soundMode = 0;
+        win->settings.soundMode = 0;
     }
     void run(const std::string &keys)
     {
@@ -59,17 +58,17 @@ TEST_F(TwoWindows, TheHiddenWindowOfASplitFollowsLinesThatComeAndGo)
     };
     for (const Case &c : cases) {
         load(20);
-        win.topLine = 5;
+        win->topLine = 5;
         splitWindow();
-        win.blockDefined = 2;
-        win.blockStart = 6;
-        win.blockStop = 8;
+        win->blockDefined = 2;
+        win->blockStart = 6;
+        win->blockStop = 8;
         jumpWindow(); // window 2 hidden, window 1 active
         followLinesInOtherWindow(c.change, c.at, c.count);
-        EXPECT_EQ(window2State.topLine, c.top) << c.what;
-        EXPECT_EQ(window2State.blockStart, c.blockStart) << c.what;
-        EXPECT_EQ(window2State.blockStop, c.blockStop) << c.what;
-        EXPECT_EQ(window2State.blockDefined != 0, c.blockStart >= 0) << c.what;
+        EXPECT_EQ(windows[1].topLine, c.top) << c.what;
+        EXPECT_EQ(windows[1].blockStart, c.blockStart) << c.what;
+        EXPECT_EQ(windows[1].blockStop, c.blockStop) << c.what;
+        EXPECT_EQ(windows[1].blockDefined != 0, c.blockStart >= 0) << c.what;
         closeWindow();
         TearDown();
     }
@@ -82,7 +81,7 @@ TEST_F(TwoWindows, LinesDeletedInWindow1LeaveWindow2OnItsLinesAndCount)
     // window 2 the cursor is still on L7, where X goes; Ctrl+F3 closes window 2.
     run("<A-w><A-s><PgDn><A-w><A-j><F6><F6><A-w><A-j>X<C-F3>");
     EXPECT_FALSE(windowsOpen);
-    EXPECT_EQ(win.lineCount, 28);
+    EXPECT_EQ(win->file->lineCount, 28);
     EXPECT_EQ(lineAt(5), "X7");
     EXPECT_EQ(lineAt(27), "L29");
 }
@@ -94,9 +93,9 @@ TEST_F(TwoWindows, CloseKeepsTheCursorOnItsLineAsWindow2Grows)
     // window 2 takes the full height with the cursor on L3, now on row 6.
     run("<A-w><A-s><Down*3><A-w><A-j><A-w><A-c>X");
     EXPECT_FALSE(windowsOpen);
-    EXPECT_EQ(win.firstTextRow, 3);
-    EXPECT_EQ(win.bottomRow, 24);
-    EXPECT_EQ(win.cursorRow, 6);
+    EXPECT_EQ(win->firstTextRow, 3);
+    EXPECT_EQ(win->bottomRow, 24);
+    EXPECT_EQ(win->cursorRow, 6);
     EXPECT_EQ(lineAt(3), "X3");
 }
 
@@ -104,11 +103,11 @@ TEST_F(TwoWindows, TheBuildErrorBoxStandsBelowWindow1InEitherWindow)
 {
     load(30);
     buildErrorMode = true;
-    win.bottomRow = 20;
-    win.windowRows = 17;
-    win.scrollBarRange = 15;
+    win->bottomRow = 20;
+    win->windowRows = 17;
+    win->scrollBarRange = 15;
     splitWindow(); // window 2 active
-    EXPECT_EQ(win.firstTextRow, 17);
+    EXPECT_EQ(win->firstTextRow, 17);
     EXPECT_EQ(errorBoxTop(), 12);
     drawErrorBoxFrame();
     EXPECT_EQ(virtCell(11, 0).ch, 201); // the box's upper left corner on row 12
@@ -117,7 +116,7 @@ TEST_F(TwoWindows, TheBuildErrorBoxStandsBelowWindow1InEitherWindow)
     EXPECT_EQ(errorBoxTop(), 12);
     closeWindow();
     EXPECT_FALSE(buildErrorMode); // closing window 1 ends the mode
-    EXPECT_EQ(win.bottomRow, 24);
+    EXPECT_EQ(win->bottomRow, 24);
 }
 
 } // namespace

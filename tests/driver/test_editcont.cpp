@@ -49,8 +49,8 @@ struct Profiles : ::testing::Test {
         setenv("PATH", pathDir.c_str(), 1);
         ASSERT_TRUE(enterDirectory(visit, current));
         virtReset();
-        if (win.lineTable == nullptr)
-            win.lineTable = allocateLineTable();
+        if (win->file->lineTable == nullptr)
+            win->file->lineTable = allocateLineTable();
     }
     void TearDown() override
     {
@@ -105,14 +105,14 @@ TEST_F(Profiles, TheShippedProfilesKeepCodeAsTyped)
     };
     for (auto c : cases) {
         writeFile(current / c.name, "x = 1\n");
-        win.fileName = c.name;
+        win->file->fileName = c.name;
         ASSERT_TRUE(openFile()) << c.name;
-        EXPECT_EQ(win.settings.rightMargin, 255) << c.name;
-        EXPECT_EQ(win.settings.compressMode, c.compressMode) << c.name;
-        EXPECT_EQ(win.settings.tabStops[0], 1) << c.name;
-        EXPECT_EQ(win.settings.tabStops[1], c.secondTabStop) << c.name;
-        EXPECT_EQ(win.settings.attachSettings, 0) << c.name;
-        EXPECT_EQ(win.settings.sortZoneStop, defaultSettings.sortZoneStop) << c.name;
+        EXPECT_EQ(win->settings.rightMargin, 255) << c.name;
+        EXPECT_EQ(win->settings.compressMode, c.compressMode) << c.name;
+        EXPECT_EQ(win->settings.tabStops[0], 1) << c.name;
+        EXPECT_EQ(win->settings.tabStops[1], c.secondTabStop) << c.name;
+        EXPECT_EQ(win->settings.attachSettings, 0) << c.name;
+        EXPECT_EQ(win->settings.sortZoneStop, defaultSettings.sortZoneStop) << c.name;
     }
 }
 
@@ -120,29 +120,29 @@ TEST_F(Profiles, AFileOfAProfiledTypeTakesTheProfile)
 {
     writeFile(editorDir / "C.Ini", settingsBlockWithMargin(66));
     writeFile(current / "work.c", "int x;\r\n" + settingsBlockWithMargin(99));
-    win.fileName = "work.c";
+    win->file->fileName = "work.c";
     ASSERT_TRUE(openFile());
-    EXPECT_EQ(win.settings.rightMargin, 66) << "the profile, not the file's own block";
-    EXPECT_EQ(win.lineCount, 1);
-    EXPECT_STREQ(win.lineTable[0].text, "int x;");
+    EXPECT_EQ(win->settings.rightMargin, 66) << "the profile, not the file's own block";
+    EXPECT_EQ(win->file->lineCount, 1);
+    EXPECT_STREQ(win->file->lineTable[0].text, "int x;");
 }
 
 TEST_F(Profiles, AFileWithoutAProfileUsesItsOwnBlockOrTheDefaults)
 {
     writeFile(editorDir / "C.Ini", settingsBlockWithMargin(66));
     writeFile(current / "README", "read me\r\n" + settingsBlockWithMargin(99));
-    win.fileName = "README";
+    win->file->fileName = "README";
     ASSERT_TRUE(openFile());
-    EXPECT_EQ(win.settings.rightMargin, 99);
+    EXPECT_EQ(win->settings.rightMargin, 99);
 
     writeFile(current / "README", "read me\r\n\x1a");
     ASSERT_TRUE(openFile());
-    EXPECT_EQ(win.settings.rightMargin, defaultSettings.rightMargin);
-    EXPECT_EQ(win.settings.compressMode, 0) << "no tabs were found";
+    EXPECT_EQ(win->settings.rightMargin, defaultSettings.rightMargin);
+    EXPECT_EQ(win->settings.compressMode, 0) << "no tabs were found";
 
     writeFile(current / "README", "a\tb\r\n\x1a");
     ASSERT_TRUE(openFile());
-    EXPECT_EQ(win.settings.compressMode, 1) << "tabs were found";
+    EXPECT_EQ(win->settings.compressMode, 1) << "tabs were found";
 }
 
 TEST_F(Profiles, OnlyAProgramsExtensionRefusesTheFile)
@@ -157,7 +157,7 @@ TEST_F(Profiles, OnlyAProgramsExtensionRefusesTheFile)
         {"tool.Com", false},
     };
     for (auto c : cases) {
-        win.fileName = c.name;
+        win->file->fileName = c.name;
         lastMessageShown = -1;
         pushKeys("<Esc>");
         EXPECT_EQ(openFile(), c.edited) << c.name;
@@ -200,7 +200,7 @@ TEST_F(Profiles, WhatIsNoRegularFileIsRefusedAtOnceWithItsOwnMessage)
             int code = exitCodeWithinFiveSeconds([&] {
                 if (command.keys == nullptr) {
                     startSession();
-                    win.fileName = kind.name;
+                    win->file->fileName = kind.name;
                     pushKeys("<Esc>");
                     return !openFile(missingStartsNewFile) && lastMessageShown == kind.message ? 0 : 1;
                 }
@@ -216,14 +216,14 @@ TEST_F(Profiles, WhatIsNoRegularFileIsRefusedAtOnceWithItsOwnMessage)
 
 TEST_F(Profiles, ANameNoFileHasYetStartsAnEmptyNewFileFromTheCommandLineOnly)
 {
-    win.fileName = "new.py";
+    win->file->fileName = "new.py";
     ASSERT_TRUE(openFile(missingStartsNewFile));
-    EXPECT_EQ(win.lineCount, 0);
-    EXPECT_FALSE(win.modified);
-    EXPECT_EQ(win.format.lineEnds, lineEndsLf);
-    EXPECT_FALSE(win.format.endMark);
-    EXPECT_EQ(win.format.encoding, encodingUtf8);
-    EXPECT_EQ(win.settings.rightMargin, 255) << "the profile of its type";
+    EXPECT_EQ(win->file->lineCount, 0);
+    EXPECT_FALSE(win->file->modified);
+    EXPECT_EQ(win->file->format.lineEnds, lineEndsLf);
+    EXPECT_FALSE(win->file->format.endMark);
+    EXPECT_EQ(win->file->format.encoding, encodingUtf8);
+    EXPECT_EQ(win->settings.rightMargin, 255) << "the profile of its type";
     EXPECT_FALSE(fs::exists(current / "new.py")) << "written only at the first save";
 
     struct { const char *name; MissingFile missing; } refused[] = {
@@ -231,7 +231,7 @@ TEST_F(Profiles, ANameNoFileHasYetStartsAnEmptyNewFileFromTheCommandLineOnly)
         {"new.txt", missingNotFound},           // Edit: the listed file has gone
     };
     for (auto c : refused) {
-        win.fileName = c.name;
+        win->file->fileName = c.name;
         lastMessageShown = -1;
         pushKeys("<Esc>");
         EXPECT_FALSE(openFile(c.missing)) << c.name;
@@ -242,27 +242,27 @@ TEST_F(Profiles, ANameNoFileHasYetStartsAnEmptyNewFileFromTheCommandLineOnly)
 TEST_F(Profiles, RefusedAndMissingFilesLeaveNoFileInMemory)
 {
     writeFile(current / "tool.EXE", "MZ");
-    win.fileName = "tool.EXE";
+    win->file->fileName = "tool.EXE";
     pushKeys("<Esc>");
     EXPECT_FALSE(openFile());
     EXPECT_EQ(lastMessageShown, errCannotEditProgram);
 
-    win.fileName = "missing.txt";
+    win->file->fileName = "missing.txt";
     pushKeys("<Esc>");
     EXPECT_FALSE(openFile());
     EXPECT_EQ(lastMessageShown, errFileNotFound);
-    EXPECT_EQ(win.lineCount, 0);
+    EXPECT_EQ(win->file->lineCount, 0);
 }
 
 TEST_F(Profiles, LinesSplitOnReadingAreToldOnceBeforeEditing)
 {
     writeFile(current / "long.txt", std::string(300, 'x') + "\n");
-    win.fileName = "long.txt";
+    win->file->fileName = "long.txt";
     lastFileError = -1;
     virtPushKey(1, 27);
     ASSERT_TRUE(openFile());
     EXPECT_EQ(lastFileError, fileLinesSplit);
-    EXPECT_EQ(win.lineCount, 2);
+    EXPECT_EQ(win->file->lineCount, 2);
     EXPECT_TRUE(virtualConsole.keys.empty()) << "the box waited for Esc";
 
     writeFile(current / "long.txt", std::string(255, 'x') + "\n");
@@ -274,27 +274,27 @@ TEST_F(Profiles, LinesSplitOnReadingAreToldOnceBeforeEditing)
 TEST_F(Profiles, TheWindowTakesTheFormatOfItsFile)
 {
     writeFile(current / "dos.txt", "a\r\n\x1a");
-    win.fileName = "dos.txt";
+    win->file->fileName = "dos.txt";
     ASSERT_TRUE(openFile());
-    EXPECT_EQ(win.format.lineEnds, lineEndsCrLf);
-    EXPECT_TRUE(win.format.endMark);
+    EXPECT_EQ(win->file->format.lineEnds, lineEndsCrLf);
+    EXPECT_TRUE(win->file->format.endMark);
     startSession(); // as New File does
-    EXPECT_EQ(win.format.lineEnds, lineEndsLf);
-    EXPECT_FALSE(win.format.endMark);
-    EXPECT_EQ(win.format.encoding, encodingUtf8);
+    EXPECT_EQ(win->file->format.lineEnds, lineEndsLf);
+    EXPECT_FALSE(win->file->format.endMark);
+    EXPECT_EQ(win->file->format.encoding, encodingUtf8);
 }
 
 TEST_F(Profiles, StartSessionAlwaysEmptiesTheTable)
 {
     // Lines left by a session abandoned for lack of memory are reclaimed too.
     fileInMemory = false;
-    win.lineCount = 2;
+    win->file->lineCount = 2;
     ASSERT_TRUE(allocateLine(10, 0));
     ASSERT_TRUE(allocateLine(10, 1));
     startSession();
-    EXPECT_EQ(win.lineCount, 0);
-    EXPECT_EQ(win.lineTable[0].text, nullptr);
-    EXPECT_EQ(win.lineTable[1].text, nullptr);
+    EXPECT_EQ(win->file->lineCount, 0);
+    EXPECT_EQ(win->file->lineTable[0].text, nullptr);
+    EXPECT_EQ(win->file->lineTable[1].text, nullptr);
 }
 
 } // namespace

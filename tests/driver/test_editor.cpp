@@ -25,7 +25,7 @@ std::string row(int r)
 
 // A fresh session with these lines in the table and the editing screen drawn.
 struct Session : ::testing::Test {
-    void load(const Lines &texts) { loadSession(texts); win.fileName = "abc"; }
+    void load(const Lines &texts) { loadSession(texts); win->file->fileName = "abc"; }
     // Types the text in the command loop (after Ins when `insert`); Ctrl+F3 ends it.
     void type(const std::string &text, bool insert = false)
     {
@@ -41,15 +41,15 @@ TEST_F(Session, RowsShowTheTextFromTheHorizontalOffset)
     for (int i = 0; i < 100; i++)
         hundred += static_cast<char>('A' + i % 26);
     load({hundred.c_str(), "twenty characters...", "short"});
-    win.horizontalOffset = 30;
+    win->horizontalOffset = 30;
     drawWindow(0, 3);
     EXPECT_EQ(row(3).substr(0, 70), hundred.substr(30));
     EXPECT_EQ(row(3).substr(70, 9), std::string(9, ' '));
     EXPECT_EQ(row(4).substr(0, 79), std::string(79, ' ')) << "a 20-character line at offset 30";
-    win.horizontalOffset = 19;
+    win->horizontalOffset = 19;
     drawWindow(0, 3);
     EXPECT_EQ(row(4).substr(0, 2), ". ");
-    win.horizontalOffset = 20;
+    win->horizontalOffset = 20;
     drawWindow(0, 3);
     EXPECT_EQ(row(4).substr(0, 79), std::string(79, ' ')) << "nothing remains at offset 20";
 }
@@ -57,13 +57,13 @@ TEST_F(Session, RowsShowTheTextFromTheHorizontalOffset)
 TEST_F(Session, BlockLinesTakeTheSelectColour)
 {
     load({"one", "two", "three"});
-    win.blockDefined = 2;
-    win.blockStart = win.blockStop = 1;
+    win->blockDefined = 2;
+    win->blockStart = win->blockStop = 1;
     drawWindow(0, 3);
     EXPECT_EQ(virtCell(3, 0).attr, colours.selectColour);
     EXPECT_EQ(virtCell(2, 0).attr, colours.textColour);
-    win.blockDefined = 0;
-    win.blockStart = win.blockStop = -1;
+    win->blockDefined = 0;
+    win->blockStart = win->blockStop = -1;
     drawLine(1, 4);
     EXPECT_EQ(virtCell(3, 0).attr, colours.textColour);
 }
@@ -72,17 +72,17 @@ TEST_F(Session, ScrollBarMarkerFollowsTheCurrentLine)
 {
     load({});
     refreshScrollBar();
-    EXPECT_EQ(win.lineCount, 0) << "drawing changes no text state";
-    EXPECT_EQ(win.scrollMarkerRow, 4);
+    EXPECT_EQ(win->file->lineCount, 0) << "drawing changes no text state";
+    EXPECT_EQ(win->scrollMarkerRow, 4);
     runPushedKeys();
-    EXPECT_EQ(win.lineCount, 1) << "an empty file counts one line once the editor shows it";
+    EXPECT_EQ(win->file->lineCount, 1) << "an empty file counts one line once the editor shows it";
     EXPECT_EQ(row(25).substr(31, 4), "   1");
-    win.lineCount = 100;
+    win->file->lineCount = 100;
     struct { int current; int markerRow; } cases[] = {{0, 4}, {99, 23}, {150, 23}, {49, 13}};
     for (auto c : cases) {
-        win.currentLine = c.current;
+        win->currentLine = c.current;
         refreshScrollBar();
-        EXPECT_EQ(win.scrollMarkerRow, c.markerRow) << "current line " << c.current;
+        EXPECT_EQ(win->scrollMarkerRow, c.markerRow) << "current line " << c.current;
         EXPECT_EQ(virtCell(c.markerRow - 1, 79).ch, 178);
     }
     EXPECT_EQ(virtCell(2, 79).ch, 24);
@@ -107,7 +107,7 @@ TEST_F(Session, TitleRulerAndStatusLine)
     EXPECT_EQ(row(25).substr(58, 4), " 80 ");
     EXPECT_EQ(row(25).substr(77, 3), "Cmp");
     EXPECT_EQ(row(25).substr(69, 3), "Snd");
-    win.settings.soundMode = 0;
+    win->settings.soundMode = 0;
     drawModeIndicators();
     EXPECT_EQ(row(25).substr(69, 3), "   ");
     EXPECT_EQ(virtCell(24, 69).attr, colours.textColour) << "the sound field blanks in the text colour";
@@ -117,13 +117,13 @@ TEST_F(Session, TitleRulerAndStatusLine)
 TEST_F(Session, OverwriteOnAnEmptyLinePadsToTheCursor)
 {
     load({""});
-    win.cursorRow = 3;
-    win.cursorColumn = 5;
+    win->cursorRow = 3;
+    win->cursorColumn = 5;
     type("q");
     EXPECT_EQ(line(0), "    q");
     load({""});
-    win.cursorColumn = 5;
-    win.horizontalOffset = 10;
+    win->cursorColumn = 5;
+    win->horizontalOffset = 10;
     type("q");
     EXPECT_EQ(line(0), std::string(14, ' ') + "q");
 }
@@ -131,12 +131,12 @@ TEST_F(Session, OverwriteOnAnEmptyLinePadsToTheCursor)
 TEST_F(Session, InsertBeyondTheEndLeavesOneBlankAfterTheCharacter)
 {
     load({"ab"});
-    win.cursorRow = 3;
-    win.cursorColumn = 6;
+    win->cursorRow = 3;
+    win->cursorColumn = 6;
     type("Z", true);
     EXPECT_EQ(line(0), "ab   Z ");
     load({"abcd"});
-    win.cursorColumn = 3;
+    win->cursorColumn = 3;
     type("XY", true);
     EXPECT_EQ(line(0), "abXYcd");
 }
@@ -144,22 +144,22 @@ TEST_F(Session, InsertBeyondTheEndLeavesOneBlankAfterTheCharacter)
 TEST_F(Session, TypingAtTheRightEdgeScrollsTheView)
 {
     load({""});
-    win.cursorRow = 3;
-    win.cursorColumn = 79;
+    win->cursorRow = 3;
+    win->cursorColumn = 79;
     type("ab");
-    EXPECT_EQ(win.cursorColumn, 79);
-    EXPECT_EQ(win.horizontalOffset, 2);
+    EXPECT_EQ(win->cursorColumn, 79);
+    EXPECT_EQ(win->horizontalOffset, 2);
     EXPECT_EQ(line(0), std::string(78, ' ') + "ab");
 }
 
 TEST_F(Session, TypingBelowTheFileExtendsIt)
 {
     load({"one"});
-    win.cursorRow = 7;
-    win.cursorColumn = 1;
+    win->cursorRow = 7;
+    win->cursorColumn = 1;
     type("x");
-    EXPECT_EQ(win.lineCount, 5);
-    EXPECT_EQ(win.lineTable[2].text, nullptr) << "the lines between stay empty";
+    EXPECT_EQ(win->file->lineCount, 5);
+    EXPECT_EQ(win->file->lineTable[2].text, nullptr) << "the lines between stay empty";
     EXPECT_EQ(line(4), "x");
 }
 
@@ -167,8 +167,8 @@ TEST_F(Session, InsertNeverMakesALineLongerThan255)
 {
     std::string full(255, 'a');
     load({full.c_str()});
-    win.cursorRow = 3;
-    win.cursorColumn = 10;
+    win->cursorRow = 3;
+    win->cursorColumn = 10;
     size_t tones = virtualConsole.tones.size();
     type("b", true);
     EXPECT_EQ(line(0), full) << "the text stays whole";
@@ -188,8 +188,8 @@ TEST_F(Session, ControlKeysWithoutACommandTypeNothing)
         load({"abc"});
         type(keys + "<Right>" + keys, insert);
         EXPECT_EQ(line(0), "abc") << (insert ? "insert" : "overwrite");
-        EXPECT_EQ(win.cursorColumn, 2) << "only Right moved the cursor";
-        EXPECT_FALSE(win.modified) << "nothing was changed";
+        EXPECT_EQ(win->cursorColumn, 2) << "only Right moved the cursor";
+        EXPECT_FALSE(win->file->modified) << "nothing was changed";
     }
 }
 

@@ -223,7 +223,7 @@ TEST_F(FileManager, Utf8NamesShowDecoded)
 {
     const std::string name = "caf\xc3\xa9.txt", shown = "caf\x82.txt";
     std::ofstream(name) << "x";
-    win.fileName = name;
+    win->file->fileName = name;
     sessionDirectory = root;
     drawManagerScreen();
     EXPECT_EQ(virtRowText(4).substr(2, 12), "caf\x82     txt");
@@ -235,23 +235,23 @@ TEST_F(FileManager, Utf8NamesShowDecoded)
     EXPECT_NE(virtRowText(1).find(" " + shown + " "), std::string::npos) << virtRowText(1);
 
     // A path longer than the line shows its end, inside the frame.
-    win.fileName = std::string(70, 'd') + "/" + name;
+    win->file->fileName = std::string(70, 'd') + "/" + name;
     drawManagerScreen();
     EXPECT_EQ(virtRowText(20).substr(16, 63), "..." + std::string(51, 'd') + "/" + shown);
     EXPECT_EQ(virtCell(20, 79).ch, 179);
-    win.fileName.clear();
+    win->file->fileName.clear();
 }
 
 // A New File saved under a name of the user's is that file from then on: for
 // "Current File:", for Re-Edit and for the next save, which proposes it.
 TEST_F(FileManager, ANewFileSavedUnderAnotherNameTakesThatName)
 {
-    if (win.lineTable == nullptr)
-        win.lineTable = allocateLineTable();
+    if (win->file->lineTable == nullptr)
+        win->file->lineTable = allocateLineTable();
     pushKeys("made<C-F2><C-End>notes.txt<Enter>");
     runRequestedSession(fileCommand(scanN));
     EXPECT_EQ(readFileBytes("notes.txt"), "made\n");
-    EXPECT_EQ(win.fileName, "notes.txt");
+    EXPECT_EQ(win->file->fileName, "notes.txt");
     EXPECT_NE(virtRowText(20).find("Current File: " + root + "/notes.txt"), std::string::npos) << virtRowText(20);
 
     pushKeys("<End> again<C-F2><Enter>");
@@ -263,7 +263,7 @@ TEST_F(FileManager, ANewFileSavedUnderAnotherNameTakesThatName)
     pushKeys("<C-F1><C-End>copy.txt<Enter><C-F3>");
     runRequestedSession(fileCommand(scanD));
     EXPECT_EQ(readFileBytes("copy.txt"), "made again\n");
-    EXPECT_EQ(win.fileName, "notes.txt");
+    EXPECT_EQ(win->file->fileName, "notes.txt");
     EXPECT_TRUE(virtualConsole.keys.empty());
 }
 

@@ -140,8 +140,8 @@ TEST_F(ManagerMouse, DoubleClickWindowOnTheSelectedDirectory)
 
 TEST_F(ManagerMouse, DoubleClickRunsAProgramAtOnceAndEditsAFile)
 {
-    if (win.lineTable == nullptr)
-        win.lineTable = allocateLineTable();
+    if (win->file->lineTable == nullptr)
+        win->file->lineTable = allocateLineTable();
     std::ofstream("TOOL.EXE") << "";
     std::ofstream("notes.txt") << "hello\n";
     std::ofstream("site.com.txt") << "a page\n";

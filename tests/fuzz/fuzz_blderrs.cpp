@@ -38,25 +38,23 @@ void startWindow()
     virtualConsole.runRealPrograms = false;
     initBlankLine();
     releaseAllLines();
-    LineEntry *table = win.lineTable;
-    win = WindowState{};
-    win.lineTable = table;
+    resetWindows();
     startSession();
     setupScreen();
-    win.fileName = "t.c";
+    win->file->fileName = "t.c";
     for (int i = 0; i < 40; i++) {
         if (!allocateLine(8, i))
             abort();
-        snprintf(win.lineTable[i].text, 8, "line%d", i + 1);
-        win.lineCount++;
+        snprintf(win->file->lineTable[i].text, 8, "line%d", i + 1);
+        win->file->lineCount++;
     }
     buildErrorMode = true;
 }
 
 void checkWindow()
 {
-    if (currentError == nullptr || win.cursorRow < 0 || win.cursorRow >= 25 || win.cursorColumn < 0 ||
-        win.cursorColumn >= 80 || win.topLine < 0 || win.topLine > maxLines)
+    if (currentError == nullptr || win->cursorRow < 0 || win->cursorRow >= 25 || win->cursorColumn < 0 ||
+        win->cursorColumn >= 80 || win->topLine < 0 || win->topLine > maxLines)
         abort(); // the window or the cursor off the screen or the table
 }
 
@@ -70,7 +68,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     errorFile = std::string(pattern) + "/errors.txt";
     buildErrorFileName = errorFile.c_str();
     maxLines = 200;
-    win.lineTable = allocateLineTable();
+    win->file->lineTable = allocateLineTable();
     return 0;
 }
 
@@ -113,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (count == 0)
         return 0;
 
-    startErrorDisplay(0, win.firstTextRow, false);
+    startErrorDisplay(0, win->firstTextRow, false);
     checkWindow();
     for (int i = 0; i <= count && i < 60; i++) {
         nextError();

@@ -30,18 +30,16 @@ void startEditing()
     virtualConsole.runRealPrograms = false;
     initBlankLine();
     releaseAllLines();
-    LineEntry *table = win.lineTable;
-    win = WindowState{};
-    win.lineTable = table;
+    resetWindows();
     startSession();
     setupScreen();
-    win.fileName = "test.txt";
+    win->file->fileName = "test.txt";
     for (const char *text : startLines) {
-        int i = win.lineCount++;
+        int i = win->file->lineCount++;
         if (text[0] != '\0') {
             if (!allocateLine(static_cast<int>(strlen(text)) + 1, i))
                 abort();
-            strcpy(win.lineTable[i].text, text);
+            strcpy(win->file->lineTable[i].text, text);
         }
     }
     insertMode = false;
@@ -57,7 +55,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0)
         abort();
     maxLines = 400;
-    win.lineTable = allocateLineTable();
+    win->file->lineTable = allocateLineTable();
     return 0;
 }
 

@@ -38,7 +38,7 @@ struct Loaded {
 Loaded load(const std::string &name)
 {
     releaseAllLines();
-    win.settings = defaultSettings;
+    win->settings = defaultSettings;
     clearAlternateKeys();
     virtualConsole.keys.clear();
     for (int i = 0; i < 8; i++)
@@ -49,18 +49,18 @@ Loaded load(const std::string &name)
         abort();
     int index = 0;
     result.consumed = loadLines(index, result.format, decodeUtf8, readWindowFile);
-    win.lineCount = index;
+    win->file->lineCount = index;
     if (result.consumed >= 0)
         result.settingsRead = readSettingsBlock(result.consumed - 1);
     fclose(editFile);
     editFile = nullptr;
-    for (int i = 0; i < win.lineCount; i++) {
-        const char *text = win.lineTable[i].text;
+    for (int i = 0; i < win->file->lineCount; i++) {
+        const char *text = win->file->lineTable[i].text;
         if (text != nullptr && strlen(text) > static_cast<size_t>(maxLineLength))
             abort(); // a line longer than a line holds
         result.lines.push_back(text == nullptr ? "" : text);
     }
-    result.settings = win.settings;
+    result.settings = win->settings;
     for (int i = 0; i < alternateKeyCount; i++)
         result.alternates.push_back(alternateKeys[i]);
     return result;
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         abort();
     directory = made;
     maxLines = 300; // small, so that "File too Long" is in reach
-    win.lineTable = allocateLineTable();
+    win->file->lineTable = allocateLineTable();
     return 0;
 }
 
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (first.consumed < 0)
         return 0; // refused (too large, too long, NUL bytes): nothing to save
     unlink(output.c_str());
-    SaveResult saved = writeLines(output, 0, win.lineCount, first.settingsRead ? withSettingsBlock : textOnly,
+    SaveResult saved = writeLines(output, 0, win->file->lineCount, first.settingsRead ? withSettingsBlock : textOnly,
                                   replaceSafely, first.format);
     if (saved != saveWritten)
         abort();

@@ -18,14 +18,14 @@ namespace {
 
 void useTable(int size)
 {
-    if (win.lineTable != nullptr && maxLines != size) {
+    if (win->file->lineTable != nullptr && maxLines != size) {
         releaseAllLines();
-        free(win.lineTable);
-        win.lineTable = nullptr;
+        free(win->file->lineTable);
+        win->file->lineTable = nullptr;
     }
     maxLines = size;
-    if (win.lineTable == nullptr)
-        win.lineTable = allocateLineTable();
+    if (win->file->lineTable == nullptr)
+        win->file->lineTable = allocateLineTable();
 }
 
 } // namespace
@@ -36,21 +36,19 @@ void loadSession(const Lines &texts, int tableSize)
     initBlankLine();
     useTable(tableSize);
     releaseAllLines();
-    LineEntry *table = win.lineTable;
-    win = WindowState{};
-    win.lineTable = table;
+    resetWindows();
     startSession();
     setupScreen();
-    win.fileName = "test.txt";
+    win->file->fileName = "test.txt";
     for (const std::string &text : texts) {
-        int i = win.lineCount++;
+        int i = win->file->lineCount++;
         if (!text.empty()) {
             ASSERT_TRUE(allocateLine(static_cast<int>(text.size()) + 1, i));
-            strcpy(win.lineTable[i].text, text.c_str());
+            strcpy(win->file->lineTable[i].text, text.c_str());
         }
     }
     insertMode = false;
-    win.modified = false; // the table holds what the file would hold
+    win->file->modified = false; // the table holds what the file would hold
     lastMessageShown = -1;
     editorExit = false;
 }
@@ -63,14 +61,14 @@ void resetSessionTable()
 Lines sessionLines()
 {
     Lines all;
-    for (int i = 0; i < win.lineCount; i++)
+    for (int i = 0; i < win->file->lineCount; i++)
         all.push_back(lineAt(i));
     return all;
 }
 
 std::string lineAt(int index)
 {
-    return win.lineTable[index].text == nullptr ? "" : win.lineTable[index].text;
+    return win->file->lineTable[index].text == nullptr ? "" : win->file->lineTable[index].text;
 }
 
 void runPushedKeys()
