@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
-#include "editor/ui/cmdtable.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
@@ -16,7 +14,6 @@
 #include "editor/core/video.h"
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
-#include "platform/keycodes.h"
 
 HistoryList replaceSearchHistory = {};
 HistoryList replaceWithHistory = {};
@@ -54,9 +51,13 @@ int columnOf(int m)
     return column > rightColumn ? rightColumn : column;
 }
 
+} // namespace
+
 // F3: a new empty line below the current one, and the cursor onto it.
 void insertLine()
 {
+    if (!checkCurrentLine())
+        return;
     if (!insertLineAfter(win->currentLine))
         return;
     win->cursorRow++;
@@ -83,6 +84,8 @@ void insertLine()
 // F5: the text from the cursor on moves to a new line below; the cursor stays.
 void splitLine()
 {
+    if (!checkCurrentLine())
+        return;
     if (!insertLineAfter(win->currentLine))
         return;
     int d = textPosition(win->cursorColumn);
@@ -108,6 +111,8 @@ void splitLine()
 // F7: a copy of the current line below it; the cursor moves onto the copy's row.
 void duplicateLine()
 {
+    if (!checkCurrentLine())
+        return;
     if (!insertLineAfter(win->currentLine))
         return;
     if (win->currentText != nullptr && win->currentLength > 0) {
@@ -125,6 +130,8 @@ void duplicateLine()
 // F8: marks the start, then the other end of the block.
 void markBlock()
 {
+    if (!checkCurrentLine())
+        return;
     if (win->blockDefined == 2) {
         showMessage(errBlockDefined);
         return;
@@ -143,6 +150,8 @@ void markBlock()
     drawModeIndicators();
     drawWindow(win->topLine, win->firstTextRow);
 }
+
+namespace {
 
 // Searches for piece from line i, position s; true with the match in line and m.
 bool searchForward(const char *piece, int &line, int &m)
@@ -166,9 +175,13 @@ bool searchForward(const char *piece, int &line, int &m)
     return false;
 }
 
+} // namespace
+
 // F4: forward to the next occurrence after the cursor.
 void findNext()
 {
+    if (!checkCurrentLine())
+        return;
     char piece[historyEntrySize];
     if (!pickFromHistory(promptSearch, piece, findHistory))
         return;
@@ -196,6 +209,8 @@ void findNext()
     if (win->settings.soundMode)
         beep();
 }
+
+namespace {
 
 // The offset at which the verify question shows position p of a line of this
 // length: an occurrence beyond column 80 brings the line's last character to
@@ -303,9 +318,13 @@ void replaceAll(const char *search, const char *replacement, bool &asked)
     }
 }
 
+} // namespace
+
 // F1: replaces every occurrence from the start of the current line on.
 void findAndReplace()
 {
+    if (!checkCurrentLine())
+        return;
     int savedOffset = win->horizontalOffset;
     char search[historyEntrySize];
     char replacement[historyEntrySize];
@@ -336,33 +355,7 @@ void findAndReplace()
 // F6: the current line goes.
 void deleteWholeLine()
 {
-    deleteLine(deleteCurrentLine);
-}
-
-} // namespace
-
-// The keys of the group with their commands, as handleFunctionKey dispatches them.
-const KeyCommand functionKeys[] = {
-    {scanF1, "Find & Replace", findAndReplace},
-    {scanF2, "Delete Word", deleteWord},
-    {scanF3, "Line Insert", insertLine},
-    {scanF4, "Find", findNext},
-    {scanF5, "Line Split", splitLine},
-    {scanF6, "Line Delete", deleteWholeLine},
-    {scanF7, "Line Duplicate", duplicateLine},
-    {scanF8, "Block Mark", markBlock},
-};
-const size_t functionKeyCount = std::size(functionKeys);
-
-void handleFunctionKey(int scanCode)
-{
-    if (scanCode == scanF9) { // the alarm, no command
-        alarm();
-        return;
-    }
     if (!checkCurrentLine())
         return;
-    const KeyCommand *key = findKeyCommand(functionKeys, functionKeyCount, scanCode);
-    if (key != nullptr)
-        key->run();
+    deleteLine(deleteCurrentLine);
 }

@@ -35,120 +35,116 @@ const MenuTitle managerTitles[managerTitleCount] = {
 
 namespace {
 
-// The editor's items: most yield the scan code of the key that does the same, the
-// others a pseudo code of a command that exists only in the menus.
+// Each item names its command in the command table.
 const MenuItem editorFileItems[] = {
-    {1, scanS, scanCtrlF1, "Save"},
-    {8, scanE, scanCtrlF2, "Save & Exit"},
-    {1, scanG, scanShiftF7, "Get"},
-    {1, scanP, scanShiftF8, "Put"},
-    {2, scanR, scanShiftF9, "Profile Get"},
-    {3, scanO, scanCtrlF4, "Profile Save"},
-    {2, scanX, scanCtrlF3, "Exit"},
+    {1, scanS, cmdSave, "Save"},
+    {8, scanE, cmdSaveAndExit, "Save & Exit"},
+    {1, scanG, cmdGet, "Get"},
+    {1, scanP, cmdPut, "Put"},
+    {2, scanR, cmdProfileGet, "Profile Get"},
+    {3, scanO, cmdProfileSave, "Profile Save"},
+    {2, scanX, cmdExit, "Exit"},
 };
 // The last two are shown only in build-error mode.
 const MenuItem editorFindItems[] = {
-    {8, scanR, scanF1, "Find & Replace"},
-    {1, scanF, scanF4, "Find"},
-    {1, scanP, scanShiftF3, "Previous Error"},
-    {1, scanN, scanShiftF4, "Next Error"},
+    {8, scanR, cmdFindReplace, "Find & Replace"},
+    {1, scanF, cmdFind, "Find"},
+    {1, scanP, cmdPreviousError, "Previous Error"},
+    {1, scanN, cmdNextError, "Next Error"},
 };
 const MenuItem editorFormatItems[] = {
-    {1, scanT, scanShiftF2, "Tab Stops"},
-    {1, scanR, menuRightMargin, "Right Margin"},
+    {1, scanT, cmdTabStops, "Tab Stops"},
+    {1, scanR, cmdRightMargin, "Right Margin"},
 };
 // Start and End are both F8: the F8 command itself marks the start or the end.
 const MenuItem editorBlockItems[] = {
-    {1, scanS, scanF8, "Start"},
-    {1, scanE, scanF8, "End"},
-    {1, scanI, scanAltF3, "Info"},
-    {1, scanC, scanCtrlF7, "Copy"},
-    {2, scanL, scanCtrlF8, "Clear"},
-    {1, scanM, scanCtrlF9, "Move"},
-    {1, scanD, scanCtrlF10, "Delete"},
+    {1, scanS, cmdBlockMark, "Start"},
+    {1, scanE, cmdBlockMark, "End"},
+    {1, scanI, cmdBlockInfo, "Info"},
+    {1, scanC, cmdBlockCopy, "Copy"},
+    {2, scanL, cmdBlockClear, "Clear"},
+    {1, scanM, cmdBlockMove, "Move"},
+    {1, scanD, cmdBlockDelete, "Delete"},
 };
 // The zone labels are rewritten with the zone's columns before the pull-down opens.
 const MenuItem editorSortItems[] = {
-    {1, scanS, menuSortStart, sortStartLabel},
-    {2, scanT, menuSortStop, sortStopLabel},
-    {1, scanD, menuSortDirection, "Direction"},
-    {1, scanG, scanShiftF1, "Go!"},
+    {1, scanS, cmdSortStart, sortStartLabel},
+    {2, scanT, cmdSortStop, sortStopLabel},
+    {1, scanD, cmdSortDirection, "Direction"},
+    {1, scanG, cmdSort, "Go!"},
 };
 const MenuItem editorEditItems[] = {
-    {8, scanE, scanCtrlEnd, "Delete End"},
-    {1, scanU, scanAltF2, "Undelete"},
-    {8, scanW, scanF2, "Delete Word"},
-    {2, scanO, menuCopy, "Copy"},
-    {1, scanC, menuCut, "Cut"},
-    {1, scanP, menuPaste, "Paste"},
+    {8, scanE, cmdDeleteToEnd, "Delete End"},
+    {1, scanU, cmdUndelete, "Undelete"},
+    {8, scanW, cmdDeleteWord, "Delete Word"},
+    {2, scanO, cmdPasteCopy, "Copy"},
+    {1, scanC, cmdPasteCut, "Cut"},
+    {1, scanP, cmdPaste, "Paste"},
 };
 const MenuItem editorModesItems[] = {
-    {1, scanE, menuExpand, "Expand"},
-    {1, scanS, menuSound, "Sound"},
-    {1, scanV, menuVerify, "Verify"},
+    {1, scanE, cmdExpand, "Expand"},
+    {1, scanS, cmdSound, "Sound"},
+    {1, scanV, cmdVerify, "Verify"},
 };
 const MenuItem editorLineItems[] = {
-    {1, scanI, scanF3, "Insert"},
-    {5, scanR, menuInsertLines, "Insert Lines"},
-    {1, scanD, scanF7, "Duplicate"},
-    {1, scanG, scanAltF4, "Goto"},
-    {5, scanT, scanF6, "Delete"},
-    {10, scanN, menuDeleteLines, "Delete Lines"},
-    {1, scanS, scanF5, "Split"},
-    {1, scanJ, scanCtrlF6, "Join"},
+    {1, scanI, cmdLineInsert, "Insert"},
+    {5, scanR, cmdInsertLines, "Insert Lines"},
+    {1, scanD, cmdLineDuplicate, "Duplicate"},
+    {1, scanG, cmdGoto, "Goto"},
+    {5, scanT, cmdLineDelete, "Delete"},
+    {10, scanN, cmdDeleteLines, "Delete Lines"},
+    {1, scanS, cmdLineSplit, "Split"},
+    {1, scanJ, cmdJoin, "Join"},
 };
 const MenuItem editorKeyItems[] = {
-    {1, scanA, scanShiftF10, "Alternate"},
-    {1, scanE, menuErase, "Erase"},
-    {1, scanI, scanIns, "Insert"},
-    {1, scanD, scanDel, "Delete"},
-    {2, scanO, scanCtrlF5, "Copy"},
-    {6, scanC, scanAltF7, "Swap Case"},
-    {6, scanL, scanAltF6, "Swap Letter"},
+    {1, scanA, cmdAlternate, "Alternate"},
+    {1, scanE, cmdEraseSpan, "Erase"},
+    {1, scanI, cmdInsertMode, "Insert"},
+    {1, scanD, cmdDeleteCharacter, "Delete"},
+    {2, scanO, cmdSpanCopy, "Copy"},
+    {6, scanC, cmdSwapCase, "Swap Case"},
+    {6, scanL, cmdSwapLetter, "Swap Letter"},
 };
 const MenuItem editorWindowItems[] = {
-    {1, scanO, menuWindowOpen, "Open"},
-    {1, scanC, menuWindowClose, "Close"},
-    {1, scanS, menuWindowSplit, "Split"},
-    {1, scanJ, menuWindowJump, "Jump"},
+    {1, scanO, cmdWindowOpen, "Open"},
+    {1, scanC, cmdWindowClose, "Close"},
+    {1, scanS, cmdWindowSplit, "Split"},
+    {1, scanJ, cmdWindowJump, "Jump"},
 };
 
-// The file manager's items yield the codes its dispatch acts on, chosen by the
-// title in activeMenu: mostly the scan code of the hot letter, but Statistics is 8
-// and OS Command is the C key's code.
 const MenuItem managerFileItems[] = {
-    {1, scanE, scanE, "Edit"},
-    {5, scanD, scanD, "Re-Edit"},
-    {1, scanN, scanN, "New File"},
-    {1, scanS, menuStatistics, "Statistics"},
-    {1, scanT, scanT, "Touch"},
-    {2, scanU, scanU, "Cut Time"},
-    {3, scanO, scanO, "XCopy"},
-    {1, scanC, scanC, "Copy"},
-    {1, scanM, scanM, "Move"},
-    {1, scanR, scanR, "Rename"},
-    {2, scanX, scanX, "Exit"},
+    {1, scanE, cmdEdit, "Edit"},
+    {5, scanD, cmdReEdit, "Re-Edit"},
+    {1, scanN, cmdNewFile, "New File"},
+    {1, scanS, cmdStatistics, "Statistics"},
+    {1, scanT, cmdTouch, "Touch"},
+    {2, scanU, cmdCutTime, "Cut Time"},
+    {3, scanO, cmdXCopy, "XCopy"},
+    {1, scanC, cmdCopyFile, "Copy"},
+    {1, scanM, cmdMoveFile, "Move"},
+    {1, scanR, cmdRename, "Rename"},
+    {2, scanX, cmdQuit, "Exit"},
 };
 const MenuItem managerEraseItems[] = {
-    {1, scanF, scanF, "File"},
-    {1, scanB, scanB, "Backups"},
+    {1, scanF, cmdEraseFile, "File"},
+    {1, scanB, cmdEraseBackups, "Backups"},
 };
 const MenuItem managerRunItems[] = {
-    {1, scanP, scanP, "Program"},
-    {1, scanO, scanC, "OS Command"},
-    {6, scanS, scanS, "OS/2 Shell"},
+    {1, scanP, cmdRunProgram, "Program"},
+    {1, scanO, cmdOsCommand, "OS Command"},
+    {6, scanS, cmdShell, "OS/2 Shell"},
 };
 const MenuItem managerDirectoryItems[] = {
-    {1, scanC, scanC, "ChDir"},
-    {1, scanR, scanR, "RmDir"},
-    {1, scanM, scanM, "MkDir"},
-    {8, scanD, scanD, "Change Drive"},
-    {1, scanS, scanS, "Show Directory"},
-    {6, scanF, scanF, "Show File Area"},
+    {1, scanC, cmdChangeDirectory, "ChDir"},
+    {1, scanR, cmdRemoveDirectory, "RmDir"},
+    {1, scanM, cmdMakeDirectory, "MkDir"},
+    {8, scanD, cmdChangeDrive, "Change Drive"},
+    {1, scanS, cmdShowDirectory, "Show Directory"},
+    {6, scanF, cmdShowFileArea, "Show File Area"},
 };
 const MenuItem managerPrintItems[] = {
-    {1, scanF, scanF, "File"},
-    {1, scanT, scanT, "Top of Form"},
+    {1, scanF, cmdPrintFile, "File"},
+    {1, scanT, cmdTopOfForm, "Top of Form"},
 };
 
 } // namespace
@@ -312,9 +308,14 @@ void colourItem(int i, bool selected)
     setAttributes(1, colours.menuHotColour, row, shown.left + 1 + shown.menu->items[i].hotPosition);
 }
 
-unsigned char commandOf(int i)
+PullDownResult chosen(int i)
 {
-    return static_cast<unsigned char>(shown.menu->items[i].command & 0xFF);
+    return PullDownResult{itemChosen, shown.menu->items[i].command};
+}
+
+PullDownResult leftWith(PullDownExit exit)
+{
+    return PullDownResult{exit, noCommand};
 }
 
 // The first shown item whose hot letter has this scan code; -1 when none.
@@ -339,20 +340,20 @@ KeyEvent waitMenuKey()
 
 // The keyboard loop: Up and Down move the bar (wrapping), Enter and Alt with a hot
 // letter choose, Esc cancels, Left and Right go to the next title.
-unsigned char chooseByKeyboard()
+PullDownResult chooseByKeyboard()
 {
     int selected = 0;
     colourItem(selected, true);
     for (;;) {
         KeyEvent key = waitMenuKey();
         if (key.charCode == charEscape)
-            return menuEscaped;
+            return leftWith(menuEscaped);
         if (key.charCode == charEnter)
-            return commandOf(selected);
+            return chosen(selected);
         if (key.charCode != 0)
             continue;
         if (key.scanCode == scanLeft || key.scanCode == scanRight)
-            return key.scanCode;
+            return leftWith(key.scanCode == scanLeft ? movedLeft : movedRight);
         if (key.scanCode == scanUp || key.scanCode == scanDown) {
             colourItem(selected, false);
             int step = key.scanCode == scanUp ? shown.itemCount - 1 : 1;
@@ -361,7 +362,7 @@ unsigned char chooseByKeyboard()
         } else if (key.scanCode >= firstLetterKey && key.scanCode <= lastLetterKey) {
             int i = itemWithHotScan(key.scanCode);
             if (i >= 0)
-                return commandOf(i);
+                return chosen(i);
         }
     }
 }
@@ -439,28 +440,28 @@ void restoreRow(int row)
 // pointer over the items while a button is held; a release on the title leaves the
 // pull-down open for a click; a release on an item chooses it; the pointer on another
 // title, held or released there, gives menuEscaped.
-unsigned char chooseByMouse(MenuSet set)
+PullDownResult chooseByMouse(MenuSet set)
 {
-    unsigned char result = 0;
+    PullDownResult result = leftWith(nothingChosen);
     int previous = 1; // the highlighted row: 1 the title, an item row, 0 none
     PointerState p;
     do {
         showPointer();
         p = readPointer();
         if (!p.down && onBar(p.row, p.column, set) && overOtherTitle(p.column, set))
-            return menuEscaped; // released on another title: that one opens
+            return leftWith(menuEscaped); // released on another title: that one opens
         if (!p.down) {
             restoreRow(previous);
             colourTitleWord(colours.menuTextColour);
             colourItem(0, true);
             if (onBar(p.row, p.column, set) && !waitForPress())
-                return 0;
+                return leftWith(nothingChosen);
             p = readPointer();
             previous = firstItemRow;
         }
         bool items = insideItems(p.row, p.column);
         if (!items && onBar(p.row, p.column, set) && overOtherTitle(p.column, set)) {
-            result = menuEscaped;
+            result = leftWith(menuEscaped);
             p.down = false;
         }
         if (p.row != previous) {
@@ -478,7 +479,7 @@ unsigned char chooseByMouse(MenuSet set)
     } while (p.down);
     getPointer(p.row, p.column);
     if (insideItems(p.row, p.column))
-        result = commandOf(p.row - firstItemRow);
+        result = chosen(p.row - firstItemRow);
     return result;
 }
 
@@ -503,21 +504,24 @@ void showOpenTitle(MenuSet set)
     writeChars(verticalBar, colours.menuFrameColour, 1, titles[openTitle].lastColumn);
 }
 
-void openMenuBar(KeyEvent &key, int titleScan, MenuSet set)
+bool openMenuBar(int titleScan, MenuSet set, Command &command)
 {
     int index = findTitle(titleScan, set);
     if (index < 0)
-        return;
+        return false;
     int count = keyboardTitleCount(set);
+    PullDownResult result;
     for (;;) {
         nextTitle = index;
         showOpenTitle(set);
-        key = KeyEvent{runPullDown(index, keyboardSelection, set), 0};
-        if (key.scanCode != scanLeft && key.scanCode != scanRight)
+        result = runPullDown(index, keyboardSelection, set);
+        if (result.exit != movedLeft && result.exit != movedRight)
             break;
-        index = (index + (key.scanCode == scanLeft ? count - 1 : 1)) % count;
+        index = (index + (result.exit == movedLeft ? count - 1 : 1)) % count;
     }
     drawTitleNormally(titlesOf(set)[openTitle]);
+    command = result.command;
+    return true;
 }
 
 int openPullDown(int titleIndex, MenuSet set)
@@ -550,12 +554,12 @@ void closePullDown()
     restoreArea(pullDownSave);
 }
 
-unsigned char runPullDown(int titleIndex, PullDownMode mode, MenuSet set)
+PullDownResult runPullDown(int titleIndex, PullDownMode mode, MenuSet set)
 {
     saveCursor();
     setCursorShape(cursorStartNormal, cursorEnd);
     hideCursor();
-    unsigned char result = 0;
+    PullDownResult result = leftWith(nothingChosen);
     if (openPullDown(titleIndex, set) > 0) {
         result = mode == keyboardSelection ? chooseByKeyboard() : chooseByMouse(set);
         closePullDown();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/ui/cmdtable.h"
 #include "editor/driver/editor.h"
 #include "editor/core/fileio.h"
 #include "editor/core/linkage.h"
@@ -1034,7 +1035,7 @@ TEST_F(FileIo, ANewFileSavedUnderANameIsThatFileFromThenOn)
     win->file->fileName = "NewFile.Doc";
     win->file->unnamed = true;
     answerSaveName(path("new.txt"));
-    handleCtrlFunctionKey(scanCtrlF1);
+    runCommand(cmdSave);
     EXPECT_EQ(readFileBytes(path("new.txt")), "x\n");
     win->file->lineTable[0].text[0] = 'y';
     EXPECT_EQ(saveAsCtrlF1(), "y\n") << "its own file: no question";

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "editor/ui/cmdtable.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/video.h"
@@ -123,7 +124,7 @@ TEST_F(Printing, TopOfFormFeedsThePaperAndLeavesThePageState)
 {
     topOfPage = false;
     pageLine = 17;
-    printCommand(scanT);
+    runCommand(cmdTopOfForm);
     EXPECT_EQ(readFileBytes(printerFile), "\f");
     EXPECT_FALSE(topOfPage);
     EXPECT_EQ(pageLine, 17);
@@ -192,13 +193,13 @@ TEST_F(Printing, ABreakKeyTypedDuringTheJobStopsItAfterTheLine)
 TEST_F(Printing, FileOfThePullDownPrintsTheSelectionAndNothingWithAnEmptyList)
 {
     readDirectory(findFilesAttribute, resetListPosition);
-    printCommand(scanF);
+    runCommand(cmdPrintFile);
     EXPECT_FALSE(fileExists(printerFile)) << "an empty list prints nothing";
     writeFileBytes("b.txt", "bee\n");
     writeFileBytes("a.txt", "ay\n");
     readDirectory(findFilesAttribute, resetListPosition);
     directoryList.listSelection = 1;
-    printCommand(scanF);
+    runCommand(cmdPrintFile);
     EXPECT_EQ(readFileBytes(printerFile), margin + "\tbee\n\f");
 }
 
