@@ -243,6 +243,27 @@ TEST_F(PullDowns, TheManagerReaderGivesTheItemsCodeAndItsTitle)
     }
 }
 
+// A key after a pull-down is that pull-down left without a choice, whatever its scan
+// code: the 7 key (scan code 8) once ran File > Statistics.
+TEST_F(PullDowns, AKeyAfterAPullDownIsNeverOneOfItsItems)
+{
+    struct Case {
+        int menu;
+        const char *keys;
+        Command command;
+    } cases[] = {
+        {scanF, "7", cmdFileNoChoice}, {scanF, "<F1>", cmdFileNoChoice}, {scanD, "<F1>", cmdShowDirectory},
+        {scanE, "<Del>", cmdEraseNoChoice}, {scanR, "7", noCommand},
+    };
+    for (const Case &c : cases) {
+        fillScreen(managerMenus);
+        activeMenu = c.menu;
+        pushKeys(c.keys);
+        EXPECT_EQ(readManagerCommand(), c.command) << c.keys << " after " << c.menu;
+        EXPECT_EQ(activeMenu, c.menu) << c.keys;
+    }
+}
+
 // ---- mouse mode --------------------------------------------------------------------
 
 TEST_F(PullDowns, TheMouseChoosesByWhereTheButtonsAreReleased)
