@@ -18,7 +18,6 @@ namespace {
 const int scrollBarColumn = 80;
 const unsigned char verticalBar = 179; // beside the open title
 const unsigned char barTrack = 177;    // the scroll bar's track, written over a dragged marker
-const int editorBarLast = 71;          // the editor's titles are entered from columns 3 to 71
 
 // ---- the window's position ----------------------------------------------------------
 
@@ -52,6 +51,14 @@ bool mouseButtonDown(bool left, bool right)
 }
 
 // ---- the menu bar -------------------------------------------------------------------
+
+// A press on row 1 from just inside the first title to just inside the last leads
+// to the bar of the set.
+bool onTitleWords(int column, MenuSet set)
+{
+    const MenuTitle *titles = set == editorMenus ? editorTitles : managerTitles;
+    return column > titles[0].firstColumn && column < lastTitleColumn(set);
+}
 
 // The title whose label (its bars included) holds the column of row 1; -1 when none.
 int titleAt(int row, int column, MenuSet set)
@@ -266,7 +273,7 @@ bool handlePress(int row, int column, Command &command)
 {
     if (row == 1 && column == 1)
         showProgramInfo(); // the menu mark, while the button is held
-    else if (row == 1 && column >= 3 && column <= editorBarLast)
+    else if (row == 1 && onTitleWords(column, editorMenus))
         trackMenuBar(command, editorMenus);
     else if (column == scrollBarColumn && row >= win->firstTextRow && row <= win->bottomRow)
         pressOnScrollBar(row, command);
@@ -347,8 +354,6 @@ const int listTrackBottom = 15;
 const uint32_t doubleClickMilliseconds = 500;
 const int autoRepeatMilliseconds = 250;
 const int wheelEntries = 3;     // entries one wheel notch moves the selection
-const int managerBarFirst = 3;  // columns of row 1 that lead to the menu bar
-const int managerBarLast = 36;
 
 // The entry the previous press on the list's names selected; -1 when the previous
 // press was elsewhere (a double click needs both presses on the same entry).
@@ -559,7 +564,7 @@ bool handleManagerMouse(CommandInput &input)
         previousPressEntry = -1;
         if (column == 1)
             showProgramInfo();
-        else if (column >= managerBarFirst && column <= managerBarLast)
+        else if (onTitleWords(column, managerMenus))
             trackManagerBar(column, input.command);
     } else {
         handleListMouse(row, column, input.key);

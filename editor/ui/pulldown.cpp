@@ -3,6 +3,7 @@
 #include "editor/ui/pulldown.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
@@ -11,7 +12,7 @@
 #include "editor/ui/procpull.h"
 #include "platform/keycodes.h"
 
-const MenuTitle editorTitles[editorTitleCount] = {
+constexpr MenuTitle editorTitles[] = {
     {scanF, 1, 2, 7, " File "},
     {scanI, 2, 8, 13, " Find "},
     {scanO, 2, 14, 21, " Format "},
@@ -25,7 +26,7 @@ const MenuTitle editorTitles[editorTitleCount] = {
     {scanH, 1, 67, 72, " Help "},
 };
 
-const MenuTitle managerTitles[managerTitleCount] = {
+constexpr MenuTitle managerTitles[] = {
     {scanF, 1, 2, 7, " File "},
     {scanE, 1, 8, 14, " Erase "},
     {scanR, 1, 15, 19, " Run "},
@@ -36,7 +37,7 @@ const MenuTitle managerTitles[managerTitleCount] = {
 namespace {
 
 // Each item names its command in the command table.
-const MenuItem editorFileItems[] = {
+constexpr MenuItem editorFileItems[] = {
     {1, scanS, cmdSave, "Save"},
     {8, scanE, cmdSaveAndExit, "Save & Exit"},
     {1, scanG, cmdGet, "Get"},
@@ -46,18 +47,18 @@ const MenuItem editorFileItems[] = {
     {2, scanX, cmdExit, "Exit"},
 };
 // The last two are shown only in build-error mode.
-const MenuItem editorFindItems[] = {
+constexpr MenuItem editorFindItems[] = {
     {8, scanR, cmdFindReplace, "Find & Replace"},
     {1, scanF, cmdFind, "Find"},
     {1, scanP, cmdPreviousError, "Previous Error"},
     {1, scanN, cmdNextError, "Next Error"},
 };
-const MenuItem editorFormatItems[] = {
+constexpr MenuItem editorFormatItems[] = {
     {1, scanT, cmdTabStops, "Tab Stops"},
     {1, scanR, cmdRightMargin, "Right Margin"},
 };
 // Start and End are both F8: the F8 command itself marks the start or the end.
-const MenuItem editorBlockItems[] = {
+constexpr MenuItem editorBlockItems[] = {
     {1, scanS, cmdBlockMark, "Start"},
     {1, scanE, cmdBlockMark, "End"},
     {1, scanI, cmdBlockInfo, "Info"},
@@ -67,13 +68,13 @@ const MenuItem editorBlockItems[] = {
     {1, scanD, cmdBlockDelete, "Delete"},
 };
 // The zone labels are rewritten with the zone's columns before the pull-down opens.
-const MenuItem editorSortItems[] = {
+constexpr MenuItem editorSortItems[] = {
     {1, scanS, cmdSortStart, sortStartLabel},
     {2, scanT, cmdSortStop, sortStopLabel},
     {1, scanD, cmdSortDirection, "Direction"},
     {1, scanG, cmdSort, "Go!"},
 };
-const MenuItem editorEditItems[] = {
+constexpr MenuItem editorEditItems[] = {
     {8, scanE, cmdDeleteToEnd, "Delete End"},
     {1, scanU, cmdUndelete, "Undelete"},
     {8, scanW, cmdDeleteWord, "Delete Word"},
@@ -81,12 +82,12 @@ const MenuItem editorEditItems[] = {
     {1, scanC, cmdPasteCut, "Cut"},
     {1, scanP, cmdPaste, "Paste"},
 };
-const MenuItem editorModesItems[] = {
+constexpr MenuItem editorModesItems[] = {
     {1, scanE, cmdExpand, "Expand"},
     {1, scanS, cmdSound, "Sound"},
     {1, scanV, cmdVerify, "Verify"},
 };
-const MenuItem editorLineItems[] = {
+constexpr MenuItem editorLineItems[] = {
     {1, scanI, cmdLineInsert, "Insert"},
     {5, scanR, cmdInsertLines, "Insert Lines"},
     {1, scanD, cmdLineDuplicate, "Duplicate"},
@@ -96,7 +97,7 @@ const MenuItem editorLineItems[] = {
     {1, scanS, cmdLineSplit, "Split"},
     {1, scanJ, cmdJoin, "Join"},
 };
-const MenuItem editorKeyItems[] = {
+constexpr MenuItem editorKeyItems[] = {
     {1, scanA, cmdAlternate, "Alternate"},
     {1, scanE, cmdEraseSpan, "Erase"},
     {1, scanI, cmdInsertMode, "Insert"},
@@ -105,14 +106,14 @@ const MenuItem editorKeyItems[] = {
     {6, scanC, cmdSwapCase, "Swap Case"},
     {6, scanL, cmdSwapLetter, "Swap Letter"},
 };
-const MenuItem editorWindowItems[] = {
+constexpr MenuItem editorWindowItems[] = {
     {1, scanO, cmdWindowOpen, "Open"},
     {1, scanC, cmdWindowClose, "Close"},
     {1, scanS, cmdWindowSplit, "Split"},
     {1, scanJ, cmdWindowJump, "Jump"},
 };
 
-const MenuItem managerFileItems[] = {
+constexpr MenuItem managerFileItems[] = {
     {1, scanE, cmdEdit, "Edit"},
     {5, scanD, cmdReEdit, "Re-Edit"},
     {1, scanN, cmdNewFile, "New File"},
@@ -125,16 +126,16 @@ const MenuItem managerFileItems[] = {
     {1, scanR, cmdRename, "Rename"},
     {2, scanX, cmdQuit, "Exit"},
 };
-const MenuItem managerEraseItems[] = {
+constexpr MenuItem managerEraseItems[] = {
     {1, scanF, cmdEraseFile, "File"},
     {1, scanB, cmdEraseBackups, "Backups"},
 };
-const MenuItem managerRunItems[] = {
+constexpr MenuItem managerRunItems[] = {
     {1, scanP, cmdRunProgram, "Program"},
     {1, scanO, cmdOsCommand, "OS Command"},
     {6, scanS, cmdShell, "OS/2 Shell"},
 };
-const MenuItem managerDirectoryItems[] = {
+constexpr MenuItem managerDirectoryItems[] = {
     {1, scanC, cmdChangeDirectory, "ChDir"},
     {1, scanR, cmdRemoveDirectory, "RmDir"},
     {1, scanM, cmdMakeDirectory, "MkDir"},
@@ -142,34 +143,94 @@ const MenuItem managerDirectoryItems[] = {
     {1, scanS, cmdShowDirectory, "Show Directory"},
     {6, scanF, cmdShowFileArea, "Show File Area"},
 };
-const MenuItem managerPrintItems[] = {
+constexpr MenuItem managerPrintItems[] = {
     {1, scanF, cmdPrintFile, "File"},
     {1, scanT, cmdTopOfForm, "Top of Form"},
 };
 
 } // namespace
 
-const PullDown editorPullDowns[editorTitleCount] = {
-    {editorFileItems, 15, 7},
-    {editorFindItems, 17, 4},
-    {editorFormatItems, 15, 2},
-    {editorBlockItems, 9, 7},
-    {editorSortItems, 14, 4},
-    {editorEditItems, 14, 6},
-    {editorModesItems, 10, 3},
-    {editorLineItems, 15, 8},
-    {editorKeyItems, 14, 7},
-    {editorWindowItems, 8, 4},
+// The widths are the boxes' own; their item counts are their tables'.
+constexpr PullDown editorPullDowns[] = {
+    {editorFileItems, 15, std::size(editorFileItems)},
+    {editorFindItems, 17, std::size(editorFindItems)},
+    {editorFormatItems, 15, std::size(editorFormatItems)},
+    {editorBlockItems, 9, std::size(editorBlockItems)},
+    {editorSortItems, 14, std::size(editorSortItems)},
+    {editorEditItems, 14, std::size(editorEditItems)},
+    {editorModesItems, 10, std::size(editorModesItems)},
+    {editorLineItems, 15, std::size(editorLineItems)},
+    {editorKeyItems, 14, std::size(editorKeyItems)},
+    {editorWindowItems, 8, std::size(editorWindowItems)},
     {nullptr, 0, 0}, // " Help " opens the help viewer (mouse only)
 };
 
-const PullDown managerPullDowns[managerTitleCount] = {
-    {managerFileItems, 13, 11},
-    {managerEraseItems, 10, 2},
-    {managerRunItems, 13, 3},
-    {managerDirectoryItems, 17, 6},
-    {managerPrintItems, 13, 2},
+constexpr PullDown managerPullDowns[] = {
+    {managerFileItems, 13, std::size(managerFileItems)},
+    {managerEraseItems, 10, std::size(managerEraseItems)},
+    {managerRunItems, 13, std::size(managerRunItems)},
+    {managerDirectoryItems, 17, std::size(managerDirectoryItems)},
+    {managerPrintItems, 13, std::size(managerPrintItems)},
 };
+
+namespace {
+
+constexpr int labelLength(const char *label)
+{
+    int n = 0;
+    while (label[n] != '\0')
+        n++;
+    return n;
+}
+
+// Each title's label fills its columns, the titles stand side by side from column 2,
+// and the hot letter lies within the label's word.
+constexpr bool titlesFit(const MenuTitle *titles, int count)
+{
+    for (int i = 0; i < count; i++) {
+        const MenuTitle &title = titles[i];
+        if (title.label == nullptr)
+            return false; // a title missing from the table
+        int first = i == 0 ? 2 : titles[i - 1].lastColumn + 1;
+        int length = labelLength(title.label);
+        if (title.firstColumn != first || title.lastColumn != first + length - 1 || title.hotOffset < 1 ||
+            title.hotOffset > length - 2)
+            return false;
+    }
+    return true;
+}
+static_assert(titlesFit(editorTitles, editorTitleCount), "the editor's titles fill their columns");
+static_assert(titlesFit(managerTitles, managerTitleCount), "the file manager's titles fill their columns");
+
+// Each label (written from the box's column L + 2) ends before the right frame at
+// L + width, and its hot letter lies within it. The Sort zone labels are rewritten at
+// run time: their length is the buffer's.
+constexpr bool itemsFit(const PullDown &menu)
+{
+    for (int i = 0; i < menu.itemCount; i++) {
+        const MenuItem &item = menu.items[i];
+        bool zoneLabel = menu.items == editorSortItems && (i == 0 || i == 1);
+        int length = zoneLabel ? sortLabelSize - 1 : labelLength(item.label);
+        if (length + 2 > menu.width || item.hotPosition < 1 || item.hotPosition > length)
+            return false;
+    }
+    return true;
+}
+
+// Every title has its pull-down, but the editor's last, " Help ".
+constexpr bool pullDownsFit(const PullDown *menus, int count, bool lastIsHelp)
+{
+    for (int i = 0; i < count; i++) {
+        bool help = lastIsHelp && i == count - 1;
+        if ((menus[i].items == nullptr) != help || (!help && !itemsFit(menus[i])))
+            return false;
+    }
+    return true;
+}
+static_assert(pullDownsFit(editorPullDowns, editorTitleCount, true), "the editor's items fit their boxes");
+static_assert(pullDownsFit(managerPullDowns, managerTitleCount, false), "the file manager's items fit their boxes");
+
+} // namespace
 
 int activeMenu = 0;
 
@@ -238,9 +299,11 @@ const unsigned char joinUnderLeft = 216; // ╪ where the box meets the open tit
 const unsigned char joinUnderRight = 207; // ╧ where it meets the right bar
 const int pullDownBoxStyle = 5;          // ╤ ╤ ╘ ╛ ═ │
 const int firstItemRow = 3;              // row of item 0
-const int keyboardEditorTitles = 10;     // Alt and the arrows reach all but " Help "
+const int keyboardEditorTitles = editorTitleCount - 1; // Alt and the arrows reach all but " Help "
 const int editorFindTitle = 1;
 const int editorSortTitle = 4;
+static_assert(editorTitles[editorFindTitle].hotScan == scanI && editorTitles[editorSortTitle].hotScan == scanS,
+              "the Find and Sort titles, whose pull-downs change as they open");
 const int plainFindItems = 2; // Find & Replace and Find; the error steps need build-error mode
 
 int openTitle = 0; // the title framed on the bar
@@ -396,8 +459,7 @@ bool insideItems(int row, int column)
 
 bool onBar(int row, int column, MenuSet set)
 {
-    int barEnd = set == editorMenus ? 72 : 37;
-    return row == 1 && column >= 2 && column <= barEnd;
+    return row == 1 && column >= 2 && column <= lastTitleColumn(set);
 }
 
 bool overOtherTitle(int column, MenuSet set)
@@ -485,13 +547,18 @@ PullDownResult chooseByMouse(MenuSet set)
 
 } // namespace
 
+int lastTitleColumn(MenuSet set)
+{
+    return titlesOf(set)[titleCountOf(set) - 1].lastColumn;
+}
+
 void drawMenuBar(MenuSet set)
 {
     const MenuTitle *titles = titlesOf(set);
     setAttributes(79, colours.menuTextColour, 1, 2);
     for (int i = 0; i < titleCountOf(set); i++)
         drawTitleNormally(titles[i]);
-    writeChars(verticalBar, colours.menuTextColour, 1, set == editorMenus ? 73 : 38);
+    writeChars(verticalBar, colours.menuTextColour, 1, lastTitleColumn(set) + 1);
 }
 
 void showOpenTitle(MenuSet set)

@@ -53,8 +53,11 @@ enum PullDownMode : int {
     keyboardSelection = 1, // the keys: Up, Down, Enter, Esc, Alt with a hot letter
 };
 
-// Draws the whole menu bar of the editor or the file manager on row 1.
+// Draws the whole menu bar of the editor or the file manager on row 1: its titles
+// from column 2, a bar after the last.
 void drawMenuBar(MenuSet set);
+// The column of the last title's last character.
+int lastTitleColumn(MenuSet set);
 
 // How a pull-down was left.
 enum PullDownExit : int {
