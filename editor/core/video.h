@@ -63,6 +63,18 @@ void blankRow(int row, int column, int count, unsigned char attribute);
 // Writes count copies of one character (frame lines, marks) with the attribute.
 void writeChars(unsigned char ch, unsigned char attribute, int row, int column, int count = 1);
 void clearToEnd(int row, int column);
+// The frame styles of drawBox, by the look of their lines. Styles 6 and 7 draw as
+// boxDouble and boxSingle; 0 (or any other number) keeps the style drawn last.
+enum BoxFrame : int {
+    boxKeepStyle = 0,
+    boxDouble = 1,           // ╔ ╗ ╚ ╝ ═ ║
+    boxDoubleHorizontal = 2, // ╒ ╕ ╘ ╛ ═ │
+    boxSingle = 3,           // ┌ ┐ └ ┘ ─ │
+    boxDoubleVertical = 4,   // ╓ ╖ ╙ ╜ ─ ║
+    boxPullDown = 5,         // ╤ ╤ ╘ ╛ ═ │: hangs from the menu bar
+};
+// Frames the area top..bottom, left..right (1-based, inclusive) in the style (a
+// BoxFrame) with the frame attribute, and fills its inside with the fill attribute.
 void drawBox(int top, int left, int bottom, int right, int style, unsigned char frame, unsigned char fill);
 
 // The cells a pop-up box covers, kept so that closing it puts them back.

@@ -49,7 +49,7 @@ void showBlockInfo()
     saveCursor();
     hidePointer();
     saveArea(infoCells, infoTop, infoLeft, infoBottom, infoRight);
-    drawBox(infoTop, infoLeft, infoBottom, infoRight, 1, colours.menuFrameColour, colours.selectColour);
+    drawBox(infoTop, infoLeft, infoBottom, infoRight, boxDouble, colours.menuFrameColour, colours.selectColour);
     if (win->blockDefined != 0) {
         writeInfoLine("Block Start: %d", win->blockStart + 1, 11, 30);
         writeInfoLine("Block Stop: %d", win->blockStop + 1, 12, 31);

@@ -124,7 +124,7 @@ SavedArea savingCells;
 void openSavingBox()
 {
     saveArea(savingCells, savingTop, savingLeft, savingBottom, savingRight);
-    drawBox(savingTop, savingLeft, savingBottom, savingRight, 3, colours.highlightColour, colours.savingColour);
+    drawBox(savingTop, savingLeft, savingBottom, savingRight, boxSingle, colours.highlightColour, colours.savingColour);
     writeText("Saving the file", colours.savingColour, 12, 33);
     showScreenNow();
 }

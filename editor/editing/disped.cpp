@@ -181,5 +181,5 @@ void drawErrorBoxFrame()
 {
     int top = errorBoxTop();
     if (buildErrorMode) // the build error window is open
-        drawBox(top, 1, top + 3, 80, 1, colours.highlightColour, colours.menuTextColour);
+        drawBox(top, 1, top + 3, 80, boxDouble, colours.highlightColour, colours.menuTextColour);
 }

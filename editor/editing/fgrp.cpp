@@ -268,7 +268,7 @@ void showReplaceCount(int count)
     const int top = 10, left = 33, bottom = 14, right = 46;
     static SavedArea saved;
     saveArea(saved, top, left, bottom, right);
-    drawBox(top, left, bottom, right, 3, colours.highlightColour, colours.selectColour);
+    drawBox(top, left, bottom, right, boxSingle, colours.highlightColour, colours.selectColour);
     char number[16];
     snprintf(number, sizeof number, "%d", count);
     writeText("Replaced", colours.selectColour, 11, 36);

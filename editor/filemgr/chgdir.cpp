@@ -36,8 +36,8 @@ int fillDriveLabels()
 
 void drawDriveBox(int drives)
 {
-    drawBox(10, 6, 16, 75, 1, colours.menuFrameColour, colours.promptColour);
-    drawBox(12, 7, 14, 74, 7, colours.promptColour, colours.promptColour);
+    drawBox(10, 6, 16, 75, boxDouble, colours.menuFrameColour, colours.promptColour);
+    drawBox(12, 7, 14, 74, boxSingle, colours.promptColour, colours.promptColour);
     blankRow(11, 7, 68, colours.selectColour);
     writeText("Enter Drive or Select from List Below:", colours.selectColour, 11, 8);
     for (int k = 0; k < drives; k++)

@@ -295,7 +295,7 @@ void showProgramInfo()
     saveArea(saved, 11, 1, 16, 80);
     int width = static_cast<int>(strlen(noticeLine1));
     int left = (80 - width) / 2 - 1;
-    drawBox(11, left, 16, left + width + 1, 3, colours.menuFrameColour, colours.listSelectColour);
+    drawBox(11, left, 16, left + width + 1, boxSingle, colours.menuFrameColour, colours.listSelectColour);
     writeCentred("Velmar Editor(TM)  Version 2.00.10", 12, left, width);
     writeCentred("OS/2 Version", 13, left, width);
     writeText(noticeLine1, colours.listSelectColour, 14, left + 1);

@@ -128,7 +128,7 @@ bool loadHelpIndex()
 void showUnusedKeyNotice(const HelpEntry &entry)
 {
     saveArea(noticeCells, 15, 23, 19, 57);
-    drawBox(15, 23, 19, 57, 1, colours.menuFrameColour, colours.alertColour);
+    drawBox(15, 23, 19, 57, boxDouble, colours.menuFrameColour, colours.alertColour);
     writeText("E r r o r", colours.alertColour, 16, 36);
     char text[helpKeyNameSize + 32];
     snprintf(text, sizeof text, "%s is Not Currently Used", entry.keyName);
@@ -149,13 +149,13 @@ void showUnusedKeyNotice(const HelpEntry &entry)
 
 void drawTopicBox(const HelpEntry &entry)
 {
-    drawBox(9, 10, 24, 70, 4, colours.titleColour, colours.selectColour);
+    drawBox(9, 10, 24, 70, boxDoubleVertical, colours.titleColour, colours.selectColour);
     drawScrollBar(10, 23, 70, barOnly);
     char heading[helpKeyNameSize + helpTitleSize + 4];
     snprintf(heading, sizeof heading, "%s - %s", entry.keyName, entry.topicTitle);
     writeText(heading, colours.selectColour, 10, 12);
     writeText("Esc to Return", colours.messageColour, 23, 56);
-    drawBox(11, 11, 22, 69, 3, colours.promptColour, colours.promptColour);
+    drawBox(11, 11, 22, 69, boxSingle, colours.promptColour, colours.promptColour);
 }
 
 // "PgUp", "PgDn" or both with a backslash between them, for the pages on either side.
@@ -348,7 +348,7 @@ void drawKeyDialog()
     saveArea(dialogCells, 12, 27, 17, 52);
     saveCursor();
     setCursorShape(cursorStartNormal, cursorEnd);
-    drawBox(12, 27, 17, 52, 2, colours.titleColour, colours.promptColour);
+    drawBox(12, 27, 17, 52, boxDoubleHorizontal, colours.titleColour, colours.promptColour);
     writeText("Press Function Key for", colours.promptColour, 13, 29);
     writeText("which Help is wanted", colours.promptColour, 14, 30);
     writeText("Ctrl+H: Keys and Menus", colours.promptColour, 15, 29);

@@ -249,8 +249,8 @@ void showEntry(const HistoryList &list, int i, bool highlighted)
 
 void drawHistoryBox(const HistoryList &list, int highlighted)
 {
-    drawBox(listTop, listLeft, listBottom, listRight, 1, colours.menuFrameColour, colours.promptColour);
-    drawBox(17, 11, 24, 69, 3, colours.promptColour, colours.promptColour);
+    drawBox(listTop, listLeft, listBottom, listRight, boxDouble, colours.menuFrameColour, colours.promptColour);
+    drawBox(17, 11, 24, 69, boxSingle, colours.promptColour, colours.promptColour);
     setAttributes(59, colours.selectColour, 16, 11);
     writeText(messageTable[firstPromptMessage + promptSelectItem], colours.selectColour, 16, 12);
     for (int i = 0; i < historyEntries; i++)
@@ -297,7 +297,6 @@ namespace {
 const unsigned char verticalBar = 179;   // │ after the titles and beside the open one
 const unsigned char joinUnderLeft = 216; // ╪ where the box meets the open title's left bar
 const unsigned char joinUnderRight = 207; // ╧ where it meets the right bar
-const int pullDownBoxStyle = 5;          // ╤ ╤ ╘ ╛ ═ │
 const int firstItemRow = 3;              // row of item 0
 const int keyboardEditorTitles = editorTitleCount - 1; // Alt and the arrows reach all but " Help "
 const int editorFindTitle = 1;
@@ -605,7 +604,7 @@ int openPullDown(int titleIndex, MenuSet set)
     shown = ShownPullDown{&title, &menu, n, title.firstColumn};
     int left = title.firstColumn, right = left + menu.width, bottom = n + 3;
     saveArea(pullDownSave, 2, left, bottom, right);
-    drawBox(2, left, bottom, right, pullDownBoxStyle, colours.menuFrameColour, colours.menuTextColour);
+    drawBox(2, left, bottom, right, boxPullDown, colours.menuFrameColour, colours.menuTextColour);
     writeChars(joinUnderLeft, colours.menuFrameColour, 2, title.firstColumn);
     writeChars(joinUnderRight, colours.menuFrameColour, 2, title.lastColumn);
     for (int i = 0; i < n; i++) {
