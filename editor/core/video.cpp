@@ -99,11 +99,11 @@ void scrollText(int top, int bottom, int direction, int lines)
     vioScroll(top - 1, 0, bottom - 1, rightColumn - 1, lines, direction == 1, Cell{' ', 0x07});
 }
 
-void writeText(const char *text, unsigned char attribute, int row, int column)
+void writeText(const char *text, unsigned char attribute, int row, int column, int maxLength)
 {
     int length = static_cast<int>(strlen(text));
-    if (length > rightColumn)
-        length = rightColumn;
+    if (length > maxLength)
+        length = maxLength;
     vioWriteText(row - 1, column - 1, reinterpret_cast<const unsigned char *>(text), length, attribute);
 }
 

@@ -55,7 +55,11 @@ void clearScreen();
 void clearArea(int top, int left, int bottom, int right);
 void fillArea(int top, int left, int bottom, int right, unsigned char attribute);
 void scrollText(int top, int bottom, int direction, int lines);
-void writeText(const char *text, unsigned char attribute, int row, int column);
+// The last column of the text rows: column 80 is the scroll bar's.
+const int rightColumn = screenColumns - 1;
+// Writes at most maxLength characters of the text from the column; by default as
+// many as the text rows hold, so that a text row leaves the scroll bar alone.
+void writeText(const char *text, unsigned char attribute, int row, int column, int maxLength = rightColumn);
 void setAttributes(int count, unsigned char attribute, int row, int column);
 void writeCells(const Cell *cells, int row, int column, int count);
 void readCells(Cell *cells, int row, int column, int count);

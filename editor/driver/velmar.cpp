@@ -228,7 +228,6 @@ int velmarMain(int argc, char **argv)
     }
     tempDirectory = fileTempDirectory();
     initBlankLine();
-    rightColumn = 79;
     pageSize = 50;
     listRightColumn = 78;
     listTopRow = 4;

@@ -252,11 +252,9 @@ static std::string currentFileText()
 
 void drawManagerScreen()
 {
-    rightColumn = 80;
     clearScreen();
     drawMenuBar(managerMenus);
     drawFrame();
-    rightColumn = 79;
     drawScrollBar(3, 16, 80, barAndMenuMark);
 
     readDirectory(directoryList.directoryMode ? findDirectoriesAttribute : findFilesAttribute, keepListPosition);

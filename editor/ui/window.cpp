@@ -72,9 +72,7 @@ void clearBlock(WindowState &state)
 
 void writeLabel(const char *text, unsigned char attribute)
 {
-    rightColumn = 80;
     writeText(text, attribute, labelRow, labelColumn);
-    rightColumn = 79;
 }
 
 // Block marks that no longer name a line of the file are dropped or cut back to
