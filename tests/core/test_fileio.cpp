@@ -4,6 +4,7 @@
 // file and writing the block.
 #include <gtest/gtest.h>
 
+#include "tests/support/sessionfixture.h"
 #include "tests/support/scratchdir.h"
 
 #include <sys/resource.h>
@@ -91,15 +92,10 @@ struct FileIo : ::testing::Test {
 
     void SetUp() override
     {
-        virtReset();
-        forceMonochrome = false;
-        ASSERT_TRUE(setupScreen());
+        resetEditorState();
         clearScreen();
         dir = makeTestDirectory("velmar-fileio");
         ASSERT_FALSE(dir.empty());
-        useTable(defaultMaxLines);
-        resetWindows();
-        clearAlternateKeys();
         tabsFound = false;
         saveName.clear();
         pasteMode = blockPutMode = false;

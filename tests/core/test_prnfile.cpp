@@ -24,6 +24,7 @@
 #include "platform/keycodes.h"
 #include "platform/printer.h"
 #include "platform/virtual.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 #include "tests/support/scratchdir.h"
 
@@ -43,11 +44,9 @@ struct Printing : ::testing::Test {
         printerFile = directory + "/printer.out";
         setenv("LPT1", printerFile.c_str(), 1);
         savedPath = getenv("PATH") != nullptr ? getenv("PATH") : "";
-        virtReset();
-        setupScreen();
+        resetEditorState();
         topOfPage = true;
         pageLine = 0;
-        lastMessageShown = -1;
     }
     void TearDown() override
     {

@@ -20,6 +20,7 @@
 #include "platform/cellbuffer.h"
 #include "platform/keycodes.h"
 #include "platform/virtual.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 
 namespace {
@@ -35,11 +36,8 @@ bool sameCells(const CellBuffer &a, const CellBuffer &b, int firstRow)
 struct PullDowns : ::testing::Test {
     void SetUp() override
     {
-        virtReset();
-        setupScreen();
-        buildErrorMode = false;
+        resetEditorState();
         mouseEnabled = true;
-        activeMenu = 0;
     }
     void TearDown() override
     {

@@ -20,6 +20,7 @@
 #include "platform/keycodes.h"
 #include "platform/process.h"
 #include "platform/virtual.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 #include "tests/support/scratchdir.h"
 
@@ -38,11 +39,9 @@ struct Running : ::testing::Test {
     {
         directory = makeTestDirectory("velmar-run");
         ASSERT_TRUE(enterDirectory(visit, directory));
-        virtReset();
+        resetEditorState();
         virtualConsole.runRealPrograms = false;
-        setupScreen();
         mouseEnabled = false;
-        lastMessageShown = -1;
     }
     void TearDown() override
     {

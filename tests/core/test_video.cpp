@@ -8,6 +8,7 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
 #include "platform/virtual.h"
+#include "tests/support/sessionfixture.h"
 
 namespace {
 
@@ -32,9 +33,7 @@ Cell cellAt(int r, int c)
 struct Screen : ::testing::Test {
     void SetUp() override
     {
-        virtReset();
-        forceMonochrome = false;
-        ASSERT_TRUE(setupScreen());
+        resetEditorState();
         clearScreen();
     }
 };
@@ -149,7 +148,7 @@ TEST_F(Screen, TonesAsTheSpeakerPlayedThem)
 struct Mouse : ::testing::Test {
     void SetUp() override
     {
-        virtReset();
+        resetEditorState();
         mouseEnabled = true;
         ASSERT_TRUE(openMouse(true));
         buttonHeld = false;

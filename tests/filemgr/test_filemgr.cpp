@@ -25,6 +25,7 @@
 #include "platform/keycodes.h"
 #include "platform/process.h"
 #include "platform/virtual.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 #include "tests/support/scratchdir.h"
 
@@ -38,13 +39,11 @@ protected:
 
     void SetUp() override
     {
-        virtReset();
-        setupScreen();
+        resetEditorState();
         root = makeTestDirectory("velmar-filemgr");
         ASSERT_FALSE(root.empty());
         ASSERT_TRUE(enterDirectory(visit, root));
         directoryList.directoryMode = false;
-        lastMessageShown = -1;
     }
     void TearDown() override
     {

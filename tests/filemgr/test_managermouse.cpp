@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/keycodes.h"
 #include "platform/virtual.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 #include "tests/support/scratchdir.h"
 
@@ -36,9 +37,8 @@ protected:
 
     void SetUp() override
     {
-        virtReset();
+        resetEditorState();
         virtualConsole.runRealPrograms = false;
-        setupScreen();
         root = makeTestDirectory("velmar-mouse");
         ASSERT_FALSE(root.empty());
         ASSERT_TRUE(enterDirectory(visit, root));
@@ -47,7 +47,6 @@ protected:
         lastClickTime = 0;
         thisClickTime = 0;
         buttonHeld = false;
-        lastMessageShown = -1;
     }
     void TearDown() override
     {

@@ -20,8 +20,11 @@
 #include "editor/core/settings.h"
 #include "editor/core/video.h"
 #include "platform/virtual.h"
+#include "tests/support/sessionfixture.h"
 
 namespace {
+
+const int tableLines = 300; // small, so that "File too Long" is in reach
 
 std::string directory; // the fuzzer's own temporary directory
 
@@ -77,11 +80,8 @@ std::string withoutTrailingBlanks(std::string line)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    virtReset();
+    resetEditorState(tableLines);
     virtualConsole.runRealPrograms = false;
-    forceMonochrome = false;
-    if (!setupScreen())
-        abort();
     // In memory where the system has it: every save syncs its file to the disk,
     // which would make each run wait for the disk.
     char inMemory[] = "/dev/shm/velmar-fuzz-fileio-XXXXXX";
@@ -92,8 +92,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     if (made == nullptr)
         abort();
     directory = made;
-    maxLines = 300; // small, so that "File too Long" is in reach
-    win->file->lineTable = allocateLineTable();
     return 0;
 }
 
