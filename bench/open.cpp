@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/support/ptyrun.h"
-#include "tests/support/screenmodel.h"
+#include "tests/support/termmodel.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ const int pages = 50;
 const int characters = 2;
 
 // PgDn fifty times; with a model, the least each one could have sent is summed too.
-void pageDown(PtyProgram &program, Result &r, ScreenModel *model)
+void pageDown(PtyProgram &program, Result &r, TerminalModel *model)
 {
     BenchClock::time_point last;
     long pageBytes = 0, least = 0;
@@ -44,8 +44,8 @@ void pageDown(PtyProgram &program, Result &r, ScreenModel *model)
         ptySend(program, "\x1b[6~");
         pageBytes += ptyDrain(program, 40, last, &out);
         if (model != nullptr) {
-            ScreenModel before = *model;
-            modelApply(*model, out);
+            TerminalModel before = *model;
+            termModelApply(*model, out);
             least += leastFlushBytes(before, *model);
         }
     }
@@ -66,23 +66,23 @@ Result measure(const std::string &name, const std::vector<std::string> &argv, co
     r.firstScreenMs = std::chrono::duration<double, std::milli>(last - started).count();
     r.ran = r.firstScreenBytes > 0;
 
-    static ScreenModel model;
-    modelReset(model);
-    modelApply(model, first);
+    static TerminalModel model;
+    termModelReset(model);
+    termModelApply(model, first);
     pageDown(program, r, name == "velmar" ? &model : nullptr);
 
     std::string out;
     ptySend(program, insertKey);
     ptyDrain(program, 40, last, &out);
-    modelApply(model, out);
+    termModelApply(model, out);
     long typedBytes = 0, least = 0;
     for (int i = 0; i < characters; i++) {
         out.clear();
         ptySend(program, "x");
         typedBytes += ptyDrain(program, 40, last, &out);
         if (name == "velmar") {
-            ScreenModel before = model;
-            modelApply(model, out);
+            TerminalModel before = model;
+            termModelApply(model, out);
             least += leastFlushBytes(before, model);
         }
     }

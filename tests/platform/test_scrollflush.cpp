@@ -9,7 +9,7 @@
 
 #include "platform/cellbuffer.h"
 #include "platform/termout.h"
-#include "tests/support/screenmodel.h"
+#include "tests/support/termmodel.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ int countOf(const std::string &text, const std::string &part)
 struct ChangedFlush : ::testing::Test {
     CellBuffer buffer;
     TerminalShows shows;
-    ScreenModel model;
+    TerminalModel model;
     CursorWanted cursor = {22, 5, true, cursorLookUnderline};
     bool monochrome = false;
     int written = 0; // text rows written so far, so every row differs
@@ -37,7 +37,7 @@ struct ChangedFlush : ::testing::Test {
         for (int row = 0; row < screenRows; row++)
             putRow(row);
         forgetTerminalShows(shows);
-        modelReset(model);
+        termModelReset(model);
         flush();
     }
     void putText(int row, int column, const std::string &text, unsigned char attr)
@@ -66,26 +66,27 @@ struct ChangedFlush : ::testing::Test {
     {
         std::string out = buildChangedFlush(shows, buffer.cells, cellBufferTakeChanges(buffer), cursor,
                                             monochrome, false);
-        modelApply(model, out);
+        termModelApply(model, out);
         return out;
     }
     // The model shows what a whole redraw shows, with the region reset and the
-    // cursor where it is wanted.
+    // cursor where it is wanted, and met nothing it does not know.
     void expectSameAsWholeRedraw(const std::string &out)
     {
         TerminalShows fresh;
         forgetTerminalShows(fresh);
-        ScreenModel whole;
-        modelReset(whole);
-        modelApply(whole, buildFlush(fresh, buffer.cells, cursor, monochrome, false));
-        for (int row = 0; row < modelRows; row++)
-            for (int column = 0; column < modelColumns; column++)
-                ASSERT_TRUE(sameScreenCell(model.cells[row][column], whole.cells[row][column]))
+        TerminalModel whole;
+        termModelReset(whole);
+        termModelApply(whole, buildFlush(fresh, buffer.cells, cursor, monochrome, false));
+        for (int row = 0; row < screenRows; row++)
+            for (int column = 0; column < screenColumns; column++)
+                ASSERT_TRUE(sameModelCell(model.cells[row][column], whole.cells[row][column]))
                     << "row " << row << " column " << column << " after " << out;
         EXPECT_EQ(model.top, 0) << "the scroll region is reset";
-        EXPECT_EQ(model.bottom, modelRows - 1);
+        EXPECT_EQ(model.bottom, screenRows - 1);
         EXPECT_EQ(model.row, cursor.row);
         EXPECT_EQ(model.column, cursor.column);
+        EXPECT_EQ(model.unexpected, "") << "what a terminal may not know, after " << out;
     }
     // What the editor does for a scroll of the text rows: the buffer scrolls, the new
     // rows and the status row are drawn.

@@ -1,4 +1,4 @@
-// termmodel: a small model of a terminal for the tests of the flush.
+// termmodel: the model of a terminal for the tests of the flush and the benchmarks.
 #include "tests/support/termmodel.h"
 
 #include <cstdio>
@@ -50,6 +50,61 @@ void putGlyph(TerminalModel &model, uint32_t glyph)
         model.column++;
     else
         model.row = model.column = -1; // terminals differ about where the cursor stays
+}
+
+// A blank as erasing and scrolling leave it: in the pen's colours.
+ModelCell blankCell(const TerminalModel &model)
+{
+    return ModelCell{' ', model.pen.foreground, model.pen.background, false, false};
+}
+
+// The region's rows from `from` to `to` (inclusive) move one row towards `from`,
+// and row `to` is blank.
+void shiftRows(TerminalModel &model, int from, int to)
+{
+    int step = from < to ? 1 : -1;
+    for (int row = from; row != to; row += step)
+        for (int column = 0; column < screenColumns; column++)
+            model.cells[row][column] = model.cells[row + step][column];
+    for (ModelCell &cell : model.cells[to])
+        cell = blankCell(model);
+}
+
+// Line feed: down one row, or at the region's bottom its rows move up one.
+void lineFeed(TerminalModel &model)
+{
+    if (model.row < 0) {
+        note(model, "line feed where the cursor is not known");
+        return;
+    }
+    if (model.row == model.bottom)
+        shiftRows(model, model.top, model.bottom);
+    else if (model.row < screenRows - 1)
+        model.row++;
+}
+
+// Reverse index: up one row, or at the region's top its rows move down one.
+void reverseIndex(TerminalModel &model)
+{
+    if (model.row < 0) {
+        note(model, "reverse index where the cursor is not known");
+        return;
+    }
+    if (model.row == model.top)
+        shiftRows(model, model.bottom, model.top);
+    else if (model.row > 0)
+        model.row--;
+}
+
+void setScrollRegion(TerminalModel &model, int top, int bottom, const std::string &sequence)
+{
+    if (top >= bottom || bottom >= screenRows) {
+        note(model, "scroll region " + hexOf(sequence));
+        return;
+    }
+    model.top = top;
+    model.bottom = bottom;
+    model.row = model.column = 0;
 }
 
 void applySgr(TerminalModel &model, const std::vector<int> &params)
@@ -114,7 +169,9 @@ void applyCsi(TerminalModel &model, bool privateMarker, const std::vector<int> &
     } else if (!privateMarker && intermediate == 0 && final == 'J' && param(0, 0) == 2) {
         for (auto &row : model.cells)
             for (ModelCell &cell : row)
-                cell = ModelCell{' ', model.pen.foreground, model.pen.background, false, false};
+                cell = blankCell(model);
+    } else if (!privateMarker && intermediate == 0 && final == 'r') {
+        setScrollRegion(model, param(0, 1) - 1, param(1, screenRows) - 1, sequence);
     } else if (!privateMarker && intermediate == 0 && final == 'm') {
         applySgr(model, params.empty() ? std::vector<int>{0} : params);
     } else if (privateMarker && intermediate == 0 && (final == 'h' || final == 'l') && params.size() == 1) {
@@ -128,36 +185,43 @@ void applyCsi(TerminalModel &model, bool privateMarker, const std::vector<int> &
     }
 }
 
-// Reads a control sequence starting at `at` (just after CSI); returns where it ends.
+// Reads a control sequence starting at `at` (just after CSI): parameter bytes,
+// intermediate bytes, a final byte. Returns where it ends. Parameters other than
+// numbers and ';' (after a leading '?') make a sequence the model does not know.
 size_t readCsi(TerminalModel &model, const std::string &bytes, size_t at, size_t start)
 {
     bool privateMarker = at < bytes.size() && bytes[at] == '?';
     if (privateMarker)
         at++;
     std::vector<int> params;
-    bool inParam = false;
-    while (at < bytes.size() && ((bytes[at] >= '0' && bytes[at] <= '9') || bytes[at] == ';')) {
-        if (bytes[at] == ';') {
+    bool inParam = false, unknownParams = false;
+    for (; at < bytes.size() && bytes[at] >= 0x30 && bytes[at] <= 0x3F; at++) {
+        char c = bytes[at];
+        if (c == ';') {
             if (!inParam)
                 params.push_back(0);
             inParam = false;
-        } else {
+        } else if (c >= '0' && c <= '9') {
             if (!inParam)
                 params.push_back(0);
-            params.back() = params.back() * 10 + (bytes[at] - '0');
+            params.back() = params.back() * 10 + (c - '0');
             inParam = true;
+        } else {
+            unknownParams = true;
         }
-        at++;
     }
     char intermediate = 0;
-    if (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F)
-        intermediate = bytes[at++];
+    for (; at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F; at++)
+        intermediate = intermediate == 0 ? bytes[at] : 1; // more than one: no sequence the model knows
     if (at >= bytes.size() || bytes[at] < 0x40 || bytes[at] > 0x7E) {
         note(model, "broken sequence " + hexOf(bytes.substr(start, at - start)));
         return at;
     }
     char final = bytes[at++];
-    applyCsi(model, privateMarker, params, intermediate, final, bytes.substr(start, at - start));
+    if (unknownParams)
+        note(model, "sequence " + hexOf(bytes.substr(start, at - start)));
+    else
+        applyCsi(model, privateMarker, params, intermediate, final, bytes.substr(start, at - start));
     return at;
 }
 
@@ -199,13 +263,30 @@ ModelCell expectedCell(Cell cell, bool monochrome)
                      (cell.attr & 0x80 ? 100 : 40) + ansiOfPc[background], false, false};
 }
 
-bool sameCell(const ModelCell &a, const ModelCell &b)
+// The bytes of a glyph in UTF-8.
+long utf8Bytes(uint32_t glyph)
+{
+    return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : glyph < 0x10000 ? 3 : 4;
+}
+
+int digits(int n)
+{
+    return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+}
+
+// An absolute move as the flush writes it (the column left out for the first).
+long moveBytes(int row, int column)
+{
+    return column == 0 ? 3 + digits(row + 1) : 4 + digits(row + 1) + digits(column + 1);
+}
+
+} // namespace
+
+bool sameModelCell(const ModelCell &a, const ModelCell &b)
 {
     return a.glyph == b.glyph && a.foreground == b.foreground && a.background == b.background &&
            a.bold == b.bold && a.reverse == b.reverse;
 }
-
-} // namespace
 
 void termModelReset(TerminalModel &model)
 {
@@ -217,6 +298,8 @@ void termModelReset(TerminalModel &model)
     model.cursorShown = true;
     model.cursorShape = -1;
     model.autowrap = true;
+    model.top = 0;
+    model.bottom = screenRows - 1;
     model.syncDepth = 0;
     model.unexpected.clear();
     termModelClearCounts(model);
@@ -237,10 +320,26 @@ void termModelApply(TerminalModel &model, const std::string &bytes)
             size_t start = at;
             if (at + 1 < bytes.size() && bytes[at + 1] == '[') {
                 at = readCsi(model, bytes, at + 2, start);
+            } else if (at + 1 < bytes.size() && bytes[at + 1] == 'M') {
+                reverseIndex(model);
+                at += 2;
             } else {
                 note(model, "escape " + hexOf(bytes.substr(at, 2)));
                 at += 2;
             }
+            continue;
+        }
+        if (b == '\n') {
+            lineFeed(model);
+            at++;
+            continue;
+        }
+        if (b == '\r') {
+            if (model.row >= 0)
+                model.column = 0;
+            else
+                note(model, "carriage return where the cursor is not known");
+            at++;
             continue;
         }
         if (b < 0x20 || b == 0x7F) {
@@ -266,7 +365,7 @@ std::string termModelDifferences(const TerminalModel &model, const Cell (*cells)
         for (int column = 0; column < screenColumns; column++) {
             ModelCell want = expectedCell(cells[row][column], monochrome);
             const ModelCell &got = model.cells[row][column];
-            if (sameCell(want, got))
+            if (sameModelCell(want, got))
                 continue;
             if (shown++ < 10)
                 report += "row " + std::to_string(row + 1) + " column " + std::to_string(column + 1) + ": want " +
@@ -275,4 +374,32 @@ std::string termModelDifferences(const TerminalModel &model, const Cell (*cells)
     if (shown > 10)
         report += "... " + std::to_string(shown - 10) + " more\n";
     return report;
+}
+
+long leastFlushBytes(const TerminalModel &before, const TerminalModel &after)
+{
+    long total = 0;
+    int row = before.row, column = before.column;
+    for (int r = 0; r < screenRows; r++) {
+        for (int c = 0; c < screenColumns; c++) {
+            if (sameModelCell(before.cells[r][c], after.cells[r][c]))
+                continue;
+            if (r != row || c != column) {
+                long move = moveBytes(r, c);
+                if (r == row && c > column) {
+                    long gap = 0;
+                    for (int g = column; g < c; g++)
+                        gap += utf8Bytes(after.cells[r][g].glyph);
+                    move = gap < move ? gap : move;
+                }
+                total += move;
+            }
+            total += utf8Bytes(after.cells[r][c].glyph);
+            row = r;
+            column = c + 1;
+        }
+    }
+    if (row != after.row || column != after.column)
+        total += moveBytes(after.row, after.column);
+    return total;
 }

@@ -1,15 +1,19 @@
-// termmodel: a small model of a terminal for the tests of the flush. It applies the
-// bytes platform/termout builds to an 80 x 25 grid of glyphs and colours, so that a
-// test compares what a terminal would show with the cell buffer instead of comparing
-// bytes. The model is strict: a byte or sequence it does not know, a glyph written
-// where the cursor position is not known (after the last column, where terminals
-// differ) and a broken UTF-8 sequence are recorded in `unexpected`.
+// termmodel: the model of a terminal for the tests of the flush and the benchmarks.
+// It applies the bytes platform/termout builds (or a whole program's output) to an
+// 80 x 25 grid of glyphs and colours, so that a test compares what a terminal would
+// show with the cell buffer, or with what another flush shows, instead of comparing
+// bytes; the benchmarks tell from it which cells a flush changed and what the least
+// it could have sent is. The model is strict: a byte or sequence it does not know, a
+// glyph written where the cursor position is not known (after the last column,
+// where terminals differ) and a broken UTF-8 sequence are recorded in `unexpected`.
 //
 // Known: UTF-8 text; CSI row;col H; CSI 2 J; SGR 0, 1, 7, 22, 27, 30-37, 39, 40-47,
-// 49, 90-97, 100-107; CSI ? 2026 h/l (synchronized output), ? 25 h/l (cursor
-// shown), ? 7 h/l (autowrap); CSI n SP q (cursor shape); CSI ? n c (the Linux
-// console's cursor shape). Nothing else is sent by the flush today; a scroll region
-// or line feeds would be reported until the model learns them.
+// 49, 90-97, 100-107; CSI top;bottom r (the scroll region, the cursor home), line
+// feed and ESC M (reverse index), which move the region's rows at its edges, and
+// carriage return; CSI ? 2026 h/l (synchronized output), ? 25 h/l (cursor shown),
+// ? 7 h/l (autowrap); CSI n SP q (cursor shape); CSI ? n c (the Linux console's
+// cursor shape). Any other sequence of the form CSI parameters intermediates final
+// is read whole and recorded.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +37,7 @@ struct TerminalModel {
     bool cursorShown;
     int cursorShape;          // parameter of the last cursor-shape sequence, -1 none
     bool autowrap;
+    int top, bottom;          // the scroll region's rows, 0-based inclusive
     int syncDepth;            // synchronized-output begins not yet ended
     int syncBegins;           // synchronized-output begins so far
     int glyphsWritten;        // glyphs written so far
@@ -42,7 +47,8 @@ struct TerminalModel {
 };
 
 // A terminal whose screen is not known (every cell U+FFFD in unknown colours), the
-// cursor shown at an unknown place, no SGR known, autowrap on.
+// cursor shown at an unknown place, no SGR known, autowrap on, the scroll region the
+// whole screen.
 void termModelReset(TerminalModel &model);
 // Applies the bytes as the terminal would.
 void termModelApply(TerminalModel &model, const std::string &bytes);
@@ -53,3 +59,12 @@ void termModelClearCounts(TerminalModel &model);
 // and background in ANSI order, bright ones as 90-97 and 100-107; monochrome:
 // default colours, bold for foreground bit 3, reverse for background 7.
 std::string termModelDifferences(const TerminalModel &model, const Cell (*cells)[screenColumns], bool monochrome);
+// The two cells show the same: glyph, colours and flags.
+bool sameModelCell(const ModelCell &a, const ModelCell &b);
+
+// The least a flush from `before` to `after` must send under the flush's own rules:
+// the glyph bytes (UTF-8) of every changed cell, and for each run of changed cells
+// the cheaper of an absolute move and sending the unchanged cells between again,
+// then the move that puts the cursor where `after` has it. Attribute changes are not
+// counted.
+long leastFlushBytes(const TerminalModel &before, const TerminalModel &after);
