@@ -97,9 +97,7 @@ void startSession()
     win->file->readOnly = false;
     resetSettings();
     clearAlternateKeys();
-    win->blockDefined = 0;
-    win->blockStart = -1;
-    win->blockStop = -1;
+    clearBlock(*win);
     win->file->modified = false;
     win->file->unnamed = false;
     editorExit = false;

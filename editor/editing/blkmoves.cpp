@@ -90,7 +90,7 @@ int deleteBlock()
     for (int i = win->file->lineCount - n; i < win->file->lineCount; i++)
         clearLineEntry(i);
     if (win->currentLine >= 0 && win->currentLine < maxLines)
-        win->currentText = win->file->lineTable[win->currentLine].text;
+        refreshCurrentLine();
     return n;
 }
 
@@ -119,7 +119,7 @@ void moveBlock()
         win->blockStart = win->currentLine + 1 - n;
     }
     win->blockStop = win->blockStart + n - 1;
-    win->currentText = win->file->lineTable[win->currentLine].text;
+    refreshCurrentLine();
 }
 
 void insertFile(const std::string &name)
@@ -186,9 +186,7 @@ void adjustBlockForLine(LineChange change)
     } else if (win->currentLine <= win->blockStop) {
         win->blockStop--;
         if (win->blockStop < win->blockStart) {
-            win->blockDefined = 0;
-            win->blockStart = -1;
-            win->blockStop = -1;
+            clearBlock(*win);
             drawModeIndicators();
         }
     }

@@ -137,13 +137,6 @@ void closeSavingBox()
     restoreArea(savingCells);
 }
 
-void clearBlockMarks()
-{
-    win->blockDefined = 0;
-    win->blockStart = -1;
-    win->blockStop = -1;
-}
-
 // Ctrl+F7: copies of the block's lines after the cursor's line.
 void blockCopy()
 {
@@ -170,7 +163,7 @@ void blockClear()
         return;
     win->blockDefined = 0;
     redrawIfBlockVisible();
-    clearBlockMarks();
+    clearBlock(*win);
     drawModeIndicators();
 }
 
@@ -199,7 +192,7 @@ void blockDelete()
     win->file->lineCount -= deleteBlock();
     if (win->blockStart < win->topLine && win->topLine <= win->blockStop)
         win->topLine = win->blockStart;
-    clearBlockMarks();
+    clearBlock(*win);
     drawModeIndicators();
     drawWindow(win->topLine, win->firstTextRow);
 }

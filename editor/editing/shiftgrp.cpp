@@ -93,7 +93,7 @@ void sortBlock()
         if (pollBreak())
             break;
     }
-    win->currentText = table[win->currentLine].text;
+    refreshCurrentLine();
     redrawIfBlockVisible();
 }
 

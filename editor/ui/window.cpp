@@ -63,13 +63,6 @@ TextTable &spareText()
     return windows[0].file == &windowTexts[0] ? windowTexts[1] : windowTexts[0];
 }
 
-void clearBlock(WindowState &state)
-{
-    state.blockDefined = 0;
-    state.blockStart = -1;
-    state.blockStop = -1;
-}
-
 void writeLabel(const char *text, unsigned char attribute)
 {
     rightColumn = 80;
