@@ -14,6 +14,7 @@
 #include "editor/core/runstate.h"
 #include "editor/editing/ctrlgrp.h"
 #include "editor/editing/disped.h"
+#include "editor/ui/reports.h"
 
 namespace {
 
@@ -130,7 +131,9 @@ void insertFile(const std::string &name)
     bool ownFile = name == pasteFileName;
     DecodeChoice decode = win->file->format.encoding == encodingUtf8 && !ownFile ? decodeUtf8 : keepBytes;
     int oldCount = win->file->lineCount;
-    int added = appendFile(name, decode, ownFile ? &pasteFileWritten : nullptr);
+    AppendResult appended = appendFile(name, decode, ownFile ? &pasteFileWritten : nullptr);
+    checkReadResult(appended.error, name, errFileNotFound);
+    int added = appended.added;
     if (added > 0 && win->currentLine < oldCount - 1) {
         // The new lines were stored after the last line; as a block they move up to
         // follow the current line. The user's own marks then follow the inserted

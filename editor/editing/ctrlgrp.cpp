@@ -19,6 +19,7 @@
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
 #include "editor/ui/window.h"
+#include "editor/ui/reports.h"
 #include "platform/diskfile.h"
 #include "platform/files.h"
 #include "platform/keycodes.h"
@@ -103,20 +104,18 @@ bool mayReplace(const std::string &name, bool ownFile)
 SaveResult writePasteFile(int first, int end)
 {
     removeOwnPasteFile();
-    pasteFileWritten = FileIdentity{};
-    SaveResult result = writeLines(pasteFileName, first, end, textOnly, createPrivate, pasteFileFormat);
+    SaveResult result = writeLines(pasteFileName, first, end, textOnly, createPrivate, pasteFileFormat,
+                                   &pasteFileWritten);
     if (result == saveNameTaken) {
         std::string stem = pasteFileName;
         size_t suffix = strlen(pasteSuffix);
         if (stem.size() > suffix && stem.compare(stem.size() - suffix, suffix, pasteSuffix) == 0)
             stem.resize(stem.size() - suffix);
         std::string name;
-        result = writeToFreeName(stem, pasteSuffix, first, end, textOnly, pasteFileFormat, name);
+        result = writeToFreeName(stem, pasteSuffix, first, end, textOnly, pasteFileFormat, name, &pasteFileWritten);
         if (result == saveWritten)
             pasteFileName = name;
     }
-    if (result == saveWritten)
-        pasteFileWritten = lastWrittenFile;
     return result;
 }
 
@@ -308,7 +307,7 @@ bool saveLinesAs(int first, int end, SettingsBlockChoice attach, SaveNameProposa
         openSavingBox();
     SaveResult result = pasteMode  ? writePasteFile(first, end)
                         : ownFile ? saveWindowFile(name, attach)
-                                  : writeLines(name, first, end, attach, keepBackup, win->file->format);
+                                  : writeLines(name, first, end, attach, keepBackup, win->file->format, nullptr);
     if (result == saveNotCreated)
         showMessage(errIllegalFilename);
     if (!pasteMode)

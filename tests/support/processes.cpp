@@ -1,8 +1,9 @@
 // processes: whether another process has ended, read from /proc (a process that ends
-// while it is read counts as gone).
+// while it is read counts as gone), and this process's open file descriptors.
 #include "tests/support/processes.h"
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -25,4 +26,14 @@ bool waitUntilGone(int pid, int limitMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return processGone(pid);
+}
+
+int openDescriptorCount()
+{
+    int count = 0;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        count++;
+    }
+    return count - 1; // the directory being read is one of them
 }
