@@ -156,17 +156,10 @@ bool saveBlock(bool toPaste)
         showMessage(errBlockNotDefined);
         return false;
     }
-    if (toPaste)
-        pasteMode = true;
-    else
-        blockPutMode = true;
     win->blockDefined = 2;
     if (win->blockStop < win->blockStart)
         win->blockStop = win->blockStart;
-    bool written = saveLines(win->blockStart, win->blockStop + 1, textOnly, proposeSaveName);
-    pasteMode = false;
-    blockPutMode = false;
-    return written;
+    return saveLines(win->blockStart, win->blockStop + 1, textOnly, toPaste ? savePasteFile : saveBlockPut);
 }
 
 void adjustBlockForLine(LineChange change)

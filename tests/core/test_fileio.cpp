@@ -102,7 +102,6 @@ struct FileIo : ::testing::Test {
         resetWindows();
         clearAlternateKeys();
         saveName.clear();
-        pasteMode = blockPutMode = false;
         lastMessageShown = -1;
         lastFileError = -1;
         win->file->fileName = path("WORK.C");
@@ -176,7 +175,7 @@ struct FileIo : ::testing::Test {
     std::string saveAsCtrlF1(const std::string &answers = "")
     {
         pushKeys("<Enter>" + answers);
-        saveLines(0, win->file->lineCount, fileSettingsChoice(), proposeFileName);
+        saveLines(0, win->file->lineCount, fileSettingsChoice(), saveUnderFileName);
         EXPECT_TRUE(virtualConsole.keys.empty()) << "every key was read";
         return readFileBytes(win->file->fileName);
     }
@@ -194,7 +193,7 @@ struct FileIo : ::testing::Test {
         knowFileOnDisk();
         setLines(lines);
         pushKeys("<Enter>");
-        EXPECT_TRUE(saveLines(0, win->file->lineCount, attach ? withSettingsBlock : textOnly, proposeFileName));
+        EXPECT_TRUE(saveLines(0, win->file->lineCount, attach ? withSettingsBlock : textOnly, saveUnderFileName));
         return readFileBytes(win->file->fileName);
     }
 };
@@ -429,7 +428,7 @@ TEST_F(FileIo, TypedCharactersAndTheFileTheyGoInto)
         EXPECT_EQ(virtualConsole.tones.size(), c.tones);
         knowFileOnDisk();
         pushKeys("<Enter>");
-        EXPECT_TRUE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
+        EXPECT_TRUE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
         EXPECT_EQ(readFileBytes(win->file->fileName), c.saved);
     }
 }
@@ -643,7 +642,7 @@ TEST_F(FileIo, ProfileSaveWritesOnlyTheBlock)
     strcpy(alternateKeys[alternateKeyIndex('A')], "alpha");
     saveName = path("C.Ini");
     pushKeys("<Enter>");
-    EXPECT_TRUE(saveLines(noLines, 0, withSettingsBlock, proposeSaveName));
+    EXPECT_TRUE(saveLines(noLines, 0, withSettingsBlock, saveUnderPutName));
     std::string record("\x50\x00\x00\x00\x00\x00", 6);
     const int stops[] = {1, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, -1};
     for (int s : stops)
@@ -731,25 +730,25 @@ TEST_F(FileIo, NamesAskedAtThePrompt)
     setLines({"x"});
     // Esc cancels and writes nothing.
     pushKeys("<Esc>");
-    EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
+    EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
     EXPECT_FALSE(fs::exists(win->file->fileName));
     // Another name typed in.
     answerSaveName(path("other.txt"));
-    EXPECT_TRUE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
+    EXPECT_TRUE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
     EXPECT_EQ(readFileBytes(path("other.txt")), "x\n");
     // An empty answer, and a name that cannot be created.
     for (const std::string &name : {std::string(), path("no/such/dir")}) {
         lastMessageShown = -1;
         answerSaveName(name);
         pushKeys("<Esc>");
-        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
+        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
         EXPECT_EQ(lastMessageShown, errIllegalFilename);
     }
     // A directory is no file name either, and it stays where it was.
     fs::create_directory(path("sub.d"));
     answerSaveName(path("sub.d"));
     pushKeys("<Esc>");
-    EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
+    EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
     EXPECT_TRUE(fs::is_directory(path("sub.d")));
     EXPECT_FALSE(fs::exists(path("sub.BAK")));
 }
@@ -769,7 +768,7 @@ TEST_F(FileIo, AFullDeviceFailsTheSave)
     setLines({"one", "two"});
     answerSaveName("/dev/full");
     pushKeys("<Esc>");
-    EXPECT_FALSE(saveLines(0, win->file->lineCount, withSettingsBlock, proposeFileName));
+    EXPECT_FALSE(saveLines(0, win->file->lineCount, withSettingsBlock, saveUnderFileName));
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_EQ(tableLines(), (Lines{"one", "two"}));
@@ -804,7 +803,7 @@ TEST_F(FileIo, AFailedWriteKeepsThePreviousFileAndItsBackup)
     pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
-        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
+        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
     }
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_EQ(readFileBytes(win->file->fileName), "old text\r\n\x1a");
@@ -823,7 +822,7 @@ TEST_F(FileIo, AFailedWriteWithoutBackupKeepsThePreviousFile)
     pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
-        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
+        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
     }
     EXPECT_EQ(readFileBytes(win->file->fileName), "only copy");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
@@ -859,7 +858,7 @@ TEST_F(SecondName, AFailedRewriteSaysSoAndPutsTheOldTextBack)
     pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
-        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
+        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
     }
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_EQ(lastMessageShown, -1) << "not \"Illegal Filename\"";
@@ -880,7 +879,6 @@ TEST_F(FileIo, AFailedBlockWriteAndPasteReportFailure)
     }
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_EQ(readFileBytes(pasteFileName), "old paste");
-    EXPECT_FALSE(pasteMode);
 }
 
 // ---- unchanged lines, and the file on disk ----------------------------------------------
@@ -1011,9 +1009,9 @@ TEST_F(FileIo, AnotherFileIsReplacedOnlyAfterAQuestion)
         bool (*command)();
         const char *written;
     } commands[] = {
-        {"Save under another name", [] { return saveLines(0, win->file->lineCount, textOnly, proposeFileName); }, "x\n"},
+        {"Save under another name", [] { return saveLines(0, win->file->lineCount, textOnly, saveUnderFileName); }, "x\n"},
         {"Put", [] { return saveBlock(false); }, "x\n"},
-        {"Profile Save", [] { return saveLines(noLines, 0, withSettingsBlock, proposeSaveName); }, nullptr},
+        {"Profile Save", [] { return saveLines(noLines, 0, withSettingsBlock, saveUnderPutName); }, nullptr},
         {"Save of a window that did not read it", nullptr, "x\n"},
     };
     for (const auto &c : commands) {
@@ -1024,7 +1022,7 @@ TEST_F(FileIo, AnotherFileIsReplacedOnlyAfterAQuestion)
         win->file->original.file = FileIdentity{};
         std::string target = c.command == nullptr ? win->file->fileName : path("t.py");
         bool (*command)() = c.command != nullptr ? c.command : [] {
-            return saveLines(0, win->file->lineCount, textOnly, proposeFileName);
+            return saveLines(0, win->file->lineCount, textOnly, saveUnderFileName);
         };
         writeFileBytes(target, "print(1)\n");
         answerSaveName(target);
@@ -1071,7 +1069,6 @@ TEST_F(FileIo, SaveBlock)
     EXPECT_EQ(win->blockDefined, 2);
     EXPECT_EQ(readFileBytes(path("put.txt")), "c\n");
     EXPECT_EQ(saveName, path("put.txt"));
-    EXPECT_FALSE(blockPutMode);
 
     // To the paste file: no prompt, no box, no backup.
     win->blockStart = 1;
