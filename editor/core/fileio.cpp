@@ -635,7 +635,7 @@ SaveResult writeLines(const std::string &name, int first, int end, SettingsBlock
     FileIdentity file;
     SaveResult result = writeContent(name, fileContent(text, nullptr), backup, file);
     if (written != nullptr)
-        *written = result == saveWritten ? file : FileIdentity{};
+        *written = file;
     return result;
 }
 
