@@ -106,6 +106,11 @@ void editCells(TerminalModel &model, int count, bool insert, const std::string &
     }
     ModelCell *cells = model.cells[model.row];
     int at = model.column;
+    if (count >= screenColumns - at && at < screenColumns - 1) {
+        // xterm blanks the rest of the row, tmux leaves it as it is.
+        note(model, "insert or delete of the whole rest of the row: " + hexOf(sequence));
+        return;
+    }
     if (count > screenColumns - at)
         count = screenColumns - at;
     if (insert) {

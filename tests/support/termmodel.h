@@ -8,7 +8,8 @@
 // Known: UTF-8 text; CR, LF (down a row, scrolling the region at its bottom row), ESC
 // M (up a row, scrolling the region down at its top row); CSI row;col H; CSI col G;
 // CSI n @ and CSI n P (insert and delete cells at the cursor, the rest of the row
-// moving, the cursor staying); CSI top;bottom r (the scroll region, the cursor to the
+// moving, the cursor staying; a count that covers the whole rest of the row, which
+// terminals treat differently, is not known); CSI top;bottom r (the scroll region, the cursor to the
 // top-left); CSI 2 J; SGR 0, 1, 7, 22, 27, 30-37, 39, 40-47, 49, 90-97, 100-107; CSI
 // ? 2026 h/l (synchronized output), ? 25 h/l (cursor shown), ? 7 h/l (autowrap); CSI
 // n SP q (cursor shape); CSI ? n c (the Linux console's cursor shape).
@@ -17,8 +18,10 @@
 // on the row stays known and the column does not (terminals differ: most wrap at the
 // next glyph). Blanks that an erase, an insert, a delete or a scroll brings in take
 // the background in effect and the default foreground, as tmux gives them (xterm
-// gives them the foreground in effect too), so a flush that trusts their colours is
-// caught.
+// gives them the foreground in effect too; tmux leaves some old glyphs where ICH
+// inserts more cells than it moves, and does not always give the rows a scroll
+// brings in the background in effect), so a flush that trusts their colours, or
+// their glyphs, is caught.
 #pragma once
 
 #include <cstdint>
