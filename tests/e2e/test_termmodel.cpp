@@ -8,7 +8,7 @@
 // what its capture shows.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -55,19 +55,12 @@ std::string sequences()
 }
 
 // The pane with its colours, blanks at the ends of rows kept (a blank of a background
-// colour is a cell like any other).
-std::string captureWhole(const TmuxSession &session)
+// colour is a cell like any other), through a file in `directory`.
+std::string captureWhole(const TmuxSession &session, const std::string &directory)
 {
-    std::string output;
-    FILE *pipe = popen(("tmux -L " + session.socket + " capture-pane -p -e -N -t e2e").c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    pclose(pipe);
-    return output;
+    std::string file = directory + "/capture";
+    std::string command = "tmux -L " + session.socket + " capture-pane -p -e -N -t e2e > " + file;
+    return system(command.c_str()) == 0 ? readFileBytes(file) : "";
 }
 
 std::string describe(const ModelCell &cell)
@@ -84,7 +77,7 @@ TEST(TermModel, ShowsWhatTmuxShowsForTheSameBytes)
     writeFileBytes(directory + "/bytes", sequences());
     ASSERT_TRUE(tmuxStart(session, "cat bytes", {}, directory));
     ASSERT_EQ(tmuxWaitExit(session), 0);
-    std::string shown = captureWhole(session);
+    std::string shown = captureWhole(session, directory);
 
     TerminalModel model;
     termModelReset(model);
