@@ -108,6 +108,17 @@ void ptySend(PtyProgram &program, const std::string &keys)
     (void)ignored;
 }
 
+long ptyPress(PtyProgram &program, const std::string &key, int count)
+{
+    BenchClock::time_point last;
+    long bytes = 0;
+    for (int i = 0; i < count; i++) {
+        ptySend(program, key);
+        bytes += ptyDrain(program, 40, last);
+    }
+    return bytes;
+}
+
 long ptyPeakKilobytes(const PtyProgram &program)
 {
     std::ifstream status("/proc/" + std::to_string(program.pid) + "/status");
@@ -188,10 +199,44 @@ std::vector<std::string> vimCommand(const std::string &file)
     return {"vim", "-u", "NONE", "-i", "NONE", "-N", file};
 }
 
+std::vector<std::string> neCommand(const std::string &file)
+{
+    return {"ne", "--no-config", file};
+}
+
+BenchArguments benchArguments(int argc, char **argv)
+{
+    BenchArguments arguments = {argc > 1 ? argv[1] : "out/velmar", argc > 2 ? atoi(argv[2]) : 4999, 25, 80};
+    if (argc > 4) {
+        arguments.rows = atoi(argv[3]);
+        arguments.columns = atoi(argv[4]);
+    }
+    return arguments;
+}
+
+double benchRatio(double a, double b)
+{
+    return b > 0 ? a / b : 0.0;
+}
+
 bool printGoal(const char *name, double measured, const char *relation, double limit, const char *unit)
 {
     bool met = strcmp(relation, "<=") == 0 ? measured <= limit : measured >= limit;
     printf("goal %-34s %9.2f %-4s (goal %s %.2f %s)  %s\n", name, measured, unit, relation, limit, unit,
            met ? "met" : "NOT met");
     return met;
+}
+
+void printGoalAgainstBestPeer(const char *what, double velmarBytes, const std::vector<PeerFigure> &peers,
+                              double limit)
+{
+    const PeerFigure *best = nullptr;
+    for (const PeerFigure &peer : peers)
+        if (best == nullptr || peer.bytes < best->bytes)
+            best = &peer;
+    if (best == nullptr || best->bytes <= 0)
+        return;
+    printf("%s: best peer %s with %.1f bytes\n", what, best->name.c_str(), best->bytes);
+    std::string name = std::string(what) + " bytes / best peer";
+    printGoal(name.c_str(), benchRatio(velmarBytes, best->bytes), "<=", limit, "x");
 }
