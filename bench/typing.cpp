@@ -84,7 +84,8 @@ int main(int argc, char **argv)
         if (results[i].ran)
             printf("velmar / %-5s  Delete %.2f x   typed character %.2f x   Backspace %.2f x\n",
                    results[i].name.c_str(), benchRatio(v.deleteBytes, results[i].deleteBytes),
-                   benchRatio(v.typedBytes, results[i].typedBytes), benchRatio(v.backspaceBytes, results[i].backspaceBytes));
+                   benchRatio(v.typedBytes, results[i].typedBytes),
+                   benchRatio(v.backspaceBytes, results[i].backspaceBytes));
     printGoalAgainstBestPeer("typed character", v.typedBytes, peerFigures(results, &Result::typedBytes), 1.0);
     printGoalAgainstBestPeer("Delete", v.deleteBytes, peerFigures(results, &Result::deleteBytes), 1.0);
     removeBenchDirectory(dir);

@@ -26,25 +26,30 @@ bool sameCell(Cell a, Cell b)
 // ---- moves ---------------------------------------------------------------------------
 
 // The cheapest move from the pen's cursor to (row, column), "" when it is there. A line
-// feed goes only from a row above the region's bottom, where it scrolls nothing, and
-// alone only from the first column, which only a move reaches.
+// feed goes only from a row above the region's bottom, where it scrolls nothing; it
+// and VPA keep the column, so they go only from an exact one.
 std::string moveText(const TerminalPen &pen, int row, int column)
 {
     if (pen.row == row && pen.column == column)
         return "";
     if (pen.row == row && column == 0)
         return "\r";
-    if (pen.row >= 0 && pen.row + 1 == row && column == 0 && pen.row != pen.regionBottom)
-        return pen.column == 0 ? "\n" : "\r\n";
-    std::string text;
-    if (pen.row == row) {
-        char part[24];
-        snprintf(part, sizeof part, "\x1b[%dG", column + 1);
-        text = part;
-    } else {
-        appendMove(text, row, column);
+    bool sameColumn = pen.columnExact && pen.column == column;
+    if (pen.row >= 0 && pen.row + 1 == row && pen.row != pen.regionBottom) {
+        if (sameColumn)
+            return "\n";
+        if (column == 0)
+            return "\r\n";
     }
-    return text;
+    char text[32];
+    if (pen.row == row) {
+        snprintf(text, sizeof text, "\x1b[%dG", column + 1);
+        return text;
+    }
+    std::string absolute;
+    appendMove(absolute, row, column);
+    snprintf(text, sizeof text, "\x1b[%dd", row + 1);
+    return sameColumn && strlen(text) < absolute.size() ? text : absolute;
 }
 
 void moveTo(std::string &out, TerminalPen &pen, int row, int column)
@@ -52,6 +57,7 @@ void moveTo(std::string &out, TerminalPen &pen, int row, int column)
     out += moveText(pen, row, column);
     pen.row = row;
     pen.column = column;
+    pen.columnExact = true;
 }
 
 // ---- one row -----------------------------------------------------------------------------
@@ -125,8 +131,9 @@ void appendRowCells(std::string &out, TerminalPen &pen, ShownRow &shown, const C
             shown.known[column] = true;
             column++;
         }
-        // After the last column terminals differ about where the cursor stays.
-        pen.column = column < screenColumns ? column : -1;
+        // Autowrap is off: after the last column the cursor stays in it.
+        pen.column = column < screenColumns ? column : screenColumns - 1;
+        pen.columnExact = column >= screenColumns;
     }
 }
 
@@ -165,19 +172,43 @@ void measureShift(const ShownRow &shown, const Cell *cells, int first, int count
     }
 }
 
-// The sideways move that puts most cells of the row right, after its first changed cell.
+// True when a move by `count` puts one of the few cells from `first` on right: a move
+// whose stretch starts farther on pays too seldom to look for, on every row of every
+// flush.
+bool shiftStartsNear(const ShownRow &shown, const Cell *cells, int first, int count)
+{
+    int moved = count > 0 ? count : -count;
+    for (int at = first; at < first + 4 && at + moved < screenColumns; at++)
+        if (shownAs(shown, count > 0 ? at : at + moved, cells[count > 0 ? at + moved : at]))
+            return true;
+    return false;
+}
+
+// The sideways move that puts most cells of the row right, after its first changed
+// cell; none for a row the terminal is not known to show.
 RowShift findRowShift(const ShownRow &shown, const Cell *cells)
 {
     RowShift best = {0, 0, 0, 0};
     int first = 0;
     while (first < screenColumns && shownAs(shown, first, cells[first]))
         first++;
+    if (first >= screenColumns || !shown.known[first])
+        return best;
     for (int count = 1; first + count < screenColumns; count++) {
-        measureShift(shown, cells, first, count, best);
-        measureShift(shown, cells, first, -count, best);
+        if (shiftStartsNear(shown, cells, first, count))
+            measureShift(shown, cells, first, count, best);
+        if (shiftStartsNear(shown, cells, first, -count))
+            measureShift(shown, cells, first, -count, best);
     }
     return best;
 }
+
+// The sideways moves found for the rows of a flush, kept for its second order: each
+// row shows the same before it in both.
+struct RowShifts {
+    RowShift shift[screenRows];
+    bool found[screenRows];
+};
 
 void insertShown(ShownRow &shown, int column, int count)
 {
@@ -237,7 +268,8 @@ void appendShift(std::string &out, TerminalPen &pen, ShownRow &shown, int row, c
 
 // Brings one row up to date the cheapest way: its cells sent again, or part of it
 // moved sideways first (with and without its tail kept in place).
-void appendRow(std::string &out, TerminalShows &shows, const Cell *cells, int row, bool monochrome)
+void appendRow(std::string &out, TerminalShows &shows, const Cell *cells, int row, bool monochrome,
+               RowShifts &shifts)
 {
     ShownRow shown = shownRowOf(shows, row);
     TerminalPen pen = shows.pen;
@@ -245,7 +277,11 @@ void appendRow(std::string &out, TerminalShows &shows, const Cell *cells, int ro
     appendRowCells(best, pen, shown, cells, row, monochrome);
     ShownRow bestShown = shown;
     TerminalPen bestPen = pen;
-    RowShift shift = findRowShift(shownRowOf(shows, row), cells);
+    if (!shifts.found[row]) {
+        shifts.shift[row] = findRowShift(shownRowOf(shows, row), cells);
+        shifts.found[row] = true;
+    }
+    RowShift shift = shifts.shift[row];
     int moved = shift.count > 0 ? shift.count : -shift.count;
     // An edit costs at least three bytes: fewer cells put right never pay for it.
     bool tail = shift.column + shift.length + moved < screenColumns;
@@ -346,6 +382,7 @@ void appendScroll(std::string &out, TerminalShows &shows, const BufferChanges &c
     // Setting the region puts the cursor at the top-left.
     shows.pen.row = 0;
     shows.pen.column = 0;
+    shows.pen.columnExact = true;
     shows.pen.regionBottom = bottom;
     moveTo(out, shows.pen, lines > 0 ? bottom : top, 0);
     if (monochrome) {
@@ -364,6 +401,7 @@ void appendRegionReset(std::string &out, TerminalShows &shows)
     out += "\x1b[r";
     shows.pen.row = 0;
     shows.pen.column = 0;
+    shows.pen.columnExact = true;
     shows.pen.regionBottom = screenRows - 1;
 }
 
@@ -390,28 +428,28 @@ void appendCursor(std::string &out, TerminalShows &shows, const CursorWanted &cu
 // The rows a flush must look at, top to bottom, or with the row of the wanted cursor
 // last, so that the last cells sent may leave the cursor where it is wanted.
 void appendChangedRows(std::string &body, TerminalShows &shows, const Cell (*cells)[screenColumns],
-                       const BufferChanges &changes, bool monochrome, int lastRow)
+                       const BufferChanges &changes, bool monochrome, int lastRow, RowShifts &shifts)
 {
     for (int row = 0; row < screenRows; row++)
         if (row != lastRow && (changes.rowChanged[row] || !shows.rowKnown[row]))
-            appendRow(body, shows, cells[row], row, monochrome);
+            appendRow(body, shows, cells[row], row, monochrome, shifts);
     if (lastRow >= 0 && (changes.rowChanged[lastRow] || !shows.rowKnown[lastRow]))
-        appendRow(body, shows, cells[lastRow], lastRow, monochrome);
+        appendRow(body, shows, cells[lastRow], lastRow, monochrome, shifts);
 }
 
 // The cells and moves of a flush: everything after a clear when nothing is known,
 // else the rows `changes` names, after the scroll when repeating it pays; `lastRow`
 // (or -1) goes last.
 std::string flushBody(TerminalShows &shows, const Cell (*cells)[screenColumns], const BufferChanges &changes,
-                      bool monochrome, int lastRow)
+                      bool monochrome, int lastRow, RowShifts &shifts)
 {
     std::string body;
     if (!shows.cellsKnown) {
         // The region reset also undoes one that a program run meanwhile left set.
         body += clearAll;
-        shows.pen = TerminalPen{-1, 0, 0, screenRows - 1};
+        shows.pen = TerminalPen{-1, 0, 0, true, screenRows - 1};
         for (int row = 0; row < screenRows; row++)
-            appendRow(body, shows, cells[row], row, monochrome);
+            appendRow(body, shows, cells[row], row, monochrome, shifts);
         shows.cellsKnown = true;
         return body;
     }
@@ -421,9 +459,9 @@ std::string flushBody(TerminalShows &shows, const Cell (*cells)[screenColumns], 
         appendScroll(body, shows, changes, monochrome);
         for (int row = 0; row < screenRows; row++)
             if (!shows.rowKnown[row])
-                appendRow(body, shows, cells[row], row, monochrome);
+                appendRow(body, shows, cells[row], row, monochrome, shifts);
     }
-    appendChangedRows(body, shows, cells, changes, monochrome, lastRow);
+    appendChangedRows(body, shows, cells, changes, monochrome, lastRow, shifts);
     if (scrolled)
         appendRegionReset(body, shows);
     return body;
@@ -459,12 +497,13 @@ std::string flushText(TerminalShows &shows, const Cell (*cells)[screenColumns], 
     TerminalShows other;
     if (tryCursorRowLast)
         other = shows;
-    std::string out = finishFlush(shows, flushBody(shows, cells, changes, monochrome, -1), cursor, linuxConsole,
+    RowShifts shifts = {};
+    std::string out = finishFlush(shows, flushBody(shows, cells, changes, monochrome, -1, shifts), cursor, linuxConsole,
                                   unwrappedMax);
     if (!tryCursorRowLast)
         return out;
     int cursorRow = cursor.row < 0 ? 0 : cursor.row >= screenRows ? screenRows - 1 : cursor.row;
-    std::string second = finishFlush(other, flushBody(other, cells, changes, monochrome, cursorRow), cursor,
+    std::string second = finishFlush(other, flushBody(other, cells, changes, monochrome, cursorRow, shifts), cursor,
                                      linuxConsole, unwrappedMax);
     if (second.size() >= out.size())
         return out;
@@ -477,7 +516,7 @@ std::string flushText(TerminalShows &shows, const Cell (*cells)[screenColumns], 
 void forgetTerminalShows(TerminalShows &shows)
 {
     shows.cellsKnown = false;
-    shows.pen = TerminalPen{-1, -1, -1, screenRows - 1};
+    shows.pen = TerminalPen{-1, -1, -1, false, screenRows - 1};
     shows.cursorVisible = true;
     shows.cursorLook = cursorLookUnknown;
 }

@@ -11,8 +11,11 @@
 //
 // Moves are the cheapest of CR (the first column of the same row), CR LF (the first
 // column of the next row, above the scroll region's bottom), CHA (another column of
-// the same row) and CUP; each sets the column absolutely, so a glyph that a terminal
-// draws two columns wide misplaces nothing after the next move.
+// the same row) and CUP, each of which sets the column absolutely, so a glyph that a
+// terminal draws two columns wide misplaces nothing after the next move; and of LF
+// and VPA, which keep the column, where it is known without counting glyphs. The
+// backend turns autowrap off before the first flush, so a glyph in the last column
+// leaves the cursor there, whatever width the terminal gave the glyphs before it.
 //
 // Where part of a row only moved sideways (a character typed in insert mode, Delete,
 // Backspace, a line scrolled sideways), the terminal moves it itself: ICH (CSI n @)
@@ -52,8 +55,10 @@ const int attributeDefault = -2;
 struct TerminalPen {
     int attribute;    // the attribute whose SGR is in effect, -1 when not known,
                       // attributeDefault after SGR 0
-    int row;          // cursor position, -1 when not known; after a glyph in the last
-    int column;       // column the row is known but the column is not (-1)
+    int row;          // cursor position, -1 when not known
+    int column;
+    bool columnExact; // the column is known without counting glyphs: a move set it,
+                      // or a glyph in the last column left the cursor there
     int regionBottom; // the last row of the scroll region in effect
 };
 

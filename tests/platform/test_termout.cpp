@@ -47,7 +47,8 @@ TEST(TermOut, TerminalsWithoutColours)
 
 // A screen of blanks (attribute 07) that the terminal already shows, with the
 // cursor visible as an underline at the top-left. Every flush is applied to a model
-// of the terminal, which the tests compare with the cells.
+// of the terminal, which the tests compare with the cells; the model starts as the
+// backend leaves the terminal before its first flush, with autowrap off.
 struct FlushFixture : ::testing::Test {
     Cell cells[screenRows][screenColumns];
     TerminalShows shows;
@@ -61,8 +62,13 @@ struct FlushFixture : ::testing::Test {
                 cell = Cell{' ', 0x07};
         }
         forgetTerminalShows(shows);
-        termModelReset(model);
+        resetModel();
         flush();
+    }
+    void resetModel()
+    {
+        termModelReset(model);
+        termModelApply(model, "\x1b[?7l");
     }
     std::string flush(bool monochrome = false, bool linuxConsole = false)
     {
@@ -101,14 +107,14 @@ TEST_F(FlushFixture, FirstFlushClearsAndSendsEverythingWithoutControlBytes)
         cells[i / screenColumns][i % screenColumns] = Cell{static_cast<unsigned char>(i), 0x1E};
     put(24, 70, "end", 0xCF);
     forgetTerminalShows(shows);
-    termModelReset(model);
+    resetModel();
     std::string out = flush();
     expectShown(out, 2000 + 256 * 2 + 25 * 8 + 40);
     EXPECT_EQ(model.syncBegins, 1);
 
     // A terminal that another program wrote on is drawn whole again once forgotten.
     put(12, 0, "after", 0x70);
-    termModelReset(model);
+    resetModel();
     forgetTerminalShows(shows);
     expectShown(flush(), 2000 + 256 * 2 + 25 * 8 + 60);
 }
@@ -137,15 +143,17 @@ TEST_F(FlushFixture, ContiguousRunsNeedNoMoveAndSgrOnlyOnChange)
     EXPECT_EQ(model.glyphsWritten, 8);
 }
 
-TEST_F(FlushFixture, SeparateRunsMoveAndTheLastColumnForgetsTheCursor)
+TEST_F(FlushFixture, SeparateRunsMoveAndTheLastColumnHoldsTheCursor)
 {
     put(2, 10, "x", 0x07);
     put(2, 12, "y", 0x07);    // a one-blank gap is cheaper to send than a move
-    put(3, 78, "zz", 0x07);   // after the last column the cursor is not known
-    put(4, 0, "w", 0x07);
+    put(3, 78, "zz", 0x07);   // autowrap off: the cursor stays in the last column,
+    put(4, 79, "v", 0x07);    // so a line feed goes down to the next row's
+    put(20, 79, "u", 0x07);   // and VPA further down
+    put(21, 0, "w", 0x07);    // CR LF to the first column of the next row
     std::string out = flush();
-    expectShown(out, 56);
-    EXPECT_EQ(model.glyphsWritten, 6);
+    expectShown(out, 64);
+    EXPECT_EQ(model.glyphsWritten, 8);
 }
 
 TEST_F(FlushFixture, LongGapsAndGapsOfOtherCellsAreMovedPast)
@@ -192,7 +200,7 @@ TEST_F(FlushFixture, CursorOnlyChangesNeedNoSynchronizedOutput)
 TEST_F(FlushFixture, MonochromeFlushUsesReverseVideo)
 {
     forgetTerminalShows(shows);
-    termModelReset(model);
+    resetModel();
     expectShown(flush(true), 2000 + 25 * 8 + 40, true);
     put(0, 0, "menu", 0x70);
     put(0, 4, "key", 0x7F);
@@ -208,7 +216,7 @@ TEST_F(FlushFixture, ManyChangesStayInStep)
     const unsigned char attributes[] = {0x07, 0x1F, 0x1E, 0x70, 0x4F, 0x8A, 0xCF, 0x30, 0x08, 0x0F};
     for (bool monochrome : {false, true}) {
         forgetTerminalShows(shows);
-        termModelReset(model);
+        resetModel();
         flush(monochrome);
         uint32_t seed = 12345;
         auto next = [&seed](int below) {
@@ -357,7 +365,7 @@ TEST_F(FlushFixture, SidewaysEditsStayInStep)
                 cells[row][screenColumns - 1] = Cell{0xB1, 0x20};
         }
         forgetTerminalShows(shows);
-        termModelReset(model);
+        resetModel();
         flush(monochrome);
         for (int round = 0; round < 400; round++) {
             int row = next(screenRows), at = next(screenColumns - 1), count = 1 + next(next(4) == 0 ? 30 : 4);
@@ -368,7 +376,8 @@ TEST_F(FlushFixture, SidewaysEditsStayInStep)
                 for (int column = last; column >= at + count; column--)
                     line[column] = line[column - count];
                 for (int column = at; column < at + count; column++)
-                    line[column] = Cell{static_cast<unsigned char>('A' + next(26)), attributes[next(sizeof attributes)]};
+                    line[column] =
+                        Cell{static_cast<unsigned char>('A' + next(26)), attributes[next(sizeof attributes)]};
             } else {
                 for (int column = at; column + count <= last; column++)
                     line[column] = line[column + count];

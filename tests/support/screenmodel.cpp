@@ -117,6 +117,8 @@ void applyCsi(ScreenModel &m, const std::string &body, char final)
         m.column = parameter(parameters, 1, 1) - 1;
     } else if (final == 'G') {
         m.column = parameter(parameters, 0, 1) - 1;
+    } else if (final == 'd') {
+        m.row = parameter(parameters, 0, 1) - 1;
     } else if (final == '@' || final == 'P') {
         editCells(m, parameter(parameters, 0, 1), final == '@');
     } else if (final == 'J' && parameter(parameters, 0, 0) == 2) {
@@ -152,16 +154,19 @@ int digits(int n)
 }
 
 // The cheapest move the flush makes from (fromRow, fromColumn) to (row, column): CR
-// to the first column of the row, CR LF to that of the next row (LF alone from the
-// first column), CHA along the row, CUP (the column left out for the first).
+// to the first column of the row, LF to the next row in the same column, CR LF to the
+// first column of the next row, CHA along the row, VPA up or down the column, CUP
+// (the column left out for the first).
 long moveBytes(int fromRow, int fromColumn, int row, int column)
 {
     if (row == fromRow && column == 0)
         return 1;
-    if (row == fromRow + 1 && column == 0)
-        return fromColumn == 0 ? 1 : 2;
+    if (row == fromRow + 1 && (column == 0 || column == fromColumn))
+        return column == fromColumn ? 1 : 2;
     if (row == fromRow)
         return 3 + digits(column + 1);
+    if (column == fromColumn)
+        return 3 + digits(row + 1);
     return column == 0 ? 3 + digits(row + 1) : 4 + digits(row + 1) + digits(column + 1);
 }
 
@@ -239,7 +244,7 @@ long leastFlushBytes(const ScreenModel &before, const ScreenModel &after)
             }
             total += static_cast<long>(after.cells[r][c].glyph.size());
             row = r;
-            column = c + 1;
+            column = c + 1 < after.columns ? c + 1 : c; // autowrap off: the last column holds it
         }
     }
     if (row != after.row || column != after.column)

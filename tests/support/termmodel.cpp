@@ -197,6 +197,8 @@ void applyCsi(TerminalModel &model, bool privateMarker, const std::vector<int> &
             model.row = screenRows - 1;
         if (model.column >= screenColumns)
             model.column = screenColumns - 1;
+    } else if (!privateMarker && intermediate == 0 && final == 'd') {
+        model.row = param(0, 1) - 1 < screenRows ? param(0, 1) - 1 : screenRows - 1;
     } else if (!privateMarker && intermediate == 0 && final == 'G') {
         model.column = param(0, 1) - 1 < screenColumns ? param(0, 1) - 1 : screenColumns - 1;
     } else if (!privateMarker && intermediate == 0 && (final == '@' || final == 'P')) {

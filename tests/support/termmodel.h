@@ -7,6 +7,7 @@
 //
 // Known: UTF-8 text; CR, LF (down a row, scrolling the region at its bottom row), ESC
 // M (up a row, scrolling the region down at its top row); CSI row;col H; CSI col G;
+// CSI row d;
 // CSI n @ and CSI n P (insert and delete cells at the cursor, the rest of the row
 // moving, the cursor staying; a count that covers the whole rest of the row, which
 // terminals treat differently, is not known); CSI top;bottom r (the scroll region, the cursor to the
