@@ -23,6 +23,12 @@ bool sameCell(Cell a, Cell b)
     return a.ch == b.ch && a.attr == b.attr;
 }
 
+// `value` kept within 0..below-1.
+int clampBelow(int value, int below)
+{
+    return value < 0 ? 0 : value >= below ? below - 1 : value;
+}
+
 // ---- moves ---------------------------------------------------------------------------
 
 // The cheapest move from the pen's cursor to (row, column), "" when it is there. A line
@@ -52,12 +58,14 @@ std::string moveText(const TerminalPen &pen, int row, int column)
     return sameColumn && strlen(text) < absolute.size() ? text : absolute;
 }
 
+// Moves the cursor; the column is then exact unless it was already there by counting.
 void moveTo(std::string &out, TerminalPen &pen, int row, int column)
 {
-    out += moveText(pen, row, column);
+    std::string move = moveText(pen, row, column);
+    out += move;
+    pen.columnExact = pen.columnExact || !move.empty();
     pen.row = row;
     pen.column = column;
-    pen.columnExact = true;
 }
 
 // ---- one row -----------------------------------------------------------------------------
@@ -266,41 +274,53 @@ void appendShift(std::string &out, TerminalPen &pen, ShownRow &shown, int row, c
     }
 }
 
+// One way to bring a row up to date: its bytes, and the row and pen they leave.
+struct RowUpdate {
+    std::string text;
+    ShownRow shown;
+    TerminalPen pen;
+};
+
+// The row's cells sent where they differ, after the sideways move `shift` if given.
+RowUpdate rowUpdate(const TerminalShows &shows, const Cell *cells, int row, bool monochrome,
+                    const RowShift *shift, bool keepTail)
+{
+    RowUpdate update = {"", shownRowOf(shows, row), shows.pen};
+    if (shift != nullptr)
+        appendShift(update.text, update.pen, update.shown, row, *shift, keepTail);
+    appendRowCells(update.text, update.pen, update.shown, cells, row, monochrome);
+    return update;
+}
+
+// The row's sideways move, found once a flush.
+RowShift rowShiftOf(RowShifts &shifts, const TerminalShows &shows, const Cell *cells, int row)
+{
+    if (!shifts.found[row]) {
+        shifts.shift[row] = findRowShift(shownRowOf(shows, row), cells);
+        shifts.found[row] = true;
+    }
+    return shifts.shift[row];
+}
+
 // Brings one row up to date the cheapest way: its cells sent again, or part of it
 // moved sideways first (with and without its tail kept in place).
 void appendRow(std::string &out, TerminalShows &shows, const Cell *cells, int row, bool monochrome,
                RowShifts &shifts)
 {
-    ShownRow shown = shownRowOf(shows, row);
-    TerminalPen pen = shows.pen;
-    std::string best;
-    appendRowCells(best, pen, shown, cells, row, monochrome);
-    ShownRow bestShown = shown;
-    TerminalPen bestPen = pen;
-    if (!shifts.found[row]) {
-        shifts.shift[row] = findRowShift(shownRowOf(shows, row), cells);
-        shifts.found[row] = true;
-    }
-    RowShift shift = shifts.shift[row];
+    RowUpdate best = rowUpdate(shows, cells, row, monochrome, nullptr, false);
+    RowShift shift = rowShiftOf(shifts, shows, cells, row);
     int moved = shift.count > 0 ? shift.count : -shift.count;
-    // An edit costs at least three bytes: fewer cells put right never pay for it.
     bool tail = shift.column + shift.length + moved < screenColumns;
+    // An edit costs at least three bytes: fewer cells put right never pay for it.
     for (int keepTail = 0; shift.gain > 3 && keepTail <= (tail ? 1 : 0); keepTail++) {
-        std::string text;
-        shown = shownRowOf(shows, row);
-        pen = shows.pen;
-        appendShift(text, pen, shown, row, shift, keepTail != 0);
-        appendRowCells(text, pen, shown, cells, row, monochrome);
-        if (text.size() < best.size()) {
-            best = text;
-            bestShown = shown;
-            bestPen = pen;
-        }
+        RowUpdate other = rowUpdate(shows, cells, row, monochrome, &shift, keepTail != 0);
+        if (other.text.size() < best.text.size())
+            best = other;
     }
-    out += best;
-    shows.pen = bestPen;
+    out += best.text;
+    shows.pen = best.pen;
     for (int column = 0; column < screenColumns; column++)
-        shows.cells[row][column] = bestShown.cells[column];
+        shows.cells[row][column] = best.shown.cells[column];
     shows.rowKnown[row] = true;
 }
 
@@ -417,9 +437,7 @@ void appendCursor(std::string &out, TerminalShows &shows, const CursorWanted &cu
         out += cursorLookSequence(cursor.look, linuxConsole);
         shows.cursorLook = cursor.look;
     }
-    int row = cursor.row < 0 ? 0 : cursor.row >= screenRows ? screenRows - 1 : cursor.row;
-    int column = cursor.column < 0 ? 0 : cursor.column >= screenColumns ? screenColumns - 1 : cursor.column;
-    moveTo(out, shows.pen, row, column);
+    moveTo(out, shows.pen, clampBelow(cursor.row, screenRows), clampBelow(cursor.column, screenColumns));
     if (!shows.cursorVisible)
         out += showCursor;
     shows.cursorVisible = true;
@@ -498,11 +516,11 @@ std::string flushText(TerminalShows &shows, const Cell (*cells)[screenColumns], 
     if (tryCursorRowLast)
         other = shows;
     RowShifts shifts = {};
-    std::string out = finishFlush(shows, flushBody(shows, cells, changes, monochrome, -1, shifts), cursor, linuxConsole,
-                                  unwrappedMax);
+    std::string body = flushBody(shows, cells, changes, monochrome, -1, shifts);
+    std::string out = finishFlush(shows, body, cursor, linuxConsole, unwrappedMax);
     if (!tryCursorRowLast)
         return out;
-    int cursorRow = cursor.row < 0 ? 0 : cursor.row >= screenRows ? screenRows - 1 : cursor.row;
+    int cursorRow = clampBelow(cursor.row, screenRows);
     std::string second = finishFlush(other, flushBody(other, cells, changes, monochrome, cursorRow, shifts), cursor,
                                      linuxConsole, unwrappedMax);
     if (second.size() >= out.size())

@@ -156,6 +156,24 @@ TEST_F(FlushFixture, SeparateRunsMoveAndTheLastColumnHoldsTheCursor)
     EXPECT_EQ(model.glyphsWritten, 8);
 }
 
+TEST_F(FlushFixture, AColumnReachedByCountingGlyphsIsLeftByAnAbsoluteMove)
+{
+    // The glyphs leave the cursor where it is wanted, by counting: a terminal that drew
+    // one of them two columns wide has it elsewhere, so the next flush moves from there
+    // by CUP or CHA, never by a line feed or VPA, which keep the column.
+    put(5, 10, "abc", 0x07);
+    cursor.row = 5;
+    cursor.column = 13;
+    expectShown(flush(), 40);
+    put(6, 13, "d", 0x07);
+    cursor.row = 6;
+    cursor.column = 14;
+    std::string out = flush();
+    expectShown(out, 40);
+    EXPECT_EQ(out.find('\n'), std::string::npos) << out;
+    EXPECT_EQ(out.find("\x1b[7d"), std::string::npos) << out;
+}
+
 TEST_F(FlushFixture, LongGapsAndGapsOfOtherCellsAreMovedPast)
 {
     put(2, 0, "a", 0x07);
