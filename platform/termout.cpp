@@ -32,14 +32,16 @@ int clampBelow(int value, int below)
 // ---- moves ---------------------------------------------------------------------------
 
 // The cheapest move from the pen's cursor to (row, column), "" when it is there. A line
-// feed goes only from a row above the region's bottom, where it scrolls nothing; it
-// and VPA keep the column, so they go only from an exact one.
+// feed goes only from a row above the region's bottom, where it scrolls nothing; it,
+// VPA and BS (a few columns left, cheaper than CHA) go only from an exact column.
 std::string moveText(const TerminalPen &pen, int row, int column)
 {
     if (pen.row == row && pen.column == column)
         return "";
     if (pen.row == row && column == 0)
         return "\r";
+    if (pen.row == row && pen.columnExact && column < pen.column && pen.column - column <= 3)
+        return std::string(static_cast<size_t>(pen.column - column), '\b');
     bool sameColumn = pen.columnExact && pen.column == column;
     if (pen.row >= 0 && pen.row + 1 == row && pen.row != pen.regionBottom) {
         if (sameColumn)

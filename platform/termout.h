@@ -13,7 +13,8 @@
 // column of the next row, above the scroll region's bottom), CHA (another column of
 // the same row) and CUP, each of which sets the column absolutely, so a glyph that a
 // terminal draws two columns wide misplaces nothing after the next move; and of LF
-// and VPA, which keep the column, where it is known without counting glyphs. The
+// and VPA, which keep the column, and BS (a few columns left), where the column is
+// known without counting glyphs. The
 // backend turns autowrap off before the first flush, so a glyph in the last column
 // leaves the cursor there, whatever width the terminal gave the glyphs before it.
 //

@@ -1,8 +1,8 @@
 // The terminal model of the tests against a real terminal: the same bytes, the ones the
-// flush relies on (ICH and DCH with the blanks they bring in, CHA, CR and LF, a glyph
-// in the last column with autowrap off, scroll regions with line feed and reverse
-// index), go to tmux and to the model, and both must show the same cells, colours
-// included. Where terminals differ the flush trusts nothing and the bytes stay out:
+// flush relies on (ICH and DCH with the blanks they bring in, CHA, VPA, CR, BS and LF,
+// a glyph in the last column with autowrap off, scroll regions with line feed and
+// reverse index), go to tmux and to the model, and both must show the same cells,
+// colours included. Where terminals differ the flush trusts nothing and the bytes stay out:
 // tmux 3.3 leaves some old glyphs where ICH inserts more cells than it moves, and the
 // colours of the rows a scroll brings in, with a background in effect, are not
 // what its capture shows.
@@ -42,6 +42,8 @@ std::string sequences()
     bytes += at(5, 1) + "\x1b[0;97;44m" + letters('e', 80) + "\x1b[7m\x1b[20G\x1b[2@\x1b[27m"; // reverse in effect
     bytes += at(6, 79) + "\x1b[0;92;100myz\r\n" + "next\x1b[80Gw\x1b[80G";          // the last column, CR LF
     bytes += at(8, 78) + "abc!?";                                                  // past it: overwrites
+    bytes += at(9, 20) + "back\b\b\bBS";                                            // BS
+    bytes += at(16, 30) + "v\x1b[18dV";                                            // VPA
     bytes += at(7, 1) + "\x1b[30;46m" + letters('g', 80) + "\x1b[200G!\x1b[1;1H";   // CHA past the edge
     for (int row = 10; row <= 15; row++)
         bytes += at(row, 1) + "\x1b[0;33;40m" + letters(static_cast<char>('a' + row), 80);

@@ -160,18 +160,29 @@ TEST_F(FlushFixture, AColumnReachedByCountingGlyphsIsLeftByAnAbsoluteMove)
 {
     // The glyphs leave the cursor where it is wanted, by counting: a terminal that drew
     // one of them two columns wide has it elsewhere, so the next flush moves from there
-    // by CUP or CHA, never by a line feed or VPA, which keep the column.
-    put(5, 10, "abc", 0x07);
-    cursor.row = 5;
-    cursor.column = 13;
-    expectShown(flush(), 40);
-    put(6, 13, "d", 0x07);
-    cursor.row = 6;
-    cursor.column = 14;
-    std::string out = flush();
-    expectShown(out, 40);
-    EXPECT_EQ(out.find('\n'), std::string::npos) << out;
-    EXPECT_EQ(out.find("\x1b[7d"), std::string::npos) << out;
+    // by CUP or CHA, never by a line feed, VPA or BS, which keep the column or count
+    // from it.
+    struct { int row, column; const char *notSent; } cases[] = {
+        {6, 13, "\n"},     // the next row, the same column
+        {12, 13, "\x1b[13d"},
+        {5, 12, "\b"},     // one column left
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.notSent);
+        put(5, 10, "abc", 0x07);
+        cursor.row = 5;
+        cursor.column = 13;
+        expectShown(flush(), 40);
+        put(c.row, c.column, "d", 0x07);
+        cursor.row = c.row;
+        cursor.column = c.column + 1;
+        std::string out = flush();
+        expectShown(out, 40);
+        EXPECT_EQ(out.find(c.notSent), std::string::npos) << out;
+        put(5, 10, "   ", 0x07);
+        put(c.row, c.column, " ", 0x07);
+        flush();
+    }
 }
 
 TEST_F(FlushFixture, LongGapsAndGapsOfOtherCellsAreMovedPast)
@@ -326,7 +337,7 @@ TEST_F(EditedRow, SidewaysEditsMoveTheRestOfTheLineOnTheTerminal)
         {"Delete of a word", 60, 30, -6, false, "", 0, 0, 28},
         {"Delete in a line longer than the window", 85, 30, -1, false, "", 0, 0, 20},
         {"Delete at the first column", 60, 0, -1, false, "", 0, 0, 24},
-        {"Backspace", 60, 30, -1, true, "", 0, 0, 45},
+        {"Backspace", 60, 30, -1, true, "", 0, 0, 41},
         {"the line shown from column 11", 85, 40, 0, false, "", 0, 10, 35},
         {"the line shown from column 1 again", 85, 40, 0, false, "", 10, 0, 35},
     };

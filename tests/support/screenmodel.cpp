@@ -154,13 +154,15 @@ int digits(int n)
 }
 
 // The cheapest move the flush makes from (fromRow, fromColumn) to (row, column): CR
-// to the first column of the row, LF to the next row in the same column, CR LF to the
+// to the first column of the row, BS a few columns left, LF to the next row in the same column, CR LF to the
 // first column of the next row, CHA along the row, VPA up or down the column, CUP
 // (the column left out for the first).
 long moveBytes(int fromRow, int fromColumn, int row, int column)
 {
     if (row == fromRow && column == 0)
         return 1;
+    if (row == fromRow && column < fromColumn && fromColumn - column <= 3)
+        return fromColumn - column;
     if (row == fromRow + 1 && (column == 0 || column == fromColumn))
         return column == fromColumn ? 1 : 2;
     if (row == fromRow)
@@ -207,6 +209,9 @@ void modelApply(ScreenModel &m, const std::string &bytes)
             i++;
         } else if (b == '\r') {
             m.column = 0;
+            i++;
+        } else if (b == '\b') {
+            m.column = m.column > 0 ? m.column - 1 : 0;
             i++;
         } else if (b < 0x20) {
             i++;

@@ -1,5 +1,5 @@
 // screenmodel: a small model of a terminal of any size, enough for what velmar sends
-// (absolute moves, CHA, VPA, CR and LF, SGR, UTF-8 text, scroll regions with line feed and
+// (absolute moves, CHA, VPA, CR, BS and LF, SGR, UTF-8 text, scroll regions with line feed and
 // reverse index, inserting and deleting cells, erasing the screen). Tests apply two
 // flushes to two models and compare what they show; the benchmarks tell from it which
 // cells a flush changed and what the least it could have sent is.
@@ -34,7 +34,7 @@ bool sameScreenCell(const ScreenCell &a, const ScreenCell &b);
 
 // The least a flush from `before` to `after` must send under the flush's own rules:
 // the glyph bytes of every changed cell, and for each run of changed cells the cheaper
-// of the cheapest move (CR, LF, CR LF, CHA, VPA or CUP) and sending the unchanged cells between
+// of the cheapest move (CR, BS, LF, CR LF, CHA, VPA or CUP) and sending the unchanged cells between
 // again, then the move that puts the cursor where `after` has it. Attribute changes
 // are not counted.
 long leastFlushBytes(const ScreenModel &before, const ScreenModel &after);

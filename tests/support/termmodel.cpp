@@ -341,9 +341,13 @@ void termModelApply(TerminalModel &model, const std::string &bytes)
             }
             continue;
         }
-        if (b == '\r' || b == '\n') {
+        if (b == '\r' || b == '\n' || b == '\b') {
             if (b == '\n')
                 lineFeed(model);
+            else if (b == '\b' && model.column >= 0)
+                model.column = model.column > 0 ? model.column - 1 : 0;
+            else if (b == '\b')
+                note(model, "backspace where the column is not known");
             else if (model.row >= 0)
                 model.column = 0;
             else

@@ -5,7 +5,7 @@
 // where the cursor position is not known and a broken UTF-8 sequence are recorded in
 // `unexpected`.
 //
-// Known: UTF-8 text; CR, LF (down a row, scrolling the region at its bottom row), ESC
+// Known: UTF-8 text; CR, BS, LF (down a row, scrolling the region at its bottom row), ESC
 // M (up a row, scrolling the region down at its top row); CSI row;col H; CSI col G;
 // CSI row d;
 // CSI n @ and CSI n P (insert and delete cells at the cursor, the rest of the row
