@@ -21,6 +21,28 @@ int countOf(const std::string &text, const std::string &part)
     return count;
 }
 
+// The line feeds or reverse indexes (`step`) of the scroll: those in a row after the
+// region of rows 3 to 23 is set and the sequences that follow it (the move to its
+// edge, the colours). A line feed elsewhere is a move.
+int scrollSteps(const std::string &out, const std::string &step)
+{
+    const std::string region = "\x1b[3;23r";
+    size_t at = out.find(region);
+    if (at == std::string::npos)
+        return 0;
+    at += region.size();
+    while (out.compare(at, 2, "\x1b[") == 0) {
+        at += 2;
+        while (at < out.size() && (out[at] < 0x40 || out[at] > 0x7E))
+            at++;
+        at++;
+    }
+    int steps = 0;
+    for (; out.compare(at, step.size(), step) == 0; at += step.size())
+        steps++;
+    return steps;
+}
+
 // An editing screen in a cell buffer: text rows 3 to 23 (0-based 2 to 22) of
 // attribute 07 with a scroll bar of attribute 20 in the last column, a status row.
 struct ChangedFlush : ::testing::Test {
@@ -78,12 +100,12 @@ struct ChangedFlush : ::testing::Test {
         ScreenModel whole;
         modelReset(whole);
         modelApply(whole, buildFlush(fresh, buffer.cells, cursor, monochrome, false));
-        for (int row = 0; row < modelRows; row++)
-            for (int column = 0; column < modelColumns; column++)
+        for (int row = 0; row < model.rows; row++)
+            for (int column = 0; column < model.columns; column++)
                 ASSERT_TRUE(sameScreenCell(model.cells[row][column], whole.cells[row][column]))
                     << "row " << row << " column " << column << " after " << out;
         EXPECT_EQ(model.top, 0) << "the scroll region is reset";
-        EXPECT_EQ(model.bottom, modelRows - 1);
+        EXPECT_EQ(model.bottom, model.rows - 1);
         EXPECT_EQ(model.row, cursor.row);
         EXPECT_EQ(model.column, cursor.column);
     }
@@ -115,7 +137,7 @@ TEST_F(ChangedFlush, ScrollsOfTheTextRowsAreRepeatedOnTheTerminal)
             SCOPED_TRACE(testing::Message() << "lines " << c.lines << " monochrome " << c.monochrome);
             expectSameAsWholeRedraw(out);
             EXPECT_EQ(countOf(out, "\x1b[3;23r"), 1) << out;
-            EXPECT_EQ(countOf(out, c.lines > 0 ? "\n" : "\x1bM"), c.lines > 0 ? c.lines : -c.lines);
+            EXPECT_EQ(scrollSteps(out, c.lines > 0 ? "\n" : "\x1bM"), c.lines > 0 ? c.lines : -c.lines) << out;
             int count = c.lines > 0 ? c.lines : -c.lines;
             EXPECT_LE(out.size(), static_cast<size_t>(100 * count + 110)) << "about a row a line: " << out;
         }
@@ -128,12 +150,24 @@ TEST_F(ChangedFlush, ScrollsAddUpUntilTheFlush)
     scrollText(2);
     std::string out = flush();
     expectSameAsWholeRedraw(out);
-    EXPECT_EQ(countOf(out, "\n"), 3) << out;
+    EXPECT_EQ(scrollSteps(out, "\n"), 3) << out;
     scrollText(2);
     scrollText(-2);
     out = flush();
     expectSameAsWholeRedraw(out);
     EXPECT_EQ(countOf(out, "\x1b[3;23r"), 0) << "no net move: the new rows go as cells";
+}
+
+TEST_F(ChangedFlush, ALineFeedMovesTheCursorOnlyAboveTheRegionBottom)
+{
+    // The row under the scrolled rows changes too: the move to it from the region's
+    // bottom row (where the scroll bar's arrow is drawn again), where a line feed
+    // would scroll the region, is an absolute one.
+    scrollText(-1);
+    putText(23, 0, "ruler", 0x07);
+    std::string out = flush();
+    expectSameAsWholeRedraw(out);
+    EXPECT_EQ(scrollSteps(out, "\x1bM"), 1) << out;
 }
 
 TEST_F(ChangedFlush, MovesNoScrollExplainsGoAsCells)
