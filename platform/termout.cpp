@@ -391,21 +391,27 @@ void moveShownRows(TerminalShows &shows, int top, int bottom, int lines, bool mo
     }
 }
 
-// Scrolls rows top..bottom of the terminal by `lines` inside a scroll region, which
-// stays set until appendRegionReset; the cursor is left at the first new row. Only
-// in monochrome do the default colours go first: there the new blanks then look as
-// blanks of attribute 07, and in colour every cell of a new row goes anyway.
+// Scrolls rows top..bottom of the terminal by `lines` inside a scroll region; the
+// cursor is left at the first new row. The region stays set for the next scroll of
+// the same rows (absolute moves ignore it, and a line feed as a move is never made
+// at its bottom): it is set only when another one is wanted, and reset by a whole
+// redraw and whenever the terminal is given back. Only in monochrome do the default
+// colours go first: there the new blanks then look as blanks of attribute 07, and in
+// colour every cell of a new row goes anyway.
 void appendScroll(std::string &out, TerminalShows &shows, const BufferChanges &changes, bool monochrome)
 {
     int top = changes.scrollTop, bottom = changes.scrollBottom, lines = changes.scrollLines;
-    char region[32];
-    snprintf(region, sizeof region, "\x1b[%d;%dr", top + 1, bottom + 1);
-    out += region;
-    // Setting the region puts the cursor at the top-left.
-    shows.pen.row = 0;
-    shows.pen.column = 0;
-    shows.pen.columnExact = true;
-    shows.pen.regionBottom = bottom;
+    if (shows.pen.regionTop != top || shows.pen.regionBottom != bottom) {
+        char region[32];
+        snprintf(region, sizeof region, "\x1b[%d;%dr", top + 1, bottom + 1);
+        out += region;
+        // Setting the region puts the cursor at the top-left.
+        shows.pen.row = 0;
+        shows.pen.column = 0;
+        shows.pen.columnExact = true;
+        shows.pen.regionTop = top;
+        shows.pen.regionBottom = bottom;
+    }
     moveTo(out, shows.pen, lines > 0 ? bottom : top, 0);
     if (monochrome) {
         out += "\x1b[0m";
@@ -414,17 +420,6 @@ void appendScroll(std::string &out, TerminalShows &shows, const BufferChanges &c
     for (int i = 0; i < (lines > 0 ? lines : -lines); i++)
         out += lines > 0 ? "\n" : "\x1bM";
     moveShownRows(shows, top, bottom, lines, monochrome);
-}
-
-// The region is reset once the cells are sent (absolute moves ignore it meanwhile);
-// the reset leaves the cursor at the top-left.
-void appendRegionReset(std::string &out, TerminalShows &shows)
-{
-    out += "\x1b[r";
-    shows.pen.row = 0;
-    shows.pen.column = 0;
-    shows.pen.columnExact = true;
-    shows.pen.regionBottom = screenRows - 1;
 }
 
 void appendCursor(std::string &out, TerminalShows &shows, const CursorWanted &cursor, bool linuxConsole)
@@ -467,7 +462,7 @@ std::string flushBody(TerminalShows &shows, const Cell (*cells)[screenColumns], 
     if (!shows.cellsKnown) {
         // The region reset also undoes one that a program run meanwhile left set.
         body += clearAll;
-        shows.pen = TerminalPen{-1, 0, 0, true, screenRows - 1};
+        shows.pen = TerminalPen{-1, 0, 0, true, screenRows - 1, 0};
         for (int row = 0; row < screenRows; row++)
             appendRow(body, shows, cells[row], row, monochrome, shifts);
         shows.cellsKnown = true;
@@ -482,8 +477,6 @@ std::string flushBody(TerminalShows &shows, const Cell (*cells)[screenColumns], 
                 appendRow(body, shows, cells[row], row, monochrome, shifts);
     }
     appendChangedRows(body, shows, cells, changes, monochrome, lastRow, shifts);
-    if (scrolled)
-        appendRegionReset(body, shows);
     return body;
 }
 
@@ -536,7 +529,7 @@ std::string flushText(TerminalShows &shows, const Cell (*cells)[screenColumns], 
 void forgetTerminalShows(TerminalShows &shows)
 {
     shows.cellsKnown = false;
-    shows.pen = TerminalPen{-1, -1, -1, false, screenRows - 1};
+    shows.pen = TerminalPen{-1, -1, -1, false, screenRows - 1, 0};
     shows.cursorVisible = true;
     shows.cursorLook = cursorLookUnknown;
 }

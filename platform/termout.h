@@ -61,6 +61,8 @@ struct TerminalPen {
     bool columnExact; // the column is known without counting glyphs: a move set it,
                       // or a glyph in the last column left the cursor there
     int regionBottom; // the last row of the scroll region in effect
+    int regionTop;    // its first row (a region set by a scroll stays set until a
+                      // scroll wants another one, or everything is sent again)
 };
 
 // What the terminal shows, as far as it is known.

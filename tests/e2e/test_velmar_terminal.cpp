@@ -24,6 +24,7 @@ const std::string velmar = std::string(VELMAR_BIN_DIR) + "/velmar";
 const char keyF9[] = "\x1b[20~";
 const char keyCtrlF1[] = "\x1b[1;5P";
 const char keyCtrlF2[] = "\x1b[1;5Q";
+const char keyCtrlF3[] = "\x1b[1;5R";
 const char keyDown[] = "\x1b[B";
 const char keyUp[] = "\x1b[A";
 
@@ -100,6 +101,25 @@ TEST_F(OnTerminal, AOneLineScrollSendsAboutOneLine)
     std::string up = answerTo(keyUp);
     EXPECT_NE(up.find("5:"), std::string::npos) << "line 5 comes in at the top: " << up;
     EXPECT_LE(up.size(), 250u) << up;
+}
+
+// A scroll leaves its scroll region set for the next one; the terminal is given back
+// without it, so the shell scrolls its whole screen again.
+TEST_F(OnTerminal, TheScrollRegionKeptForTheNextScrollGoesWithTheTerminal)
+{
+    edit(numberedLines(100), "1:");
+    std::string toBottom;
+    for (int i = 0; i < 20; i++)
+        toBottom += keyDown;
+    answerTo(toBottom);
+    ASSERT_NE(answerTo(keyDown).find("\x1b[3;23r"), std::string::npos) << "a scroll sets the region";
+    std::string second = answerTo(keyDown);
+    EXPECT_EQ(second.find("\x1b[3;23r"), std::string::npos) << "the next scroll finds it still set: " << second;
+    answerTo(keyCtrlF3);
+    ptySend(session, "\x1b");
+    ASSERT_TRUE(ptyWaitEnd(session)) << session.output.substr(session.output.size() - 200);
+    size_t lastRegion = session.output.rfind("\x1b[3;23r");
+    EXPECT_NE(session.output.find("\x1b[r", lastRegion), std::string::npos) << "the region is reset at the end";
 }
 
 TEST_F(OnTerminal, AHangUpEndsTheEditorEvenWithSigHupIgnored)

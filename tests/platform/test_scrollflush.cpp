@@ -1,7 +1,8 @@
 // The flush of the terminal backend: only the rows the buffer says changed, the
-// buffer's scrolls repeated on the terminal with a scroll region, and small flushes
-// without synchronized output. Each flush is applied to a model of the terminal and
-// must leave it showing what a whole redraw of the same cells shows.
+// buffer's scrolls repeated on the terminal with a scroll region (set once and kept
+// for the next scroll of the same rows), and small flushes without synchronized
+// output. Each flush is applied to a model of the terminal and must leave it showing
+// what a whole redraw of the same cells shows.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,28 +20,6 @@ int countOf(const std::string &text, const std::string &part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         count++;
     return count;
-}
-
-// The line feeds or reverse indexes (`step`) of the scroll: those in a row after the
-// region of rows 3 to 23 is set and the sequences that follow it (the move to its
-// edge, the colours). A line feed elsewhere is a move.
-int scrollSteps(const std::string &out, const std::string &step)
-{
-    const std::string region = "\x1b[3;23r";
-    size_t at = out.find(region);
-    if (at == std::string::npos)
-        return 0;
-    at += region.size();
-    while (out.compare(at, 2, "\x1b[") == 0) {
-        at += 2;
-        while (at < out.size() && (out[at] < 0x40 || out[at] > 0x7E))
-            at++;
-        at++;
-    }
-    int steps = 0;
-    for (; out.compare(at, step.size(), step) == 0; at += step.size())
-        steps++;
-    return steps;
 }
 
 // An editing screen in a cell buffer: text rows 3 to 23 (0-based 2 to 22) of
@@ -91,8 +70,8 @@ struct ChangedFlush : ::testing::Test {
         modelApply(model, out);
         return out;
     }
-    // The model shows what a whole redraw shows, with the region reset and the
-    // cursor where it is wanted.
+    // The model shows what a whole redraw shows, with the cursor where it is wanted;
+    // the region is the whole screen or, once a scroll set it, the text rows.
     void expectSameAsWholeRedraw(const std::string &out)
     {
         TerminalShows fresh;
@@ -104,8 +83,9 @@ struct ChangedFlush : ::testing::Test {
             for (int column = 0; column < model.columns; column++)
                 ASSERT_TRUE(sameScreenCell(model.cells[row][column], whole.cells[row][column]))
                     << "row " << row << " column " << column << " after " << out;
-        EXPECT_EQ(model.top, 0) << "the scroll region is reset";
-        EXPECT_EQ(model.bottom, model.rows - 1);
+        bool wholeScreen = model.top == 0 && model.bottom == model.rows - 1;
+        bool textRows = model.top == 2 && model.bottom == 22;
+        EXPECT_TRUE(wholeScreen || textRows) << "region " << model.top << " to " << model.bottom;
         EXPECT_EQ(model.row, cursor.row);
         EXPECT_EQ(model.column, cursor.column);
     }
@@ -133,11 +113,13 @@ TEST_F(ChangedFlush, ScrollsOfTheTextRowsAreRepeatedOnTheTerminal)
         flush();
         for (int round = 0; round < 2; round++) {
             scrollText(c.lines);
+            int scrolledBefore = model.scrolled;
             std::string out = flush();
-            SCOPED_TRACE(testing::Message() << "lines " << c.lines << " monochrome " << c.monochrome);
+            SCOPED_TRACE(testing::Message() << "lines " << c.lines << " monochrome " << c.monochrome << " round "
+                                            << round);
             expectSameAsWholeRedraw(out);
-            EXPECT_EQ(countOf(out, "\x1b[3;23r"), 1) << out;
-            EXPECT_EQ(scrollSteps(out, c.lines > 0 ? "\n" : "\x1bM"), c.lines > 0 ? c.lines : -c.lines) << out;
+            EXPECT_EQ(countOf(out, "\x1b[3;23r"), round == 0 ? 1 : 0) << "set once, then kept: " << out;
+            EXPECT_EQ(model.scrolled - scrolledBefore, c.lines) << out;
             int count = c.lines > 0 ? c.lines : -c.lines;
             EXPECT_LE(out.size(), static_cast<size_t>(100 * count + 110)) << "about a row a line: " << out;
         }
@@ -150,12 +132,12 @@ TEST_F(ChangedFlush, ScrollsAddUpUntilTheFlush)
     scrollText(2);
     std::string out = flush();
     expectSameAsWholeRedraw(out);
-    EXPECT_EQ(scrollSteps(out, "\n"), 3) << out;
+    EXPECT_EQ(model.scrolled, 3) << out;
     scrollText(2);
     scrollText(-2);
     out = flush();
     expectSameAsWholeRedraw(out);
-    EXPECT_EQ(countOf(out, "\x1b[3;23r"), 0) << "no net move: the new rows go as cells";
+    EXPECT_EQ(model.scrolled, 3) << "no net move: the new rows go as cells: " << out;
 }
 
 TEST_F(ChangedFlush, ALineFeedMovesTheCursorOnlyAboveTheRegionBottom)
@@ -167,7 +149,7 @@ TEST_F(ChangedFlush, ALineFeedMovesTheCursorOnlyAboveTheRegionBottom)
     putText(23, 0, "ruler", 0x07);
     std::string out = flush();
     expectSameAsWholeRedraw(out);
-    EXPECT_EQ(scrollSteps(out, "\x1bM"), 1) << out;
+    EXPECT_EQ(model.scrolled, -1) << out;
 }
 
 TEST_F(ChangedFlush, MovesNoScrollExplainsGoAsCells)

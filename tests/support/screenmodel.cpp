@@ -41,6 +41,7 @@ void lineFeed(ScreenModel &m)
     for (int row = m.top; row < m.bottom; row++)
         m.cells[row] = m.cells[row + 1];
     clearRow(m, m.bottom);
+    m.scrolled++;
 }
 
 // Reverse index: up one row, or the region moves down one at its top.
@@ -54,6 +55,7 @@ void reverseIndex(ScreenModel &m)
     for (int row = m.bottom; row > m.top; row--)
         m.cells[row] = m.cells[row - 1];
     clearRow(m, m.top);
+    m.scrolled--;
 }
 
 // ICH and DCH: cells inserted or deleted at the cursor, the rest of the row moving
@@ -184,6 +186,7 @@ void modelReset(ScreenModel &model, int rows, int columns)
     model.column = 0;
     model.top = 0;
     model.bottom = rows - 1;
+    model.scrolled = 0;
     model.pen = blank();
 }
 

@@ -23,6 +23,8 @@ struct ScreenModel {
     int column;
     int top;             // scroll region, 0-based inclusive
     int bottom;
+    int scrolled;        // lines the region has moved so far: up (a line feed at its
+                         // bottom) counts +1, down (a reverse index at its top) -1
     ScreenCell pen;       // the attributes new text gets
 };
 
