@@ -45,23 +45,16 @@ const CompilerKind compilerKinds[] = {
 const int largestLine = 32767; // a line number is a 16-bit value, never negative when read
 const int largestColumn = 255;
 
-// The characters of a UTF-8 sequence at i (moved past it) as a code page 437 byte:
-// compilers quote with ‘ ’ and “ ” in a UTF-8 locale, which become ' and ". A byte
-// that starts no valid sequence stays as it is.
+// The character at i (moved past it) as a code page 437 byte: compilers quote with
+// ‘ ’ and “ ” in a UTF-8 locale, which become ' and ", and a character without a byte
+// of its own becomes '?'. A byte that starts no valid UTF-8 character stays as it is.
 unsigned char decodeCharacter(const std::string &text, size_t &i)
 {
-    unsigned char lead = static_cast<unsigned char>(text[i++]);
-    int needed = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
-    if (lead < 0x80 || needed == 0 || i + needed > text.size())
-        return lead;
-    uint32_t code = lead & (0x3F >> needed);
-    for (int k = 0; k < needed; k++) {
-        unsigned char next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80)
-            return lead;
-        code = code << 6 | (next & 0x3F);
-    }
-    i += needed;
+    uint32_t code;
+    if (!readUtf8Character(text, i, code))
+        return static_cast<unsigned char>(text[i++]);
+    if (code < 0x80)
+        return static_cast<unsigned char>(code);
     if (code == 0x2018 || code == 0x2019)
         return '\'';
     if (code == 0x201C || code == 0x201D)
