@@ -6,10 +6,8 @@
 #include <string>
 
 #include "editor/core/linkage.h"
+#include "shared/errline.h"
 
-const int headingRoom = 31;  // characters a heading holds
-const int messageRoom = 79;  // characters a message holds
-const int positionRoom = 11; // characters of a position text that are read
 const int errorLineRoom = 254; // characters of a line of the build error file that are read
 
 // One message of the build error file.
@@ -23,20 +21,6 @@ struct BuildError {
                             // counted, but not stepped to and not moved by edits
     BuildError *previous = nullptr;
     BuildError *next = nullptr;
-};
-
-// What one line of the build error file holds.
-enum ErrorLineKind : int {
-    notErrorLine = 0,  // no message (also GCC's and Clang's "note:" lines and source quotes)
-    parenLine = 1,     // "file(line) ..." or "file(line,column) ..."
-    compilerLine = 2,  // GCC and Clang: "file:line:column: kind: text", "file:line: kind: text"
-};
-
-// The style of the "file(line)" lines of a file, chosen by its first error line.
-enum ErrorStyle : int {
-    styleUndecided = 0,
-    styleC = 1,      // "T.C(12) : error C2065: 'x' : undefined"
-    stylePascal = 2, // "T.PAS(10,5):E2029 Unknown identifier"
 };
 
 extern BuildError *errorListHead; // the first message, null when none
