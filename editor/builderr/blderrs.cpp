@@ -75,24 +75,25 @@ void appendError(const BuildError &read, BuildError *&last)
         otherFileErrors++;
 }
 
-// Reads the messages of the open file; the first names the file to edit.
-void readMessages(FILE *file)
+// Reads the messages of the open file; gives the file the first one names.
+std::string readMessages(FILE *file)
 {
     ErrorStyle style = styleUndecided;
     BuildError *last = nullptr;
-    std::string line, name;
+    std::string line, name, firstName;
     while (readFileLine(file, line)) {
         BuildError error;
         ErrorLineKind kind = readErrorLine(line, style, error, name);
         if (kind == notErrorLine)
             continue;
         if (last == nullptr)
-            win->file->fileName = name;
+            firstName = name;
         // Only GCC's and Clang's lines tell their file; a "file(line)" line belongs to
         // the file named first, as the original tools wrote one file's messages.
-        error.otherFile = kind == compilerLine && name != win->file->fileName;
+        error.otherFile = kind == compilerLine && name != firstName;
         appendError(error, last);
     }
+    return firstName;
 }
 
 } // namespace
@@ -111,19 +112,22 @@ ErrorLineKind readErrorLine(const std::string &text, ErrorStyle &style, BuildErr
     return read.kind;
 }
 
-void readBuildErrors()
+BuildErrorsRead readBuildErrors()
 {
     releaseBuildErrors();
+    BuildErrorsRead read;
     FILE *file = buildErrorFileName == nullptr ? nullptr : fopen(fileSystemName(buildErrorFileName).c_str(), "r");
     if (file == nullptr) {
         buildErrorMode = false;
-        return;
+        return read;
     }
-    readMessages(file);
+    read.fileName = readMessages(file);
     fclose(file);
+    read.messages = buildErrorCount;
     if (buildErrorCount == 0)
         buildErrorMode = false;
     currentError = errorListHead;
+    return read;
 }
 
 namespace {

@@ -31,10 +31,14 @@ extern int otherFileErrors;       // of them, those for other files
 // Reads one line of the build error file into error (line, column, heading, message)
 // and name (the file it names). An undecided style is decided by this line's name.
 ErrorLineKind readErrorLine(const std::string &text, ErrorStyle &style, BuildError &error, std::string &name);
-// Reads the build error file named by BLDERR into the list and names the file to
-// edit after its first error line; clears buildErrorMode when there is no file or no
-// message in it.
-void readBuildErrors();
+// What reading the build error file found.
+struct BuildErrorsRead {
+    int messages = 0;     // messages read: 0 when there is no file or no message in it
+    std::string fileName; // the file the first message names, the file to edit
+};
+// Reads the build error file named by BLDERR into the list; clears buildErrorMode
+// when there is no file or no message in it.
+BuildErrorsRead readBuildErrors();
 // Draws the window at the start of a session and, in build-error mode, the current
 // error: on a new file the window goes to it, on a resumed one it stays.
 void startErrorDisplay(int firstLine, int firstRow, bool resuming);

@@ -120,10 +120,10 @@ struct ErrorFile : ::testing::Test {
     }
     void write(const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
     // Reads the file as a session start in build-error mode does.
-    void read()
+    BuildErrorsRead read()
     {
         buildErrorMode = true;
-        readBuildErrors();
+        return readBuildErrors();
     }
     std::vector<int> lines()
     {
@@ -137,9 +137,10 @@ struct ErrorFile : ::testing::Test {
 TEST_F(ErrorFile, ReadsEveryMessageAndNamesTheFirstFileInItsOwnCase)
 {
     write("Compiler (R) 6.00\r\nWork.c(3) : error C1: a\r\nWork.c(5) : warning C2: b");
-    read();
+    BuildErrorsRead found = read();
     EXPECT_TRUE(buildErrorMode);
-    EXPECT_EQ(win->file->fileName, "Work.c");
+    EXPECT_EQ(found.fileName, "Work.c");
+    EXPECT_EQ(found.messages, 2);
     EXPECT_EQ(buildErrorCount, 2);
     EXPECT_EQ(lines(), (std::vector<int>{3, 5}));
     ASSERT_NE(currentError, nullptr);

@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (file == nullptr || fwrite(data, 1, size, file) != size || fclose(file) != 0)
         abort();
     startWindow();
-    readBuildErrors();
+    BuildErrorsRead found = readBuildErrors();
     int count = 0, others = 0;
     const BuildError *previous = nullptr;
     for (const BuildError *e = errorListHead; e != nullptr; e = e->next) {
@@ -111,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         others += e->otherFile ? 1 : 0;
         previous = e;
     }
-    if (count != buildErrorCount || others != otherFileErrors || (count == 0) == buildErrorMode)
+    if (count != buildErrorCount || count != found.messages || others != otherFileErrors ||
+        (count == 0) == buildErrorMode)
         abort(); // the counts disagree with the list
     if (count == 0)
         return 0;
