@@ -28,8 +28,9 @@ extern BuildError *currentError;  // the message shown
 extern int buildErrorCount;       // number of messages read
 extern int otherFileErrors;       // of them, those for other files
 
-// Reads one line of the build error file into error (line, column, heading, message)
-// and name (the file it names). An undecided style is decided by this line's name.
+// Reads one line of the build error file (parseErrorLine) into error (line, column,
+// heading, message) and, for an error line, name (the file it names). An undecided
+// style is decided by this line's name.
 ErrorLineKind readErrorLine(const std::string &text, ErrorStyle &style, BuildError &error, std::string &name);
 // What reading the build error file found.
 struct BuildErrorsRead {
