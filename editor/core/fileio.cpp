@@ -23,52 +23,7 @@ const int readBlockSize = 512;
 const unsigned char signature[4] = {endOfText, 0x08, 0x04, 0x00};
 const unsigned char blockEnd[3] = {endOfText, 0x00, 0x00};
 
-// ---- UTF-8 and the text format ------------------------------------------------------
-
-// One UTF-8 character being read byte by byte.
-struct Utf8Reader {
-    uint32_t codePoint; // the bits gathered so far
-    int pending;        // continuation bytes still to come
-    uint32_t smallest;  // the smallest code point of its length (longer forms are invalid)
-};
-
-// What one byte did to the character being read.
-enum Utf8Step { utf8Ascii, utf8Partial, utf8Complete, utf8Invalid };
-
-// Starts a character at its lead byte: the lead's bits, the continuation bytes to
-// follow and the smallest code point of that length.
-Utf8Step startUtf8(Utf8Reader &reader, unsigned char byte)
-{
-    if (byte < 0x80)
-        return utf8Ascii;
-    if ((byte & 0xE0) == 0xC0)
-        reader = Utf8Reader{byte & 0x1Fu, 1, 0x80};
-    else if ((byte & 0xF0) == 0xE0)
-        reader = Utf8Reader{byte & 0x0Fu, 2, 0x800};
-    else if ((byte & 0xF8) == 0xF0)
-        reader = Utf8Reader{byte & 0x07u, 3, 0x10000};
-    else
-        return utf8Invalid;
-    return utf8Partial;
-}
-
-// Takes one byte of UTF-8 text. Overlong forms, surrogates and code points past
-// U+10FFFF are invalid; after an invalid byte the reader starts afresh.
-Utf8Step stepUtf8(Utf8Reader &reader, unsigned char byte)
-{
-    if (reader.pending == 0)
-        return startUtf8(reader, byte);
-    if ((byte & 0xC0) != 0x80) {
-        reader.pending = 0;
-        return utf8Invalid;
-    }
-    reader.codePoint = (reader.codePoint << 6) | (byte & 0x3Fu);
-    if (--reader.pending > 0)
-        return utf8Partial;
-    uint32_t c = reader.codePoint;
-    bool valid = c >= reader.smallest && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-    return valid ? utf8Complete : utf8Invalid;
-}
+// ---- the text format ----------------------------------------------------------
 
 // What the bytes of a text show of how it is kept, and where the text ends,
 // gathered byte by byte over the whole file.

@@ -106,7 +106,9 @@ void startSession()
         win->bottomRow = 20;
         win->windowRows = 17;
         win->scrollBarRange = 15;
-        readBuildErrors();
+        BuildErrorsRead errors = readBuildErrors();
+        if (errors.messages > 0) // the file to edit is the one of the first message
+            win->file->fileName = errors.fileName;
     }
     // Not an else: reading the build errors ends the mode when there are none.
     if (!buildErrorMode) {

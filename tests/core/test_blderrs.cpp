@@ -45,6 +45,8 @@ TEST(ErrorLines, GiveTheirFields)
         {"src/a.c:9:3: fatal error: a.h: No such file or directory", styleC, compilerLine, "src/a.c", 9, 3, "fatal error:", "a.h: No such file or directory"},
         {"t.c:2:7: warning: unused variable 'z' [-Wunused-variable]", styleC, compilerLine, "t.c", 2, 7, "warning:", "unused variable 'z' [-Wunused-variable]"},
         {"t.c:3:5: error: \u2018x\u2019 undeclared, \u03b1", styleC, compilerLine, "t.c", 3, 5, "error:", "'x' undeclared, \xe0"},
+        // Malformed UTF-8 (an overlong "A", a surrogate, a lead byte past U+10FFFF) stays byte for byte.
+        {"t.c:3:5: error: \xe0\x81\x81 \xed\xa0\x80 \xf5\x80\x80", styleC, compilerLine, "t.c", 3, 5, "error:", "\xe0\x81\x81 \xed\xa0\x80 \xf5\x80\x80"},
         {"t.c:5:9: note: each undeclared identifier is reported only once", styleC, notErrorLine, "", 0, 1, "", ""},
         {"t.c:5:9: note: f(int): declared here", styleC, notErrorLine, "", 0, 1, "", ""},
         {"    5 |   return f(y):", styleC, notErrorLine, "", 0, 1, "", ""},
@@ -118,10 +120,10 @@ struct ErrorFile : ::testing::Test {
     }
     void write(const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
     // Reads the file as a session start in build-error mode does.
-    void read()
+    BuildErrorsRead read()
     {
         buildErrorMode = true;
-        readBuildErrors();
+        return readBuildErrors();
     }
     std::vector<int> lines()
     {
@@ -135,9 +137,10 @@ struct ErrorFile : ::testing::Test {
 TEST_F(ErrorFile, ReadsEveryMessageAndNamesTheFirstFileInItsOwnCase)
 {
     write("Compiler (R) 6.00\r\nWork.c(3) : error C1: a\r\nWork.c(5) : warning C2: b");
-    read();
+    BuildErrorsRead found = read();
     EXPECT_TRUE(buildErrorMode);
-    EXPECT_EQ(win->file->fileName, "Work.c");
+    EXPECT_EQ(found.fileName, "Work.c");
+    EXPECT_EQ(found.messages, 2);
     EXPECT_EQ(buildErrorCount, 2);
     EXPECT_EQ(lines(), (std::vector<int>{3, 5}));
     ASSERT_NE(currentError, nullptr);

@@ -3,27 +3,21 @@
 // current line's cache and the lines' originals.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "editor/core/linkage.h"
 #include "editor/core/pntrfunc.h"
+#include "tests/support/tablelines.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 // A fresh table of `size` entries holding lines read from a file (not modified).
 struct LineTable : ::testing::Test {
     void use(int size, const Lines &lines)
     {
-        release();
-        maxLines = size;
-        resetWindows();
-        win->file->lineTable = allocateLineTable();
-        ASSERT_NE(win->file->lineTable, nullptr);
+        ASSERT_TRUE(useLineTable(size));
         for (size_t i = 0; i < lines.size(); i++)
             ASSERT_TRUE(storeReadLine(static_cast<int>(i), lines[i].data(), static_cast<int>(lines[i].size())));
         win->file->lineCount = static_cast<int>(lines.size());
@@ -31,29 +25,11 @@ struct LineTable : ::testing::Test {
         refreshCurrentLine();
     }
 
-    void release()
-    {
-        if (win->file->lineTable == nullptr)
-            return;
-        releaseAllLines();
-        free(win->file->lineTable);
-        win->file->lineTable = nullptr;
-    }
-
     void TearDown() override
     {
-        release();
-        maxLines = defaultMaxLines;
+        releaseLineTable();
     }
 };
-
-Lines tableLines()
-{
-    Lines lines;
-    for (int i = 0; i < win->file->lineCount; i++)
-        lines.push_back(win->file->lineTable[i].text == nullptr ? "" : win->file->lineTable[i].text);
-    return lines;
-}
 
 TEST_F(LineTable, ALineTheTableCannotTakeIsRefusedWithItsReasonAndNothingChanges)
 {
@@ -70,12 +46,12 @@ TEST_F(LineTable, ALineTheTableCannotTakeIsRefusedWithItsReasonAndNothingChanges
         SCOPED_TRACE(c.what);
         use(c.size, c.lines);
         EXPECT_EQ(insertLineAfter(c.after), lineTableFull);
-        EXPECT_EQ(tableLines(), c.lines);
+        EXPECT_EQ(sessionLines(), c.lines);
         EXPECT_FALSE(win->file->modified) << "a refusal is no change";
     }
     use(4, {"a", "b", "c"});
     EXPECT_EQ(insertLineAfter(0), lineDone);
-    EXPECT_EQ(tableLines(), (Lines{"a", "", "b", "c"}));
+    EXPECT_EQ(sessionLines(), (Lines{"a", "", "b", "c"}));
     EXPECT_TRUE(win->file->modified);
 }
 

@@ -20,12 +20,11 @@
 #include "editor/core/settings.h"
 #include "platform/diskfile.h"
 #include "tests/support/scratchdir.h"
+#include "tests/support/tablelines.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 const std::string signature("\x1a\x08\x04\x00", 4);
 const std::string blockEnd("\x1a\x00\x00", 3);
@@ -47,34 +46,15 @@ struct TextFile : ::testing::Test {
     {
         dir = makeTestDirectory("velmar-textfile");
         ASSERT_FALSE(dir.empty());
-        useTable(defaultMaxLines);
+        ASSERT_TRUE(useLineTable(defaultMaxLines));
         win->settings = defaultSettings;
         clearAlternateKeys();
     }
 
     void TearDown() override
     {
-        releaseTable();
-        maxLines = defaultMaxLines;
+        releaseLineTable();
         removeTestDirectory(dir);
-    }
-
-    void releaseTable()
-    {
-        if (win->file->lineTable == nullptr)
-            return;
-        releaseAllLines();
-        free(win->file->lineTable);
-        win->file->lineTable = nullptr;
-    }
-
-    void useTable(int size)
-    {
-        releaseTable();
-        maxLines = size;
-        resetWindows();
-        win->file->lineTable = allocateLineTable();
-        ASSERT_NE(win->file->lineTable, nullptr);
     }
 
     std::string path(const std::string &name) const
@@ -97,14 +77,6 @@ struct TextFile : ::testing::Test {
         return loaded;
     }
 };
-
-Lines tableLines()
-{
-    Lines lines;
-    for (int i = 0; i < win->file->lineCount; i++)
-        lines.push_back(win->file->lineTable[i].text == nullptr ? "" : win->file->lineTable[i].text);
-    return lines;
-}
 
 TEST_F(TextFile, OpeningSaysWhatTheNameStandsFor)
 {
@@ -139,7 +111,7 @@ TEST_F(TextFile, LoadingGivesTheLinesTheFormatAndWhatItFound)
     EXPECT_EQ(loaded.error, readDone);
     EXPECT_EQ(loaded.end, 3);
     EXPECT_EQ(loaded.consumed, 308) << "up to and including the end mark";
-    EXPECT_EQ(tableLines(), (Lines{"x       y", std::string(255, 'a'), std::string(45, 'a')}));
+    EXPECT_EQ(sessionLines(), (Lines{"x       y", std::string(255, 'a'), std::string(45, 'a')}));
     EXPECT_EQ(loaded.format.lineEnds, lineEndsCrLf);
     EXPECT_TRUE(loaded.format.endMark);
     EXPECT_EQ(loaded.format.encoding, encodingUtf8);
@@ -169,11 +141,11 @@ TEST_F(TextFile, ALoadingStoppedPartWayNamesWhyAndKeepsTheLinesBefore)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        useTable(c.tableSize);
+        ASSERT_TRUE(useLineTable(c.tableSize));
         LoadResult loaded = load("in.txt", c.bytes);
         EXPECT_EQ(loaded.error, c.error);
         EXPECT_EQ(loaded.consumed < 0, c.error != readDone);
-        EXPECT_EQ(tableLines(), c.kept);
+        EXPECT_EQ(sessionLines(), c.kept);
     }
 }
 
@@ -254,7 +226,7 @@ TEST_F(TextFile, AFileReadAfterTheTextAddsItsLines)
     AppendResult appended = appendFile(path("get.txt"), decodeUtf8, nullptr);
     EXPECT_EQ(appended.error, readDone);
     EXPECT_EQ(appended.added, 2);
-    EXPECT_EQ(tableLines(), (Lines{"a", "x", "y"}));
+    EXPECT_EQ(sessionLines(), (Lines{"a", "x", "y"}));
     EXPECT_TRUE(win->file->modified);
 
     appended = appendFile(path("missing"), decodeUtf8, nullptr);
@@ -269,14 +241,14 @@ TEST_F(TextFile, AFileReadAfterTheTextAddsItsLines)
     EXPECT_EQ(win->file->lineCount, 3);
 
     // A table that fills up part-way keeps the lines read before.
-    useTable(4);
+    ASSERT_TRUE(useLineTable(4));
     load("in.txt", "a\n");
     appendFile(path("get.txt"), decodeUtf8, nullptr);
     writeFileBytes(path("long.txt"), "1\n2\n3\n4\n");
     appended = appendFile(path("long.txt"), decodeUtf8, nullptr);
     EXPECT_EQ(appended.error, readTableFull);
     EXPECT_EQ(appended.added, 1);
-    EXPECT_EQ(tableLines(), (Lines{"a", "x", "y", "1"}));
+    EXPECT_EQ(sessionLines(), (Lines{"a", "x", "y", "1"}));
 }
 
 // A profile of the user's own, in the editor directory, for the C files.

@@ -1,4 +1,4 @@
-// screenmodel: a small model of an 80 x 25 terminal for the benchmarks.
+// screenmodel: a small model of a terminal for the benchmarks and the scroll tests.
 #include "tests/support/screenmodel.h"
 
 #include <cstdlib>
@@ -11,15 +11,22 @@ ScreenCell blank()
     return ScreenCell{" ", 0, 0, 0};
 }
 
+// A blank that an erase, an insert, a delete or a scroll brings in: the background in
+// effect, the default foreground.
+ScreenCell erased(const ScreenModel &m)
+{
+    return ScreenCell{" ", 0, m.pen.background, 0};
+}
+
 void clearRow(ScreenModel &m, int row)
 {
     for (ScreenCell &cell : m.cells[row])
-        cell = blank();
+        cell = erased(m);
 }
 
 void clearAll(ScreenModel &m)
 {
-    for (int row = 0; row < modelRows; row++)
+    for (int row = 0; row < m.rows; row++)
         clearRow(m, row);
 }
 
@@ -27,14 +34,14 @@ void clearAll(ScreenModel &m)
 void lineFeed(ScreenModel &m)
 {
     if (m.row != m.bottom) {
-        if (m.row < modelRows - 1)
+        if (m.row < m.rows - 1)
             m.row++;
         return;
     }
     for (int row = m.top; row < m.bottom; row++)
-        for (int column = 0; column < modelColumns; column++)
-            m.cells[row][column] = m.cells[row + 1][column];
+        m.cells[row] = m.cells[row + 1];
     clearRow(m, m.bottom);
+    m.scrolled++;
 }
 
 // Reverse index: up one row, or the region moves down one at its top.
@@ -46,9 +53,27 @@ void reverseIndex(ScreenModel &m)
         return;
     }
     for (int row = m.bottom; row > m.top; row--)
-        for (int column = 0; column < modelColumns; column++)
-            m.cells[row][column] = m.cells[row - 1][column];
+        m.cells[row] = m.cells[row - 1];
     clearRow(m, m.top);
+    m.scrolled--;
+}
+
+// ICH and DCH: cells inserted or deleted at the cursor, the rest of the row moving
+// right (off the screen) or left (blanks coming in at the end); the cursor stays.
+void editCells(ScreenModel &m, int count, bool insert)
+{
+    if (m.row < 0 || m.row >= m.rows || m.column < 0 || m.column >= m.columns)
+        return;
+    std::vector<ScreenCell> &cells = m.cells[m.row];
+    if (count > m.columns - m.column)
+        count = m.columns - m.column;
+    if (insert) {
+        cells.insert(cells.begin() + m.column, static_cast<size_t>(count), erased(m));
+        cells.resize(static_cast<size_t>(m.columns));
+    } else {
+        cells.erase(cells.begin() + m.column, cells.begin() + m.column + count);
+        cells.resize(static_cast<size_t>(m.columns), erased(m));
+    }
 }
 
 void applySgr(ScreenModel &m, const std::vector<int> &parameters)
@@ -92,13 +117,19 @@ void applyCsi(ScreenModel &m, const std::string &body, char final)
     if (final == 'H') {
         m.row = parameter(parameters, 0, 1) - 1;
         m.column = parameter(parameters, 1, 1) - 1;
+    } else if (final == 'G') {
+        m.column = parameter(parameters, 0, 1) - 1;
+    } else if (final == 'd') {
+        m.row = parameter(parameters, 0, 1) - 1;
+    } else if (final == '@' || final == 'P') {
+        editCells(m, parameter(parameters, 0, 1), final == '@');
     } else if (final == 'J' && parameter(parameters, 0, 0) == 2) {
         clearAll(m);
     } else if (final == 'm') {
         applySgr(m, parameters);
     } else if (final == 'r') {
         m.top = parameter(parameters, 0, 1) - 1;
-        m.bottom = parameter(parameters, 1, modelRows) - 1;
+        m.bottom = parameter(parameters, 1, m.rows) - 1;
         m.row = 0;
         m.column = 0;
     }
@@ -106,11 +137,11 @@ void applyCsi(ScreenModel &m, const std::string &body, char final)
 
 void putGlyph(ScreenModel &m, const std::string &glyph)
 {
-    if (m.row >= 0 && m.row < modelRows && m.column >= 0 && m.column < modelColumns) {
+    if (m.row >= 0 && m.row < m.rows && m.column >= 0 && m.column < m.columns) {
         m.cells[m.row][m.column] = m.pen;
         m.cells[m.row][m.column].glyph = glyph;
     }
-    if (m.column < modelColumns - 1)
+    if (m.column < m.columns - 1)
         m.column++;
 }
 
@@ -124,21 +155,38 @@ int digits(int n)
     return n >= 100 ? 3 : n >= 10 ? 2 : 1;
 }
 
-// An absolute move as the flush writes it (the column left out for the first).
-long moveBytes(int row, int column)
+// The cheapest move the flush makes from (fromRow, fromColumn) to (row, column): CR
+// to the first column of the row, BS a few columns left, LF to the next row in the same column, CR LF to the
+// first column of the next row, CHA along the row, VPA up or down the column, CUP
+// (the column left out for the first).
+long moveBytes(int fromRow, int fromColumn, int row, int column)
 {
+    if (row == fromRow && column == 0)
+        return 1;
+    if (row == fromRow && column < fromColumn && fromColumn - column <= 3)
+        return fromColumn - column;
+    if (row == fromRow + 1 && (column == 0 || column == fromColumn))
+        return column == fromColumn ? 1 : 2;
+    if (row == fromRow)
+        return 3 + digits(column + 1);
+    if (column == fromColumn)
+        return 3 + digits(row + 1);
     return column == 0 ? 3 + digits(row + 1) : 4 + digits(row + 1) + digits(column + 1);
 }
 
 } // namespace
 
-void modelReset(ScreenModel &model)
+void modelReset(ScreenModel &model, int rows, int columns)
 {
-    clearAll(model);
+    model.rows = rows;
+    model.columns = columns;
+    model.pen = blank();
+    model.cells.assign(static_cast<size_t>(rows), std::vector<ScreenCell>(static_cast<size_t>(columns), blank()));
     model.row = 0;
     model.column = 0;
     model.top = 0;
-    model.bottom = modelRows - 1;
+    model.bottom = rows - 1;
+    model.scrolled = 0;
     model.pen = blank();
 }
 
@@ -165,6 +213,9 @@ void modelApply(ScreenModel &m, const std::string &bytes)
         } else if (b == '\r') {
             m.column = 0;
             i++;
+        } else if (b == '\b') {
+            m.column = m.column > 0 ? m.column - 1 : 0;
+            i++;
         } else if (b < 0x20) {
             i++;
         } else {
@@ -185,12 +236,12 @@ long leastFlushBytes(const ScreenModel &before, const ScreenModel &after)
 {
     long total = 0;
     int row = before.row, column = before.column;
-    for (int r = 0; r < modelRows; r++) {
-        for (int c = 0; c < modelColumns; c++) {
+    for (int r = 0; r < after.rows; r++) {
+        for (int c = 0; c < after.columns; c++) {
             if (sameScreenCell(before.cells[r][c], after.cells[r][c]))
                 continue;
             if (r != row || c != column) {
-                long move = moveBytes(r, c);
+                long move = moveBytes(row, column, r, c);
                 if (r == row && c > column) {
                     long gap = 0;
                     for (int g = column; g < c; g++)
@@ -201,10 +252,10 @@ long leastFlushBytes(const ScreenModel &before, const ScreenModel &after)
             }
             total += static_cast<long>(after.cells[r][c].glyph.size());
             row = r;
-            column = c + 1;
+            column = c + 1 < after.columns ? c + 1 : c; // autowrap off: the last column holds it
         }
     }
     if (row != after.row || column != after.column)
-        total += moveBytes(after.row, after.column);
+        total += moveBytes(row, column, after.row, after.column);
     return total;
 }

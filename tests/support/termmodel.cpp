@@ -48,8 +48,94 @@ void putGlyph(TerminalModel &model, uint32_t glyph)
         model.glyphsOutsideSync++;
     if (model.column < screenColumns - 1)
         model.column++;
-    else
-        model.row = model.column = -1; // terminals differ about where the cursor stays
+    else if (model.autowrap)
+        model.column = -1; // most terminals wrap at the next glyph, some do not
+}
+
+// A blank that an erase, an insert, a delete or a scroll brings in.
+ModelCell blankOf(const TerminalModel &model)
+{
+    return ModelCell{' ', 39, model.pen.background, false, false};
+}
+
+void blankRow(TerminalModel &model, int row)
+{
+    for (ModelCell &cell : model.cells[row])
+        cell = blankOf(model);
+}
+
+// Moves rows top..bottom one up (the top one leaves) or down; a blank row comes in.
+void scrollRegion(TerminalModel &model, bool up)
+{
+    for (int i = model.top; i < model.bottom; i++) {
+        int row = up ? i : model.bottom - (i - model.top);
+        int from = up ? row + 1 : row - 1;
+        for (int column = 0; column < screenColumns; column++)
+            model.cells[row][column] = model.cells[from][column];
+    }
+    blankRow(model, up ? model.bottom : model.top);
+}
+
+void lineFeed(TerminalModel &model)
+{
+    if (model.row < 0)
+        note(model, "line feed where the cursor is not known");
+    else if (model.row == model.bottom)
+        scrollRegion(model, true);
+    else if (model.row < screenRows - 1)
+        model.row++;
+}
+
+void reverseIndex(TerminalModel &model)
+{
+    if (model.row < 0)
+        note(model, "reverse index where the cursor is not known");
+    else if (model.row == model.top)
+        scrollRegion(model, false);
+    else if (model.row > 0)
+        model.row--;
+}
+
+// ICH and DCH: cells inserted or deleted at the cursor, the rest of the row moving
+// right (off the screen) or left (blanks coming in at the end); the cursor stays.
+void editCells(TerminalModel &model, int count, bool insert, const std::string &sequence)
+{
+    if (model.row < 0 || model.column < 0) {
+        note(model, "insert or delete where the cursor is not known: " + hexOf(sequence));
+        return;
+    }
+    ModelCell *cells = model.cells[model.row];
+    int at = model.column;
+    if (count >= screenColumns - at && at < screenColumns - 1) {
+        // xterm blanks the rest of the row, tmux leaves it as it is.
+        note(model, "insert or delete of the whole rest of the row: " + hexOf(sequence));
+        return;
+    }
+    if (count > screenColumns - at)
+        count = screenColumns - at;
+    if (insert) {
+        for (int column = screenColumns - 1; column >= at + count; column--)
+            cells[column] = cells[column - count];
+        for (int column = at; column < at + count; column++)
+            cells[column] = blankOf(model);
+    } else {
+        for (int column = at; column + count < screenColumns; column++)
+            cells[column] = cells[column + count];
+        for (int column = screenColumns - count; column < screenColumns; column++)
+            cells[column] = blankOf(model);
+    }
+}
+
+void setRegion(TerminalModel &model, int top, int bottom, const std::string &sequence)
+{
+    if (top >= bottom || bottom >= screenRows) {
+        note(model, "scroll region " + hexOf(sequence));
+        return;
+    }
+    model.top = top;
+    model.bottom = bottom;
+    model.row = 0;
+    model.column = 0;
 }
 
 void applySgr(TerminalModel &model, const std::vector<int> &params)
@@ -111,10 +197,17 @@ void applyCsi(TerminalModel &model, bool privateMarker, const std::vector<int> &
             model.row = screenRows - 1;
         if (model.column >= screenColumns)
             model.column = screenColumns - 1;
+    } else if (!privateMarker && intermediate == 0 && final == 'd') {
+        model.row = param(0, 1) - 1 < screenRows ? param(0, 1) - 1 : screenRows - 1;
+    } else if (!privateMarker && intermediate == 0 && final == 'G') {
+        model.column = param(0, 1) - 1 < screenColumns ? param(0, 1) - 1 : screenColumns - 1;
+    } else if (!privateMarker && intermediate == 0 && (final == '@' || final == 'P')) {
+        editCells(model, param(0, 1), final == '@', sequence);
+    } else if (!privateMarker && intermediate == 0 && final == 'r') {
+        setRegion(model, param(0, 1) - 1, param(1, screenRows) - 1, sequence);
     } else if (!privateMarker && intermediate == 0 && final == 'J' && param(0, 0) == 2) {
-        for (auto &row : model.cells)
-            for (ModelCell &cell : row)
-                cell = ModelCell{' ', model.pen.foreground, model.pen.background, false, false};
+        for (int row = 0; row < screenRows; row++)
+            blankRow(model, row);
     } else if (!privateMarker && intermediate == 0 && final == 'm') {
         applySgr(model, params.empty() ? std::vector<int>{0} : params);
     } else if (privateMarker && intermediate == 0 && (final == 'h' || final == 'l') && params.size() == 1) {
@@ -213,6 +306,8 @@ void termModelReset(TerminalModel &model)
         for (ModelCell &cell : row)
             cell = ModelCell{unknownGlyph, -1, -1, false, false};
     model.row = model.column = -1;
+    model.top = 0;
+    model.bottom = screenRows - 1;
     model.pen = ModelCell{0, -1, -1, false, false};
     model.cursorShown = true;
     model.cursorShape = -1;
@@ -237,10 +332,27 @@ void termModelApply(TerminalModel &model, const std::string &bytes)
             size_t start = at;
             if (at + 1 < bytes.size() && bytes[at + 1] == '[') {
                 at = readCsi(model, bytes, at + 2, start);
+            } else if (at + 1 < bytes.size() && bytes[at + 1] == 'M') {
+                reverseIndex(model);
+                at += 2;
             } else {
                 note(model, "escape " + hexOf(bytes.substr(at, 2)));
                 at += 2;
             }
+            continue;
+        }
+        if (b == '\r' || b == '\n' || b == '\b') {
+            if (b == '\n')
+                lineFeed(model);
+            else if (b == '\b' && model.column >= 0)
+                model.column = model.column > 0 ? model.column - 1 : 0;
+            else if (b == '\b')
+                note(model, "backspace where the column is not known");
+            else if (model.row >= 0)
+                model.column = 0;
+            else
+                note(model, "carriage return where the row is not known");
+            at++;
             continue;
         }
         if (b < 0x20 || b == 0x7F) {
