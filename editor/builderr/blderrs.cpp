@@ -116,7 +116,10 @@ BuildErrorsRead readBuildErrors()
 {
     releaseBuildErrors();
     BuildErrorsRead read;
-    FILE *file = buildErrorFileName == nullptr ? nullptr : fopen(fileSystemName(buildErrorFileName).c_str(), "r");
+    // Only a regular file is read: a FIFO that nobody writes would wait forever.
+    FileKind kind = fileKindMissing;
+    FILE *file = buildErrorFileName == nullptr ? nullptr
+                                               : fileOpenRegular(fileSystemName(buildErrorFileName), "r", kind);
     if (file == nullptr) {
         buildErrorMode = false;
         return read;

@@ -5,6 +5,9 @@
 // add several lines at once (block copy, Get, Paste, Insert Lines) or move a block.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -14,6 +17,7 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/driver/velmar.h"
 #include "editor/editing/ctrlgrp.h"
+#include "tests/support/processes.h"
 #include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 #include "tests/support/scratchdir.h"
@@ -153,6 +157,10 @@ TEST_F(ErrorFile, WithoutAFileOrAMessageTheModeEnds)
 {
     read(); // no such file
     EXPECT_FALSE(buildErrorMode);
+    // A FIFO that nobody writes is no build error file: refused at once, never waited on.
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(exitCodeWithinFiveSeconds([&] { return read().messages == 0 && !buildErrorMode ? 0 : 1; }), 0);
+    unlink(path.c_str());
     write("nothing to see\n");
     read();
     EXPECT_FALSE(buildErrorMode);
