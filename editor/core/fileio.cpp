@@ -249,6 +249,24 @@ ReadError storeLine(LineReader &reader, int &index, size_t leave)
     return index >= maxLines ? readTableFull : readDone;
 }
 
+// The line is full before the character text: the line is stored, and the character
+// starts the next one. readDone, or what stopped the reading.
+ReadError breakLongLine(LineReader &reader, int &index, int text)
+{
+    reader.longLinesSplit = true;
+    // The bytes of the character that did not fit begin the next line's original.
+    size_t leave = reader.originalTooLong ? 0 : static_cast<size_t>(reader.characterLength);
+    ReadError stored = storeLine(reader, index, leave);
+    if (stored != readDone)
+        return stored;
+    if (reader.originalTooLong) {
+        reader.original.assign(reinterpret_cast<char *>(reader.character), reader.characterLength);
+        reader.originalTooLong = false;
+    }
+    addCharacter(reader.line, text);
+    return readDone;
+}
+
 // Takes one byte of the file: readDone to go on, or what stops the reading.
 ReadError readByte(LineReader &reader, unsigned char byte, int &index)
 {
@@ -267,19 +285,8 @@ ReadError readByte(LineReader &reader, unsigned char byte, int &index)
         // The line store keeps NUL-terminated texts: such a file cannot be held
         // without losing bytes, so it is not loaded at all.
         return readNulBytes;
-    case stepLineFull: {
-        reader.longLinesSplit = true;
-        // The bytes of the character that did not fit begin the next line's original.
-        ReadError stored = storeLine(reader, index, reader.originalTooLong ? 0 : static_cast<size_t>(reader.characterLength));
-        if (stored != readDone)
-            return stored;
-        if (reader.originalTooLong) {
-            reader.original.assign(reinterpret_cast<char *>(reader.character), reader.characterLength);
-            reader.originalTooLong = false;
-        }
-        addCharacter(reader.line, text);
-        return readDone;
-    }
+    case stepLineFull:
+        return breakLongLine(reader, index, text);
     case stepCharacter:
         addCharacter(reader.line, text);
         return readDone;

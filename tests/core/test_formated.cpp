@@ -270,7 +270,8 @@ TEST(SettingsProfile, NewTabStopsMarginAndKeysComeBackByteForByte)
     EXPECT_EQ(memcmp(loaded, saved, sizeof saved), 0);
     EXPECT_STREQ(alternateKeys[alternateKeyIndex('Q')], "first");
     EXPECT_STREQ(alternateKeys[alternateKeyIndex('=')], "last");
-    ASSERT_EQ(writeLines(profile, noLines, 0, withSettingsBlock, replaceSafely, win->file->format, nullptr), saveWritten);
+    ASSERT_EQ(writeLines(profile, noLines, 0, withSettingsBlock, replaceSafely, win->file->format, nullptr),
+              saveWritten);
     EXPECT_EQ(readFileBytes(profile), bytes) << "saved again, the profile is the same";
     clearAlternateKeys();
     removeTestDirectory(dir);

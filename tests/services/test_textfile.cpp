@@ -62,10 +62,11 @@ struct TextFile : ::testing::Test {
         return dir + "/" + name;
     }
 
-    // Writes bytes as the named file, opens it and reads it into the table from
-    // index 0 as the window's own file; the table's count follows what was read.
+    // Writes bytes as the named file, opens it and reads it into the emptied table
+    // as the window's own file; the table's count follows what was read.
     LoadResult load(const std::string &name, const std::string &bytes)
     {
+        releaseAllLines();
         writeFileBytes(path(name), bytes);
         OpenedFile opened = openTextFile(path(name), "rb");
         EXPECT_EQ(opened.error, readDone);
@@ -171,7 +172,9 @@ TEST_F(TextFile, ATextTakesItsBlockOrCompressionAsItHadIt)
         writeFileBytes(path("in.txt"), c.bytes);
         FILE *file = fopen(path("in.txt").c_str(), "rb");
         ASSERT_NE(file, nullptr);
+        releaseAllLines();
         LoadResult loaded = loadLines(file, 0, decodeUtf8, readWindowFile);
+        win->file->lineCount = loaded.end;
         if (c.found)
             win->settings.compressMode = defaultSettings.compressMode;
         EXPECT_EQ(readTextSettings(file, loaded.consumed - 1, loaded, win->settings), c.found);
@@ -284,7 +287,9 @@ TEST_F(Profile, ATextTakesItsTypesProfileElseItsOwnBlock)
         writeFileBytes(path(c.name), text);
         FILE *file = fopen(path(c.name).c_str(), "rb");
         ASSERT_NE(file, nullptr);
+        releaseAllLines();
         LoadResult loaded = loadLines(file, 0, decodeUtf8, readWindowFile);
+        win->file->lineCount = loaded.end;
         ProfileChoice choice = loadProfileFor(c.name, file, loaded, win->settings);
         EXPECT_EQ(choice.source, c.source);
         EXPECT_EQ(choice.error, readDone);
