@@ -60,18 +60,18 @@ LineResult ensureLineRoom(int index, int length)
     LineEntry &entry = win->file->lineTable[index];
     win->file->modified = true; // room is made for a text about to change
     if (entry.capacity > length + 1)
-        return lineDone;
+        return LineResult::done;
     if (entry.text == nullptr)
-        return allocateLine(length + 1, index) ? lineDone : lineNoMemory;
+        return allocateLine(length + 1, index) ? LineResult::done : LineResult::noMemory;
     int capacity = roundedCapacity(length + 1);
     char *block = static_cast<char *>(realloc(entry.text, static_cast<size_t>(capacity)));
     if (block == nullptr)
-        return lineNoMemory;
+        return LineResult::noMemory;
     entry.capacity = static_cast<uint16_t>(capacity);
     entry.text = block;
     if (index == win->currentLine)
         win->currentText = block;
-    return lineDone;
+    return LineResult::done;
 }
 
 bool freeLineText(int index)
@@ -109,7 +109,7 @@ LineResult insertLineAfter(int index)
 {
     // A new line past the table (an index beyond the file) is refused the same way.
     if (win->file->lineCount + 1 > maxLines || index + 1 >= maxLines)
-        return lineTableFull;
+        return LineResult::tableFull;
     win->file->modified = true;
     int newIndex = index + 1;
     int oldCount = win->file->lineCount;
@@ -118,7 +118,7 @@ LineResult insertLineAfter(int index)
         memmove(&win->file->lineTable[newIndex + 1], &win->file->lineTable[newIndex],
                 static_cast<size_t>(oldCount - newIndex) * sizeof(LineEntry));
     clearEntry(newIndex);
-    return lineDone;
+    return LineResult::done;
 }
 
 void removeLine(int index)

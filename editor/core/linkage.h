@@ -43,11 +43,12 @@ const size_t longestOriginal = 1024;
 
 const int defaultMaxLines = 5000;
 
-// What an operation on the table came to.
-enum LineResult : int {
-    lineDone = 0,      // done
-    lineNoMemory = 1,  // memory is exhausted: the line is as it was
-    lineTableFull = 2, // the table has no entry for another line: nothing moved
+// What an operation on the table came to. Scoped, so that it is never taken for the
+// true or false of a success.
+enum class LineResult : int {
+    done = 0,      // done
+    noMemory = 1,  // memory is exhausted: the line is as it was
+    tableFull = 2, // the table has no entry for another line: nothing moved
 };
 
 // How lines came or went, for the marks and messages that must follow them.
@@ -65,7 +66,7 @@ LineEntry *allocateLineTable();
 // block of the smallest multiple of 16 above length. False when memory is exhausted.
 bool allocateLine(int length, int index);
 // Makes sure the entry holds more than length + 1 bytes, keeping its text;
-// lineNoMemory, the line as it was, when memory is exhausted.
+// noMemory, the line as it was, when memory is exhausted.
 LineResult ensureLineRoom(int index, int length);
 // Releases the entry's storage (true) or does nothing (false); the entry keeps its values.
 bool freeLineText(int index);
@@ -75,8 +76,8 @@ void clearLineEntry(int index);
 void releaseCurrentLine();
 // Releases lines 0 to win->file->lineCount - 1, clearing each entry; win->file->lineCount becomes 0.
 void releaseAllLines();
-// Opens a new empty line at index + 1; lineTableFull when the table has no entry
-// for it (or index + 1 lies past the table).
+// Opens a new empty line at index + 1; tableFull when the table has no entry for
+// it (or index + 1 lies past the table).
 LineResult insertLineAfter(int index);
 // Closes up the record after index (or drops index itself when it is the last line).
 void removeLine(int index);

@@ -21,12 +21,12 @@ void showFileError(int which)
 bool checkLineResult(LineResult result)
 {
     switch (result) {
-    case lineDone:
+    case LineResult::done:
         return true;
-    case lineNoMemory:
+    case LineResult::noMemory:
         showMessage(errNotEnoughMemory);
         return false;
-    case lineTableFull:
+    case LineResult::tableFull:
         showMessage(errNoMoreLines);
         return false;
     }

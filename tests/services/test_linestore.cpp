@@ -45,12 +45,12 @@ TEST_F(LineTable, ALineTheTableCannotTakeIsRefusedWithItsReasonAndNothingChanges
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         use(c.size, c.lines);
-        EXPECT_EQ(insertLineAfter(c.after), lineTableFull);
+        EXPECT_EQ(insertLineAfter(c.after), LineResult::tableFull);
         EXPECT_EQ(sessionLines(), c.lines);
         EXPECT_FALSE(win->file->modified) << "a refusal is no change";
     }
     use(4, {"a", "b", "c"});
-    EXPECT_EQ(insertLineAfter(0), lineDone);
+    EXPECT_EQ(insertLineAfter(0), LineResult::done);
     EXPECT_EQ(sessionLines(), (Lines{"a", "", "b", "c"}));
     EXPECT_TRUE(win->file->modified);
 }
@@ -81,7 +81,7 @@ TEST_F(LineTable, ReadLinesAreTheFileAndEveryOtherStoreIsAChange)
 TEST_F(LineTable, TheCurrentLineCacheFollowsItsLine)
 {
     use(10, {"one", "three"});
-    ASSERT_EQ(ensureLineRoom(0, 100), lineDone);
+    ASSERT_EQ(ensureLineRoom(0, 100), LineResult::done);
     EXPECT_EQ(win->currentText, win->file->lineTable[0].text) << "the grown block is the cache's";
     EXPECT_EQ(win->file->lineTable[0].capacity, 112);
     EXPECT_STREQ(win->currentText, "one");
