@@ -16,6 +16,7 @@
 #include "editor/core/video.h"
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
+#include "editor/ui/reports.h"
 #include "platform/keycodes.h"
 
 HistoryList replaceSearchHistory = {};
@@ -57,7 +58,7 @@ int columnOf(int m)
 // F3: a new empty line below the current one, and the cursor onto it.
 void insertLine()
 {
-    if (!insertLineAfter(win->currentLine))
+    if (!checkLineResult(insertLineAfter(win->currentLine)))
         return;
     win->cursorRow++;
     if (win->horizontalOffset != 0) {
@@ -83,7 +84,7 @@ void insertLine()
 // F5: the text from the cursor on moves to a new line below; the cursor stays.
 void splitLine()
 {
-    if (!insertLineAfter(win->currentLine))
+    if (!checkLineResult(insertLineAfter(win->currentLine)))
         return;
     int d = textPosition(win->cursorColumn);
     if (win->currentText != nullptr && d <= win->currentLength) {
@@ -108,7 +109,7 @@ void splitLine()
 // F7: a copy of the current line below it; the cursor moves onto the copy's row.
 void duplicateLine()
 {
-    if (!insertLineAfter(win->currentLine))
+    if (!checkLineResult(insertLineAfter(win->currentLine)))
         return;
     if (win->currentText != nullptr && win->currentLength > 0) {
         if (allocateLine(win->currentLength + 1, win->currentLine + 1))
@@ -240,7 +241,7 @@ ReplaceResult replaceAt(int i, int p, int searchLength, const char *replacement)
     int r = static_cast<int>(strlen(replacement));
     if (length - searchLength + r > maxLineLength)
         return refusedTooLong;
-    if (r > searchLength && !ensureLineRoom(i, length + r - searchLength))
+    if (r > searchLength && !checkLineResult(ensureLineRoom(i, length + r - searchLength)))
         return noMemory;
     char *text = win->file->lineTable[i].text;
     memmove(text + p + r, text + p + searchLength, static_cast<size_t>(length - p - searchLength + 1));

@@ -21,6 +21,7 @@
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
+#include "editor/ui/reports.h"
 #include "platform/virtual.h"
 #include "tests/support/sessionfixture.h"
 #include "tests/support/processes.h"

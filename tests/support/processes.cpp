@@ -1,10 +1,12 @@
 // processes: whether another process has ended, read from /proc with stdio (a process
-// that ends while it is read counts as gone, never as an error), and work run in a
-// child under an alarm.
+// that ends while it is read counts as gone, never as an error), work run in a
+// child under an alarm, and this process's open file descriptors.
 #include "tests/support/processes.h"
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -42,4 +44,15 @@ int exitCodeWithinFiveSeconds(const std::function<int()> &work)
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int openDescriptorCount()
+{
+    // Counted without exceptions: an entry that cannot be read ends the count.
+    std::error_code error;
+    int count = 0;
+    for (std::filesystem::directory_iterator entry("/proc/self/fd", error), end; !error && entry != end;
+         entry.increment(error))
+        count++;
+    return count - 1; // the directory being read is one of them
 }

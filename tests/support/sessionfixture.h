@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "editor/core/linkage.h"
-
-using Lines = std::vector<std::string>;
+#include "tests/support/tablelines.h"
 
 // Loads the lines ("" gives a line without storage) into a table of tableSize
 // entries, as a new session would: default settings, no block, cursor on the first
@@ -16,8 +15,5 @@ using Lines = std::vector<std::string>;
 void loadSession(const Lines &texts, int tableSize = defaultMaxLines);
 // Gives the line table back its default size.
 void resetSessionTable();
-// The file's lines, and one of them ("" for a line without storage).
-Lines sessionLines();
-std::string lineAt(int index);
 // Runs the command loop over the keys pushed so far, ended by Ctrl+F3.
 void runPushedKeys();
