@@ -32,6 +32,7 @@ test: build
 bench: build
 	@( ./bench/idle $(BUILD)/velmar && echo && \
 	   $(BUILD)/bench_open $(BUILD)/velmar && echo && \
+	   $(BUILD)/bench_typing $(BUILD)/velmar && echo && \
 	   $(BUILD)/bench_scroll $(BUILD)/velmar && echo && \
 	   $(BUILD)/bench_save $(BUILD)/velmar && echo && \
 	   $(BUILD)/bench_replace $(BUILD)/velmar && echo && \

@@ -1,5 +1,6 @@
-// cp437: the code page 437 glyph table, UTF-8 encoding, and the way back from a
-// Unicode character to its code page 437 byte.
+// cp437: the code page 437 glyph table, UTF-8 encoding and decoding, and the way back
+// from a Unicode character to its code page 437 byte. One UTF-8 decoder serves every
+// reader of text: files, file names and compiler messages.
 #include "platform/cp437.h"
 
 #include <algorithm>
@@ -79,6 +80,23 @@ void buildUpperHalfIndex()
     upperHalf.built = true;
 }
 
+// Starts a character at its lead byte: the lead's bits, the continuation bytes to
+// follow and the smallest code point of that length.
+Utf8Step startUtf8(Utf8Reader &reader, unsigned char byte)
+{
+    if (byte < 0x80)
+        return utf8Ascii;
+    if ((byte & 0xE0) == 0xC0)
+        reader = Utf8Reader{byte & 0x1Fu, 1, 0x80};
+    else if ((byte & 0xF0) == 0xE0)
+        reader = Utf8Reader{byte & 0x0Fu, 2, 0x800};
+    else if ((byte & 0xF8) == 0xF0)
+        reader = Utf8Reader{byte & 0x07u, 3, 0x10000};
+    else
+        return utf8Invalid;
+    return utf8Partial;
+}
+
 } // namespace
 
 uint32_t cp437ToUnicode(unsigned char byte)
@@ -146,4 +164,37 @@ void appendUtf8(std::string &out, uint32_t codePoint)
         out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (codePoint & 0x3F));
     }
+}
+
+Utf8Step stepUtf8(Utf8Reader &reader, unsigned char byte)
+{
+    if (reader.pending == 0)
+        return startUtf8(reader, byte);
+    if ((byte & 0xC0) != 0x80) {
+        reader.pending = 0;
+        return utf8Invalid;
+    }
+    reader.codePoint = (reader.codePoint << 6) | (byte & 0x3Fu);
+    if (--reader.pending > 0)
+        return utf8Partial;
+    uint32_t c = reader.codePoint;
+    bool valid = c >= reader.smallest && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+    return valid ? utf8Complete : utf8Invalid;
+}
+
+bool readUtf8Character(std::string_view text, size_t &i, uint32_t &codePoint)
+{
+    Utf8Reader reader{};
+    for (size_t k = i; k < text.size(); k++) {
+        unsigned char byte = static_cast<unsigned char>(text[k]);
+        Utf8Step step = stepUtf8(reader, byte);
+        if (step == utf8Partial)
+            continue;
+        if (step == utf8Invalid)
+            return false;
+        codePoint = step == utf8Ascii ? byte : reader.codePoint;
+        i = k + 1;
+        return true;
+    }
+    return false;
 }

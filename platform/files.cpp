@@ -90,6 +90,17 @@ void findClose(FindSearch &search)
     search.parentPending = false;
 }
 
+std::vector<std::string> findNames(const std::string &directory, int attribute)
+{
+    std::vector<std::string> names;
+    FindSearch search{};
+    std::string name;
+    for (bool found = findFirst(directory, attribute, search, name); found; found = findNext(search, name))
+        names.push_back(name);
+    findClose(search);
+    return names;
+}
+
 bool dirReadNames(const std::string &directory, std::vector<std::string> &names)
 {
     names.clear();

@@ -36,6 +36,8 @@ bool findFirst(const std::string &directory, int attribute, FindSearch &search, 
 bool findNext(FindSearch &search, std::string &name);
 // Ends a search; safe on a closed one.
 void findClose(FindSearch &search);
+// Every name a whole search of `directory` with `attribute` gives, in the order found.
+std::vector<std::string> findNames(const std::string &directory, int attribute);
 // Every name in `directory` ("." and ".." left out, hidden names and all kinds of
 // entries included), in the directory's own order; false when it cannot be read.
 bool dirReadNames(const std::string &directory, std::vector<std::string> &names);

@@ -228,7 +228,7 @@ void buildRestoreText()
 {
     TerminalConsole &t = terminalConsole;
     std::string text = mouseOffText;
-    text += "\x1b[?2026l\x1b[0m";
+    text += "\x1b[?2026l\x1b[0m\x1b[r"; // a scroll region the flush kept set goes too
     if (t.linuxConsole)
         text += "\x1b[H\x1b[2J\x1b[10]\x1b[11]"; // no alternate screen: clear; default bell
     else

@@ -16,69 +16,313 @@ const char syncBegin[] = "\x1b[?2026h";
 const char syncEnd[] = "\x1b[?2026l";
 const char hideCursor[] = "\x1b[?25l";
 const char showCursor[] = "\x1b[?25h";
-const char clearAll[] = "\x1b[0m\x1b[H\x1b[2J";
+const char clearAll[] = "\x1b[0m\x1b[r\x1b[H\x1b[2J";
 
 bool sameCell(Cell a, Cell b)
 {
     return a.ch == b.ch && a.attr == b.attr;
 }
 
-bool cellShown(const TerminalShows &shows, int row, int column, Cell cell)
+// `value` kept within 0..below-1.
+int clampBelow(int value, int below)
 {
-    return shows.cellsKnown && shows.rowKnown[row] && sameCell(shows.cells[row][column], cell);
+    return value < 0 ? 0 : value >= below ? below - 1 : value;
 }
 
-int digitsOf(int n)
+// ---- moves ---------------------------------------------------------------------------
+
+// The cheapest move from the pen's cursor to (row, column), "" when it is there. A line
+// feed goes only from a row above the region's bottom, where it scrolls nothing; it,
+// VPA and BS (a few columns left, cheaper than CHA) go only from an exact column.
+std::string moveText(const TerminalPen &pen, int row, int column)
 {
-    return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+    if (pen.row == row && pen.column == column)
+        return "";
+    if (pen.row == row && column == 0)
+        return "\r";
+    if (pen.row == row && pen.columnExact && column < pen.column && pen.column - column <= 3)
+        return std::string(static_cast<size_t>(pen.column - column), '\b');
+    bool sameColumn = pen.columnExact && pen.column == column;
+    if (pen.row >= 0 && pen.row + 1 == row && pen.row != pen.regionBottom) {
+        if (sameColumn)
+            return "\n";
+        if (column == 0)
+            return "\r\n";
+    }
+    char text[32];
+    if (pen.row == row) {
+        snprintf(text, sizeof text, "\x1b[%dG", column + 1);
+        return text;
+    }
+    std::string absolute;
+    appendMove(absolute, row, column);
+    snprintf(text, sizeof text, "\x1b[%dd", row + 1);
+    return sameColumn && strlen(text) < absolute.size() ? text : absolute;
+}
+
+// Moves the cursor; the column is then exact unless it was already there by counting.
+void moveTo(std::string &out, TerminalPen &pen, int row, int column)
+{
+    std::string move = moveText(pen, row, column);
+    out += move;
+    pen.columnExact = pen.columnExact || !move.empty();
+    pen.row = row;
+    pen.column = column;
+}
+
+// ---- one row -----------------------------------------------------------------------------
+
+// A row as the terminal shows it while the flush brings it up to date: its cells and
+// which of them are known. A blank that ICH or DCH brought in is not: xterm gives it
+// the colours in effect, tmux only their background.
+struct ShownRow {
+    Cell cells[screenColumns];
+    bool known[screenColumns];
+};
+
+ShownRow shownRowOf(const TerminalShows &shows, int row)
+{
+    ShownRow shown;
+    bool known = shows.cellsKnown && shows.rowKnown[row];
+    for (int column = 0; column < screenColumns; column++) {
+        shown.cells[column] = shows.cells[row][column];
+        shown.known[column] = known;
+    }
+    return shown;
+}
+
+bool shownAs(const ShownRow &shown, int column, Cell cell)
+{
+    return shown.known[column] && sameCell(shown.cells[column], cell);
 }
 
 // True when the unchanged cells from column up to the next changed one are cheaper to
 // send again than a move past them: plain ASCII in the attribute already in effect,
 // no more of them than the move's own bytes.
-bool bridgeGap(const TerminalShows &shows, const Cell *cells, int row, int column)
+bool bridgeGap(const TerminalPen &pen, const ShownRow &shown, const Cell *cells, int row, int column)
 {
     int next = column;
-    while (next < screenColumns && cellShown(shows, row, next, cells[next]))
+    while (next < screenColumns && shownAs(shown, next, cells[next]))
         next++;
     if (next >= screenColumns)
         return false;
-    int moveBytes = 4 + digitsOf(row + 1) + digitsOf(next + 1); // a move to a later column
-    if (next - column > moveBytes)
+    TerminalPen there = pen;
+    there.row = row;
+    there.column = column;
+    if (next - column > static_cast<int>(moveText(there, row, next).size()))
         return false;
     for (int c = column; c < next; c++)
-        if (cells[c].attr != shows.attribute || cells[c].ch < 0x20 || cells[c].ch > 0x7E)
+        if (cells[c].attr != pen.attribute || cells[c].ch < 0x20 || cells[c].ch > 0x7E)
             return false;
     return true;
 }
 
-// Appends the changed cells of one row; a run goes on over a short unchanged gap
-// when sending the gap costs less than moving past it.
-void appendRow(std::string &out, TerminalShows &shows, const Cell *cells, int row, bool monochrome)
+// Appends the cells of one row that differ from what it shows; a run goes on over a
+// short unchanged gap when sending the gap costs less than moving past it.
+void appendRowCells(std::string &out, TerminalPen &pen, ShownRow &shown, const Cell *cells, int row,
+                    bool monochrome)
 {
     int column = 0;
     while (column < screenColumns) {
-        if (cellShown(shows, row, column, cells[column])) {
+        if (shownAs(shown, column, cells[column])) {
             column++;
             continue;
         }
-        if (shows.row != row || shows.column != column)
-            appendMove(out, row, column);
+        moveTo(out, pen, row, column);
         while (column < screenColumns &&
-               (!cellShown(shows, row, column, cells[column]) || bridgeGap(shows, cells, row, column))) {
+               (!shownAs(shown, column, cells[column]) || bridgeGap(pen, shown, cells, row, column))) {
             Cell cell = cells[column];
-            if (shows.attribute != cell.attr) {
-                out += sgrForChange(shows.attribute, cell.attr, monochrome);
-                shows.attribute = cell.attr;
+            if (pen.attribute != cell.attr) {
+                out += sgrForChange(pen.attribute, cell.attr, monochrome);
+                pen.attribute = cell.attr;
             }
             out += cp437Utf8(cell.ch);
-            shows.cells[row][column] = cell;
+            shown.cells[column] = cell;
+            shown.known[column] = true;
             column++;
         }
-        // After the last column terminals differ about where the cursor stays.
-        shows.row = column < screenColumns ? row : -1;
-        shows.column = column < screenColumns ? column : -1;
+        // Autowrap is off: after the last column the cursor stays in it.
+        pen.column = column < screenColumns ? column : screenColumns - 1;
+        pen.columnExact = column >= screenColumns;
     }
+}
+
+// ---- moving part of a row sideways ---------------------------------------------------------
+
+// A part of a row the terminal can move sideways itself: from `column` on the cells
+// go `count` cells right (ICH there) or left (DCH there, count < 0), and the next
+// `length` cells after the edit then hold the moved part; `gain` is how many more of
+// them show what the buffer holds than before the move.
+struct RowShift {
+    int column;
+    int count;
+    int length;
+    int gain;
+};
+
+// The stretch of cells that a move by `count` puts right, at most: each cell from
+// `first` on counts one when the move puts it right and minus one when the move puts
+// it wrong, and the stretch with the largest sum is taken.
+void measureShift(const ShownRow &shown, const Cell *cells, int first, int count, RowShift &best)
+{
+    int moved = count > 0 ? count : -count;
+    int sum = 0, start = first;
+    for (int at = first; at + moved < screenColumns; at++) {
+        int target = count > 0 ? at + moved : at;
+        int source = count > 0 ? at : at + moved;
+        bool rightMoved = shownAs(shown, source, cells[target]);
+        bool rightNow = shownAs(shown, target, cells[target]);
+        sum += (rightMoved ? 1 : 0) - (rightNow ? 1 : 0);
+        if (sum <= 0) {
+            sum = 0;
+            start = at + 1;
+        } else if (sum > best.gain) {
+            best = RowShift{start, count, at - start + 1, sum};
+        }
+    }
+}
+
+// True when a move by `count` puts one of the few cells from `first` on right: a move
+// whose stretch starts farther on pays too seldom to look for, on every row of every
+// flush.
+bool shiftStartsNear(const ShownRow &shown, const Cell *cells, int first, int count)
+{
+    int moved = count > 0 ? count : -count;
+    for (int at = first; at < first + 4 && at + moved < screenColumns; at++)
+        if (shownAs(shown, count > 0 ? at : at + moved, cells[count > 0 ? at + moved : at]))
+            return true;
+    return false;
+}
+
+// The sideways move that puts most cells of the row right, after its first changed
+// cell; none for a row the terminal is not known to show.
+RowShift findRowShift(const ShownRow &shown, const Cell *cells)
+{
+    RowShift best = {0, 0, 0, 0};
+    int first = 0;
+    while (first < screenColumns && shownAs(shown, first, cells[first]))
+        first++;
+    if (first >= screenColumns || !shown.known[first])
+        return best;
+    for (int count = 1; first + count < screenColumns; count++) {
+        if (shiftStartsNear(shown, cells, first, count))
+            measureShift(shown, cells, first, count, best);
+        if (shiftStartsNear(shown, cells, first, -count))
+            measureShift(shown, cells, first, -count, best);
+    }
+    return best;
+}
+
+// The sideways moves found for the rows of a flush, kept for its second order: each
+// row shows the same before it in both.
+struct RowShifts {
+    RowShift shift[screenRows];
+    bool found[screenRows];
+};
+
+void insertShown(ShownRow &shown, int column, int count)
+{
+    for (int at = screenColumns - 1; at >= column + count; at--) {
+        shown.cells[at] = shown.cells[at - count];
+        shown.known[at] = shown.known[at - count];
+    }
+    for (int at = column; at < column + count; at++)
+        shown.known[at] = false;
+}
+
+void deleteShown(ShownRow &shown, int column, int count)
+{
+    for (int at = column; at + count < screenColumns; at++) {
+        shown.cells[at] = shown.cells[at + count];
+        shown.known[at] = shown.known[at + count];
+    }
+    for (int at = screenColumns - count; at < screenColumns; at++)
+        shown.known[at] = false;
+}
+
+// ICH (final '@') or DCH (final 'P') of `count` cells at (row, column); the cursor stays.
+void appendCharacterEdit(std::string &out, TerminalPen &pen, ShownRow &shown, int row, int column, int count,
+                         char final)
+{
+    moveTo(out, pen, row, column);
+    char text[24];
+    if (count == 1)
+        snprintf(text, sizeof text, "\x1b[%c", final);
+    else
+        snprintf(text, sizeof text, "\x1b[%d%c", count, final);
+    out += text;
+    if (final == '@')
+        insertShown(shown, column, count);
+    else
+        deleteShown(shown, column, count);
+}
+
+// Moves the part of the row, and with `keepTail` the opposite edit where the moved part
+// ends puts what stands right of it back in place (an insert deletes there first, a
+// delete inserts there after).
+void appendShift(std::string &out, TerminalPen &pen, ShownRow &shown, int row, const RowShift &shift,
+                 bool keepTail)
+{
+    int moved = shift.count > 0 ? shift.count : -shift.count;
+    int end = shift.column + shift.length; // where the moved part ends before an insert, after a delete
+    if (shift.count > 0) {
+        if (keepTail)
+            appendCharacterEdit(out, pen, shown, row, end, moved, 'P');
+        appendCharacterEdit(out, pen, shown, row, shift.column, moved, '@');
+    } else {
+        appendCharacterEdit(out, pen, shown, row, shift.column, moved, 'P');
+        if (keepTail)
+            appendCharacterEdit(out, pen, shown, row, end, moved, '@');
+    }
+}
+
+// One way to bring a row up to date: its bytes, and the row and pen they leave.
+struct RowUpdate {
+    std::string text;
+    ShownRow shown;
+    TerminalPen pen;
+};
+
+// The row's cells sent where they differ, after the sideways move `shift` if given.
+RowUpdate rowUpdate(const TerminalShows &shows, const Cell *cells, int row, bool monochrome,
+                    const RowShift *shift, bool keepTail)
+{
+    RowUpdate update = {"", shownRowOf(shows, row), shows.pen};
+    if (shift != nullptr)
+        appendShift(update.text, update.pen, update.shown, row, *shift, keepTail);
+    appendRowCells(update.text, update.pen, update.shown, cells, row, monochrome);
+    return update;
+}
+
+// The row's sideways move, found once a flush.
+RowShift rowShiftOf(RowShifts &shifts, const TerminalShows &shows, const Cell *cells, int row)
+{
+    if (!shifts.found[row]) {
+        shifts.shift[row] = findRowShift(shownRowOf(shows, row), cells);
+        shifts.found[row] = true;
+    }
+    return shifts.shift[row];
+}
+
+// Brings one row up to date the cheapest way: its cells sent again, or part of it
+// moved sideways first (with and without its tail kept in place).
+void appendRow(std::string &out, TerminalShows &shows, const Cell *cells, int row, bool monochrome,
+               RowShifts &shifts)
+{
+    RowUpdate best = rowUpdate(shows, cells, row, monochrome, nullptr, false);
+    RowShift shift = rowShiftOf(shifts, shows, cells, row);
+    int moved = shift.count > 0 ? shift.count : -shift.count;
+    bool tail = shift.column + shift.length + moved < screenColumns;
+    // An edit costs at least three bytes: fewer cells put right never pay for it.
+    for (int keepTail = 0; shift.gain > 3 && keepTail <= (tail ? 1 : 0); keepTail++) {
+        RowUpdate other = rowUpdate(shows, cells, row, monochrome, &shift, keepTail != 0);
+        if (other.text.size() < best.text.size())
+            best = other;
+    }
+    out += best.text;
+    shows.pen = best.pen;
+    for (int column = 0; column < screenColumns; column++)
+        shows.cells[row][column] = best.shown.cells[column];
     shows.rowKnown[row] = true;
 }
 
@@ -107,11 +351,11 @@ int cellsToSend(const TerminalShows &shows, const Cell (*cells)[screenColumns], 
     return count;
 }
 
-// The bytes of the scroll itself: the region, a move, default colours, one line feed
-// or reverse index a line, and the reset.
+// The bytes of the scroll itself: the region, a move, one line feed or reverse index
+// a line, and the reset.
 int scrollBytes(int lines)
 {
-    return 24 + 2 * (lines < 0 ? -lines : lines);
+    return 20 + 2 * (lines < 0 ? -lines : lines);
 }
 
 // True when repeating the buffer's scroll on the terminal costs less than sending the
@@ -147,31 +391,35 @@ void moveShownRows(TerminalShows &shows, int top, int bottom, int lines, bool mo
     }
 }
 
-// Scrolls rows top..bottom of the terminal by `lines` inside a scroll region, which
-// stays set until appendRegionReset; the cursor is left at the first new row.
+// Scrolls rows top..bottom of the terminal by `lines` inside a scroll region; the
+// cursor is left at the first new row. The region stays set for the next scroll of
+// the same rows (absolute moves ignore it, and a line feed as a move is never made
+// at its bottom): it is set only when another one is wanted, and reset by a whole
+// redraw and whenever the terminal is given back. Only in monochrome do the default
+// colours go first: there the new blanks then look as blanks of attribute 07, and in
+// colour every cell of a new row goes anyway.
 void appendScroll(std::string &out, TerminalShows &shows, const BufferChanges &changes, bool monochrome)
 {
     int top = changes.scrollTop, bottom = changes.scrollBottom, lines = changes.scrollLines;
-    char region[32];
-    snprintf(region, sizeof region, "\x1b[%d;%dr", top + 1, bottom + 1);
-    out += region;
-    appendMove(out, lines > 0 ? bottom : top, 0);
-    out += "\x1b[0m";
+    if (shows.pen.regionTop != top || shows.pen.regionBottom != bottom) {
+        char region[32];
+        snprintf(region, sizeof region, "\x1b[%d;%dr", top + 1, bottom + 1);
+        out += region;
+        // Setting the region puts the cursor at the top-left.
+        shows.pen.row = 0;
+        shows.pen.column = 0;
+        shows.pen.columnExact = true;
+        shows.pen.regionTop = top;
+        shows.pen.regionBottom = bottom;
+    }
+    moveTo(out, shows.pen, lines > 0 ? bottom : top, 0);
+    if (monochrome) {
+        out += "\x1b[0m";
+        shows.pen.attribute = 0x07; // in monochrome 07 is the default look
+    }
     for (int i = 0; i < (lines > 0 ? lines : -lines); i++)
         out += lines > 0 ? "\n" : "\x1bM";
     moveShownRows(shows, top, bottom, lines, monochrome);
-    shows.attribute = monochrome ? 0x07 : attributeDefault; // in monochrome 07 is the default look
-    shows.row = lines > 0 ? bottom : top;
-    shows.column = 0;
-}
-
-// The region is reset once the cells are sent (absolute moves ignore it meanwhile);
-// the reset leaves the cursor at the top-left.
-void appendRegionReset(std::string &out, TerminalShows &shows)
-{
-    out += "\x1b[r";
-    shows.row = 0;
-    shows.column = 0;
 }
 
 void appendCursor(std::string &out, TerminalShows &shows, const CursorWanted &cursor, bool linuxConsole)
@@ -186,53 +434,57 @@ void appendCursor(std::string &out, TerminalShows &shows, const CursorWanted &cu
         out += cursorLookSequence(cursor.look, linuxConsole);
         shows.cursorLook = cursor.look;
     }
-    int row = cursor.row < 0 ? 0 : cursor.row >= screenRows ? screenRows - 1 : cursor.row;
-    int column = cursor.column < 0 ? 0 : cursor.column >= screenColumns ? screenColumns - 1 : cursor.column;
-    if (shows.row != row || shows.column != column) {
-        appendMove(out, row, column);
-        shows.row = row;
-        shows.column = column;
-    }
+    moveTo(out, shows.pen, clampBelow(cursor.row, screenRows), clampBelow(cursor.column, screenColumns));
     if (!shows.cursorVisible)
         out += showCursor;
     shows.cursorVisible = true;
 }
 
+// The rows a flush must look at, top to bottom, or with the row of the wanted cursor
+// last, so that the last cells sent may leave the cursor where it is wanted.
+void appendChangedRows(std::string &body, TerminalShows &shows, const Cell (*cells)[screenColumns],
+                       const BufferChanges &changes, bool monochrome, int lastRow, RowShifts &shifts)
+{
+    for (int row = 0; row < screenRows; row++)
+        if (row != lastRow && (changes.rowChanged[row] || !shows.rowKnown[row]))
+            appendRow(body, shows, cells[row], row, monochrome, shifts);
+    if (lastRow >= 0 && (changes.rowChanged[lastRow] || !shows.rowKnown[lastRow]))
+        appendRow(body, shows, cells[lastRow], lastRow, monochrome, shifts);
+}
+
 // The cells and moves of a flush: everything after a clear when nothing is known,
-// else the rows `changes` names, after the scroll when repeating it pays.
+// else the rows `changes` names, after the scroll when repeating it pays; `lastRow`
+// (or -1) goes last.
 std::string flushBody(TerminalShows &shows, const Cell (*cells)[screenColumns], const BufferChanges &changes,
-                      bool monochrome)
+                      bool monochrome, int lastRow, RowShifts &shifts)
 {
     std::string body;
-    bool everything = !shows.cellsKnown;
-    bool scrolled = !everything && scrollPays(shows, cells, changes, monochrome);
-    if (everything) {
+    if (!shows.cellsKnown) {
+        // The region reset also undoes one that a program run meanwhile left set.
         body += clearAll;
-        shows.attribute = -1;
-        shows.row = 0;
-        shows.column = 0;
-    } else if (scrolled) {
+        shows.pen = TerminalPen{-1, 0, 0, true, screenRows - 1, 0};
+        for (int row = 0; row < screenRows; row++)
+            appendRow(body, shows, cells[row], row, monochrome, shifts);
+        shows.cellsKnown = true;
+        return body;
+    }
+    bool scrolled = scrollPays(shows, cells, changes, monochrome);
+    if (scrolled) {
         // The new rows first, from where the scroll left the cursor.
         appendScroll(body, shows, changes, monochrome);
         for (int row = 0; row < screenRows; row++)
             if (!shows.rowKnown[row])
-                appendRow(body, shows, cells[row], row, monochrome);
+                appendRow(body, shows, cells[row], row, monochrome, shifts);
     }
-    for (int row = 0; row < screenRows; row++)
-        if (everything || changes.rowChanged[row] || !shows.rowKnown[row])
-            appendRow(body, shows, cells[row], row, monochrome);
-    if (scrolled)
-        appendRegionReset(body, shows);
-    shows.cellsKnown = true;
+    appendChangedRows(body, shows, cells, changes, monochrome, lastRow, shifts);
     return body;
 }
 
-// The whole flush: a body larger than `unwrappedMax` goes inside synchronized output
-// with the cursor hidden.
-std::string flushText(TerminalShows &shows, const Cell (*cells)[screenColumns], const BufferChanges &changes,
-                      const CursorWanted &cursor, bool monochrome, bool linuxConsole, size_t unwrappedMax)
+// The whole flush around a body: one larger than `unwrappedMax` goes inside
+// synchronized output with the cursor hidden; then the cursor as wanted.
+std::string finishFlush(TerminalShows &shows, const std::string &body, const CursorWanted &cursor,
+                        bool linuxConsole, size_t unwrappedMax)
 {
-    std::string body = flushBody(shows, cells, changes, monochrome);
     bool wrapped = body.size() > unwrappedMax;
     std::string out;
     if (wrapped) {
@@ -248,14 +500,36 @@ std::string flushText(TerminalShows &shows, const Cell (*cells)[screenColumns], 
     return out;
 }
 
+// The flush with the rows top to bottom, and again with the wanted cursor's row last
+// (its last cells then often leave the cursor in place, or the attribute of the
+// other rows is the one in effect): the shorter one goes.
+std::string flushText(TerminalShows &shows, const Cell (*cells)[screenColumns], const BufferChanges &changes,
+                      const CursorWanted &cursor, bool monochrome, bool linuxConsole, size_t unwrappedMax)
+{
+    bool tryCursorRowLast = shows.cellsKnown && cursor.visible;
+    TerminalShows other;
+    if (tryCursorRowLast)
+        other = shows;
+    RowShifts shifts = {};
+    std::string body = flushBody(shows, cells, changes, monochrome, -1, shifts);
+    std::string out = finishFlush(shows, body, cursor, linuxConsole, unwrappedMax);
+    if (!tryCursorRowLast)
+        return out;
+    int cursorRow = clampBelow(cursor.row, screenRows);
+    std::string second = finishFlush(other, flushBody(other, cells, changes, monochrome, cursorRow, shifts), cursor,
+                                     linuxConsole, unwrappedMax);
+    if (second.size() >= out.size())
+        return out;
+    shows = other;
+    return second;
+}
+
 } // namespace
 
 void forgetTerminalShows(TerminalShows &shows)
 {
     shows.cellsKnown = false;
-    shows.attribute = -1;
-    shows.row = -1;
-    shows.column = -1;
+    shows.pen = TerminalPen{-1, -1, -1, false, screenRows - 1, 0};
     shows.cursorVisible = true;
     shows.cursorLook = cursorLookUnknown;
 }

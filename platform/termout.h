@@ -9,12 +9,30 @@
 // attribute changes, and the cursor put back as wanted. Glyphs go out as UTF-8 through
 // the code page 437 table, so no control byte of the text ever reaches the terminal.
 //
+// Moves are the cheapest of CR (the first column of the same row), CR LF (the first
+// column of the next row, above the scroll region's bottom), CHA (another column of
+// the same row) and CUP, each of which sets the column absolutely, so a glyph that a
+// terminal draws two columns wide misplaces nothing after the next move; and of LF
+// and VPA, which keep the column, and BS (a few columns left), where the column is
+// known without counting glyphs. The
+// backend turns autowrap off before the first flush, so a glyph in the last column
+// leaves the cursor there, whatever width the terminal gave the glyphs before it.
+//
+// Where part of a row only moved sideways (a character typed in insert mode, Delete,
+// Backspace, a line scrolled sideways), the terminal moves it itself: ICH (CSI n @)
+// or DCH (CSI n P) at the edit, and the opposite one where the moved part ends, so
+// that what stands right of it (the scroll bar) stays in place, when that costs less
+// than sending the cells again. The blanks these bring in are sent again: terminals
+// differ about their colours. The flush also tries the row of the wanted cursor last,
+// and keeps whichever order costs less.
+//
 // The flush of the terminal backend (buildChangedFlush) looks only at the rows the
 // buffer says changed. When the buffer's scrolls explain the moved rows for less than
 // sending them again, it scrolls the terminal itself: a scroll region over the rows,
-// default colours (so the new rows are plain blanks), line feeds at the region's
-// bottom or reverse index at its top, the region reset; then only the cells that still
-// differ go. A flush small enough to reach the terminal in one piece goes without the
+// line feeds at the region's bottom or reverse index at its top, the region reset;
+// then only the cells that still differ go (in monochrome the default colours are set
+// first, so the new rows are blanks of the look of attribute 07 and need not be sent).
+// A flush small enough to reach the terminal in one piece goes without the
 // synchronized output and the hidden cursor, which only guard against a half-drawn
 // screen being seen.
 #pragma once
@@ -31,19 +49,29 @@ enum CursorLook : int {
     cursorLookUnderline = 2,
 };
 
-// What the terminal shows, as far as it is known.
 // The attribute in effect once SGR 0 set the terminal's default colours.
 const int attributeDefault = -2;
 
+// The terminal's cursor and what it writes with, as far as they are known.
+struct TerminalPen {
+    int attribute;    // the attribute whose SGR is in effect, -1 when not known,
+                      // attributeDefault after SGR 0
+    int row;          // cursor position, -1 when not known
+    int column;
+    bool columnExact; // the column is known without counting glyphs: a move set it,
+                      // or a glyph in the last column left the cursor there
+    int regionBottom; // the last row of the scroll region in effect
+    int regionTop;    // its first row (a region set by a scroll stays set until a
+                      // scroll wants another one, or everything is sent again)
+};
+
+// What the terminal shows, as far as it is known.
 struct TerminalShows {
     Cell cells[screenRows][screenColumns]; // the cells last sent
     bool cellsKnown;    // false: the next flush clears the screen and sends every cell
-    bool rowKnown[screenRows]; // false: the row shows the default-colour blanks a scroll
-                               // brought in, and all of its cells go again
-    int attribute;      // the attribute whose SGR is in effect, -1 when not known,
-                        // attributeDefault after SGR 0
-    int row;            // cursor position, -1 when not known
-    int column;
+    bool rowKnown[screenRows]; // false: the row shows the blanks a scroll brought in,
+                               // and all of its cells go again
+    TerminalPen pen;
     bool cursorVisible; // as last set (a hidden cursor is assumed when not known)
     int cursorLook;     // CursorLook last set
 };

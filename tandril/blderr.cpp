@@ -6,6 +6,7 @@
 #include "tandril/blderr.h"
 
 #include "tandril/tandril.h"
+#include "shared/errline.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -16,17 +17,6 @@
 #include <vector>
 
 #include <unistd.h>
-
-const char *const errorMarkers[4] = {": error", ": fatal error", ": warning", "):"};
-
-bool holdsErrorMarker(std::string_view text)
-{
-    for (const char *marker : errorMarkers) {
-        if (text.find(marker) != std::string_view::npos)
-            return true;
-    }
-    return false;
-}
 
 // The bytes of a line's end that may hold the start of a marker cut by a read: one
 // less than the longest marker.

@@ -6,7 +6,7 @@
 #include "tandril/compile.h"
 #include "tandril/quesup.h"
 #include "tandril/sysfunc.h"
-#include "editor/filemgr/dirlist.h"
+#include "shared/namelist.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/system.h"
@@ -171,10 +171,7 @@ void readBuildEnvironment()
 
 void readFileList()
 {
-    readDirectory(findFilesAttribute, resetListPosition);
-    fileList.clear();
-    for (int i = 0; i < directoryList.listCount; i++)
-        fileList.push_back(entryName(i));
+    fileList = sortedNameList(findNames(".", findFilesAttribute));
 }
 
 // ---- the build directory ------------------------------------------------------------

@@ -98,7 +98,8 @@ extern std::vector<std::string> fileList;
 bool parseOptions(int argc, const char *const *argv);
 // Reads BuildEnvironment from the environment.
 void readBuildEnvironment();
-// Reads fileList from the current directory, as the file manager lists its files.
+// Reads fileList from the current directory's files, sorted as the file manager's
+// list sorts them (namelist).
 void readFileList();
 // Changes into the build directory for linking (nothing when BUILD is unset or it
 // cannot be entered).

@@ -98,7 +98,7 @@ bool writeProfile(const std::string &path, const EditorSettings &settings)
 {
     win->settings = settings;
     clearAlternateKeys();
-    if (writeLines(path, noLines, 0, withSettingsBlock, replaceSafely, TextFormat{}) == saveWritten)
+    if (writeLines(path, noLines, 0, withSettingsBlock, replaceSafely, TextFormat{}, nullptr) == saveWritten)
         return true;
     fprintf(stderr, "%s: cannot be written\n", path.c_str());
     return false;

@@ -111,6 +111,17 @@ void ptySend(PtyProgram &program, const std::string &keys)
     (void)ignored;
 }
 
+long ptyPress(PtyProgram &program, const std::string &key, int count)
+{
+    BenchClock::time_point last;
+    long bytes = 0;
+    for (int i = 0; i < count; i++) {
+        ptySend(program, key);
+        bytes += ptyDrain(program, 40, last);
+    }
+    return bytes;
+}
+
 long ptyPeakKilobytes(const PtyProgram &program)
 {
     // Read with stdio: the program may end meanwhile, and a stream would then throw.
@@ -213,6 +224,25 @@ void printGoalLine(const char *name, const char *figure, const char *relation, d
 }
 
 } // namespace
+std::vector<std::string> neCommand(const std::string &file)
+{
+    return {"ne", "--no-config", file};
+}
+
+BenchArguments benchArguments(int argc, char **argv)
+{
+    BenchArguments arguments = {argc > 1 ? argv[1] : "out/velmar", argc > 2 ? atoi(argv[2]) : 4999, 25, 80};
+    if (argc > 4) {
+        arguments.rows = atoi(argv[3]);
+        arguments.columns = atoi(argv[4]);
+    }
+    return arguments;
+}
+
+double benchRatio(double a, double b)
+{
+    return b > 0 ? a / b : 0.0;
+}
 
 bool printGoal(const char *name, double measured, const char *relation, double limit, const char *unit)
 {
@@ -226,4 +256,18 @@ bool printGoal(const char *name, double measured, const char *relation, double l
 void printGoalNotMeasured(const char *name, const char *relation, double limit, const char *unit)
 {
     printGoalLine(name, "-", relation, limit, unit, false);
+}
+
+void printGoalAgainstBestPeer(const char *what, double velmarBytes, const std::vector<PeerFigure> &peers,
+                              double limit)
+{
+    const PeerFigure *best = nullptr;
+    for (const PeerFigure &peer : peers)
+        if (best == nullptr || peer.bytes < best->bytes)
+            best = &peer;
+    if (best == nullptr || best->bytes <= 0)
+        return;
+    printf("%s: best peer %s with %.1f bytes\n", what, best->name.c_str(), best->bytes);
+    std::string name = std::string(what) + " bytes / best peer";
+    printGoal(name.c_str(), benchRatio(velmarBytes, best->bytes), "<=", limit, "x");
 }

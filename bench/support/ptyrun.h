@@ -1,5 +1,5 @@
 // ptyrun: runs an editor in a pseudo-terminal for the benchmarks and reads what it
-// sends, so that velmar, nano and vim are measured the same way on the same file.
+// sends, so that velmar, nano, vim and ne are measured the same way on the same file.
 #pragma once
 
 #include <chrono>
@@ -28,6 +28,9 @@ long ptyDrain(PtyProgram &program, int quietMs, BenchClock::time_point &lastByte
 bool ptyWaitFor(PtyProgram &program, const std::string &text, int limitMs, BenchClock::time_point &when,
                 std::string &seen);
 void ptySend(PtyProgram &program, const std::string &keys);
+// Sends the key `count` times, each answer read until the program has been quiet for
+// 40 ms; returns the bytes it sent.
+long ptyPress(PtyProgram &program, const std::string &key, int count);
 // Peak resident memory of the running program in KiB.
 long ptyPeakKilobytes(const PtyProgram &program);
 // Ends the program (SIGKILL) and closes the terminal.
@@ -43,10 +46,23 @@ void removeBenchDirectory(const std::string &directory);
 std::string writeWordFile(const std::string &directory, int lines);
 
 // The commands that start each editor on a file, in the same mode for all: velmar
-// edit-only, nano and vim without the user's settings.
+// edit-only, nano, vim and ne without the user's settings.
 std::vector<std::string> velmarCommand(const std::string &velmar, const std::string &file);
 std::vector<std::string> nanoCommand(const std::string &file);
 std::vector<std::string> vimCommand(const std::string &file);
+std::vector<std::string> neCommand(const std::string &file);
+
+// What the editor benchmarks take: [path/to/velmar (default out/velmar)] [lines
+// (default 4999)] [rows columns (default 25 80)].
+struct BenchArguments {
+    std::string velmar;
+    int lines;
+    int rows;
+    int columns;
+};
+BenchArguments benchArguments(int argc, char **argv);
+// a / b, 0 when b is 0 (a measure that did not run).
+double benchRatio(double a, double b);
 
 // One goal line: "goal <name> <measured> <unit> (goal <relation> <limit> <unit>)  met"
 // (or "NOT met"), the relation "<", "<=", ">=" or ">". Every benchmark prints each of
@@ -56,3 +72,24 @@ bool printGoal(const char *name, double measured, const char *relation, double l
 // The goal line of a goal whose figure could not be measured (the program measured
 // failed): "-" for the figure, and NOT met.
 void printGoalNotMeasured(const char *name, const char *relation, double limit, const char *unit);
+
+// A peer's figure for one measure, in bytes.
+struct PeerFigure {
+    std::string name;
+    double bytes;
+};
+// The figures of the peers that ran (all results but the first, velmar's) for one
+// measure of a benchmark's results (each with a name and whether it ran).
+template <typename Result>
+std::vector<PeerFigure> peerFigures(const std::vector<Result> &results, double Result::*measure)
+{
+    std::vector<PeerFigure> peers;
+    for (size_t i = 1; i < results.size(); i++)
+        if (results[i].ran)
+            peers.push_back(PeerFigure{results[i].name, results[i].*measure});
+    return peers;
+}
+// The peer with the fewest bytes, then the goal line "<what> bytes / best peer" of
+// velmar's bytes against them (at most `limit` times); nothing when no peer ran.
+void printGoalAgainstBestPeer(const char *what, double velmarBytes, const std::vector<PeerFigure> &peers,
+                              double limit);

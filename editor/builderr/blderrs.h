@@ -6,10 +6,8 @@
 #include <string>
 
 #include "editor/core/linkage.h"
+#include "shared/errline.h"
 
-const int headingRoom = 31;  // characters a heading holds
-const int messageRoom = 79;  // characters a message holds
-const int positionRoom = 11; // characters of a position text that are read
 const int errorLineRoom = 254; // characters of a line of the build error file that are read
 
 // One message of the build error file.
@@ -25,32 +23,23 @@ struct BuildError {
     BuildError *next = nullptr;
 };
 
-// What one line of the build error file holds.
-enum ErrorLineKind : int {
-    notErrorLine = 0,  // no message (also GCC's and Clang's "note:" lines and source quotes)
-    parenLine = 1,     // "file(line) ..." or "file(line,column) ..."
-    compilerLine = 2,  // GCC and Clang: "file:line:column: kind: text", "file:line: kind: text"
-};
-
-// The style of the "file(line)" lines of a file, chosen by its first error line.
-enum ErrorStyle : int {
-    styleUndecided = 0,
-    styleC = 1,      // "T.C(12) : error C2065: 'x' : undefined"
-    stylePascal = 2, // "T.PAS(10,5):E2029 Unknown identifier"
-};
-
 extern BuildError *errorListHead; // the first message, null when none
 extern BuildError *currentError;  // the message shown
 extern int buildErrorCount;       // number of messages read
 extern int otherFileErrors;       // of them, those for other files
 
-// Reads one line of the build error file into error (line, column, heading, message)
-// and name (the file it names). An undecided style is decided by this line's name.
+// Reads one line of the build error file (parseErrorLine) into error (line, column,
+// heading, message) and, for an error line, name (the file it names). An undecided
+// style is decided by this line's name.
 ErrorLineKind readErrorLine(const std::string &text, ErrorStyle &style, BuildError &error, std::string &name);
-// Reads the build error file named by BLDERR into the list and names the file to
-// edit after its first error line; clears buildErrorMode when there is no file or no
-// message in it.
-void readBuildErrors();
+// What reading the build error file found.
+struct BuildErrorsRead {
+    int messages = 0;     // messages read: 0 when there is no file or no message in it
+    std::string fileName; // the file the first message names, the file to edit
+};
+// Reads the build error file named by BLDERR into the list; clears buildErrorMode
+// when there is no file or no message in it.
+BuildErrorsRead readBuildErrors();
 // Draws the window at the start of a session and, in build-error mode, the current
 // error: on a new file the window goes to it, on a resumed one it stays.
 void startErrorDisplay(int firstLine, int firstRow, bool resuming);

@@ -10,26 +10,12 @@
 #include <vector>
 
 #include "editor/core/linkage.h"
-#include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
-#include "editor/core/video.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 
-const char *const fileErrorTexts[4] = {
-    "Cannot Write File, Disk Full or Write Error",
-    "Cannot Edit Files Containing NUL Characters",
-    "File Can't Be Read",
-    "Lines Longer than 255 Characters Were Split",
-};
-
 const TextFormat pasteFileFormat{lineEndsCrLf, true, encodingBytes};
-int lastFileError = -1;
-FILE *editFile = nullptr;
-bool tabsFound = false;
-bool longLinesSplit = false;
-FileIdentity lastWrittenFile;
 
 namespace {
 
@@ -37,52 +23,7 @@ const int readBlockSize = 512;
 const unsigned char signature[4] = {endOfText, 0x08, 0x04, 0x00};
 const unsigned char blockEnd[3] = {endOfText, 0x00, 0x00};
 
-// ---- UTF-8 and the text format ------------------------------------------------------
-
-// One UTF-8 character being read byte by byte.
-struct Utf8Reader {
-    uint32_t codePoint; // the bits gathered so far
-    int pending;        // continuation bytes still to come
-    uint32_t smallest;  // the smallest code point of its length (longer forms are invalid)
-};
-
-// What one byte did to the character being read.
-enum Utf8Step { utf8Ascii, utf8Partial, utf8Complete, utf8Invalid };
-
-// Starts a character at its lead byte: the lead's bits, the continuation bytes to
-// follow and the smallest code point of that length.
-Utf8Step startUtf8(Utf8Reader &reader, unsigned char byte)
-{
-    if (byte < 0x80)
-        return utf8Ascii;
-    if ((byte & 0xE0) == 0xC0)
-        reader = Utf8Reader{byte & 0x1Fu, 1, 0x80};
-    else if ((byte & 0xF0) == 0xE0)
-        reader = Utf8Reader{byte & 0x0Fu, 2, 0x800};
-    else if ((byte & 0xF8) == 0xF0)
-        reader = Utf8Reader{byte & 0x07u, 3, 0x10000};
-    else
-        return utf8Invalid;
-    return utf8Partial;
-}
-
-// Takes one byte of UTF-8 text. Overlong forms, surrogates and code points past
-// U+10FFFF are invalid; after an invalid byte the reader starts afresh.
-Utf8Step stepUtf8(Utf8Reader &reader, unsigned char byte)
-{
-    if (reader.pending == 0)
-        return startUtf8(reader, byte);
-    if ((byte & 0xC0) != 0x80) {
-        reader.pending = 0;
-        return utf8Invalid;
-    }
-    reader.codePoint = (reader.codePoint << 6) | (byte & 0x3Fu);
-    if (--reader.pending > 0)
-        return utf8Partial;
-    uint32_t c = reader.codePoint;
-    bool valid = c >= reader.smallest && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-    return valid ? utf8Complete : utf8Invalid;
-}
+// ---- the text format ----------------------------------------------------------
 
 // What the bytes of a text show of how it is kept, and where the text ends,
 // gathered byte by byte over the whole file.
@@ -205,6 +146,7 @@ struct LineBuilder {
     int length;
     bool decode;     // UTF-8 characters become their code page 437 bytes
     Utf8Reader utf8; // the character being decoded
+    bool tabsFound;  // a TAB was expanded
 };
 
 // The text byte that a file byte gives: the byte itself, or when decoding the code
@@ -227,7 +169,7 @@ void expandTab(LineBuilder &line)
     int stop = std::min((line.length / 8 + 1) * 8, maxLineLength);
     while (line.length < stop)
         line.text[line.length++] = ' ';
-    tabsFound = true;
+    line.tabsFound = true;
 }
 
 void addCharacter(LineBuilder &line, int text)
@@ -265,6 +207,7 @@ ByteStep takeTextByte(LineBuilder &line, unsigned char byte, int &text)
 // window's own file, the bytes it was built from.
 struct LineReader {
     LineBuilder line;
+    bool longLinesSplit;     // a line was broken at maxLineLength characters
     bool keepOriginals;
     std::string original;    // the bytes of the line being built, as read
     bool originalTooLong;    // more than a line keeps: the line gets no original
@@ -284,19 +227,15 @@ void keepByte(LineReader &reader, unsigned char byte)
 
 // Gives the built line its storage at index, with the bytes it came from as its
 // original (but the last `leave` of them, which begin the next line), and starts
-// the next one. False, after the message, when memory or the table has run out;
-// index is then where it stopped.
-bool storeLine(LineReader &reader, int &index, size_t leave)
+// the next one. readTableFull or readNoMemory when the table or memory has run
+// out; index is then where it stopped.
+ReadError storeLine(LineReader &reader, int &index, size_t leave)
 {
-    if (index >= maxLines) {
-        showMessage(errFileTooLong);
-        return false;
-    }
+    if (index >= maxLines)
+        return readTableFull;
     LineBuilder &line = reader.line;
-    if (!storeReadLine(index, line.text, line.length)) {
-        showMessage(errFileTooLarge);
-        return false;
-    }
+    if (!storeReadLine(index, line.text, line.length))
+        return readNoMemory;
     if (reader.keepOriginals && !reader.originalTooLong) {
         std::string &kept = win->file->original.bytes;
         size_t length = reader.original.size() - leave;
@@ -307,17 +246,29 @@ bool storeLine(LineReader &reader, int &index, size_t leave)
     reader.originalTooLong = false;
     line.length = 0;
     index++;
-    if (index >= maxLines) {
-        showMessage(errFileTooLong);
-        return false;
-    }
-    return true;
+    return index >= maxLines ? readTableFull : readDone;
 }
 
-// Result of taking one byte: go on, or an error shown.
-enum ByteResult { byteTaken, byteFailed };
+// The line is full before the character text: the line is stored, and the character
+// starts the next one. readDone, or what stopped the reading.
+ReadError breakLongLine(LineReader &reader, int &index, int text)
+{
+    reader.longLinesSplit = true;
+    // The bytes of the character that did not fit begin the next line's original.
+    size_t leave = reader.originalTooLong ? 0 : static_cast<size_t>(reader.characterLength);
+    ReadError stored = storeLine(reader, index, leave);
+    if (stored != readDone)
+        return stored;
+    if (reader.originalTooLong) {
+        reader.original.assign(reinterpret_cast<char *>(reader.character), reader.characterLength);
+        reader.originalTooLong = false;
+    }
+    addCharacter(reader.line, text);
+    return readDone;
+}
 
-ByteResult readByte(LineReader &reader, unsigned char byte, int &index)
+// Takes one byte of the file: readDone to go on, or what stops the reading.
+ReadError readByte(LineReader &reader, unsigned char byte, int &index)
 {
     keepByte(reader, byte);
     if (reader.line.utf8.pending == 0)
@@ -327,30 +278,20 @@ ByteResult readByte(LineReader &reader, unsigned char byte, int &index)
     int text = 0;
     switch (takeTextByte(reader.line, byte, text)) {
     case stepNothing:
-        return byteTaken;
+        return readDone;
     case stepLineEnd:
-        return storeLine(reader, index, 0) ? byteTaken : byteFailed;
+        return storeLine(reader, index, 0);
     case stepNul:
         // The line store keeps NUL-terminated texts: such a file cannot be held
         // without losing bytes, so it is not loaded at all.
-        showFileError(fileHasNulBytes);
-        return byteFailed;
+        return readNulBytes;
     case stepLineFull:
-        longLinesSplit = true;
-        // The bytes of the character that did not fit begin the next line's original.
-        if (!storeLine(reader, index, reader.originalTooLong ? 0 : static_cast<size_t>(reader.characterLength)))
-            return byteFailed;
-        if (reader.originalTooLong) {
-            reader.original.assign(reinterpret_cast<char *>(reader.character), reader.characterLength);
-            reader.originalTooLong = false;
-        }
-        addCharacter(reader.line, text);
-        return byteTaken;
+        return breakLongLine(reader, index, text);
     case stepCharacter:
         addCharacter(reader.line, text);
-        return byteTaken;
+        return readDone;
     }
-    return byteTaken;
+    return readDone;
 }
 
 // True when the original bytes of line index, read as a file's line is read, give
@@ -386,14 +327,14 @@ bool unchangedOriginal(int index, const char *&bytes, size_t &length)
 
 // ---- the settings block ----------------------------------------------------------
 
-// Reads the rest of editFile as alternate-key lines: key letter, blank, text, CR LF.
+// Reads the rest of file as alternate-key lines: key letter, blank, text, CR LF.
 // Lines that do not start with a key letter (the closing 1A 00 00 among them) are
 // skipped; a text longer than a key can hold is cut to its slot.
-void readAlternateKeyLines()
+void readAlternateKeyLines(FILE *file)
 {
     std::string line;
     for (;;) {
-        int c = fgetc(editFile);
+        int c = fgetc(file);
         if (c != EOF && c != '\n') {
             if (line.size() < 2 + alternateKeyLength + 1)
                 line += static_cast<char>(c);
@@ -543,22 +484,25 @@ SaveResult saveResultOf(FileWriteResult result)
     }
 }
 
-SaveResult writeContent(const std::string &name, const std::string &content, BackupChoice backup)
+// Writes the content to the named file; written receives the file written, unknown
+// when it was not.
+SaveResult writeContent(const std::string &name, const std::string &content, BackupChoice backup,
+                        FileIdentity &written)
 {
+    written = FileIdentity{};
     std::string path = fileSystemName(name);
     FileWriteResult result = backup == createPrivate
-                                 ? fileWriteNew(path, content, lastWrittenFile)
-                                 : fileSave(path, content, backup == keepBackup ? withBackup : noBackup,
-                                            lastWrittenFile);
+                                 ? fileWriteNew(path, content, written)
+                                 : fileSave(path, content, backup == keepBackup ? withBackup : noBackup, written);
     return saveResultOf(result);
 }
 
-// The bytes just written for lines 0 on become their originals.
-void adoptWrittenText(std::string &content, const std::vector<size_t> &starts)
+// The bytes just written for lines 0 on, to the file written, become their originals.
+void adoptWrittenText(std::string &content, const std::vector<size_t> &starts, const FileIdentity &written)
 {
     content.resize(starts.back());
     win->file->original.bytes.swap(content);
-    win->file->original.file = lastWrittenFile;
+    win->file->original.file = written;
     for (size_t i = 0; i + 1 < starts.size(); i++)
         setLineOriginal(static_cast<int>(i), starts[i], starts[i + 1] - starts[i]);
 }
@@ -567,58 +511,77 @@ void adoptWrittenText(std::string &content, const std::vector<size_t> &starts)
 
 // ---- operations ------------------------------------------------------------------
 
-long loadLines(int &index, TextFormat &format, DecodeChoice decode, ReadPurpose purpose)
+namespace {
+
+// Reads the text of file (up to textEnd bytes) into the table from index on, byte
+// by byte; readDone, or what stopped it. index becomes the index after the last
+// line stored, consumed the bytes read.
+ReadError readText(FILE *file, long textEnd, LineReader &reader, int &index, long &consumed)
 {
-    tabsFound = false;
-    longLinesSplit = false;
-    long textEnd = 0;
-    format = scanTextFormat(editFile, textEnd);
-    LineReader reader{};
-    reader.line.decode = decode == decodeUtf8 && format.encoding == encodingUtf8;
-    reader.keepOriginals = purpose == readWindowFile;
-    if (reader.keepOriginals) {
-        win->file->original.bytes.clear();
-        fileStreamIdentity(editFile, win->file->original.file);
-    }
-    long consumed = 0;
     unsigned char block[readBlockSize];
     while (consumed < textEnd) {
         size_t want = static_cast<size_t>(std::min<long>(readBlockSize, textEnd - consumed));
-        size_t got = fread(block, 1, want, editFile);
-        if (got == 0) {
-            if (ferror(editFile)) {
-                showFileError(fileReadFailed);
-                return -1;
-            }
-            break; // the file grew shorter since it was scanned
+        size_t got = fread(block, 1, want, file);
+        if (got == 0)
+            return ferror(file) ? readFailed : readDone; // else the file grew shorter since it was scanned
+        for (size_t i = 0; i < got; i++) {
+            ReadError error = readByte(reader, block[i], index);
+            if (error != readDone)
+                return error;
         }
-        for (size_t i = 0; i < got; i++)
-            if (readByte(reader, block[i], index) == byteFailed)
-                return -1;
         consumed += static_cast<long>(got);
     }
-    if (reader.line.length > 0 && !storeLine(reader, index, 0))
-        return -1;
-    return format.endMark ? consumed + 1 : consumed;
+    return reader.line.length > 0 ? storeLine(reader, index, 0) : readDone;
 }
 
-bool readSettingsBlock(long offset)
+} // namespace
+
+LoadResult loadLines(FILE *file, int index, DecodeChoice decode, ReadPurpose purpose)
+{
+    LoadResult result;
+    long textEnd = 0;
+    result.format = scanTextFormat(file, textEnd);
+    LineReader reader{};
+    reader.line.decode = decode == decodeUtf8 && result.format.encoding == encodingUtf8;
+    reader.keepOriginals = purpose == readWindowFile;
+    if (reader.keepOriginals) {
+        win->file->original.bytes.clear();
+        fileStreamIdentity(file, win->file->original.file);
+    }
+    long consumed = 0;
+    result.error = readText(file, textEnd, reader, index, consumed);
+    result.end = index;
+    result.tabsFound = reader.line.tabsFound;
+    result.longLinesSplit = reader.longLinesSplit;
+    if (result.error != readDone)
+        result.consumed = -1;
+    else
+        result.consumed = result.format.endMark ? consumed + 1 : consumed;
+    return result;
+}
+
+bool readSettingsBlock(FILE *file, long offset, EditorSettings &settings)
 {
     unsigned char head[4];
     unsigned char record[settingsRecordSize];
-    bool found = offset >= 0 && fseek(editFile, offset, SEEK_SET) == 0 &&
-                 fread(head, 1, sizeof head, editFile) == sizeof head &&
-                 memcmp(head, signature, sizeof head) == 0 &&
-                 fread(record, 1, sizeof record, editFile) == sizeof record;
-    if (!found) {
-        win->settings.compressMode = tabsFound ? 1 : 0;
+    bool found = file != nullptr && offset >= 0 && fseek(file, offset, SEEK_SET) == 0 &&
+                 fread(head, 1, sizeof head, file) == sizeof head && memcmp(head, signature, sizeof head) == 0 &&
+                 fread(record, 1, sizeof record, file) == sizeof record;
+    if (!found)
         return false;
-    }
     clearAlternateKeys();
-    decodeSettings(record, win->settings);
-    repairSettings(win->settings);
-    readAlternateKeyLines();
+    decodeSettings(record, settings);
+    repairSettings(settings);
+    readAlternateKeyLines(file);
     return true;
+}
+
+bool readTextSettings(FILE *file, long offset, const LoadResult &text, EditorSettings &settings)
+{
+    if (readSettingsBlock(file, offset, settings))
+        return true;
+    settings.compressMode = text.tabsFound ? 1 : 0;
+    return false;
 }
 
 bool isDirectoryName(const std::string &name)
@@ -628,11 +591,14 @@ bool isDirectoryName(const std::string &name)
 }
 
 SaveResult writeLines(const std::string &name, int first, int end, SettingsBlockChoice attach, BackupChoice backup,
-                      const TextFormat &format)
+                      const TextFormat &format, FileIdentity *written)
 {
-    lastWrittenFile = FileIdentity{};
     SaveText text{first, std::min(end, maxLines), attach == withSettingsBlock, format};
-    return writeContent(name, fileContent(text, nullptr), backup);
+    FileIdentity file;
+    SaveResult result = writeContent(name, fileContent(text, nullptr), backup, file);
+    if (written != nullptr)
+        *written = file;
+    return result;
 }
 
 std::string numberedName(const std::string &stem, const char *suffix, int n)
@@ -641,12 +607,13 @@ std::string numberedName(const std::string &stem, const char *suffix, int n)
 }
 
 SaveResult writeToFreeName(const std::string &stem, const char *suffix, int first, int end,
-                           SettingsBlockChoice attach, const TextFormat &format, std::string &name)
+                           SettingsBlockChoice attach, const TextFormat &format, std::string &name,
+                           FileIdentity *written)
 {
     SaveResult result = saveNotCreated;
     for (int n = 1; n <= numberedNameCount; n++) {
         name = numberedName(stem, suffix, n);
-        result = writeLines(name, first, end, attach, createPrivate, format);
+        result = writeLines(name, first, end, attach, createPrivate, format, written);
         if (result != saveNameTaken)
             break;
     }
@@ -657,13 +624,13 @@ SaveResult writeToFreeName(const std::string &stem, const char *suffix, int firs
 
 SaveResult saveWindowFile(const std::string &name, SettingsBlockChoice attach)
 {
-    lastWrittenFile = FileIdentity{};
     SaveText text{0, std::min(win->file->lineCount, maxLines), attach == withSettingsBlock, win->file->format};
     std::vector<size_t> starts;
     std::string content = fileContent(text, &starts);
-    SaveResult result = writeContent(name, content, keepBackup);
+    FileIdentity written;
+    SaveResult result = writeContent(name, content, keepBackup, written);
     if (result == saveWritten)
-        adoptWrittenText(content, starts);
+        adoptWrittenText(content, starts, written);
     return result;
 }
 
@@ -684,42 +651,42 @@ bool textDiffersFromFile()
     return expected != kept.size();
 }
 
-bool openTextFile(const std::string &name, const char *mode, int failureMessage, FileKind &kind)
+OpenedFile openTextFile(const std::string &name, const char *mode)
 {
-    editFile = fileOpenRegular(fileSystemName(name), mode, kind);
-    if (editFile != nullptr)
-        return true;
-    if (kind == fileKindDirectory)
-        showMessageAbout(errIsDirectory, name);
-    else if (kind == fileKindOther)
-        showMessageAbout(errNotRegularFile, name);
-    else if (failureMessage != noMessage)
-        showMessage(failureMessage);
-    return false;
+    OpenedFile opened;
+    opened.stream = fileOpenRegular(fileSystemName(name), mode, opened.kind);
+    if (opened.stream != nullptr)
+        opened.error = readDone;
+    else if (opened.kind == fileKindDirectory)
+        opened.error = readIsDirectory;
+    else if (opened.kind == fileKindOther)
+        opened.error = readNotRegular;
+    else
+        opened.error = readMissing;
+    return opened;
 }
 
-int appendFile(const std::string &name, DecodeChoice decode, const FileIdentity *expected)
+AppendResult appendFile(const std::string &name, DecodeChoice decode, const FileIdentity *expected)
 {
-    FileKind kind;
-    if (!openTextFile(name, "rb", errFileNotFound, kind))
-        return -1;
-    FileIdentity opened;
-    if (expected != nullptr && !(fileStreamIdentity(editFile, opened) && fileUnchanged(*expected, opened))) {
-        fclose(editFile); // not the file this run wrote there
-        editFile = nullptr;
-        showMessage(errFileNotFound);
-        return -1;
+    AppendResult result;
+    OpenedFile opened = openTextFile(name, "rb");
+    result.error = opened.error;
+    if (opened.stream == nullptr)
+        return result;
+    FileIdentity identity;
+    if (expected != nullptr && !(fileStreamIdentity(opened.stream, identity) && fileUnchanged(*expected, identity))) {
+        fclose(opened.stream); // not the file this run wrote there
+        result.error = readMissing;
+        return result;
     }
-    int index = win->file->lineCount;
-    TextFormat format;
-    loadLines(index, format, decode, readInsertedFile);
-    int added = index - win->file->lineCount;
-    win->file->lineCount = index;
-    if (added > 0)
+    LoadResult loaded = loadLines(opened.stream, win->file->lineCount, decode, readInsertedFile);
+    fclose(opened.stream);
+    result.error = loaded.error;
+    result.added = loaded.end - win->file->lineCount;
+    win->file->lineCount = loaded.end;
+    if (result.added > 0)
         win->file->modified = true;
-    fclose(editFile);
-    editFile = nullptr;
-    return added;
+    return result;
 }
 
 void compressBlanks(char *text)
@@ -749,12 +716,6 @@ void compressBlanks(char *text)
     *out = '\0';
 }
 
-void showFileError(int which)
-{
-    lastFileError = which;
-    showMessageText(fileErrorTexts[which]);
-}
-
 std::string displayName(const std::string &name)
 {
     std::string shown;
@@ -775,9 +736,3 @@ std::string displayName(const std::string &name)
     return utf8.pending == 0 ? shown : name;
 }
 
-void closeEditFile()
-{
-    if (editFile != nullptr)
-        fclose(editFile);
-    editFile = nullptr;
-}

@@ -5,8 +5,9 @@
 // after the text. A file keeps its own line ends (LF or CR LF) and end mark, and
 // a UTF-8 file whose characters all have a code page 437 byte is decoded to those
 // bytes on reading and encoded again on writing; any other file is kept byte for
-// byte. It asks nothing and draws nothing: prompts, boxes and where new
-// lines go are its callers' business.
+// byte. It asks nothing and draws nothing: it is given the file it reads and
+// returns what reading or writing came to (the lines read, a named error), and
+// prompts, messages and where new lines go are its callers' business.
 //
 // A line of the window's file that nobody changed is saved as it was read, byte
 // for byte (its original, kept by the line store): blank compression and the
@@ -32,21 +33,6 @@
 
 const unsigned char endOfText = 0x1A;
 
-// Messages of this module that have no number in the message table.
-enum FileErrorText : int {
-    fileWriteFailed = 0, // a write or the close of a file being saved failed
-    fileHasNulBytes = 1, // a file to be read holds a NUL byte
-    fileReadFailed = 2,  // reading a file failed part-way
-    fileLinesSplit = 3,  // a file read had lines longer than a line holds
-};
-extern const char *const fileErrorTexts[4]; // their texts, in the system's style
-extern int lastFileError;                   // the last of them shown, -1 none
-
-extern FILE *editFile;        // the file being read; open only while one is read
-extern bool tabsFound;        // the last loadLines expanded at least one TAB
-extern bool longLinesSplit;   // the last loadLines broke a line at maxLineLength characters
-extern FileIdentity lastWrittenFile; // the file the last save wrote (unknown when it failed)
-
 // The editor's own layout, that of the paste file: CR LF, the end mark, and the
 // bytes as they stand in memory, so that Cut and Paste between any two files lose
 // nothing.
@@ -65,26 +51,54 @@ enum ReadPurpose : int {
     readInsertedFile = 1, // a file put into the text (Get, Paste): new lines
 };
 
-// Opens the named file (its system name: "NUL" is the null device) into editFile to
-// read as text, with the mode "rb" or "r+b". Only a regular file is opened, and
-// nothing else is ever waited on: a directory or any other kind of file is refused
-// at once with its own message ("NAME is a Directory", "NAME is Not a Regular
-// File"). A missing file or one that cannot be opened shows failureMessage (none
-// when it is noMessage: the caller says what that means). False when editFile was
-// not opened; kind tells what the name stands for.
-bool openTextFile(const std::string &name, const char *mode, int failureMessage, FileKind &kind);
-// Reads editFile (freshly opened) into the table from index on. index becomes the
-// index after the last line stored; format receives the file's line ends (by its
-// first line end), whether an end mark ended its text, and its encoding (judged on
-// the text before the end mark). Result: the bytes consumed up to and including
-// the end-of-text byte (not counting a synthetic end at the end of the data), or
-// -1 after "File too Large", "File too Long", a NUL byte or a read error; the lines
-// stored before the error stay in the table and index tells how far it got.
-long loadLines(int &index, TextFormat &format, DecodeChoice decode, ReadPurpose purpose);
-// Looks for the settings block at offset of editFile and loads it into the live
-// settings and the alternate keys; true when one was loaded. Without one (a
-// negative offset, as for an empty file, included) compressMode follows tabsFound.
-bool readSettingsBlock(long offset);
+// Why a file was not read, or not read whole. Each stands for its own message,
+// which the caller shows.
+enum ReadError : int {
+    readDone = 0,        // read whole
+    readMissing = 1,     // nothing of that name, or it could not be opened
+    readIsDirectory = 2, // the name is a directory ("NAME is a Directory")
+    readNotRegular = 3,  // a FIFO, a device or a socket ("NAME is Not a Regular File")
+    readTableFull = 4,   // the table has no entry for the next line ("File too Long")
+    readNoMemory = 5,    // memory ran out ("File too Large")
+    readNulBytes = 6,    // the file holds a NUL byte, which no line can hold
+    readFailed = 7,      // reading failed part-way
+};
+
+// A file opened to be read as text, or why it was not.
+struct OpenedFile {
+    FILE *stream = nullptr;          // the open file; null when not opened
+    FileKind kind = fileKindMissing; // what the name stands for
+    ReadError error = readMissing;   // readDone, readMissing, readIsDirectory or readNotRegular
+};
+
+// What reading a file into the table came to.
+struct LoadResult {
+    ReadError error = readDone; // what stopped it; the lines stored before stay in the table
+    int end = 0;                // the index after the last line stored
+    long consumed = 0;          // the bytes read up to and including the end-of-text byte
+                                // (not counting a synthetic end at the end of the data); -1
+                                // after an error
+    TextFormat format;          // the file's line ends (by its first line end), whether an
+                                // end mark ended its text, and its encoding (judged on the
+                                // text before the end mark)
+    bool tabsFound = false;      // at least one TAB was expanded
+    bool longLinesSplit = false; // a line was broken at maxLineLength characters
+};
+
+// Opens the named file (its system name: "NUL" is the null device) to read as
+// text, with the mode "rb" or "r+b". Only a regular file is opened, and nothing
+// else is ever waited on: a directory or any other kind of file is refused at once
+// (readIsDirectory, readNotRegular); the caller closes the stream.
+OpenedFile openTextFile(const std::string &name, const char *mode);
+// Reads file (freshly opened) into the active window's table from index on.
+LoadResult loadLines(FILE *file, int index, DecodeChoice decode, ReadPurpose purpose);
+// Looks for the settings block at offset of file and loads it into settings and
+// the alternate keys; true when one was loaded. Without one (a negative offset, as
+// for an empty file, included) nothing changes.
+bool readSettingsBlock(FILE *file, long offset, EditorSettings &settings);
+// The same for the settings a text is edited with: without a block, blank
+// compression is what the text had, on when reading it expanded a TAB.
+bool readTextSettings(FILE *file, long offset, const LoadResult &text, EditorSettings &settings);
 // What a save writes after the text.
 enum SettingsBlockChoice : int {
     textOnly = 0,          // the text and its end mark
@@ -111,9 +125,10 @@ bool isDirectoryName(const std::string &name);
 // Writes lines first to end - 1 (none when first is noLines) in the given format,
 // then the end-of-text byte when the format has one or a settings block follows,
 // and with withSettingsBlock the settings block, to the named file. Shows nothing:
-// the caller reports the result.
+// the caller reports the result. written (when given) receives the file written,
+// unknown when it was not.
 SaveResult writeLines(const std::string &name, int first, int end, SettingsBlockChoice attach, BackupChoice backup,
-                      const TextFormat &format);
+                      const TextFormat &format, FileIdentity *written);
 // The n-th name (from 1) of a series of files of one stem: the stem and suffix, then
 // the stem, "." and n, and the suffix ("notes.txt.SAV", "notes.txt.2.SAV").
 std::string numberedName(const std::string &stem, const char *suffix, int n);
@@ -122,7 +137,8 @@ const int numberedNameCount = 99; // names tried in a series
 // nothing holds yet; name receives it. Stops at the first failure that is not a
 // name already taken.
 SaveResult writeToFreeName(const std::string &stem, const char *suffix, int first, int end,
-                           SettingsBlockChoice attach, const TextFormat &format, std::string &name);
+                           SettingsBlockChoice attach, const TextFormat &format, std::string &name,
+                           FileIdentity *written);
 // Writes the whole text as the window's own file under name (its name, or one that
 // names the same file), with a backup; once written, the bytes written are the
 // lines' originals and the file written is the one the window knows.
@@ -130,19 +146,20 @@ SaveResult saveWindowFile(const std::string &name, SettingsBlockChoice attach);
 // True unless the window's text is exactly what its file held when it was last read
 // or written (every line its original, in order, none added or removed).
 bool textDiffersFromFile();
-// Reads the named file into the table after the last line of the file; the number
-// of lines added, or -1 after "File Not Found". With `expected`, only that file is
-// read (no link is followed): a file of the program's own that another may have
-// put in its place.
-int appendFile(const std::string &name, DecodeChoice decode, const FileIdentity *expected);
+// What reading a file after the text came to.
+struct AppendResult {
+    ReadError error = readDone; // what stopped it
+    int added = -1;             // the lines added (those stored before an error stay);
+                                // -1 when the file was not opened
+};
+// Reads the named file into the table after the last line of the file. With
+// `expected`, only that file is read (no link is followed): a file of the
+// program's own that another may have put in its place; any other is readMissing.
+AppendResult appendFile(const std::string &name, DecodeChoice decode, const FileIdentity *expected);
 // Compresses runs of blanks to tabs in place (not inside quotes): the blanks up to
 // each column that is a multiple of 8 become one TAB; blanks still pending at the
 // end of the text are dropped.
 void compressBlanks(char *text);
-// Closes editFile when it is open.
-void closeEditFile();
-// Shows one of fileErrorTexts in the error box and waits as every error box does.
-void showFileError(int which);
 // A file name as the screen shows it, decoded as text is: a UTF-8 name whose
 // characters all have a code page 437 byte gives those bytes ("café.txt" four cells
 // and ".txt"); any other name is its bytes as they stand.

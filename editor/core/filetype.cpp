@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "editor/core/fileio.h"
-#include "editor/core/msgfunc.h"
-#include "editor/core/pntrfunc.h"
 #include "platform/files.h"
 
 namespace {
@@ -67,20 +65,26 @@ bool findFile(const std::string &name, std::string &path)
     return false;
 }
 
-bool loadProfileFor(long consumed)
+ProfileChoice loadProfileFor(const std::string &name, FILE *text, const LoadResult &loaded, EditorSettings &settings)
 {
-    const char *profile = profileFor(win->file->fileName);
+    ProfileChoice choice;
+    const char *profile = profileFor(name);
     if (profile == nullptr) {
-        readSettingsBlock(consumed - 1);
-        return false;
+        readTextSettings(text, loaded.consumed - 1, loaded, settings);
+        return choice;
     }
-    closeEditFile();
-    std::string path;
-    if (!findFile(profile, path))
-        return false; // not reported: the defaults stay
-    FileKind kind;
-    if (!openTextFile(path, "rb", errCannotResetProfile, kind))
-        return false;
-    readSettingsBlock(0);
-    return true;
+    if (!findFile(profile, choice.path)) {
+        choice.source = profileMissing; // not reported: the defaults stay
+        return choice;
+    }
+    OpenedFile opened = openTextFile(choice.path, "rb");
+    if (opened.stream == nullptr) {
+        choice.source = profileRefused;
+        choice.error = opened.error;
+        return choice;
+    }
+    readTextSettings(opened.stream, 0, loaded, settings);
+    fclose(opened.stream);
+    choice.source = profileLoaded;
+    return choice;
 }

@@ -5,7 +5,10 @@
 // settings block.
 #pragma once
 
+#include <cstdio>
 #include <string>
+
+#include "editor/core/fileio.h"
 
 // One row of the file-type table: an extension or a whole file name (upper case),
 // and the profile of the files it names.
@@ -23,7 +26,20 @@ bool namesProgram(const std::string &name);
 // directory, the PATH directories and the program's installed data directories;
 // false when there is none. Profiles and the help file are found this way.
 bool findFile(const std::string &name, std::string &path);
-// Chooses the settings of the file just read (consumed: the bytes of its text, read
-// from editFile): its type's profile when it has one, else the settings block after
-// the text. True when a profile was loaded.
-bool loadProfileFor(long consumed);
+// Where the settings of a text came from.
+enum ProfileSource : int {
+    ownSettings = 0,    // its type has no profile: the settings block after its text, if any
+    profileLoaded = 1,  // its type's profile
+    profileMissing = 2, // its type's profile is nowhere to be found: the settings stay
+    profileRefused = 3, // its type's profile was found but could not be opened
+};
+// What choosing a text's settings came to.
+struct ProfileChoice {
+    ProfileSource source = ownSettings;
+    std::string path;           // the profile found, for profileRefused
+    ReadError error = readDone; // why it was not opened, for profileRefused
+};
+// Chooses the settings of the named file just read from text (what loadLines read
+// of it in `loaded`; text may be null for a new file) into settings: its type's
+// profile when it has one, else the settings block after the text.
+ProfileChoice loadProfileFor(const std::string &name, FILE *text, const LoadResult &loaded, EditorSettings &settings);

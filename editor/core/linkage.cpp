@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 
 int maxLines = defaultMaxLines;
@@ -56,29 +55,23 @@ bool allocateLine(int length, int index)
     return giveStorage(length, index);
 }
 
-bool ensureLineRoom(int index, int length)
+LineResult ensureLineRoom(int index, int length)
 {
     LineEntry &entry = win->file->lineTable[index];
     win->file->modified = true; // room is made for a text about to change
     if (entry.capacity > length + 1)
-        return true;
-    if (entry.text == nullptr) {
-        if (allocateLine(length + 1, index))
-            return true;
-        showMessage(errNotEnoughMemory);
-        return false;
-    }
+        return LineResult::done;
+    if (entry.text == nullptr)
+        return allocateLine(length + 1, index) ? LineResult::done : LineResult::noMemory;
     int capacity = roundedCapacity(length + 1);
     char *block = static_cast<char *>(realloc(entry.text, static_cast<size_t>(capacity)));
-    if (block == nullptr) {
-        showMessage(errNotEnoughMemory);
-        return false;
-    }
+    if (block == nullptr)
+        return LineResult::noMemory;
     entry.capacity = static_cast<uint16_t>(capacity);
     entry.text = block;
     if (index == win->currentLine)
         win->currentText = block;
-    return true;
+    return LineResult::done;
 }
 
 bool freeLineText(int index)
@@ -112,13 +105,11 @@ void releaseAllLines()
     win->file->lineCount = 0;
 }
 
-bool insertLineAfter(int index)
+LineResult insertLineAfter(int index)
 {
     // A new line past the table (an index beyond the file) is refused the same way.
-    if (win->file->lineCount + 1 > maxLines || index + 1 >= maxLines) {
-        showMessage(errNoMoreLines);
-        return false;
-    }
+    if (win->file->lineCount + 1 > maxLines || index + 1 >= maxLines)
+        return LineResult::tableFull;
     win->file->modified = true;
     int newIndex = index + 1;
     int oldCount = win->file->lineCount;
@@ -127,7 +118,7 @@ bool insertLineAfter(int index)
         memmove(&win->file->lineTable[newIndex + 1], &win->file->lineTable[newIndex],
                 static_cast<size_t>(oldCount - newIndex) * sizeof(LineEntry));
     clearEntry(newIndex);
-    return true;
+    return LineResult::done;
 }
 
 void removeLine(int index)
@@ -155,6 +146,12 @@ int lineLength(int index)
 {
     const char *text = win->file->lineTable[index].text;
     return text == nullptr ? 0 : static_cast<int>(strlen(text));
+}
+
+void refreshCurrentLine()
+{
+    win->currentText = win->file->lineTable[win->currentLine].text;
+    win->currentLength = lineLength(win->currentLine);
 }
 
 void extendFileToCursor()

@@ -3,6 +3,8 @@
 // heap block whose size is a multiple of 16 bytes; nothing else allocates line text.
 // Every operation that allocates, grows, inserts or removes a line marks the window
 // modified (win->file->modified); storing a line read from the window's file does not.
+// An operation the table or the memory refuses changes nothing and says so in its
+// result; it shows nothing: the command that asked for it tells the user.
 //
 // A line read from the file keeps where its bytes as read are (its original), so
 // that a save writes a line nobody changed exactly as it was: its tabs, blanks and
@@ -41,6 +43,14 @@ const size_t longestOriginal = 1024;
 
 const int defaultMaxLines = 5000;
 
+// What an operation on the table came to. Scoped, so that it is never taken for the
+// true or false of a success.
+enum class LineResult : int {
+    done = 0,      // done
+    noMemory = 1,  // memory is exhausted: the line is as it was
+    tableFull = 2, // the table has no entry for another line: nothing moved
+};
+
 // How lines came or went, for the marks and messages that must follow them.
 enum LineChange : int {
     linesDeleted = 0,  // at the current line (a block: the marked block)
@@ -55,9 +65,9 @@ LineEntry *allocateLineTable();
 // length 0: clears the entry without releasing; otherwise gives it a new zero-filled
 // block of the smallest multiple of 16 above length. False when memory is exhausted.
 bool allocateLine(int length, int index);
-// Makes sure the entry holds more than length + 1 bytes, keeping its text. Shows
-// "Not Enough Memory" and keeps the line as it was when memory is exhausted.
-bool ensureLineRoom(int index, int length);
+// Makes sure the entry holds more than length + 1 bytes, keeping its text;
+// noMemory, the line as it was, when memory is exhausted.
+LineResult ensureLineRoom(int index, int length);
 // Releases the entry's storage (true) or does nothing (false); the entry keeps its values.
 bool freeLineText(int index);
 // Clears the entry: no storage (nothing released) and no original.
@@ -66,14 +76,18 @@ void clearLineEntry(int index);
 void releaseCurrentLine();
 // Releases lines 0 to win->file->lineCount - 1, clearing each entry; win->file->lineCount becomes 0.
 void releaseAllLines();
-// Opens a new empty line at index + 1; refuses with a message when the table is full.
-bool insertLineAfter(int index);
+// Opens a new empty line at index + 1; tableFull when the table has no entry for
+// it (or index + 1 lies past the table).
+LineResult insertLineAfter(int index);
 // Closes up the record after index (or drops index itself when it is the last line).
 void removeLine(int index);
 // Deletes line index of the file: releases its text and closes the table up over it.
 void deleteLineAt(int index);
 // Length of the text of line index; 0 for a line without storage.
 int lineLength(int index);
+// The current line's cache (win->currentText, win->currentLength) taken again from
+// the table, after its line or the current line changed.
+void refreshCurrentLine();
 // Counts the lines up to the cursor's line as part of the file.
 void extendFileToCursor();
 // An empty file counts as one empty line once the editor shows it, so that "Last

@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "editor/core/msgfunc.h"
-
 TextTable windowTexts[windowCount];
 WindowState windows[windowCount] = {{&windowTexts[0]}, {&windowTexts[1]}};
 WindowState *win = &windows[0];
@@ -43,12 +41,16 @@ void initBlankLine()
     blankLine[maxLineLength] = '\0';
 }
 
-bool checkCurrentLine()
+bool currentLineInFile()
 {
-    if (win->currentLine >= 0 && win->currentLine < win->file->lineCount)
-        return true;
-    showMessage(errIllegalLine);
-    return false;
+    return win->currentLine >= 0 && win->currentLine < win->file->lineCount;
+}
+
+void clearBlock(WindowState &window)
+{
+    window.blockDefined = 0;
+    window.blockStart = -1;
+    window.blockStop = -1;
 }
 
 int textPosition(int column)

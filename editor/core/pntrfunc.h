@@ -90,8 +90,10 @@ extern char blankLine[lineWorkSize]; // 255 blanks and a NUL: the source for pad
 void resetWindows();
 // Fills blankLine; part of start-up.
 void initBlankLine();
-// True when the cursor is on a line of the file; otherwise "Illegal Line".
-bool checkCurrentLine();
+// True when the cursor is on a line of the file.
+bool currentLineInFile();
+// The window has no marked block any more.
+void clearBlock(WindowState &window);
 // Text position (0-based) of a screen column, and the screen column of a position.
 int textPosition(int column);
 int screenColumn(int position);

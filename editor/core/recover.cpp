@@ -30,7 +30,8 @@ std::string flattenedPath(const std::string &fileName)
 bool writeWholeText(const std::string &stem, std::string &path)
 {
     SettingsBlockChoice attach = win->settings.attachSettings != 0 ? withSettingsBlock : textOnly;
-    return writeToFreeName(stem, recoverySuffix, 0, win->file->lineCount, attach, win->file->format, path) == saveWritten;
+    return writeToFreeName(stem, recoverySuffix, 0, win->file->lineCount, attach, win->file->format, path,
+                           nullptr) == saveWritten;
 }
 
 // A window's text is kept when it was changed and is not what its file holds: a

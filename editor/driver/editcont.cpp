@@ -18,6 +18,7 @@
 #include "editor/editing/disped.h"
 #include "editor/filemgr/dirlist.h"
 #include "editor/filemgr/scrfunc.h"
+#include "editor/ui/reports.h"
 #include "platform/diskfile.h"
 #include "platform/files.h"
 
@@ -27,9 +28,9 @@ namespace {
 
 // Says once, before editing starts, that lines of the file were broken at 255
 // characters, so that a save never changes the file unnoticed.
-void reportSplitLines()
+void reportSplitLines(const LoadResult &loaded)
 {
-    if (!longLinesSplit)
+    if (!loaded.longLinesSplit)
         return;
     setUpAndReport(-1);
     showFileError(fileLinesSplit);
@@ -54,11 +55,13 @@ bool directoryHoldingExists(const std::string &name)
     return fileKindOf(directory) == fileKindDirectory;
 }
 
-// The settings of the text just read (consumed bytes of its file), shown at once
-// when they come from a profile.
-void takeSettings(long consumed)
+// The settings of the text just read from text (null for a new file), shown at
+// once when they come from a profile.
+void takeSettings(FILE *text, const LoadResult &loaded)
 {
-    if (!loadProfileFor(consumed))
+    ProfileChoice choice = loadProfileFor(win->file->fileName, text, loaded, win->settings);
+    checkReadResult(choice.error, choice.path, errCannotResetProfile);
+    if (choice.source != profileLoaded)
         return;
     drawRuler();
     drawModeIndicators();
@@ -70,10 +73,8 @@ void takeSettings(long consumed)
 bool startNewFile()
 {
     win->file->lineCount = 0;
-    tabsFound = false;
     reportRecoveryFile();
-    takeSettings(0);
-    closeEditFile();
+    takeSettings(nullptr, LoadResult{});
     return true;
 }
 
@@ -97,9 +98,7 @@ void startSession()
     win->file->readOnly = false;
     resetSettings();
     clearAlternateKeys();
-    win->blockDefined = 0;
-    win->blockStart = -1;
-    win->blockStop = -1;
+    clearBlock(*win);
     win->file->modified = false;
     win->file->unnamed = false;
     editorExit = false;
@@ -107,7 +106,9 @@ void startSession()
         win->bottomRow = 20;
         win->windowRows = 17;
         win->scrollBarRange = 15;
-        readBuildErrors();
+        BuildErrorsRead errors = readBuildErrors();
+        if (errors.messages > 0) // the file to edit is the one of the first message
+            win->file->fileName = errors.fileName;
     }
     // Not an else: reading the build errors ends the mode when there are none.
     if (!buildErrorMode) {
@@ -130,30 +131,32 @@ bool openFile(MissingFile missing)
     }
     // A file that can be read but not written opens for viewing: it is saved only
     // under another name.
-    FileKind kind;
-    if (!openTextFile(win->file->fileName, "rb", noMessage, kind)) {
-        if (kind == fileKindMissing && missing == missingStartsNewFile && directoryHoldingExists(win->file->fileName))
+    OpenedFile opened = openTextFile(win->file->fileName, "rb");
+    if (opened.stream == nullptr) {
+        if (opened.kind == fileKindMissing && missing == missingStartsNewFile &&
+            directoryHoldingExists(win->file->fileName))
             return startNewFile();
-        if (kind != fileKindDirectory && kind != fileKindOther) // those were refused aloud
+        if (opened.error == readMissing)
             setUpAndReport(errFileNotFound);
+        else // a directory or another kind of file, refused at once
+            checkReadResult(opened.error, win->file->fileName, noMessage);
         return false;
     }
     win->file->readOnly = !fileWritable(win->file->fileName);
-    int index = 0;
-    long consumed = loadLines(index, win->file->format, decodeUtf8, readWindowFile);
+    LoadResult loaded = loadLines(opened.stream, 0, decodeUtf8, readWindowFile);
+    win->file->format = loaded.format;
+    win->file->lineCount = loaded.end;
     win->file->modified = false; // the table holds what the file holds
-    bool read = consumed >= 0;
+    bool read = checkReadResult(loaded.error, win->file->fileName, noMessage);
     if (read) {
-        win->file->lineCount = index;
-        reportSplitLines();
+        reportSplitLines(loaded);
         reportRecoveryFile();
-        takeSettings(consumed);
+        takeSettings(opened.stream, loaded);
     } else {
-        win->file->lineCount = index;
         releaseAllLines();
         setUpAndReport(noMessage);
     }
-    closeEditFile();
+    fclose(opened.stream);
     return read;
 }
 

@@ -17,6 +17,7 @@
 #include "editor/ui/mouedit.h"
 #include "editor/ui/pulldown.h"
 #include "editor/driver/velmar.h"
+#include "editor/ui/reports.h"
 #include "platform/keycodes.h"
 
 namespace {
@@ -157,7 +158,7 @@ bool editorPass()
 {
     keepCursorInTable();
     win->currentLine = win->topLine + win->cursorRow - win->firstTextRow;
-    win->currentText = win->file->lineTable[win->currentLine].text;
+    refreshCurrentLine();
     countEmptyFileAsLine();
     placeCursor(win->cursorRow, win->cursorColumn);
     drawPositionFields(win->currentLine + 1, win->cursorColumn);
@@ -233,7 +234,7 @@ bool prepareTyping(int column, bool insert)
     int p = textPosition(column);
     int length = win->currentLength;
     int n = (insert && p <= length) ? length : p;
-    if (!ensureLineRoom(win->currentLine, n + 2))
+    if (!checkLineResult(ensureLineRoom(win->currentLine, n + 2)))
         return true;
     if (length == 0) {
         memcpy(win->currentText, blankLine, static_cast<size_t>(p + 1));

@@ -14,6 +14,7 @@
 #include "editor/core/runstate.h"
 #include "editor/editing/ctrlgrp.h"
 #include "editor/editing/disped.h"
+#include "editor/ui/reports.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ int deleteBlock()
     for (int i = win->file->lineCount - n; i < win->file->lineCount; i++)
         clearLineEntry(i);
     if (win->currentLine >= 0 && win->currentLine < maxLines)
-        win->currentText = win->file->lineTable[win->currentLine].text;
+        refreshCurrentLine();
     return n;
 }
 
@@ -119,7 +120,7 @@ void moveBlock()
         win->blockStart = win->currentLine + 1 - n;
     }
     win->blockStop = win->blockStart + n - 1;
-    win->currentText = win->file->lineTable[win->currentLine].text;
+    refreshCurrentLine();
 }
 
 void insertFile(const std::string &name)
@@ -130,7 +131,9 @@ void insertFile(const std::string &name)
     bool ownFile = name == pasteFileName;
     DecodeChoice decode = win->file->format.encoding == encodingUtf8 && !ownFile ? decodeUtf8 : keepBytes;
     int oldCount = win->file->lineCount;
-    int added = appendFile(name, decode, ownFile ? &pasteFileWritten : nullptr);
+    AppendResult appended = appendFile(name, decode, ownFile ? &pasteFileWritten : nullptr);
+    checkReadResult(appended.error, name, errFileNotFound);
+    int added = appended.added;
     if (added > 0 && win->currentLine < oldCount - 1) {
         // The new lines were stored after the last line; as a block they move up to
         // follow the current line. The user's own marks then follow the inserted
@@ -153,17 +156,10 @@ bool saveBlock(bool toPaste)
         showMessage(errBlockNotDefined);
         return false;
     }
-    if (toPaste)
-        pasteMode = true;
-    else
-        blockPutMode = true;
     win->blockDefined = 2;
     if (win->blockStop < win->blockStart)
         win->blockStop = win->blockStart;
-    bool written = saveLines(win->blockStart, win->blockStop + 1, textOnly, proposeSaveName);
-    pasteMode = false;
-    blockPutMode = false;
-    return written;
+    return saveLines(win->blockStart, win->blockStop + 1, textOnly, toPaste ? savePasteFile : saveBlockPut);
 }
 
 void adjustBlockForLine(LineChange change)
@@ -186,9 +182,7 @@ void adjustBlockForLine(LineChange change)
     } else if (win->currentLine <= win->blockStop) {
         win->blockStop--;
         if (win->blockStop < win->blockStart) {
-            win->blockDefined = 0;
-            win->blockStart = -1;
-            win->blockStop = -1;
+            clearBlock(*win);
             drawModeIndicators();
         }
     }

@@ -17,11 +17,10 @@
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
 #include "editor/ui/window.h"
+#include "editor/ui/reports.h"
 #include "platform/diskfile.h"
 #include "platform/files.h"
 
-bool pasteMode = false;
-bool blockPutMode = false;
 std::string saveName;
 FileIdentity pasteFileWritten;
 
@@ -54,13 +53,13 @@ bool isReadOnlyFile(const std::string &name)
 
 // The name to save under: the paste file, or the answer to the prompt, asked again
 // after a file that may not be written. False when cancelled.
-bool chooseSaveName(SaveNameProposal proposal, std::string &name)
+bool chooseSaveName(SaveKind kind, std::string &name)
 {
-    if (pasteMode) {
+    if (kind == savePasteFile) {
         name = pasteFileName;
         return true;
     }
-    std::string proposed = proposal == proposeFileName ? win->file->fileName : saveName;
+    std::string proposed = kind == saveUnderFileName ? win->file->fileName : saveName;
     for (;;) {
         if (!askSaveName(proposed, name))
             return false;
@@ -100,20 +99,18 @@ bool mayReplace(const std::string &name, bool ownFile)
 SaveResult writePasteFile(int first, int end)
 {
     removeOwnPasteFile();
-    pasteFileWritten = FileIdentity{};
-    SaveResult result = writeLines(pasteFileName, first, end, textOnly, createPrivate, pasteFileFormat);
+    SaveResult result = writeLines(pasteFileName, first, end, textOnly, createPrivate, pasteFileFormat,
+                                   &pasteFileWritten);
     if (result == saveNameTaken) {
         std::string stem = pasteFileName;
         size_t suffix = strlen(pasteSuffix);
         if (stem.size() > suffix && stem.compare(stem.size() - suffix, suffix, pasteSuffix) == 0)
             stem.resize(stem.size() - suffix);
         std::string name;
-        result = writeToFreeName(stem, pasteSuffix, first, end, textOnly, pasteFileFormat, name);
+        result = writeToFreeName(stem, pasteSuffix, first, end, textOnly, pasteFileFormat, name, &pasteFileWritten);
         if (result == saveWritten)
             pasteFileName = name;
     }
-    if (result == saveWritten)
-        pasteFileWritten = lastWrittenFile;
     return result;
 }
 
@@ -132,13 +129,6 @@ void openSavingBox()
 void closeSavingBox()
 {
     restoreArea(savingCells);
-}
-
-void clearBlockMarks()
-{
-    win->blockDefined = 0;
-    win->blockStart = -1;
-    win->blockStop = -1;
 }
 
 } // namespace
@@ -169,7 +159,7 @@ void blockClear()
         return;
     win->blockDefined = 0;
     redrawIfBlockVisible();
-    clearBlockMarks();
+    clearBlock(*win);
     drawModeIndicators();
 }
 
@@ -198,7 +188,7 @@ void blockDelete()
     win->file->lineCount -= deleteBlock();
     if (win->blockStart < win->topLine && win->topLine <= win->blockStop)
         win->topLine = win->blockStart;
-    clearBlockMarks();
+    clearBlock(*win);
     drawModeIndicators();
     drawWindow(win->topLine, win->firstTextRow);
 }
@@ -209,7 +199,7 @@ void blockDelete()
 bool saveFile()
 {
     std::string name;
-    bool written = saveLinesAs(0, win->file->lineCount, fileSettingsChoice(), proposeFileName, name);
+    bool written = saveLinesAs(0, win->file->lineCount, fileSettingsChoice(), saveUnderFileName, name);
     if (written)
         win->file->modified = false;
     if (written && win->file->unnamed) {
@@ -246,7 +236,7 @@ void exitWithoutSaving()
 // unless two windows are shown, whose files are still being edited.
 void profileSave()
 {
-    editorExit = saveLines(noLines, 0, withSettingsBlock, proposeSaveName) && !windowsOpen;
+    editorExit = saveLines(noLines, 0, withSettingsBlock, saveUnderPutName) && !windowsOpen;
 }
 
 // Ctrl+F6: the next line's text replaces everything from the cursor on.
@@ -265,42 +255,44 @@ SettingsBlockChoice fileSettingsChoice()
     return win->settings.attachSettings != 0 ? withSettingsBlock : textOnly;
 }
 
-bool saveLines(int first, int end, SettingsBlockChoice attach, SaveNameProposal proposal)
+bool saveLines(int first, int end, SettingsBlockChoice attach, SaveKind kind)
 {
     std::string name;
-    return saveLinesAs(first, end, attach, proposal, name);
+    return saveLinesAs(first, end, attach, kind, name);
 }
 
-bool saveLinesAs(int first, int end, SettingsBlockChoice attach, SaveNameProposal proposal, std::string &name)
+bool saveLinesAs(int first, int end, SettingsBlockChoice attach, SaveKind kind, std::string &name)
 {
-    if (!chooseSaveName(proposal, name))
+    bool paste = kind == savePasteFile;
+    if (!chooseSaveName(kind, name))
         return false;
     hideCursor();
-    if (win->settings.soundMode != 0 && !pasteMode)
+    if (win->settings.soundMode != 0 && !paste)
         beep();
     if (name.empty()) {
         showMessage(errIllegalFilename);
         return false;
     }
-    if (blockPutMode && proposal == proposeSaveName)
+    if (kind == saveBlockPut)
         saveName = name;
     if (isDirectoryName(name)) {
         showMessage(errIllegalFilename);
         return false;
     }
     // A new file's first save gives it its file, under whatever name.
-    bool wholeFile = !pasteMode && !blockPutMode && first == 0 && end == win->file->lineCount;
+    bool wholeFile = (kind == saveUnderFileName || kind == saveUnderPutName) && first == 0 &&
+                     end == win->file->lineCount;
     bool ownFile = wholeFile && (win->file->unnamed || isWindowFile(name));
-    if (!pasteMode && !mayReplace(name, ownFile))
+    if (!paste && !mayReplace(name, ownFile))
         return false;
-    if (!pasteMode)
+    if (!paste)
         openSavingBox();
-    SaveResult result = pasteMode  ? writePasteFile(first, end)
+    SaveResult result = paste     ? writePasteFile(first, end)
                         : ownFile ? saveWindowFile(name, attach)
-                                  : writeLines(name, first, end, attach, keepBackup, win->file->format);
+                                  : writeLines(name, first, end, attach, keepBackup, win->file->format, nullptr);
     if (result == saveNotCreated)
         showMessage(errIllegalFilename);
-    if (!pasteMode)
+    if (!paste)
         closeSavingBox();
     if (result == saveWriteFailed)
         showFileError(fileWriteFailed);

@@ -9,26 +9,28 @@
 
 const int saveNameLength = 64; // longest answer to "Enter Name to Save File Under:"
 
-extern bool pasteMode;        // saveLines writes the paste file (only within saveBlock)
-extern bool blockPutMode;     // saveLines writes a block put (only within saveBlock)
 extern std::string saveName;  // the name last used to put a block; proposed by Profile Save
 extern FileIdentity pasteFileWritten; // the paste file as this run last wrote it (unknown before)
 
-// The name the save prompt proposes.
-enum SaveNameProposal : int {
-    proposeSaveName = 0, // saveName, the name a block was last put under
-    proposeFileName = 1, // win->file->fileName, the file being edited
+// What a save writes to: the name it asks for, and how it treats the file.
+enum SaveKind : int {
+    saveUnderFileName = 0, // the prompt proposes win->file->fileName, the file being
+                           // edited; the whole text so saved is the window's own file
+    saveUnderPutName = 1,  // the prompt proposes saveName, the name a block was last put under
+    saveBlockPut = 2,      // as saveUnderPutName, and the name given becomes saveName (Put)
+    savePasteFile = 3,     // the paste file, made new: no prompt, no box, no question
+                           // and no tone before
 };
 // Writes lines first to end - 1 (none when first is noLines) to a file, with the
 // settings block when attach asks for it. The name is the prompt's answer to the
-// proposal, or the paste file in pasteMode. A file that may not be written is
+// proposal of the kind, or the paste file. A file that may not be written is
 // refused ("File is Read-Only") and another name asked for; a file other than the
 // window's own, and the window's own file changed on disk since it was read or
 // written, is replaced only after a y to the question. True when written; false
 // when cancelled or failed (the failure already shown).
-bool saveLines(int first, int end, SettingsBlockChoice attach, SaveNameProposal proposal);
+bool saveLines(int first, int end, SettingsBlockChoice attach, SaveKind kind);
 // As saveLines; `name` receives the name the lines were written under.
-bool saveLinesAs(int first, int end, SettingsBlockChoice attach, SaveNameProposal proposal, std::string &name);
+bool saveLinesAs(int first, int end, SettingsBlockChoice attach, SaveKind kind, std::string &name);
 // Removes the paste file when it is the one this run wrote, never a file another
 // has put in its place.
 void removeOwnPasteFile();

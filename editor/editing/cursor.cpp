@@ -14,6 +14,7 @@
 #include "editor/core/video.h"
 #include "editor/editing/disped.h"
 #include "editor/editing/formated.h"
+#include "editor/ui/reports.h"
 #include "platform/keycodes.h"
 
 char scratchLine[scratchLineSize];
@@ -41,12 +42,6 @@ void keepRowInTable()
     int last = win->firstTextRow + (maxLines - 1 - win->topLine);
     if (win->cursorRow > last)
         win->cursorRow = std::max(win->firstTextRow, last);
-}
-
-void refreshCurrentLine()
-{
-    win->currentText = win->file->lineTable[win->currentLine].text;
-    win->currentLength = lineLength(win->currentLine);
 }
 
 // Copies count characters of text into scratchLine.
@@ -335,7 +330,7 @@ bool undeleteAtCursor()
 {
     int p = textPosition(win->cursorColumn);
     int n = static_cast<int>(strlen(scratchLine));
-    if (!ensureLineRoom(win->currentLine, lengthAfterUndelete(n)))
+    if (!checkLineResult(ensureLineRoom(win->currentLine, lengthAfterUndelete(n))))
         return false;
     if (win->currentLength < p) {
         memcpy(win->currentText + win->currentLength, blankLine, static_cast<size_t>(p - win->currentLength));
@@ -354,7 +349,7 @@ bool undeleteAtCursor()
 bool undeleteAsNewLine()
 {
     extendFileToCursor();
-    if (!insertLineAfter(win->currentLine))
+    if (!checkLineResult(insertLineAfter(win->currentLine)))
         return false;
     adjustBlockForLine(linesInserted);
     int n = static_cast<int>(strlen(scratchLine));
@@ -411,7 +406,7 @@ bool roomForText(int p, int n)
         beep();
         return false;
     }
-    if (!ensureLineRoom(win->currentLine, result))
+    if (!checkLineResult(ensureLineRoom(win->currentLine, result)))
         return false;
     if (win->currentLength < p + 1) {
         memcpy(win->currentText + win->currentLength, blankLine, static_cast<size_t>(p + 1 - win->currentLength));
@@ -542,7 +537,7 @@ void deleteLine(LineDeletion deletion)
             beep();
             return;
         }
-        if (!ensureLineRoom(c, d + e))
+        if (!checkLineResult(ensureLineRoom(c, d + e)))
             return;
         // A line shorter than the cursor is padded one blank past it: the line then
         // ends at the cursor (or the next line's text starts there), and the blank
@@ -585,7 +580,7 @@ void eraseSpan()
         return;
     int length = lineLength(span.line);
     if (span.first < length) {
-        if (length < span.after && !ensureLineRoom(span.line, span.after))
+        if (length < span.after && !checkLineResult(ensureLineRoom(span.line, span.after)))
             return;
         char *text = win->file->lineTable[span.line].text;
         memcpy(text + span.first, blankLine, static_cast<size_t>(span.after - span.first));

@@ -14,6 +14,8 @@
 #include "editor/core/video.h"
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
+#include "editor/ui/reports.h"
+#include "platform/keycodes.h"
 
 HistoryList replaceSearchHistory = {};
 HistoryList replaceWithHistory = {};
@@ -58,7 +60,7 @@ void insertLine()
 {
     if (!checkCurrentLine())
         return;
-    if (!insertLineAfter(win->currentLine))
+    if (!checkLineResult(insertLineAfter(win->currentLine)))
         return;
     win->cursorRow++;
     if (win->horizontalOffset != 0) {
@@ -86,7 +88,7 @@ void splitLine()
 {
     if (!checkCurrentLine())
         return;
-    if (!insertLineAfter(win->currentLine))
+    if (!checkLineResult(insertLineAfter(win->currentLine)))
         return;
     int d = textPosition(win->cursorColumn);
     if (win->currentText != nullptr && d <= win->currentLength) {
@@ -113,7 +115,7 @@ void duplicateLine()
 {
     if (!checkCurrentLine())
         return;
-    if (!insertLineAfter(win->currentLine))
+    if (!checkLineResult(insertLineAfter(win->currentLine)))
         return;
     if (win->currentText != nullptr && win->currentLength > 0) {
         if (allocateLine(win->currentLength + 1, win->currentLine + 1))
@@ -255,7 +257,7 @@ ReplaceResult replaceAt(int i, int p, int searchLength, const char *replacement)
     int r = static_cast<int>(strlen(replacement));
     if (length - searchLength + r > maxLineLength)
         return refusedTooLong;
-    if (r > searchLength && !ensureLineRoom(i, length + r - searchLength))
+    if (r > searchLength && !checkLineResult(ensureLineRoom(i, length + r - searchLength)))
         return noMemory;
     char *text = win->file->lineTable[i].text;
     memmove(text + p + r, text + p + searchLength, static_cast<size_t>(length - p - searchLength + 1));

@@ -14,6 +14,7 @@
 #include "editor/core/video.h"
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/disped.h"
+#include "editor/ui/reports.h"
 
 char wrapBuffer[lineWorkSize];
 
@@ -83,7 +84,7 @@ bool placeMovedText(int line, int w)
     if (w == 0)
         return true;
     int k = w + lineLength(line + 1);
-    if (k > maxLineLength || !ensureLineRoom(line + 1, k))
+    if (k > maxLineLength || !checkLineResult(ensureLineRoom(line + 1, k)))
         return false;
     insertText(win->file->lineTable[line + 1].text, wrapBuffer, 0);
     return true;
@@ -104,8 +105,7 @@ void followMovedText(LineBreak cut, bool insert)
     win->horizontalOffset = std::max(moved - rightColumn + 1, 0);
     win->cursorColumn = moved - win->horizontalOffset + 1;
     win->currentLine++;
-    win->currentText = win->file->lineTable[win->currentLine].text;
-    win->currentLength = lineLength(win->currentLine);
+    refreshCurrentLine();
     win->cursorRow++;
     if (win->cursorRow >= win->bottomRow) {
         win->topLine++;
@@ -142,7 +142,7 @@ bool wrapLine(int line, bool insert)
     if (line >= win->file->lineCount)
         win->file->lineCount = line + 1;
     int w = takeMovedText(t, cut.movedFrom);
-    bool newLine = needsOwnLine(line, w) && insertLineAfter(line);
+    bool newLine = needsOwnLine(line, w) && checkLineResult(insertLineAfter(line));
     if (!placeMovedText(line, w)) {
         if (newLine)
             deleteLineAt(line + 1);

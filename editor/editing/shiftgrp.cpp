@@ -17,6 +17,7 @@
 #include "editor/core/video.h"
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/disped.h"
+#include "editor/ui/reports.h"
 #include "platform/diskfile.h"
 #include "platform/files.h"
 
@@ -89,7 +90,7 @@ void sortBlock()
         if (pollBreak())
             break;
     }
-    win->currentText = table[win->currentLine].text;
+    refreshCurrentLine();
     redrawIfBlockVisible();
 }
 
@@ -128,14 +129,11 @@ void profileGet()
 {
     if (!askRemembered(promptProfileToGet, profileName))
         return;
-    FileKind kind;
-    if (!openTextFile(profileName, "rb", errCannotResetProfile, kind))
+    OpenedFile opened = openTextFile(profileName, "rb");
+    if (!checkReadResult(opened.error, profileName, errCannotResetProfile))
         return;
-    uint8_t compressMode = win->settings.compressMode;
-    if (!readSettingsBlock(0))
-        win->settings.compressMode = compressMode;
-    fclose(editFile);
-    editFile = nullptr;
+    readSettingsBlock(opened.stream, 0, win->settings);
+    fclose(opened.stream);
     drawRuler();
     drawModeIndicators();
     drawMarginField();

@@ -1,6 +1,7 @@
-// dirlist: the list of the current directory's files or subdirectories that the file
-// manager pages through and the build utility indexes: reading it and its byte-order
-// sort. Drawing the list belongs to the file-manager screen.
+// dirlist: the file manager's list of the current directory's files or
+// subdirectories: reading it, its byte-order sort (namelist's, as the build utility's
+// file list has it), the page and the selection. Drawing the list belongs to the
+// file-manager screen.
 #pragma once
 
 #include <string>
@@ -20,7 +21,7 @@ struct DirectoryList {
     bool directoryMode; // the list shows subdirectories
     int thumbRow;       // screen row of the scroll-bar thumb
 };
-// The one list of the program, for the whole run.
+// The file manager's list, for the whole run.
 extern DirectoryList directoryList;
 
 // Whether reading the directory keeps the list's selection and page.

@@ -35,7 +35,7 @@ void takeCurrentLine()
     win->topLine = std::clamp(win->topLine, 0, maxLines - 1);
     win->cursorRow = std::min(win->cursorRow, win->firstTextRow + maxLines - 1 - win->topLine);
     win->currentLine = win->topLine + win->cursorRow - win->firstTextRow;
-    win->currentText = win->file->lineTable[win->currentLine].text;
+    refreshCurrentLine();
 }
 
 void showPosition()

@@ -11,6 +11,7 @@
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
 #include "editor/editing/fgrp.h"
+#include "editor/ui/reports.h"
 
 char sortStartLabel[sortLabelSize] = "Start :     ";
 char sortStopLabel[sortLabelSize] = "Stop  :     ";
@@ -35,8 +36,7 @@ void writeZoneColumn(char *label, int column)
 void followCursor()
 {
     win->currentLine = win->topLine + win->cursorRow - win->firstTextRow;
-    win->currentText = win->file->lineTable[win->currentLine].text;
-    win->currentLength = lineLength(win->currentLine);
+    refreshCurrentLine();
 }
 
 // F3 that many times; stops at the first line the table refuses (its message shown).

@@ -16,6 +16,7 @@
 #include "editor/editing/ctrlgrp.h"
 #include "editor/editing/disped.h"
 #include "editor/editing/shiftgrp.h"
+#include "editor/ui/reports.h"
 #include "platform/diskfile.h"
 
 namespace {
@@ -61,13 +62,6 @@ WindowState &otherWindow()
 TextTable &spareText()
 {
     return windows[0].file == &windowTexts[0] ? windowTexts[1] : windowTexts[0];
-}
-
-void clearBlock(WindowState &state)
-{
-    state.blockDefined = 0;
-    state.blockStart = -1;
-    state.blockStop = -1;
 }
 
 void writeLabel(const char *text, unsigned char attribute)
@@ -123,31 +117,33 @@ void followInsertion(WindowState &state, int at, int count)
 // out or reading fails.
 bool readSecondFile(const char *name)
 {
-    FileKind kind;
-    if (!openTextFile(name, "rb", errFileNotFound, kind))
+    OpenedFile opened = openTextFile(name, "rb");
+    if (!checkReadResult(opened.error, name, errFileNotFound))
         return false;
     TextTable &text = *win->file;
     text = TextTable{};
     text.lineTable = allocateLineTable();
     if (text.lineTable == nullptr) {
         showMessage(errNotEnoughMemory);
-        closeEditFile();
+        fclose(opened.stream);
         return false;
     }
     text.fileName = name;
     text.readOnly = !fileWritable(name);
     resetSettings();
-    int index = 0;
-    long consumed = loadLines(index, text.format, decodeUtf8, readWindowFile);
-    text.lineCount = index;
+    LoadResult loaded = loadLines(opened.stream, 0, decodeUtf8, readWindowFile);
+    text.format = loaded.format;
+    text.lineCount = loaded.end;
     text.modified = false; // what is read is the file: a hang-up meanwhile keeps nothing of it
-    if (consumed >= 0) {
-        if (longLinesSplit)
+    bool read = checkReadResult(loaded.error, name, noMessage);
+    if (read) {
+        if (loaded.longLinesSplit)
             showFileError(fileLinesSplit);
-        loadProfileFor(consumed);
+        ProfileChoice choice = loadProfileFor(name, opened.stream, loaded, win->settings);
+        checkReadResult(choice.error, choice.path, errCannotResetProfile);
     }
-    closeEditFile();
-    if (consumed >= 0)
+    fclose(opened.stream);
+    if (read)
         return true;
     releaseAllLines();
     free(text.lineTable);

@@ -5,6 +5,9 @@
 // add several lines at once (block copy, Get, Paste, Insert Lines) or move a block.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -14,6 +17,7 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/driver/velmar.h"
 #include "editor/editing/ctrlgrp.h"
+#include "tests/support/processes.h"
 #include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 #include "tests/support/scratchdir.h"
@@ -45,6 +49,8 @@ TEST(ErrorLines, GiveTheirFields)
         {"src/a.c:9:3: fatal error: a.h: No such file or directory", styleC, compilerLine, "src/a.c", 9, 3, "fatal error:", "a.h: No such file or directory"},
         {"t.c:2:7: warning: unused variable 'z' [-Wunused-variable]", styleC, compilerLine, "t.c", 2, 7, "warning:", "unused variable 'z' [-Wunused-variable]"},
         {"t.c:3:5: error: \u2018x\u2019 undeclared, \u03b1", styleC, compilerLine, "t.c", 3, 5, "error:", "'x' undeclared, \xe0"},
+        // Malformed UTF-8 (an overlong "A", a surrogate, a lead byte past U+10FFFF) stays byte for byte.
+        {"t.c:3:5: error: \xe0\x81\x81 \xed\xa0\x80 \xf5\x80\x80", styleC, compilerLine, "t.c", 3, 5, "error:", "\xe0\x81\x81 \xed\xa0\x80 \xf5\x80\x80"},
         {"t.c:5:9: note: each undeclared identifier is reported only once", styleC, notErrorLine, "", 0, 1, "", ""},
         {"t.c:5:9: note: f(int): declared here", styleC, notErrorLine, "", 0, 1, "", ""},
         {"    5 |   return f(y):", styleC, notErrorLine, "", 0, 1, "", ""},
@@ -118,10 +124,10 @@ struct ErrorFile : ::testing::Test {
     }
     void write(const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
     // Reads the file as a session start in build-error mode does.
-    void read()
+    BuildErrorsRead read()
     {
         buildErrorMode = true;
-        readBuildErrors();
+        return readBuildErrors();
     }
     std::vector<int> lines()
     {
@@ -135,9 +141,10 @@ struct ErrorFile : ::testing::Test {
 TEST_F(ErrorFile, ReadsEveryMessageAndNamesTheFirstFileInItsOwnCase)
 {
     write("Compiler (R) 6.00\r\nWork.c(3) : error C1: a\r\nWork.c(5) : warning C2: b");
-    read();
+    BuildErrorsRead found = read();
     EXPECT_TRUE(buildErrorMode);
-    EXPECT_EQ(win->file->fileName, "Work.c");
+    EXPECT_EQ(found.fileName, "Work.c");
+    EXPECT_EQ(found.messages, 2);
     EXPECT_EQ(buildErrorCount, 2);
     EXPECT_EQ(lines(), (std::vector<int>{3, 5}));
     ASSERT_NE(currentError, nullptr);
@@ -150,6 +157,10 @@ TEST_F(ErrorFile, WithoutAFileOrAMessageTheModeEnds)
 {
     read(); // no such file
     EXPECT_FALSE(buildErrorMode);
+    // A FIFO that nobody writes is no build error file: refused at once, never waited on.
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(exitCodeWithinFiveSeconds([&] { return read().messages == 0 && !buildErrorMode ? 0 : 1; }), 0);
+    unlink(path.c_str());
     write("nothing to see\n");
     read();
     EXPECT_FALSE(buildErrorMode);

@@ -206,7 +206,7 @@ TEST_F(Blocks, CopyKeepsEmptyLinesEmptyAndCapacitiesEqual)
     load(6);
     freeLineText(2);
     win->file->lineTable[2] = LineEntry{0, 0, 0, nullptr};
-    ASSERT_TRUE(ensureLineRoom(1, 40));
+    ASSERT_EQ(ensureLineRoom(1, 40), LineResult::done);
     mark(1, 2);
     cursorOn(4);
     keys("<C-F7>");
@@ -290,7 +290,7 @@ TEST_F(Blocks, CtrlF5CopiesTheSpanButNeverPast255)
 
     // Into a line that would pass 255 characters: refused with a beep, text whole.
     load(3);
-    ASSERT_TRUE(ensureLineRoom(0, 253));
+    ASSERT_EQ(ensureLineRoom(0, 253), LineResult::done);
     strcpy(win->file->lineTable[0].text, full.c_str());
     strcpy(win->file->lineTable[2].text, "abcdef");
     spanMarked = true;

@@ -29,9 +29,11 @@
 #include "editor/core/video.h"
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/ctrlgrp.h"
+#include "editor/ui/reports.h"
 #include "platform/diskfile.h"
 #include "platform/keycodes.h"
 #include "platform/virtual.h"
+#include "tests/support/processes.h"
 #include "tests/support/pushkeys.h"
 
 namespace fs = std::filesystem;
@@ -96,9 +98,7 @@ struct FileIo : ::testing::Test {
         clearScreen();
         dir = makeTestDirectory("velmar-fileio");
         ASSERT_FALSE(dir.empty());
-        tabsFound = false;
         saveName.clear();
-        pasteMode = blockPutMode = false;
         lastMessageShown = -1;
         lastFileError = -1;
         win->file->fileName = path("WORK.C");
@@ -108,10 +108,7 @@ struct FileIo : ::testing::Test {
 
     void TearDown() override
     {
-        if (editFile != nullptr) {
-            fclose(editFile);
-            editFile = nullptr;
-        }
+        closeFile();
         releaseAllLines();
         removeTestDirectory(dir);
     }
@@ -121,17 +118,37 @@ struct FileIo : ::testing::Test {
         return dir + "/" + name;
     }
 
-    // Loads `bytes` as a file from index 0 as a session does; win->file->lineCount and
-    // win->file->format follow what was read.
+    FILE *file = nullptr; // the file last loaded, open until closeFile
+    LoadResult loaded;    // what loading it came to
+
+    void closeFile()
+    {
+        if (file != nullptr)
+            fclose(file);
+        file = nullptr;
+    }
+
+    // Loads `bytes` as a file from index 0 as a session does, and shows what loading
+    // came to as a session does; win->file->lineCount and win->file->format follow
+    // what was read. The file stays open (closeFile).
     long load(const std::string &bytes)
     {
+        closeFile();
         writeFileBytes(path("in.txt"), bytes);
-        editFile = fopen(path("in.txt").c_str(), "r+b");
-        EXPECT_NE(editFile, nullptr);
-        int index = 0;
-        long consumed = loadLines(index, win->file->format, decodeUtf8, readWindowFile);
-        win->file->lineCount = index;
-        return consumed;
+        file = fopen(path("in.txt").c_str(), "r+b");
+        EXPECT_NE(file, nullptr);
+        loaded = loadLines(file, 0, decodeUtf8, readWindowFile);
+        win->file->format = loaded.format;
+        win->file->lineCount = loaded.end;
+        checkReadResult(loaded.error, path("in.txt"), noMessage);
+        return loaded.consumed;
+    }
+
+    // The settings block after the text just loaded, as a session reads it for a file
+    // of no type: without one, compression follows the tabs.
+    bool readOwnSettings()
+    {
+        return readTextSettings(file, loaded.consumed - 1, loaded, win->settings);
     }
 
     // Reads `bytes` as the window's own file (win->file->fileName), as a session does.
@@ -140,22 +157,22 @@ struct FileIo : ::testing::Test {
         releaseAllLines();
         win->settings = defaultSettings;
         writeFileBytes(win->file->fileName, bytes);
-        editFile = fopen(win->file->fileName.c_str(), "rb");
-        ASSERT_NE(editFile, nullptr);
-        int index = 0;
-        long consumed = loadLines(index, win->file->format, decodeUtf8, readWindowFile);
-        win->file->lineCount = index;
-        ASSERT_GE(consumed, 0);
-        readSettingsBlock(consumed - 1);
-        fclose(editFile);
-        editFile = nullptr;
+        closeFile();
+        file = fopen(win->file->fileName.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        loaded = loadLines(file, 0, decodeUtf8, readWindowFile);
+        win->file->format = loaded.format;
+        win->file->lineCount = loaded.end;
+        ASSERT_GE(loaded.consumed, 0);
+        readOwnSettings();
+        closeFile();
     }
 
     // Ctrl+F1 with the proposal confirmed and then `answers`; the file's bytes.
     std::string saveAsCtrlF1(const std::string &answers = "")
     {
         pushKeys("<Enter>" + answers);
-        saveLines(0, win->file->lineCount, fileSettingsChoice(), proposeFileName);
+        saveLines(0, win->file->lineCount, fileSettingsChoice(), saveUnderFileName);
         EXPECT_TRUE(virtualConsole.keys.empty()) << "every key was read";
         return readFileBytes(win->file->fileName);
     }
@@ -173,7 +190,7 @@ struct FileIo : ::testing::Test {
         knowFileOnDisk();
         setLines(lines);
         pushKeys("<Enter>");
-        EXPECT_TRUE(saveLines(0, win->file->lineCount, attach ? withSettingsBlock : textOnly, proposeFileName));
+        EXPECT_TRUE(saveLines(0, win->file->lineCount, attach ? withSettingsBlock : textOnly, saveUnderFileName));
         return readFileBytes(win->file->fileName);
     }
 };
@@ -220,10 +237,9 @@ TEST_F(FileIo, LoadingBuildsLinesByTheFormatRules)
         releaseAllLines();
         EXPECT_EQ(load(c.bytes), c.consumed);
         EXPECT_EQ(tableLines(), c.lines);
-        EXPECT_EQ(tabsFound, c.tabs);
-        EXPECT_EQ(longLinesSplit, c.split);
-        fclose(editFile);
-        editFile = nullptr;
+        EXPECT_EQ(loaded.tabsFound, c.tabs);
+        EXPECT_EQ(loaded.longLinesSplit, c.split);
+        closeFile();
     }
     EXPECT_EQ(lastMessageShown, -1);
 }
@@ -271,7 +287,7 @@ TEST_F(FileIo, MaxLinesLinesAreTooLong)
 
     releaseAllLines();
     lastMessageShown = -1;
-    fclose(editFile);
+    closeFile();
     EXPECT_EQ(load("a\nb\nc\n"), 6);
     EXPECT_EQ(win->file->lineCount, 3);
     EXPECT_EQ(lastMessageShown, -1);
@@ -282,12 +298,12 @@ TEST_F(FileIo, LoadingIntoAFullTableStoresNothing)
     useTable(3);
     setLines({"a", "b", "c"});
     writeFileBytes(path("more"), "x\n");
-    editFile = fopen(path("more").c_str(), "r+b");
-    int index = 3;
+    file = fopen(path("more").c_str(), "r+b");
     pushKeys("<Esc>");
-    TextFormat format;
-    EXPECT_EQ(loadLines(index, format, decodeUtf8, readWindowFile), -1);
-    EXPECT_EQ(index, 3);
+    LoadResult result = loadLines(file, 3, decodeUtf8, readWindowFile);
+    EXPECT_EQ(result.consumed, -1);
+    EXPECT_EQ(result.end, 3);
+    checkReadResult(result.error, path("more"), noMessage); // as a session shows it
     EXPECT_EQ(lastMessageShown, errFileTooLong);
 }
 
@@ -351,12 +367,11 @@ TEST_F(FileIo, AFileIsSavedAgainInItsOwnFormat)
     for (const FormatCase &c : cases) {
         SCOPED_TRACE(c.what);
         releaseAllLines();
-        long consumed = load(c.bytes);
-        readSettingsBlock(consumed - 1); // as a session does: compression follows the tabs
+        load(c.bytes);
+        readOwnSettings(); // as a session does: compression follows the tabs
         EXPECT_EQ(tableLines(), c.lines);
         EXPECT_EQ(formatText(win->file->format), formatText(c.format));
-        fclose(editFile);
-        editFile = nullptr;
+        closeFile();
         EXPECT_EQ(save(tableLines()), c.saved.empty() ? c.bytes : c.saved);
     }
 }
@@ -364,13 +379,13 @@ TEST_F(FileIo, AFileIsSavedAgainInItsOwnFormat)
 TEST_F(FileIo, ASettingsBlockFollowsTheEndMark)
 {
     std::string block = signatureBytes + settingsRecordBytes(defaultSettings) + "Q key\r\n" + blockEndBytes;
-    long consumed = load("x\r\n" + block);
-    ASSERT_TRUE(readSettingsBlock(consumed - 1));
+    load("x\r\n" + block);
+    ASSERT_TRUE(readOwnSettings());
     EXPECT_EQ(save({"x"}, true), "x\r\n" + block);
     EXPECT_EQ(save({"x"}), "x\r\n\x1a") << "the file had its end mark";
 
     releaseAllLines();
-    fclose(editFile);
+    closeFile();
     load("y\n");
     EXPECT_EQ(save({"y"}, true), "y\n" + block) << "the block brings the end mark";
     EXPECT_EQ(save({"y"}), "y\n");
@@ -405,13 +420,12 @@ TEST_F(FileIo, TypedCharactersAndTheFileTheyGoInto)
         releaseAllLines();
         virtualConsole.tones.clear();
         load(c.bytes);
-        fclose(editFile);
-        editFile = nullptr;
+        closeFile();
         typeAtStart(c.typed);
         EXPECT_EQ(virtualConsole.tones.size(), c.tones);
         knowFileOnDisk();
         pushKeys("<Enter>");
-        EXPECT_TRUE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
+        EXPECT_TRUE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
         EXPECT_EQ(readFileBytes(win->file->fileName), c.saved);
     }
 }
@@ -455,7 +469,7 @@ TEST_F(FileIo, AFileCarriesItsOwnSettingsBlock)
                         "= last key\r\n" + blockEndBytes;
     long consumed = load(bytes);
     EXPECT_EQ(consumed, 7);
-    EXPECT_TRUE(readSettingsBlock(consumed - 1));
+    EXPECT_TRUE(readOwnSettings());
     EXPECT_EQ(settingsRecordBytes(win->settings), settingsRecordBytes(s));
     EXPECT_STREQ(alternateKeys[alternateKeyIndex('Q')], "hello");
     EXPECT_STREQ(alternateKeys[37], "last key");
@@ -479,20 +493,19 @@ TEST_F(FileIo, WithoutABlockCompressModeFollowsTheTabs)
         SCOPED_TRACE(c.bytes);
         releaseAllLines();
         win->settings.compressMode = 7;
-        long consumed = load(c.bytes);
-        EXPECT_FALSE(readSettingsBlock(consumed - 1));
+        load(c.bytes);
+        EXPECT_FALSE(readOwnSettings());
         EXPECT_EQ(win->settings.compressMode, c.compress);
         EXPECT_EQ(win->settings.rightMargin, 80);
-        fclose(editFile);
-        editFile = nullptr;
+        closeFile();
     }
 }
 
 TEST_F(FileIo, ATruncatedRecordChangesNothing)
 {
     strcpy(alternateKeys[0], "kept");
-    long consumed = load("x\r\n" + signatureBytes + std::string(40, '\x01'));
-    EXPECT_FALSE(readSettingsBlock(consumed - 1));
+    load("x\r\n" + signatureBytes + std::string(40, '\x01'));
+    EXPECT_FALSE(readOwnSettings());
     EXPECT_EQ(win->settings.rightMargin, 80);
     EXPECT_STREQ(alternateKeys[0], "kept");
 }
@@ -505,8 +518,8 @@ TEST_F(FileIo, LoadedSettingsAreMadeSafe)
     s.sortZoneStop = 5;
     for (int i = 0; i < tabStopCount; i++)
         s.tabStops[i] = static_cast<int16_t>(1 + 3 * i); // no -1 at all
-    long consumed = load(std::string("\x1a", 1) + signatureBytes.substr(1) + settingsRecordBytes(s) + blockEndBytes);
-    EXPECT_TRUE(readSettingsBlock(consumed - 1));
+    load(std::string("\x1a", 1) + signatureBytes.substr(1) + settingsRecordBytes(s) + blockEndBytes);
+    EXPECT_TRUE(readOwnSettings());
     EXPECT_EQ(win->settings.rightMargin, 1);
     EXPECT_EQ(win->settings.sortZoneStop, 20);
     EXPECT_EQ(win->settings.tabStops[tabStopCount - 1], -1);
@@ -519,9 +532,9 @@ TEST_F(FileIo, AlternateKeyLinesAreReadSafely)
     std::string bytes = signatureBytes + settingsRecordBytes(defaultSettings) + "A " + longText + "\r\n" +
                         "s lower case is no key\r\n" + "Z\r\n" + "1 one\n" + blockEndBytes;
     writeFileBytes(path("Prof.Ini"), bytes);
-    editFile = fopen(path("Prof.Ini").c_str(), "r+b");
+    file = fopen(path("Prof.Ini").c_str(), "r+b");
     strcpy(alternateKeys[alternateKeyIndex('S')], "cleared");
-    EXPECT_TRUE(readSettingsBlock(0));
+    EXPECT_TRUE(readSettingsBlock(file, 0, win->settings));
     EXPECT_EQ(std::string(alternateKeys[alternateKeyIndex('A')]), longText.substr(0, 80));
     EXPECT_STREQ(alternateKeys[alternateKeyIndex('S')], "");
     EXPECT_STREQ(alternateKeys[alternateKeyIndex('Z')], "");
@@ -613,8 +626,8 @@ TEST_F(FileIo, SaveWithTheSettingsAttached)
     resetSettings();
     clearAlternateKeys();
     releaseAllLines();
-    long consumed = load(bytes);
-    EXPECT_TRUE(readSettingsBlock(consumed - 1));
+    load(bytes);
+    EXPECT_TRUE(readOwnSettings());
     EXPECT_EQ(win->settings.rightMargin, 65);
     EXPECT_STREQ(alternateKeys[alternateKeyIndex('W')], "second");
     EXPECT_EQ(tableLines(), Lines{"x"});
@@ -626,7 +639,7 @@ TEST_F(FileIo, ProfileSaveWritesOnlyTheBlock)
     strcpy(alternateKeys[alternateKeyIndex('A')], "alpha");
     saveName = path("C.Ini");
     pushKeys("<Enter>");
-    EXPECT_TRUE(saveLines(noLines, 0, withSettingsBlock, proposeSaveName));
+    EXPECT_TRUE(saveLines(noLines, 0, withSettingsBlock, saveUnderPutName));
     std::string record("\x50\x00\x00\x00\x00\x00", 6);
     const int stops[] = {1, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 75, 80, -1};
     for (int s : stops)
@@ -714,25 +727,25 @@ TEST_F(FileIo, NamesAskedAtThePrompt)
     setLines({"x"});
     // Esc cancels and writes nothing.
     pushKeys("<Esc>");
-    EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
+    EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
     EXPECT_FALSE(fs::exists(win->file->fileName));
     // Another name typed in.
     answerSaveName(path("other.txt"));
-    EXPECT_TRUE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
+    EXPECT_TRUE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
     EXPECT_EQ(readFileBytes(path("other.txt")), "x\n");
     // An empty answer, and a name that cannot be created.
     for (const std::string &name : {std::string(), path("no/such/dir")}) {
         lastMessageShown = -1;
         answerSaveName(name);
         pushKeys("<Esc>");
-        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
+        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
         EXPECT_EQ(lastMessageShown, errIllegalFilename);
     }
     // A directory is no file name either, and it stays where it was.
     fs::create_directory(path("sub.d"));
     answerSaveName(path("sub.d"));
     pushKeys("<Esc>");
-    EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
+    EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
     EXPECT_TRUE(fs::is_directory(path("sub.d")));
     EXPECT_FALSE(fs::exists(path("sub.BAK")));
 }
@@ -752,7 +765,7 @@ TEST_F(FileIo, AFullDeviceFailsTheSave)
     setLines({"one", "two"});
     answerSaveName("/dev/full");
     pushKeys("<Esc>");
-    EXPECT_FALSE(saveLines(0, win->file->lineCount, withSettingsBlock, proposeFileName));
+    EXPECT_FALSE(saveLines(0, win->file->lineCount, withSettingsBlock, saveUnderFileName));
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_EQ(tableLines(), (Lines{"one", "two"}));
@@ -787,7 +800,7 @@ TEST_F(FileIo, AFailedWriteKeepsThePreviousFileAndItsBackup)
     pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
-        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
+        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
     }
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_EQ(readFileBytes(win->file->fileName), "old text\r\n\x1a");
@@ -806,7 +819,7 @@ TEST_F(FileIo, AFailedWriteWithoutBackupKeepsThePreviousFile)
     pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
-        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
+        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
     }
     EXPECT_EQ(readFileBytes(win->file->fileName), "only copy");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
@@ -842,7 +855,7 @@ TEST_F(SecondName, AFailedRewriteSaysSoAndPutsTheOldTextBack)
     pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
-        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, proposeFileName));
+        EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
     }
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_EQ(lastMessageShown, -1) << "not \"Illegal Filename\"";
@@ -863,7 +876,6 @@ TEST_F(FileIo, AFailedBlockWriteAndPasteReportFailure)
     }
     EXPECT_EQ(lastFileError, fileWriteFailed);
     EXPECT_EQ(readFileBytes(pasteFileName), "old paste");
-    EXPECT_FALSE(pasteMode);
 }
 
 // ---- unchanged lines, and the file on disk ----------------------------------------------
@@ -994,9 +1006,9 @@ TEST_F(FileIo, AnotherFileIsReplacedOnlyAfterAQuestion)
         bool (*command)();
         const char *written;
     } commands[] = {
-        {"Save under another name", [] { return saveLines(0, win->file->lineCount, textOnly, proposeFileName); }, "x\n"},
+        {"Save under another name", [] { return saveLines(0, win->file->lineCount, textOnly, saveUnderFileName); }, "x\n"},
         {"Put", [] { return saveBlock(false); }, "x\n"},
-        {"Profile Save", [] { return saveLines(noLines, 0, withSettingsBlock, proposeSaveName); }, nullptr},
+        {"Profile Save", [] { return saveLines(noLines, 0, withSettingsBlock, saveUnderPutName); }, nullptr},
         {"Save of a window that did not read it", nullptr, "x\n"},
     };
     for (const auto &c : commands) {
@@ -1007,7 +1019,7 @@ TEST_F(FileIo, AnotherFileIsReplacedOnlyAfterAQuestion)
         win->file->original.file = FileIdentity{};
         std::string target = c.command == nullptr ? win->file->fileName : path("t.py");
         bool (*command)() = c.command != nullptr ? c.command : [] {
-            return saveLines(0, win->file->lineCount, textOnly, proposeFileName);
+            return saveLines(0, win->file->lineCount, textOnly, saveUnderFileName);
         };
         writeFileBytes(target, "print(1)\n");
         answerSaveName(target);
@@ -1054,7 +1066,6 @@ TEST_F(FileIo, SaveBlock)
     EXPECT_EQ(win->blockDefined, 2);
     EXPECT_EQ(readFileBytes(path("put.txt")), "c\n");
     EXPECT_EQ(saveName, path("put.txt"));
-    EXPECT_FALSE(blockPutMode);
 
     // To the paste file: no prompt, no box, no backup.
     win->blockStart = 1;
@@ -1134,11 +1145,12 @@ TEST_F(FileIo, InsertFileFollowsTheCurrentLine)
     win->blockDefined = 2;
     win->blockStart = 2;
     win->blockStop = 3;
+    int descriptors = openDescriptorCount();
     insertFile(path("get.txt"));
     EXPECT_EQ(tableLines(), (Lines{"a", "b", "x", "y       z", "c", "d"}));
     EXPECT_EQ(win->blockStart, 4);
     EXPECT_EQ(win->blockStop, 5);
-    EXPECT_EQ(editFile, nullptr);
+    EXPECT_EQ(openDescriptorCount(), descriptors) << "the file read is closed";
     EXPECT_EQ(virtRowTrimmed(win->firstTextRow + 2 - 1).substr(0, 1), "x"); // 0-based row
 }
 

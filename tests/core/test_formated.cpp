@@ -261,17 +261,17 @@ TEST(SettingsProfile, NewTabStopsMarginAndKeysComeBackByteForByte)
 
     resetSettings();
     clearAlternateKeys();
-    editFile = fopen(profile.c_str(), "r+b");
-    ASSERT_NE(editFile, nullptr);
-    EXPECT_TRUE(readSettingsBlock(0));
-    fclose(editFile);
-    editFile = nullptr;
+    FILE *file = fopen(profile.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(readSettingsBlock(file, 0, win->settings));
+    fclose(file);
     unsigned char loaded[settingsRecordSize];
     encodeSettings(win->settings, loaded);
     EXPECT_EQ(memcmp(loaded, saved, sizeof saved), 0);
     EXPECT_STREQ(alternateKeys[alternateKeyIndex('Q')], "first");
     EXPECT_STREQ(alternateKeys[alternateKeyIndex('=')], "last");
-    ASSERT_EQ(writeLines(profile, noLines, 0, withSettingsBlock, replaceSafely, win->file->format), saveWritten);
+    ASSERT_EQ(writeLines(profile, noLines, 0, withSettingsBlock, replaceSafely, win->file->format, nullptr),
+              saveWritten);
     EXPECT_EQ(readFileBytes(profile), bytes) << "saved again, the profile is the same";
     clearAlternateKeys();
     removeTestDirectory(dir);

@@ -7,6 +7,7 @@
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/ui/reports.h"
 #include "platform/virtual.h"
 #include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
@@ -53,16 +54,16 @@ TEST(LineStore, EnsureLineRoomGrowsOnlyWhenNeededAndKeepsText)
     allocateLine(0, 0);
     ASSERT_TRUE(allocateLine(15, 0)); // 16 bytes
     strcpy(win->file->lineTable[0].text, "hello");
-    ASSERT_TRUE(ensureLineRoom(0, 14));
+    ASSERT_EQ(ensureLineRoom(0, 14), LineResult::done);
     EXPECT_EQ(win->file->lineTable[0].capacity, 16);
-    ASSERT_TRUE(ensureLineRoom(0, 15));
+    ASSERT_EQ(ensureLineRoom(0, 15), LineResult::done);
     EXPECT_EQ(win->file->lineTable[0].capacity, 32);
     EXPECT_EQ(lineText(0), "hello");
     EXPECT_EQ(win->currentText, win->file->lineTable[0].text) << "the current line's cache follows the new block";
 
     // A line without storage gets its first block.
-    ASSERT_TRUE(insertLineAfter(0));
-    ASSERT_TRUE(ensureLineRoom(1, 20));
+    ASSERT_EQ(insertLineAfter(0), LineResult::done);
+    ASSERT_EQ(ensureLineRoom(1, 20), LineResult::done);
     EXPECT_EQ(win->file->lineTable[1].capacity, 32);
     EXPECT_EQ(lineText(1), "");
 }
@@ -70,12 +71,12 @@ TEST(LineStore, EnsureLineRoomGrowsOnlyWhenNeededAndKeepsText)
 TEST(LineStore, InsertLineAfterMovesRecordsDown)
 {
     makeTable(10, 3);
-    ASSERT_TRUE(insertLineAfter(2)); // append
+    ASSERT_EQ(insertLineAfter(2), LineResult::done); // append
     EXPECT_EQ(win->file->lineCount, 4);
     EXPECT_EQ(lineText(2), "L2");
     EXPECT_EQ(lineText(3), "<none>");
 
-    ASSERT_TRUE(insertLineAfter(0));
+    ASSERT_EQ(insertLineAfter(0), LineResult::done);
     EXPECT_EQ(win->file->lineCount, 5);
     EXPECT_EQ(lineText(0), "L0");
     EXPECT_EQ(lineText(1), "<none>");
@@ -88,7 +89,7 @@ TEST(LineStore, InsertLineAfterRefusesFullTableWithMessage)
 {
     makeTable(3, 3);
     pushKeys("<Esc>"); // acknowledges the error box
-    EXPECT_FALSE(insertLineAfter(0));
+    EXPECT_FALSE(checkLineResult(insertLineAfter(0))); // as a command refuses it
     EXPECT_EQ(lastMessageShown, errNoMoreLines);
     EXPECT_EQ(win->file->lineCount, 3);
     EXPECT_EQ(lineText(0), "L0");

@@ -18,6 +18,7 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/editing/shiftgrp.h"
 #include "platform/virtual.h"
+#include "tests/support/processes.h"
 #include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 #include "tests/support/scratchdir.h"
@@ -250,13 +251,13 @@ TEST_F(ShiftFiles, ProfileGetKeepsTheSettingsWithoutAProfile)
         loadLines({"one"});
         win->settings.compressMode = 0;
         win->settings.rightMargin = 40;
-        tabsFound = true;
+        int descriptors = openDescriptorCount();
         pushKeys(std::string("<S-F9><C-End>") + name + "<Enter><Esc>");
         runPushedKeys();
         EXPECT_EQ(lastMessageShown, name[0] == 'm' ? errCannotResetProfile : -1) << name;
         EXPECT_EQ(win->settings.compressMode, 0) << name;
         EXPECT_EQ(win->settings.rightMargin, 40) << name;
-        EXPECT_EQ(editFile, nullptr) << name;
+        EXPECT_EQ(openDescriptorCount(), descriptors) << name << ": the profile is closed";
     }
 }
 

@@ -21,8 +21,10 @@
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
+#include "editor/ui/reports.h"
 #include "platform/virtual.h"
 #include "tests/support/sessionfixture.h"
+#include "tests/support/processes.h"
 #include "tests/support/pushkeys.h"
 
 namespace fs = std::filesystem;
@@ -162,21 +164,6 @@ TEST_F(Profiles, OnlyAProgramsExtensionRefusesTheFile)
         EXPECT_EQ(lastMessageShown, c.edited ? -1 : errCannotEditProgram) << c.name;
         virtReset();
     }
-}
-
-// Runs work in a child that an alarm ends after five seconds: its exit code, or -1
-// when it did not end by itself in time (it waited on something).
-int exitCodeWithinFiveSeconds(const std::function<int()> &work)
-{
-    fflush(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        alarm(5);
-        _exit(work());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // A FIFO that nobody writes and a directory, given where a file is read: refused at

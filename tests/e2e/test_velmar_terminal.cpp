@@ -24,6 +24,7 @@ const std::string velmar = std::string(VELMAR_BIN_DIR) + "/velmar";
 const char keyF9[] = "\x1b[20~";
 const char keyCtrlF1[] = "\x1b[1;5P";
 const char keyCtrlF2[] = "\x1b[1;5Q";
+const char keyCtrlF3[] = "\x1b[1;5R";
 const char keyDown[] = "\x1b[B";
 const char keyUp[] = "\x1b[A";
 
@@ -100,6 +101,25 @@ TEST_F(OnTerminal, AOneLineScrollSendsAboutOneLine)
     std::string up = answerTo(keyUp);
     EXPECT_NE(up.find("5:"), std::string::npos) << "line 5 comes in at the top: " << up;
     EXPECT_LE(up.size(), 250u) << up;
+}
+
+// A scroll leaves its scroll region set for the next one; the terminal is given back
+// without it, so the shell scrolls its whole screen again.
+TEST_F(OnTerminal, TheScrollRegionKeptForTheNextScrollGoesWithTheTerminal)
+{
+    edit(numberedLines(100), "1:");
+    std::string toBottom;
+    for (int i = 0; i < 20; i++)
+        toBottom += keyDown;
+    answerTo(toBottom);
+    ASSERT_NE(answerTo(keyDown).find("\x1b[3;23r"), std::string::npos) << "a scroll sets the region";
+    std::string second = answerTo(keyDown);
+    EXPECT_EQ(second.find("\x1b[3;23r"), std::string::npos) << "the next scroll finds it still set: " << second;
+    answerTo(keyCtrlF3);
+    ptySend(session, "\x1b");
+    ASSERT_TRUE(ptyWaitEnd(session)) << session.output.substr(session.output.size() - 200);
+    size_t lastRegion = session.output.rfind("\x1b[3;23r");
+    EXPECT_NE(session.output.find("\x1b[r", lastRegion), std::string::npos) << "the region is reset at the end";
 }
 
 TEST_F(OnTerminal, AHangUpEndsTheEditorEvenWithSigHupIgnored)
@@ -182,7 +202,55 @@ TEST(ScrolledScreen, ShowsWhatAWholeRedrawShows)
     removeTestDirectory(directory);
 }
 
-// Ctrl+C is a break key, which never ends the editor; Ctrl+S is a key, not the
+// Typing, Delete and Backspace in insert mode in the middle of lines with text right of
+// them (the terminal moves the rest of the line itself), in a line longer than the
+// window and past the window's right edge (the window moves sideways and back): the
+// screen shows exactly what a whole redraw of the same cells shows.
+TEST(EditedLine, ShowsWhatAWholeRedrawShows)
+{
+    std::string directory = makeTestDirectory("velmar-e2e-typed");
+    ASSERT_FALSE(directory.empty());
+    std::string longLine = "3:";
+    while (longLine.size() < 110)
+        longLine += " word" + std::to_string(longLine.size());
+    std::string lines = numberedLines(200);
+    size_t third = lines.find("\n3:");
+    lines.replace(third + 1, lines.find('\n', third + 1) - third - 1, longLine);
+    writeFileBytes(directory + "/notes.txt", lines);
+    TmuxSession session{};
+    ASSERT_TRUE(tmuxStart(session, velmar + " notes.txt -ED", {"XDG_CONFIG_HOME=" + directory + "/.config"},
+                          directory));
+    ASSERT_TRUE(tmuxWaitFor(session, "1:", 8000)) << tmuxCapture(session);
+    int pid = tmuxProgramPid(session, "velmar");
+    std::string right30, left90;
+    for (int i = 0; i < 30; i++)
+        right30 += " Right";
+    for (int i = 0; i < 90; i++)
+        left90 += " Left";
+    // Each key alone (one flush each), and some in one write (several in one flush):
+    // in the middle of line 2, then in the long line 3, first where the window shows
+    // its end (moved sideways) and then back at its start.
+    const char *keys[] = {
+        "Down", right30.c_str(), "Insert", "x", "y", "a b c", "DC", "DC", "DC DC", "BSpace", "BSpace BSpace",
+        "Down", "End", "BSpace", left90.c_str(), "DC", "DC DC", "q", "BSpace",
+    };
+    for (const char *key : keys)
+        ASSERT_TRUE(tmuxSendKeysRead(session, pid, key)) << key << "\n" << tmuxCapture(session);
+    EXPECT_NE(tmuxRow(session, 4).find("cfilorxygjm"), std::string::npos) << "typed into line 2\n"
+                                                                          << tmuxCapture(session);
+    std::string edited = tmuxCapture(session, true);
+    std::string status = tmuxRow(session, 25);
+    // A resize to a small size and back sends the whole screen again.
+    tmuxResize(session, 60, 20);
+    ASSERT_TRUE(tmuxWaitFor(session, "80 x 25")) << tmuxCapture(session);
+    tmuxResize(session, 80, 25);
+    ASSERT_TRUE(tmuxWaitFor(session, status)) << tmuxCapture(session);
+    EXPECT_EQ(tmuxCapture(session, true), edited);
+    tmuxStop(session);
+    removeTestDirectory(directory);
+}
+
+// Ctrl+C is the break key, which never ends the editor; Ctrl+S is a key, not the
 // terminal's stop of its output (the "Reading in" line after the notice would wait
 // for a Ctrl+Q forever). Both are keys the editor reads once it shows the file,
 // without a command there: they type nothing and show the line naming its keys.

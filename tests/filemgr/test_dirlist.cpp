@@ -1,5 +1,5 @@
 // Tests of the directory list: what is read for files and for subdirectories, the
-// page count, and the byte-order sort.
+// page count, the byte-order sort, and the build utility's list that agrees with it.
 #include "editor/filemgr/dirlist.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +10,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "shared/namelist.h"
 
 namespace {
 
@@ -82,6 +84,21 @@ TEST_F(DirListTest, ReadsFilesOrDirectoriesSorted)
     readDirectory(findDirectoriesAttribute, resetListPosition);
     EXPECT_EQ(sortedNames(), (Names{"..", "Beta", "linkdir", "sub"}));
     EXPECT_EQ(directoryList.entryNames.size(), 4u);
+}
+
+// The build utility's file list (the directory's files through namelist) is the
+// file manager's list name for name, so that the index the editor gives names the
+// file the build utility builds.
+TEST_F(DirListTest, TheBuildUtilitysListIsTheFileManagers)
+{
+    makeFiles({"b.c", "A.B", "AB", "A-B", ".hidden", "Zeta", "zeta", "_x", "9", "\xe9t\xe9"});
+    mkdir("sub", 0777);
+    symlink("b.c", "link.c");
+    for (int attribute : {findFilesAttribute, findDirectoriesAttribute}) {
+        readDirectory(attribute, resetListPosition);
+        EXPECT_EQ(sortedNameList(findNames(".", attribute)), sortedNames()) << attribute;
+    }
+    EXPECT_EQ(sortedNameList({"b", ".", "..", "A"}), (Names{"..", "A", "b"})) << "the directory itself is no entry";
 }
 
 TEST_F(DirListTest, EmptyListsAndNoParentInRoot)
@@ -160,6 +177,9 @@ TEST(DirListSort, AgreesWithUnsignedByteSortOnRandomNames)
         });
         sortNames(names);
         ASSERT_EQ(sortedNames(), expected) << "round " << round;
+        Names listed; // the build utility's list holds no "." (no search gives one)
+        std::copy_if(expected.begin(), expected.end(), std::back_inserter(listed), [](const std::string &n) { return n != "."; });
+        ASSERT_EQ(sortedNameList(names), listed) << "round " << round;
         // Every name is referenced exactly once.
         std::vector<int> seen = directoryList.entries;
         std::sort(seen.begin(), seen.end());

@@ -1,7 +1,9 @@
 // The build error reader fed any build error file: every line read alone, then the
 // whole file read into the list, stepped through to its end and back on the
-// virtual console. The fields stay within their sizes, the list is whole (numbers
-// 1 to the count, links both ways), and stepping never leaves the list or the window.
+// virtual console. The fields stay within their sizes, every line taken as a message
+// holds an error marker (TANDRIL fails that compile and keeps the file), the list is
+// whole (numbers 1 to the count, links both ways), and stepping never leaves the list
+// or the window.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -80,9 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             end = text.size();
         BuildError error;
         std::string name;
-        ErrorLineKind kind = readErrorLine(text.substr(start, end - start), style, error, name);
+        std::string line = text.substr(start, end - start);
+        ErrorLineKind kind = readErrorLine(line, style, error, name);
         if (kind != notErrorLine && kind != parenLine && kind != compilerLine)
             abort();
+        if (kind != notErrorLine && !holdsErrorMarker(line))
+            abort(); // a message in a file that TANDRIL would remove as a clean compile's
         checkFields(error);
         start = end + 1;
     }
@@ -91,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (file == nullptr || fwrite(data, 1, size, file) != size || fclose(file) != 0)
         abort();
     startWindow();
-    readBuildErrors();
+    BuildErrorsRead found = readBuildErrors();
     int count = 0, others = 0;
     const BuildError *previous = nullptr;
     for (const BuildError *e = errorListHead; e != nullptr; e = e->next) {
@@ -102,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         others += e->otherFile ? 1 : 0;
         previous = e;
     }
-    if (count != buildErrorCount || others != otherFileErrors || (count == 0) == buildErrorMode)
+    if (count != buildErrorCount || count != found.messages || others != otherFileErrors ||
+        (count == 0) == buildErrorMode)
         abort(); // the counts disagree with the list
     if (count == 0)
         return 0;

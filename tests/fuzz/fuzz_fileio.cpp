@@ -1,8 +1,9 @@
-// The file loader fed any file: loadLines and readSettingsBlock take any bytes (an
-// error box, answered with Esc, for what they refuse); a file they read, saved with
-// writeLines in the format it was read in (with its settings block when it had one)
-// and read again, gives the same lines, format and settings. With blank compression
-// on, a line may lose the blanks at its end.
+// The file loader fed any file: loadLines and readTextSettings take any bytes (an
+// error named in the result for what they refuse, nothing drawn: no console is
+// linked); a file they read, saved with writeLines in the format it was read in
+// (with its settings block when it had one) and read again, gives the same lines,
+// format and settings. With blank compression on, a line may lose the blanks at its
+// end.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,19 +13,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "editor/driver/editor.h"
 #include "editor/core/fileio.h"
 #include "editor/core/linkage.h"
-#include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
-#include "editor/core/video.h"
-#include "platform/virtual.h"
-#include "tests/support/sessionfixture.h"
 
 namespace {
-
-const int tableLines = 300; // small, so that "File too Long" is in reach
 
 std::string directory; // the fuzzer's own temporary directory
 
@@ -43,20 +37,19 @@ Loaded load(const std::string &name)
     releaseAllLines();
     win->settings = defaultSettings;
     clearAlternateKeys();
-    virtualConsole.keys.clear();
-    for (int i = 0; i < 8; i++)
-        virtualConsole.keys.push_back(KeyEvent{1, 27}); // Esc for every error box
     Loaded result{};
-    editFile = fopen(name.c_str(), "r+b");
-    if (editFile == nullptr)
+    FILE *file = fopen(name.c_str(), "r+b");
+    if (file == nullptr)
         abort();
-    int index = 0;
-    result.consumed = loadLines(index, result.format, decodeUtf8, readWindowFile);
-    win->file->lineCount = index;
+    LoadResult loaded = loadLines(file, 0, decodeUtf8, readWindowFile);
+    if ((loaded.error == readDone) != (loaded.consumed >= 0))
+        abort(); // an error without its result, or a result without its error
+    result.consumed = loaded.consumed;
+    result.format = loaded.format;
+    win->file->lineCount = loaded.end;
     if (result.consumed >= 0)
-        result.settingsRead = readSettingsBlock(result.consumed - 1);
-    fclose(editFile);
-    editFile = nullptr;
+        result.settingsRead = readTextSettings(file, result.consumed - 1, loaded, win->settings);
+    fclose(file);
     for (int i = 0; i < win->file->lineCount; i++) {
         const char *text = win->file->lineTable[i].text;
         if (text != nullptr && strlen(text) > static_cast<size_t>(maxLineLength))
@@ -80,8 +73,6 @@ std::string withoutTrailingBlanks(std::string line)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    resetEditorState(tableLines);
-    virtualConsole.runRealPrograms = false;
     // In memory where the system has it: every save syncs its file to the disk,
     // which would make each run wait for the disk.
     char inMemory[] = "/dev/shm/velmar-fuzz-fileio-XXXXXX";
@@ -92,6 +83,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     if (made == nullptr)
         abort();
     directory = made;
+    maxLines = 300; // small, so that "File too Long" is in reach
+    win->file->lineTable = allocateLineTable();
     return 0;
 }
 
@@ -107,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0; // refused (too large, too long, NUL bytes): nothing to save
     unlink(output.c_str());
     SaveResult saved = writeLines(output, 0, win->file->lineCount, first.settingsRead ? withSettingsBlock : textOnly,
-                                  replaceSafely, first.format);
+                                  replaceSafely, first.format, nullptr);
     if (saved != saveWritten)
         abort();
     Loaded second = load(output);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/errline.h"
 #include "tandril/blderr.h"
 #include "tandril/tandril.h"
 

@@ -1,4 +1,5 @@
-// The code page 437 glyph table, its UTF-8 texts and the way back from Unicode.
+// The code page 437 glyph table, its UTF-8 texts, the UTF-8 decoder and the way back
+// from Unicode.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -85,6 +86,42 @@ TEST(Cp437, Utf8EncodingBoundaries)
         std::string out;
         appendUtf8(out, c.codePoint);
         EXPECT_EQ(out, c.utf8) << std::hex << c.codePoint;
+    }
+}
+
+// A character read at a position: each valid length gives its code point and moves
+// past it; every invalid form gives false and leaves the position where it was.
+TEST(Cp437, Utf8CharactersAndInvalidForms)
+{
+    struct {
+        const char *text;
+        uint32_t codePoint;
+        size_t length; // 0: no character
+    } cases[] = {
+        {"A", 'A', 1}, {"\t", '\t', 1}, {"\x7f", 0x7F, 1},
+        {"\xc3\xa9x", 0xE9, 2}, {"\xe2\x80\x98", 0x2018, 3},
+        {"\xf0\x9f\x98\x80", 0x1F600, 4}, {"\xf4\x8f\xbf\xbf", 0x10FFFF, 4},
+        {"\xc0\xaf", 0, 0},             // overlong forms
+        {"\xe0\x81\x81", 0, 0},
+        {"\xed\xa0\x80", 0, 0},         // a surrogate
+        {"\xf4\x90\x80\x80", 0, 0},     // past U+10FFFF
+        {"\xf5\x80\x80\x80", 0, 0},
+        {"\xf8\x88\x80\x80\x80", 0, 0}, // no lead byte
+        {"\x80", 0, 0},                 // a continuation byte alone
+        {"\xe2\x80", 0, 0},             // cut short by the end
+        {"\xe2x\x98", 0, 0},            // broken by ASCII
+        {"", 0, 0},
+    };
+    for (auto c : cases) {
+        std::string text = std::string("ab") + c.text;
+        size_t i = 2;
+        uint32_t codePoint = 0;
+        bool read = readUtf8Character(text, i, codePoint);
+        EXPECT_EQ(read, c.length > 0) << text;
+        EXPECT_EQ(i, 2 + c.length) << text;
+        if (read) {
+            EXPECT_EQ(codePoint, c.codePoint) << text;
+        }
     }
 }
 

@@ -42,14 +42,10 @@ protected:
     }
 };
 
+// The names a whole search gives, sorted.
 std::vector<std::string> searchAll(const std::string &directory, int attribute)
 {
-    std::vector<std::string> names;
-    FindSearch search {};
-    std::string name;
-    for (bool found = findFirst(directory, attribute, search, name); found; found = findNext(search, name))
-        names.push_back(name);
-    findClose(search);
+    std::vector<std::string> names = findNames(directory, attribute);
     std::sort(names.begin(), names.end());
     return names;
 }

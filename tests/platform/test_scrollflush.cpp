@@ -1,7 +1,8 @@
 // The flush of the terminal backend: only the rows the buffer says changed, the
-// buffer's scrolls repeated on the terminal with a scroll region, and small flushes
-// without synchronized output. Each flush is applied to a model of the terminal and
-// must leave it showing what a whole redraw of the same cells shows.
+// buffer's scrolls repeated on the terminal with a scroll region (set once and kept
+// for the next scroll of the same rows), and small flushes without synchronized
+// output. Each flush is applied to a model of the terminal and must leave it showing
+// what a whole redraw of the same cells shows.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +10,7 @@
 
 #include "platform/cellbuffer.h"
 #include "platform/termout.h"
-#include "tests/support/termmodel.h"
+#include "tests/support/screenmodel.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ int countOf(const std::string &text, const std::string &part)
 struct ChangedFlush : ::testing::Test {
     CellBuffer buffer;
     TerminalShows shows;
-    TerminalModel model;
+    ScreenModel model;
     CursorWanted cursor = {22, 5, true, cursorLookUnderline};
     bool monochrome = false;
     int written = 0; // text rows written so far, so every row differs
@@ -37,7 +38,7 @@ struct ChangedFlush : ::testing::Test {
         for (int row = 0; row < screenRows; row++)
             putRow(row);
         forgetTerminalShows(shows);
-        termModelReset(model);
+        modelReset(model);
         flush();
     }
     void putText(int row, int column, const std::string &text, unsigned char attr)
@@ -66,27 +67,27 @@ struct ChangedFlush : ::testing::Test {
     {
         std::string out = buildChangedFlush(shows, buffer.cells, cellBufferTakeChanges(buffer), cursor,
                                             monochrome, false);
-        termModelApply(model, out);
+        modelApply(model, out);
         return out;
     }
-    // The model shows what a whole redraw shows, with the region reset and the
-    // cursor where it is wanted, and met nothing it does not know.
+    // The model shows what a whole redraw shows, with the cursor where it is wanted;
+    // the region is the whole screen or, once a scroll set it, the text rows.
     void expectSameAsWholeRedraw(const std::string &out)
     {
         TerminalShows fresh;
         forgetTerminalShows(fresh);
-        TerminalModel whole;
-        termModelReset(whole);
-        termModelApply(whole, buildFlush(fresh, buffer.cells, cursor, monochrome, false));
-        for (int row = 0; row < screenRows; row++)
-            for (int column = 0; column < screenColumns; column++)
-                ASSERT_TRUE(sameModelCell(model.cells[row][column], whole.cells[row][column]))
+        ScreenModel whole;
+        modelReset(whole);
+        modelApply(whole, buildFlush(fresh, buffer.cells, cursor, monochrome, false));
+        for (int row = 0; row < model.rows; row++)
+            for (int column = 0; column < model.columns; column++)
+                ASSERT_TRUE(sameScreenCell(model.cells[row][column], whole.cells[row][column]))
                     << "row " << row << " column " << column << " after " << out;
-        EXPECT_EQ(model.top, 0) << "the scroll region is reset";
-        EXPECT_EQ(model.bottom, screenRows - 1);
+        bool wholeScreen = model.top == 0 && model.bottom == model.rows - 1;
+        bool textRows = model.top == 2 && model.bottom == 22;
+        EXPECT_TRUE(wholeScreen || textRows) << "region " << model.top << " to " << model.bottom;
         EXPECT_EQ(model.row, cursor.row);
         EXPECT_EQ(model.column, cursor.column);
-        EXPECT_EQ(model.unexpected, "") << "what a terminal may not know, after " << out;
     }
     // What the editor does for a scroll of the text rows: the buffer scrolls, the new
     // rows and the status row are drawn.
@@ -112,11 +113,13 @@ TEST_F(ChangedFlush, ScrollsOfTheTextRowsAreRepeatedOnTheTerminal)
         flush();
         for (int round = 0; round < 2; round++) {
             scrollText(c.lines);
+            int scrolledBefore = model.scrolled;
             std::string out = flush();
-            SCOPED_TRACE(testing::Message() << "lines " << c.lines << " monochrome " << c.monochrome);
+            SCOPED_TRACE(testing::Message() << "lines " << c.lines << " monochrome " << c.monochrome << " round "
+                                            << round);
             expectSameAsWholeRedraw(out);
-            EXPECT_EQ(countOf(out, "\x1b[3;23r"), 1) << out;
-            EXPECT_EQ(countOf(out, c.lines > 0 ? "\n" : "\x1bM"), c.lines > 0 ? c.lines : -c.lines);
+            EXPECT_EQ(countOf(out, "\x1b[3;23r"), round == 0 ? 1 : 0) << "set once, then kept: " << out;
+            EXPECT_EQ(model.scrolled - scrolledBefore, c.lines) << out;
             int count = c.lines > 0 ? c.lines : -c.lines;
             EXPECT_LE(out.size(), static_cast<size_t>(100 * count + 110)) << "about a row a line: " << out;
         }
@@ -129,12 +132,24 @@ TEST_F(ChangedFlush, ScrollsAddUpUntilTheFlush)
     scrollText(2);
     std::string out = flush();
     expectSameAsWholeRedraw(out);
-    EXPECT_EQ(countOf(out, "\n"), 3) << out;
+    EXPECT_EQ(model.scrolled, 3) << out;
     scrollText(2);
     scrollText(-2);
     out = flush();
     expectSameAsWholeRedraw(out);
-    EXPECT_EQ(countOf(out, "\x1b[3;23r"), 0) << "no net move: the new rows go as cells";
+    EXPECT_EQ(model.scrolled, 3) << "no net move: the new rows go as cells: " << out;
+}
+
+TEST_F(ChangedFlush, ALineFeedMovesTheCursorOnlyAboveTheRegionBottom)
+{
+    // The row under the scrolled rows changes too: the move to it from the region's
+    // bottom row (where the scroll bar's arrow is drawn again), where a line feed
+    // would scroll the region, is an absolute one.
+    scrollText(-1);
+    putText(23, 0, "ruler", 0x07);
+    std::string out = flush();
+    expectSameAsWholeRedraw(out);
+    EXPECT_EQ(model.scrolled, -1) << out;
 }
 
 TEST_F(ChangedFlush, MovesNoScrollExplainsGoAsCells)

@@ -47,7 +47,8 @@ TEST(TermOut, TerminalsWithoutColours)
 
 // A screen of blanks (attribute 07) that the terminal already shows, with the
 // cursor visible as an underline at the top-left. Every flush is applied to a model
-// of the terminal, which the tests compare with the cells.
+// of the terminal, which the tests compare with the cells; the model starts as the
+// backend leaves the terminal before its first flush, with autowrap off.
 struct FlushFixture : ::testing::Test {
     Cell cells[screenRows][screenColumns];
     TerminalShows shows;
@@ -61,8 +62,13 @@ struct FlushFixture : ::testing::Test {
                 cell = Cell{' ', 0x07};
         }
         forgetTerminalShows(shows);
-        termModelReset(model);
+        resetModel();
         flush();
+    }
+    void resetModel()
+    {
+        termModelReset(model);
+        termModelApply(model, "\x1b[?7l");
     }
     std::string flush(bool monochrome = false, bool linuxConsole = false)
     {
@@ -101,14 +107,14 @@ TEST_F(FlushFixture, FirstFlushClearsAndSendsEverythingWithoutControlBytes)
         cells[i / screenColumns][i % screenColumns] = Cell{static_cast<unsigned char>(i), 0x1E};
     put(24, 70, "end", 0xCF);
     forgetTerminalShows(shows);
-    termModelReset(model);
+    resetModel();
     std::string out = flush();
     expectShown(out, 2000 + 256 * 2 + 25 * 8 + 40);
     EXPECT_EQ(model.syncBegins, 1);
 
     // A terminal that another program wrote on is drawn whole again once forgotten.
     put(12, 0, "after", 0x70);
-    termModelReset(model);
+    resetModel();
     forgetTerminalShows(shows);
     expectShown(flush(), 2000 + 256 * 2 + 25 * 8 + 60);
 }
@@ -137,15 +143,46 @@ TEST_F(FlushFixture, ContiguousRunsNeedNoMoveAndSgrOnlyOnChange)
     EXPECT_EQ(model.glyphsWritten, 8);
 }
 
-TEST_F(FlushFixture, SeparateRunsMoveAndTheLastColumnForgetsTheCursor)
+TEST_F(FlushFixture, SeparateRunsMoveAndTheLastColumnHoldsTheCursor)
 {
     put(2, 10, "x", 0x07);
     put(2, 12, "y", 0x07);    // a one-blank gap is cheaper to send than a move
-    put(3, 78, "zz", 0x07);   // after the last column the cursor is not known
-    put(4, 0, "w", 0x07);
+    put(3, 78, "zz", 0x07);   // autowrap off: the cursor stays in the last column,
+    put(4, 79, "v", 0x07);    // so a line feed goes down to the next row's
+    put(20, 79, "u", 0x07);   // and VPA further down
+    put(21, 0, "w", 0x07);    // CR LF to the first column of the next row
     std::string out = flush();
-    expectShown(out, 56);
-    EXPECT_EQ(model.glyphsWritten, 6);
+    expectShown(out, 64);
+    EXPECT_EQ(model.glyphsWritten, 8);
+}
+
+TEST_F(FlushFixture, AColumnReachedByCountingGlyphsIsLeftByAnAbsoluteMove)
+{
+    // The glyphs leave the cursor where it is wanted, by counting: a terminal that drew
+    // one of them two columns wide has it elsewhere, so the next flush moves from there
+    // by CUP or CHA, never by a line feed, VPA or BS, which keep the column or count
+    // from it.
+    struct { int row, column; const char *notSent; } cases[] = {
+        {6, 13, "\n"},     // the next row, the same column
+        {12, 13, "\x1b[13d"},
+        {5, 12, "\b"},     // one column left
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.notSent);
+        put(5, 10, "abc", 0x07);
+        cursor.row = 5;
+        cursor.column = 13;
+        expectShown(flush(), 40);
+        put(c.row, c.column, "d", 0x07);
+        cursor.row = c.row;
+        cursor.column = c.column + 1;
+        std::string out = flush();
+        expectShown(out, 40);
+        EXPECT_EQ(out.find(c.notSent), std::string::npos) << out;
+        put(5, 10, "   ", 0x07);
+        put(c.row, c.column, " ", 0x07);
+        flush();
+    }
 }
 
 TEST_F(FlushFixture, LongGapsAndGapsOfOtherCellsAreMovedPast)
@@ -192,7 +229,7 @@ TEST_F(FlushFixture, CursorOnlyChangesNeedNoSynchronizedOutput)
 TEST_F(FlushFixture, MonochromeFlushUsesReverseVideo)
 {
     forgetTerminalShows(shows);
-    termModelReset(model);
+    resetModel();
     expectShown(flush(true), 2000 + 25 * 8 + 40, true);
     put(0, 0, "menu", 0x70);
     put(0, 4, "key", 0x7F);
@@ -208,7 +245,7 @@ TEST_F(FlushFixture, ManyChangesStayInStep)
     const unsigned char attributes[] = {0x07, 0x1F, 0x1E, 0x70, 0x4F, 0x8A, 0xCF, 0x30, 0x08, 0x0F};
     for (bool monochrome : {false, true}) {
         forgetTerminalShows(shows);
-        termModelReset(model);
+        resetModel();
         flush(monochrome);
         uint32_t seed = 12345;
         auto next = [&seed](int below) {
@@ -229,6 +266,164 @@ TEST_F(FlushFixture, ManyChangesStayInStep)
             std::string out = flush(monochrome);
             SCOPED_TRACE("round " + std::to_string(round) + (monochrome ? " monochrome" : " colour"));
             expectShown(out, 40 + static_cast<size_t>(changes) * 6 * 24, monochrome);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// A text row of the editing screen (row 5: the text in columns 1 to 79, the scroll
+// bar's cell in the last column) and the column field of the status row, as the
+// editor draws them for a line, a first column shown and a cursor column.
+struct EditedRow : FlushFixture {
+    static const int row = 5;
+    bool marked = false; // columns 21 to 25 of the line are a marked block
+
+    void drawLine(const std::string &line, int shownFrom, int cursorColumn)
+    {
+        for (int column = 0; column < screenColumns - 1; column++) {
+            size_t at = static_cast<size_t>(shownFrom + column);
+            unsigned char ch = at < line.size() ? static_cast<unsigned char>(line[at]) : ' ';
+            cells[row][column] = Cell{ch, static_cast<unsigned char>(marked && at >= 20 && at < 25 ? 0x70 : 0x07)};
+        }
+        cells[row][screenColumns - 1] = Cell{0xB1, 0x20};
+        std::string field = std::to_string(cursorColumn + 1);
+        field.insert(0, 4 - field.size(), ' ');
+        put(24, 40, ("Column: " + field).c_str(), 0x70);
+        cursor = CursorWanted{row, cursorColumn - shownFrom, true, cursorLookBlock};
+    }
+    // The flush of the terminal backend, which sends a small change unwrapped.
+    std::string flushChanged()
+    {
+        std::string out = buildChangedFlush(shows, cells, cellBufferAllChanged(), cursor, false, false);
+        termModelApply(model, out);
+        return out;
+    }
+    void expectShownWithin(const std::string &out, size_t budget)
+    {
+        EXPECT_EQ(model.unexpected, "") << out;
+        EXPECT_EQ(termModelDifferences(model, cells, false), "") << out;
+        EXPECT_LE(out.size(), budget) << out;
+        EXPECT_EQ(model.row, cursor.row) << out;
+        EXPECT_EQ(model.column, cursor.column) << out;
+    }
+};
+
+// Typing, Delete and Backspace move the rest of the line sideways: the terminal moves
+// it with ICH or DCH and puts the scroll bar's cell back with the opposite one, so a
+// key costs about what a peer sends; the cells still wrong (the new text, the blanks
+// ICH and DCH brought in, the column field) go as cells.
+TEST_F(EditedRow, SidewaysEditsMoveTheRestOfTheLineOnTheTerminal)
+{
+    const std::string words = "alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike november";
+    struct Case {
+        const char *name;
+        size_t length;   // of the line before the edit
+        int at;          // where the edit is
+        int count;       // characters typed (> 0) or deleted (< 0)
+        bool backspace;  // deleted before the cursor (the cursor moves left)
+        const char *typed;
+        int shownFrom;   // first column of the line shown, before and after
+        int shownAfter;
+        size_t budget;
+    } cases[] = {
+        {"a character typed", 60, 30, 1, false, "x", 0, 0, 40},
+        {"three typed before one flush", 60, 30, 3, false, "xyz", 0, 0, 44},
+        {"a space typed", 60, 30, 1, false, " ", 0, 0, 45},
+        {"typed in the marked block", 60, 22, 1, false, "x", 0, 0, 48},
+        {"typed at the first column", 60, 0, 1, false, "x", 0, 0, 36},
+        {"typed in a line filling the window", 79, 30, 1, false, "x", 0, 0, 45},
+        {"Delete", 60, 30, -1, false, "", 0, 0, 20},
+        {"Delete of a word", 60, 30, -6, false, "", 0, 0, 28},
+        {"Delete in a line longer than the window", 85, 30, -1, false, "", 0, 0, 20},
+        {"Delete at the first column", 60, 0, -1, false, "", 0, 0, 24},
+        {"Backspace", 60, 30, -1, true, "", 0, 0, 41},
+        {"the line shown from column 11", 85, 40, 0, false, "", 0, 10, 35},
+        {"the line shown from column 1 again", 85, 40, 0, false, "", 10, 0, 35},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        marked = strstr(c.name, "marked") != nullptr;
+        std::string line = words.substr(0, c.length);
+        line.resize(c.length, '.');
+        int cursorColumn = c.at + (c.backspace ? 1 : 0);
+        drawLine(line, c.shownFrom, cursorColumn);
+        flushChanged();
+        for (bool attributeOfTheStatus : {false, true}) {
+            // The attribute in effect is the text's or the status field's: the blanks
+            // ICH and DCH bring in take the background in effect, never the text's.
+            std::string edited = line;
+            int column = cursorColumn;
+            if (c.count > 0) {
+                edited.insert(static_cast<size_t>(c.at), c.typed);
+                column += c.count;
+            } else if (c.count < 0) {
+                edited.erase(static_cast<size_t>(c.at), static_cast<size_t>(-c.count));
+                column = c.at;
+            }
+            drawLine(edited, c.shownAfter, column);
+            if (attributeOfTheStatus)
+                shows.pen.attribute = 0x70, termModelApply(model, "\x1b[30;47m");
+            std::string out = flushChanged();
+            SCOPED_TRACE(attributeOfTheStatus ? "status attribute in effect" : "text attribute in effect");
+            expectShownWithin(out, c.budget + (attributeOfTheStatus ? 8 : 0));
+            drawLine(line, c.shownFrom, cursorColumn);
+            flushChanged();
+        }
+    }
+}
+
+// Random typing, deleting and sideways scrolling in random rows (the odd ones with a
+// scroll bar's cell in the last column, the even ones text up to the edge), with other
+// changes and the attribute in effect anything: each flush, checked on the model,
+// leaves the terminal showing the cells.
+TEST_F(FlushFixture, SidewaysEditsStayInStep)
+{
+    const unsigned char attributes[] = {0x07, 0x1F, 0x70, 0x4F, 0x8A, 0x20};
+    for (bool monochrome : {false, true}) {
+        uint32_t seed = 777;
+        auto next = [&seed](int below) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 16) % static_cast<uint32_t>(below));
+        };
+        for (int row = 0; row < screenRows; row++) {
+            for (int column = 0; column < screenColumns; column++)
+                cells[row][column] = Cell{static_cast<unsigned char>(next(4) == 0 ? ' ' : 'a' + next(26)),
+                                          attributes[next(3) == 0 ? next(sizeof attributes) : 0]};
+            if (row % 2 == 1)
+                cells[row][screenColumns - 1] = Cell{0xB1, 0x20};
+        }
+        forgetTerminalShows(shows);
+        resetModel();
+        flush(monochrome);
+        for (int round = 0; round < 400; round++) {
+            int row = next(screenRows), at = next(screenColumns - 1), count = 1 + next(next(4) == 0 ? 30 : 4);
+            Cell *line = cells[row];
+            int last = row % 2 == 1 ? screenColumns - 2 : screenColumns - 1; // the text's last column
+            count = count > last - at + 1 ? last - at + 1 : count;
+            if (next(2) == 0) {
+                for (int column = last; column >= at + count; column--)
+                    line[column] = line[column - count];
+                for (int column = at; column < at + count; column++)
+                    line[column] =
+                        Cell{static_cast<unsigned char>('A' + next(26)), attributes[next(sizeof attributes)]};
+            } else {
+                for (int column = at; column + count <= last; column++)
+                    line[column] = line[column + count];
+                for (int column = last - count + 1; column <= last; column++)
+                    line[column] = Cell{static_cast<unsigned char>(next(2) == 0 ? ' ' : 'z'), 0x07};
+            }
+            if (next(3) == 0)
+                cells[next(screenRows)][next(screenColumns)] = Cell{static_cast<unsigned char>(next(256)), 0x1E};
+            cursor = CursorWanted{row, at, true, cursorLookBlock};
+            std::string out = buildChangedFlush(shows, cells, cellBufferAllChanged(), cursor, monochrome, false);
+            termModelApply(model, out);
+            SCOPED_TRACE("round " + std::to_string(round) + (monochrome ? " monochrome" : " colour"));
+            EXPECT_EQ(model.unexpected, "") << out;
+            EXPECT_EQ(termModelDifferences(model, cells, monochrome), "") << out;
+            EXPECT_LE(out.size(), static_cast<size_t>(60 + 10 * screenColumns)) << out;
+            EXPECT_EQ(model.row, cursor.row);
+            EXPECT_EQ(model.column, cursor.column);
             if (HasFailure())
                 return;
         }

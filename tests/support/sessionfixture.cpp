@@ -72,19 +72,6 @@ void resetSessionTable()
     useTable(defaultMaxLines);
 }
 
-Lines sessionLines()
-{
-    Lines all;
-    for (int i = 0; i < win->file->lineCount; i++)
-        all.push_back(lineAt(i));
-    return all;
-}
-
-std::string lineAt(int index)
-{
-    return win->file->lineTable[index].text == nullptr ? "" : win->file->lineTable[index].text;
-}
-
 void runPushedKeys()
 {
     editorExit = false;

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "editor/core/linkage.h"
-
-using Lines = std::vector<std::string>;
+#include "tests/support/tablelines.h"
 
 // The editor as a run starts it: the virtual console emptied (its programs really
 // run, as virtReset leaves it) and its screen set up, one window on an empty table
@@ -24,8 +23,5 @@ void resetEditorState(int tableSize = defaultMaxLines);
 void loadSession(const Lines &texts, int tableSize = defaultMaxLines);
 // Gives the line table back its default size.
 void resetSessionTable();
-// The file's lines, and one of them ("" for a line without storage).
-Lines sessionLines();
-std::string lineAt(int index);
 // Runs the command loop over the keys pushed so far, ended by Ctrl+F3.
 void runPushedKeys();

@@ -1,4 +1,4 @@
-// termmodel: the model of a terminal for the tests of the flush and the benchmarks.
+// termmodel: a small model of a terminal for the tests of the flush.
 #include "tests/support/termmodel.h"
 
 #include <cstdio>
@@ -48,55 +48,85 @@ void putGlyph(TerminalModel &model, uint32_t glyph)
         model.glyphsOutsideSync++;
     if (model.column < screenColumns - 1)
         model.column++;
-    else
-        model.row = model.column = -1; // terminals differ about where the cursor stays
+    else if (model.autowrap)
+        model.column = -1; // most terminals wrap at the next glyph, some do not
 }
 
-// A blank as erasing and scrolling leave it: in the pen's colours.
-ModelCell blankCell(const TerminalModel &model)
+// A blank that an erase, an insert, a delete or a scroll brings in.
+ModelCell blankOf(const TerminalModel &model)
 {
-    return ModelCell{' ', model.pen.foreground, model.pen.background, false, false};
+    return ModelCell{' ', 39, model.pen.background, false, false};
 }
 
-// The region's rows from `from` to `to` (inclusive) move one row towards `from`,
-// and row `to` is blank.
-void shiftRows(TerminalModel &model, int from, int to)
+void blankRow(TerminalModel &model, int row)
 {
-    int step = from < to ? 1 : -1;
-    for (int row = from; row != to; row += step)
+    for (ModelCell &cell : model.cells[row])
+        cell = blankOf(model);
+}
+
+// Moves rows top..bottom one up (the top one leaves) or down; a blank row comes in.
+void scrollRegion(TerminalModel &model, bool up)
+{
+    for (int i = model.top; i < model.bottom; i++) {
+        int row = up ? i : model.bottom - (i - model.top);
+        int from = up ? row + 1 : row - 1;
         for (int column = 0; column < screenColumns; column++)
-            model.cells[row][column] = model.cells[row + step][column];
-    for (ModelCell &cell : model.cells[to])
-        cell = blankCell(model);
+            model.cells[row][column] = model.cells[from][column];
+    }
+    blankRow(model, up ? model.bottom : model.top);
 }
 
-// Line feed: down one row, or at the region's bottom its rows move up one.
 void lineFeed(TerminalModel &model)
 {
-    if (model.row < 0) {
+    if (model.row < 0)
         note(model, "line feed where the cursor is not known");
-        return;
-    }
-    if (model.row == model.bottom)
-        shiftRows(model, model.top, model.bottom);
+    else if (model.row == model.bottom)
+        scrollRegion(model, true);
     else if (model.row < screenRows - 1)
         model.row++;
 }
 
-// Reverse index: up one row, or at the region's top its rows move down one.
 void reverseIndex(TerminalModel &model)
 {
-    if (model.row < 0) {
+    if (model.row < 0)
         note(model, "reverse index where the cursor is not known");
-        return;
-    }
-    if (model.row == model.top)
-        shiftRows(model, model.bottom, model.top);
+    else if (model.row == model.top)
+        scrollRegion(model, false);
     else if (model.row > 0)
         model.row--;
 }
 
-void setScrollRegion(TerminalModel &model, int top, int bottom, const std::string &sequence)
+// ICH and DCH: cells inserted or deleted at the cursor, the rest of the row moving
+// right (off the screen) or left (blanks coming in at the end); the cursor stays.
+void editCells(TerminalModel &model, int count, bool insert, const std::string &sequence)
+{
+    if (model.row < 0 || model.column < 0) {
+        note(model, "insert or delete where the cursor is not known: " + hexOf(sequence));
+        return;
+    }
+    ModelCell *cells = model.cells[model.row];
+    int at = model.column;
+    if (count >= screenColumns - at && at < screenColumns - 1) {
+        // xterm blanks the rest of the row, tmux leaves it as it is.
+        note(model, "insert or delete of the whole rest of the row: " + hexOf(sequence));
+        return;
+    }
+    if (count > screenColumns - at)
+        count = screenColumns - at;
+    if (insert) {
+        for (int column = screenColumns - 1; column >= at + count; column--)
+            cells[column] = cells[column - count];
+        for (int column = at; column < at + count; column++)
+            cells[column] = blankOf(model);
+    } else {
+        for (int column = at; column + count < screenColumns; column++)
+            cells[column] = cells[column + count];
+        for (int column = screenColumns - count; column < screenColumns; column++)
+            cells[column] = blankOf(model);
+    }
+}
+
+void setRegion(TerminalModel &model, int top, int bottom, const std::string &sequence)
 {
     if (top >= bottom || bottom >= screenRows) {
         note(model, "scroll region " + hexOf(sequence));
@@ -104,7 +134,8 @@ void setScrollRegion(TerminalModel &model, int top, int bottom, const std::strin
     }
     model.top = top;
     model.bottom = bottom;
-    model.row = model.column = 0;
+    model.row = 0;
+    model.column = 0;
 }
 
 void applySgr(TerminalModel &model, const std::vector<int> &params)
@@ -166,12 +197,17 @@ void applyCsi(TerminalModel &model, bool privateMarker, const std::vector<int> &
             model.row = screenRows - 1;
         if (model.column >= screenColumns)
             model.column = screenColumns - 1;
-    } else if (!privateMarker && intermediate == 0 && final == 'J' && param(0, 0) == 2) {
-        for (auto &row : model.cells)
-            for (ModelCell &cell : row)
-                cell = blankCell(model);
+    } else if (!privateMarker && intermediate == 0 && final == 'd') {
+        model.row = param(0, 1) - 1 < screenRows ? param(0, 1) - 1 : screenRows - 1;
+    } else if (!privateMarker && intermediate == 0 && final == 'G') {
+        model.column = param(0, 1) - 1 < screenColumns ? param(0, 1) - 1 : screenColumns - 1;
+    } else if (!privateMarker && intermediate == 0 && (final == '@' || final == 'P')) {
+        editCells(model, param(0, 1), final == '@', sequence);
     } else if (!privateMarker && intermediate == 0 && final == 'r') {
-        setScrollRegion(model, param(0, 1) - 1, param(1, screenRows) - 1, sequence);
+        setRegion(model, param(0, 1) - 1, param(1, screenRows) - 1, sequence);
+    } else if (!privateMarker && intermediate == 0 && final == 'J' && param(0, 0) == 2) {
+        for (int row = 0; row < screenRows; row++)
+            blankRow(model, row);
     } else if (!privateMarker && intermediate == 0 && final == 'm') {
         applySgr(model, params.empty() ? std::vector<int>{0} : params);
     } else if (privateMarker && intermediate == 0 && (final == 'h' || final == 'l') && params.size() == 1) {
@@ -185,43 +221,36 @@ void applyCsi(TerminalModel &model, bool privateMarker, const std::vector<int> &
     }
 }
 
-// Reads a control sequence starting at `at` (just after CSI): parameter bytes,
-// intermediate bytes, a final byte. Returns where it ends. Parameters other than
-// numbers and ';' (after a leading '?') make a sequence the model does not know.
+// Reads a control sequence starting at `at` (just after CSI); returns where it ends.
 size_t readCsi(TerminalModel &model, const std::string &bytes, size_t at, size_t start)
 {
     bool privateMarker = at < bytes.size() && bytes[at] == '?';
     if (privateMarker)
         at++;
     std::vector<int> params;
-    bool inParam = false, unknownParams = false;
-    for (; at < bytes.size() && bytes[at] >= 0x30 && bytes[at] <= 0x3F; at++) {
-        char c = bytes[at];
-        if (c == ';') {
+    bool inParam = false;
+    while (at < bytes.size() && ((bytes[at] >= '0' && bytes[at] <= '9') || bytes[at] == ';')) {
+        if (bytes[at] == ';') {
             if (!inParam)
                 params.push_back(0);
             inParam = false;
-        } else if (c >= '0' && c <= '9') {
+        } else {
             if (!inParam)
                 params.push_back(0);
-            params.back() = params.back() * 10 + (c - '0');
+            params.back() = params.back() * 10 + (bytes[at] - '0');
             inParam = true;
-        } else {
-            unknownParams = true;
         }
+        at++;
     }
     char intermediate = 0;
-    for (; at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F; at++)
-        intermediate = intermediate == 0 ? bytes[at] : 1; // more than one: no sequence the model knows
+    if (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F)
+        intermediate = bytes[at++];
     if (at >= bytes.size() || bytes[at] < 0x40 || bytes[at] > 0x7E) {
         note(model, "broken sequence " + hexOf(bytes.substr(start, at - start)));
         return at;
     }
     char final = bytes[at++];
-    if (unknownParams)
-        note(model, "sequence " + hexOf(bytes.substr(start, at - start)));
-    else
-        applyCsi(model, privateMarker, params, intermediate, final, bytes.substr(start, at - start));
+    applyCsi(model, privateMarker, params, intermediate, final, bytes.substr(start, at - start));
     return at;
 }
 
@@ -263,30 +292,13 @@ ModelCell expectedCell(Cell cell, bool monochrome)
                      (cell.attr & 0x80 ? 100 : 40) + ansiOfPc[background], false, false};
 }
 
-// The bytes of a glyph in UTF-8.
-long utf8Bytes(uint32_t glyph)
-{
-    return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : glyph < 0x10000 ? 3 : 4;
-}
-
-int digits(int n)
-{
-    return n >= 100 ? 3 : n >= 10 ? 2 : 1;
-}
-
-// An absolute move as the flush writes it (the column left out for the first).
-long moveBytes(int row, int column)
-{
-    return column == 0 ? 3 + digits(row + 1) : 4 + digits(row + 1) + digits(column + 1);
-}
-
-} // namespace
-
-bool sameModelCell(const ModelCell &a, const ModelCell &b)
+bool sameCell(const ModelCell &a, const ModelCell &b)
 {
     return a.glyph == b.glyph && a.foreground == b.foreground && a.background == b.background &&
            a.bold == b.bold && a.reverse == b.reverse;
 }
+
+} // namespace
 
 void termModelReset(TerminalModel &model)
 {
@@ -294,12 +306,12 @@ void termModelReset(TerminalModel &model)
         for (ModelCell &cell : row)
             cell = ModelCell{unknownGlyph, -1, -1, false, false};
     model.row = model.column = -1;
+    model.top = 0;
+    model.bottom = screenRows - 1;
     model.pen = ModelCell{0, -1, -1, false, false};
     model.cursorShown = true;
     model.cursorShape = -1;
     model.autowrap = true;
-    model.top = 0;
-    model.bottom = screenRows - 1;
     model.syncDepth = 0;
     model.unexpected.clear();
     termModelClearCounts(model);
@@ -329,16 +341,17 @@ void termModelApply(TerminalModel &model, const std::string &bytes)
             }
             continue;
         }
-        if (b == '\n') {
-            lineFeed(model);
-            at++;
-            continue;
-        }
-        if (b == '\r') {
-            if (model.row >= 0)
+        if (b == '\r' || b == '\n' || b == '\b') {
+            if (b == '\n')
+                lineFeed(model);
+            else if (b == '\b' && model.column >= 0)
+                model.column = model.column > 0 ? model.column - 1 : 0;
+            else if (b == '\b')
+                note(model, "backspace where the column is not known");
+            else if (model.row >= 0)
                 model.column = 0;
             else
-                note(model, "carriage return where the cursor is not known");
+                note(model, "carriage return where the row is not known");
             at++;
             continue;
         }
@@ -365,7 +378,7 @@ std::string termModelDifferences(const TerminalModel &model, const Cell (*cells)
         for (int column = 0; column < screenColumns; column++) {
             ModelCell want = expectedCell(cells[row][column], monochrome);
             const ModelCell &got = model.cells[row][column];
-            if (sameModelCell(want, got))
+            if (sameCell(want, got))
                 continue;
             if (shown++ < 10)
                 report += "row " + std::to_string(row + 1) + " column " + std::to_string(column + 1) + ": want " +
@@ -374,32 +387,4 @@ std::string termModelDifferences(const TerminalModel &model, const Cell (*cells)
     if (shown > 10)
         report += "... " + std::to_string(shown - 10) + " more\n";
     return report;
-}
-
-long leastFlushBytes(const TerminalModel &before, const TerminalModel &after)
-{
-    long total = 0;
-    int row = before.row, column = before.column;
-    for (int r = 0; r < screenRows; r++) {
-        for (int c = 0; c < screenColumns; c++) {
-            if (sameModelCell(before.cells[r][c], after.cells[r][c]))
-                continue;
-            if (r != row || c != column) {
-                long move = moveBytes(r, c);
-                if (r == row && c > column) {
-                    long gap = 0;
-                    for (int g = column; g < c; g++)
-                        gap += utf8Bytes(after.cells[r][g].glyph);
-                    move = gap < move ? gap : move;
-                }
-                total += move;
-            }
-            total += utf8Bytes(after.cells[r][c].glyph);
-            row = r;
-            column = c + 1;
-        }
-    }
-    if (row != after.row || column != after.column)
-        total += moveBytes(after.row, after.column);
-    return total;
 }

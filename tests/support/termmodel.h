@@ -1,19 +1,28 @@
-// termmodel: the model of a terminal for the tests of the flush and the benchmarks.
-// It applies the bytes platform/termout builds (or a whole program's output) to an
-// 80 x 25 grid of glyphs and colours, so that a test compares what a terminal would
-// show with the cell buffer, or with what another flush shows, instead of comparing
-// bytes; the benchmarks tell from it which cells a flush changed and what the least
-// it could have sent is. The model is strict: a byte or sequence it does not know, a
-// glyph written where the cursor position is not known (after the last column,
-// where terminals differ) and a broken UTF-8 sequence are recorded in `unexpected`.
+// termmodel: a small model of a terminal for the tests of the flush. It applies the
+// bytes platform/termout builds to an 80 x 25 grid of glyphs and colours, so that a
+// test compares what a terminal would show with the cell buffer instead of comparing
+// bytes. The model is strict: a byte or sequence it does not know, a glyph written
+// where the cursor position is not known and a broken UTF-8 sequence are recorded in
+// `unexpected`.
 //
-// Known: UTF-8 text; CSI row;col H; CSI 2 J; SGR 0, 1, 7, 22, 27, 30-37, 39, 40-47,
-// 49, 90-97, 100-107; CSI top;bottom r (the scroll region, the cursor home), line
-// feed and ESC M (reverse index), which move the region's rows at its edges, and
-// carriage return; CSI ? 2026 h/l (synchronized output), ? 25 h/l (cursor shown),
-// ? 7 h/l (autowrap); CSI n SP q (cursor shape); CSI ? n c (the Linux console's
-// cursor shape). Any other sequence of the form CSI parameters intermediates final
-// is read whole and recorded.
+// Known: UTF-8 text; CR, BS, LF (down a row, scrolling the region at its bottom row), ESC
+// M (up a row, scrolling the region down at its top row); CSI row;col H; CSI col G;
+// CSI row d;
+// CSI n @ and CSI n P (insert and delete cells at the cursor, the rest of the row
+// moving, the cursor staying; a count that covers the whole rest of the row, which
+// terminals treat differently, is not known); CSI top;bottom r (the scroll region, the cursor to the
+// top-left); CSI 2 J; SGR 0, 1, 7, 22, 27, 30-37, 39, 40-47, 49, 90-97, 100-107; CSI
+// ? 2026 h/l (synchronized output), ? 25 h/l (cursor shown), ? 7 h/l (autowrap); CSI
+// n SP q (cursor shape); CSI ? n c (the Linux console's cursor shape).
+//
+// A glyph in the last column leaves the cursor there when autowrap is off; when it is
+// on the row stays known and the column does not (terminals differ: most wrap at the
+// next glyph). Blanks that an erase, an insert, a delete or a scroll brings in take
+// the background in effect and the default foreground, as tmux gives them (xterm
+// gives them the foreground in effect too; tmux leaves some old glyphs where ICH
+// inserts more cells than it moves, and does not always give the rows a scroll
+// brings in the background in effect), so a flush that trusts their colours, or
+// their glyphs, is caught.
 #pragma once
 
 #include <cstdint>
@@ -33,11 +42,11 @@ struct ModelCell {
 struct TerminalModel {
     ModelCell cells[screenRows][screenColumns];
     int row, column;          // 0-based cursor; -1 when not known
+    int top, bottom;          // the scroll region, 0-based and inclusive
     ModelCell pen;            // colours and flags that the next glyph gets (glyph unused)
     bool cursorShown;
     int cursorShape;          // parameter of the last cursor-shape sequence, -1 none
     bool autowrap;
-    int top, bottom;          // the scroll region's rows, 0-based inclusive
     int syncDepth;            // synchronized-output begins not yet ended
     int syncBegins;           // synchronized-output begins so far
     int glyphsWritten;        // glyphs written so far
@@ -47,8 +56,7 @@ struct TerminalModel {
 };
 
 // A terminal whose screen is not known (every cell U+FFFD in unknown colours), the
-// cursor shown at an unknown place, no SGR known, autowrap on, the scroll region the
-// whole screen.
+// cursor shown at an unknown place, no SGR known, autowrap on, no scroll region.
 void termModelReset(TerminalModel &model);
 // Applies the bytes as the terminal would.
 void termModelApply(TerminalModel &model, const std::string &bytes);
@@ -59,12 +67,3 @@ void termModelClearCounts(TerminalModel &model);
 // and background in ANSI order, bright ones as 90-97 and 100-107; monochrome:
 // default colours, bold for foreground bit 3, reverse for background 7.
 std::string termModelDifferences(const TerminalModel &model, const Cell (*cells)[screenColumns], bool monochrome);
-// The two cells show the same: glyph, colours and flags.
-bool sameModelCell(const ModelCell &a, const ModelCell &b);
-
-// The least a flush from `before` to `after` must send under the flush's own rules:
-// the glyph bytes (UTF-8) of every changed cell, and for each run of changed cells
-// the cheaper of an absolute move and sending the unchanged cells between again,
-// then the move that puts the cursor where `after` has it. Attribute changes are not
-// counted.
-long leastFlushBytes(const TerminalModel &before, const TerminalModel &after);

@@ -1,0 +1,123 @@
+// The line store on its own, with no console linked: what its operations come to
+// (done, or refused with the reason and nothing changed), the modified mark, the
+// current line's cache and the lines' originals.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/core/linkage.h"
+#include "editor/core/pntrfunc.h"
+#include "tests/support/tablelines.h"
+
+namespace {
+
+// A fresh table of `size` entries holding lines read from a file (not modified).
+struct LineTable : ::testing::Test {
+    void use(int size, const Lines &lines)
+    {
+        ASSERT_TRUE(useLineTable(size));
+        for (size_t i = 0; i < lines.size(); i++)
+            ASSERT_TRUE(storeReadLine(static_cast<int>(i), lines[i].data(), static_cast<int>(lines[i].size())));
+        win->file->lineCount = static_cast<int>(lines.size());
+        win->currentLine = 0;
+        refreshCurrentLine();
+    }
+
+    void TearDown() override
+    {
+        releaseLineTable();
+    }
+};
+
+TEST_F(LineTable, ALineTheTableCannotTakeIsRefusedWithItsReasonAndNothingChanges)
+{
+    struct Case {
+        const char *what;
+        int size;
+        Lines lines;
+        int after;
+    } cases[] = {
+        {"a full table", 3, {"a", "b", "c"}, 0},
+        {"a new line past the table", 4, {"a"}, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        use(c.size, c.lines);
+        EXPECT_EQ(insertLineAfter(c.after), LineResult::tableFull);
+        EXPECT_EQ(sessionLines(), c.lines);
+        EXPECT_FALSE(win->file->modified) << "a refusal is no change";
+    }
+    use(4, {"a", "b", "c"});
+    EXPECT_EQ(insertLineAfter(0), LineResult::done);
+    EXPECT_EQ(sessionLines(), (Lines{"a", "", "b", "c"}));
+    EXPECT_TRUE(win->file->modified);
+}
+
+TEST_F(LineTable, ReadLinesAreTheFileAndEveryOtherStoreIsAChange)
+{
+    use(10, {"read", ""});
+    EXPECT_FALSE(win->file->modified);
+    EXPECT_EQ(win->file->lineTable[1].text, nullptr) << "an empty line holds no storage";
+
+    struct Change {
+        const char *what;
+        void (*run)();
+    } changes[] = {
+        {"room for a longer text", [] { ensureLineRoom(0, 40); }},
+        {"a line given storage", [] { allocateLine(5, 1); }},
+        {"a line deleted", [] { deleteLineAt(1); }},
+        {"the current line released", [] { releaseCurrentLine(); }},
+    };
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.what);
+        use(10, {"read", ""});
+        c.run();
+        EXPECT_TRUE(win->file->modified);
+    }
+}
+
+TEST_F(LineTable, TheCurrentLineCacheFollowsItsLine)
+{
+    use(10, {"one", "three"});
+    ASSERT_EQ(ensureLineRoom(0, 100), LineResult::done);
+    EXPECT_EQ(win->currentText, win->file->lineTable[0].text) << "the grown block is the cache's";
+    EXPECT_EQ(win->file->lineTable[0].capacity, 112);
+    EXPECT_STREQ(win->currentText, "one");
+
+    deleteLineAt(0);
+    refreshCurrentLine();
+    EXPECT_STREQ(win->currentText, "three");
+    EXPECT_EQ(win->currentLength, 5);
+
+    win->currentLine = 5; // past the file: no text
+    refreshCurrentLine();
+    EXPECT_EQ(win->currentText, nullptr);
+    EXPECT_EQ(win->currentLength, 0);
+}
+
+TEST_F(LineTable, AnOriginalIsKeptOnlyWhereTheRecordHoldsIt)
+{
+    use(10, {"a", "b", "c"});
+    win->file->original.bytes = "a\nb\n" + std::string(longestOriginal + 1, 'c');
+    setLineOriginal(0, 0, 2);
+    setLineOriginal(1, 2, 2);
+    setLineOriginal(2, 4, longestOriginal + 1); // too long to keep
+    const char *bytes = nullptr;
+    size_t length = 0;
+    ASSERT_TRUE(lineOriginal(1, bytes, length));
+    EXPECT_EQ(std::string(bytes, length), "b\n");
+    EXPECT_FALSE(lineOriginal(2, bytes, length));
+
+    copyLineOriginal(0, 2);
+    ASSERT_TRUE(lineOriginal(2, bytes, length));
+    EXPECT_EQ(std::string(bytes, length), "a\n");
+
+    win->file->original.bytes.resize(3); // an original past the bytes kept is none
+    EXPECT_FALSE(lineOriginal(1, bytes, length));
+    forgetOriginals();
+    EXPECT_FALSE(lineOriginal(0, bytes, length));
+}
+
+} // namespace
