@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/support/ptyrun.h"
-#include "tests/support/screenmodel.h"
+#include "tests/support/termmodel.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ struct Result {
 const int pages = 50;
 
 // PgDn fifty times; with a model, the least each one could have sent is summed too.
-void pageDown(PtyProgram &program, Result &r, ScreenModel *model)
+void pageDown(PtyProgram &program, Result &r, TerminalModel *model)
 {
     BenchClock::time_point last;
     long pageBytes = 0, least = 0;
@@ -37,8 +37,8 @@ void pageDown(PtyProgram &program, Result &r, ScreenModel *model)
         ptySend(program, "\x1b[6~");
         pageBytes += ptyDrain(program, 40, last, &out);
         if (model != nullptr) {
-            ScreenModel before = *model;
-            modelApply(*model, out);
+            TerminalModel before = *model;
+            termModelApply(*model, out);
             least += leastFlushBytes(before, *model);
         }
     }
@@ -59,9 +59,9 @@ Result measure(const std::string &name, const std::vector<std::string> &argv, in
     r.firstScreenMs = std::chrono::duration<double, std::milli>(last - started).count();
     r.ran = r.firstScreenBytes > 0;
 
-    static ScreenModel model;
-    modelReset(model, rows, columns);
-    modelApply(model, first);
+    static TerminalModel model;
+    termModelReset(model, rows, columns);
+    termModelApply(model, first);
     pageDown(program, r, name == "velmar" ? &model : nullptr);
     r.peakKilobytes = ptyPeakKilobytes(program);
     ptyStop(program);

@@ -1,13 +1,12 @@
-// keycodes: the names of the key codes: the scan codes of the keys, the pseudo
-// codes of the menu-only commands, and the character codes that act as keys.
+// keycodes: the names of the key codes: the scan codes of the keys and the
+// character codes that act as keys.
 //
 // A KeyEvent (console.h) with a character code other than 0 is a typed character;
 // with character code 0 it is a command key named by its scan code. The scan codes
 // are those of the PC keyboard: every key has its own, Shift, Ctrl and Alt with the
 // function and cursor keys give codes of their own, and Alt with a letter gives the
-// letter key's own code. A menu item yields the code of the key it stands for, or a
-// pseudo code (150 to 210) that no key produces. The decoder, the command groups,
-// the menus, the help viewer and the tests all name keys by these names.
+// letter key's own code. The decoder, the command table, the menus, the help viewer
+// and the tests all name keys by these names.
 #pragma once
 
 enum ScanCode : unsigned char {
@@ -53,38 +52,7 @@ enum ScanCode : unsigned char {
     scanAlt1 = 120, scanAlt2 = 121, scanAlt3 = 122, scanAlt4 = 123, scanAlt5 = 124,
     scanAlt6 = 125, scanAlt7 = 126, scanAlt8 = 127, scanAlt9 = 128, scanAlt0 = 129,
     scanAltMinus = 130, scanAltEquals = 131,
-
-    // Menu results that are no key: a menu left with Esc (no group acts on it), and
-    // the pseudo codes of the commands that exist only in the menus.
-    menuEscaped = 3,
-    menuSortStart = 150,     // Sort "Start"
-    menuSortStop = 151,      // Sort "Stop"
-    menuSortDirection = 152, // Sort "Direction"
-    menuMarginFirst = 160,   // first code of the Format range; only Right Margin is produced
-    menuRightMargin = 164,   // Format "Right Margin"
-    menuExpand = 170,        // Modes "Expand"
-    menuSound = 172,         // Modes "Sound"
-    menuVerify = 174,        // Modes "Verify"
-    menuInsertLines = 180,   // Line "Insert Lines"
-    menuDeleteLines = 181,   // Line "Delete Lines"
-    menuWindowOpen = 190,    // Window "Open"
-    menuWindowClose = 191,   // Window "Close"
-    menuWindowSplit = 192,   // Window "Split"
-    menuWindowJump = 193,    // Window "Jump"
-    menuCopy = 200,          // Edit "Copy"
-    menuCut = 201,           // Edit "Cut"
-    menuPaste = 202,         // Edit "Paste"
-    menuErase = 210,         // Key "Erase"
-
-    // The one file-manager item whose code is no key's: File "Statistics" (the
-    // manager's other items yield the scan code of a letter key).
-    menuStatistics = 8,
 };
-
-// The pseudo codes of the menu-only commands lie from Sort "Start" to Key "Erase":
-// no key produces a code of that range.
-const ScanCode firstMenuOnlyCode = menuSortStart;
-const ScanCode lastMenuOnlyCode = menuErase;
 
 // The letter keys lie from Q to M; Alt with any key of that range opens a menu
 // title or names an alternate key.

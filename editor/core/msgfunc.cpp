@@ -310,7 +310,7 @@ void showMessageText(const char *text)
     static SavedArea saved;
     saveArea(saved, boxTop, boxLeft, boxBottom, boxRight);
 
-    drawBox(boxTop, boxLeft, boxBottom, boxRight, 1, colours.menuFrameColour, colours.alertColour);
+    drawBox(boxTop, boxLeft, boxBottom, boxRight, boxDouble, colours.menuFrameColour, colours.alertColour);
     writeText("E r r o r", colours.alertColour, 11, 34);
     int length = static_cast<int>(strlen(text));
     writeText(text, colours.messageColour, 13, 13 + (static_cast<int>(boxTextWidth) - length) / 2);
@@ -385,8 +385,8 @@ void openPromptPanel()
 {
     hideCursor();
     saveArea(panelCells, panelTop, 1, panelBottom, 80);
-    drawBox(panelTop, 1, panelBottom, 80, 1, colours.menuFrameColour, colours.promptColour);
-    drawBox(17, 2, 19, 79, 7, colours.promptColour, colours.promptColour);
+    drawBox(panelTop, 1, panelBottom, 80, boxDouble, colours.menuFrameColour, colours.promptColour);
+    drawBox(17, 2, 19, 79, boxSingle, colours.promptColour, colours.promptColour);
     blankRow(16, 2, 78, colours.selectColour);
 }
 

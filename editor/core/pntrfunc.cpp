@@ -10,7 +10,6 @@ TextTable windowTexts[windowCount];
 WindowState windows[windowCount] = {{&windowTexts[0]}, {&windowTexts[1]}};
 WindowState *win = &windows[0];
 bool windowsOpen = false;
-int rightColumn = 79;
 bool insertMode = false;
 bool editOnlyMode = false;
 bool buildErrorMode = false;

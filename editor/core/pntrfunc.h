@@ -79,7 +79,6 @@ extern WindowState windows[windowCount];   // window 1 and window 2 (shown after
 extern WindowState *win;                   // the active window: one of windows
 extern bool windowsOpen;                   // both windows are shown
 
-extern int rightColumn;      // last screen column used for text output (79)
 extern bool insertMode;      // typed characters are inserted (true) or overwrite
 extern bool editOnlyMode;    // "ED": quiet start, list position from and to the caller
 extern bool buildErrorMode;  // "ERR": the window is shorter, the build error box below it

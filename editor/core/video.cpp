@@ -26,7 +26,7 @@ int cursorEnd = 7;
 
 namespace {
 
-// Box styles 1 to 5; 6 and 7 repeat 1 and 3.
+// The frames of boxDouble to boxPullDown, in that order.
 const BoxStyle boxStyles[] = {
     {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA},
     {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3},
@@ -99,11 +99,11 @@ void scrollText(int top, int bottom, int direction, int lines)
     vioScroll(top - 1, 0, bottom - 1, rightColumn - 1, lines, direction == 1, Cell{' ', 0x07});
 }
 
-void writeText(const char *text, unsigned char attribute, int row, int column)
+void writeText(const char *text, unsigned char attribute, int row, int column, int maxLength)
 {
     int length = static_cast<int>(strlen(text));
-    if (length > rightColumn)
-        length = rightColumn;
+    if (length > maxLength)
+        length = maxLength;
     vioWriteText(row - 1, column - 1, reinterpret_cast<const unsigned char *>(text), length, attribute);
 }
 
@@ -144,11 +144,11 @@ void clearToEnd(int row, int column)
 void drawBox(int top, int left, int bottom, int right, int style, unsigned char frame, unsigned char fill)
 {
     if (style == 6)
-        style = 1;
+        style = boxDouble;
     else if (style == 7)
-        style = 3;
-    if (style >= 1 && style <= 5)
-        currentBox = boxStyles[style - 1];
+        style = boxSingle;
+    if (style >= boxDouble && style <= boxPullDown)
+        currentBox = boxStyles[style - boxDouble];
     const BoxStyle &box = currentBox;
     if (bottom - top > 1 && right - left > 1)
         fillArea(top + 1, left + 1, bottom - 1, right - 1, fill);

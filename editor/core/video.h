@@ -55,7 +55,11 @@ void clearScreen();
 void clearArea(int top, int left, int bottom, int right);
 void fillArea(int top, int left, int bottom, int right, unsigned char attribute);
 void scrollText(int top, int bottom, int direction, int lines);
-void writeText(const char *text, unsigned char attribute, int row, int column);
+// The last column of the text rows: column 80 is the scroll bar's.
+const int rightColumn = screenColumns - 1;
+// Writes at most maxLength characters of the text from the column; by default as
+// many as the text rows hold, so that a text row leaves the scroll bar alone.
+void writeText(const char *text, unsigned char attribute, int row, int column, int maxLength = rightColumn);
 void setAttributes(int count, unsigned char attribute, int row, int column);
 void writeCells(const Cell *cells, int row, int column, int count);
 void readCells(Cell *cells, int row, int column, int count);
@@ -63,6 +67,18 @@ void blankRow(int row, int column, int count, unsigned char attribute);
 // Writes count copies of one character (frame lines, marks) with the attribute.
 void writeChars(unsigned char ch, unsigned char attribute, int row, int column, int count = 1);
 void clearToEnd(int row, int column);
+// The frame styles of drawBox, by the look of their lines. Styles 6 and 7 draw as
+// boxDouble and boxSingle; 0 (or any other number) keeps the style drawn last.
+enum BoxFrame : int {
+    boxKeepStyle = 0,
+    boxDouble = 1,           // ╔ ╗ ╚ ╝ ═ ║
+    boxDoubleHorizontal = 2, // ╒ ╕ ╘ ╛ ═ │
+    boxSingle = 3,           // ┌ ┐ └ ┘ ─ │
+    boxDoubleVertical = 4,   // ╓ ╖ ╙ ╜ ─ ║
+    boxPullDown = 5,         // ╤ ╤ ╘ ╛ ═ │: hangs from the menu bar
+};
+// Frames the area top..bottom, left..right (1-based, inclusive) in the style (a
+// BoxFrame) with the frame attribute, and fills its inside with the fill attribute.
 void drawBox(int top, int left, int bottom, int right, int style, unsigned char frame, unsigned char fill);
 
 // The cells a pop-up box covers, kept so that closing it puts them back.

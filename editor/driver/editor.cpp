@@ -1,4 +1,5 @@
-// editor: the editor command loop and the block-mark helpers.
+// editor: the editor command loop: typing, and every other key and menu choice
+// handed to its command.
 #include "editor/driver/editor.h"
 
 #include <cstring>
@@ -9,22 +10,15 @@
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
-#include "editor/editing/altgrp.h"
 #include "editor/editing/cursor.h"
-#include "editor/editing/ctrlgrp.h"
 #include "editor/editing/disped.h"
-#include "editor/editing/editalt.h"
-#include "editor/editing/fgrp.h"
 #include "editor/editing/formated.h"
-#include "editor/editing/shiftgrp.h"
-#include "editor/ui/help.h"
+#include "editor/ui/cmdtable.h"
 #include "editor/ui/mouedit.h"
-#include "editor/ui/procpull.h"
 #include "editor/ui/pulldown.h"
 #include "editor/driver/velmar.h"
 #include "editor/ui/reports.h"
 #include "platform/keycodes.h"
-
 
 namespace {
 
@@ -40,20 +34,20 @@ void keepCursorInTable()
         win->cursorRow = last;
 }
 
-// Waits for a key, or a mouse action that hands one back. A message line stands
-// until input comes, and goes before the input acts: a mouse action may draw on its
-// row.
-KeyEvent waitForEvent()
+// Waits for a key, or a mouse action that stands for a command (left in command).
+// A message line stands until input comes, and goes before the input acts: a mouse
+// action may draw on its row.
+KeyEvent waitForEvent(Command &command)
 {
     showPointer();
     bool line = drawMessageLine();
     KeyEvent event{0, 0};
-    while (event.scanCode == 0 && event.charCode == 0) {
+    while (command == noCommand && event.scanCode == 0 && event.charCode == 0) {
         if (line && inputWaiting()) {
             removeMessageLine();
             line = false;
         }
-        if (mouseEnabled && handleEditorMouse(event))
+        if (mouseEnabled && handleEditorMouse(command))
             continue;
         if (keyAvailable())
             readKey(event);
@@ -126,40 +120,6 @@ bool typeCharacter(char c)
     return true;
 }
 
-// The command keys that change no text: they move the cursor or the view, mark
-// lines, show something, write the text or part of it elsewhere, or change the
-// windows. Every other key may change the text, so the window counts as modified
-// before it runs.
-const unsigned char viewOnlyKeys[] = {
-    scanHome, scanUp, scanPgUp, scanLeft, scanRight, scanEnd, scanDown, scanPgDn, scanIns,
-    scanCtrlLeft, scanCtrlRight, scanCtrlPgDn, scanCtrlHome, scanCtrlPgUp, menuEscaped,
-    scanF4, scanF8, scanCtrlF8, scanAltF3, scanAltF4, scanShiftF3, scanShiftF4, // find, marks, info, go to
-    scanCtrlF1, scanCtrlF2, scanCtrlF4, scanShiftF8, menuCopy, // the saves, Put, Copy
-    scanCtrlF3, // Exit: the session (or the second window) ends, the text unchanged
-    menuWindowOpen, menuWindowClose, menuWindowSplit, menuWindowJump,
-};
-
-bool onlyMovesView(KeyEvent key)
-{
-    if (key.charCode == charEscape)
-        return true;
-    if (key.charCode != 0)
-        return false;
-    for (unsigned char scan : viewOnlyKeys)
-        if (key.scanCode == scan)
-            return true;
-    return false;
-}
-
-void altXCommand()
-{
-    KeyEvent next;
-    waitKey(next);
-    if ((next.scanCode >= firstLetterKey && next.scanCode <= lastLetterKey) ||
-        (next.scanCode >= scanAlt1 && next.scanCode <= scanAltEquals))
-        insertAlternateKey(next.scanCode);
-}
-
 // A control character: Ctrl+P types the next key's character as it is; any other
 // has no command and types nothing (other editors' save, quit and undo keys would
 // otherwise put control bytes into the text), and the line naming the editor's keys
@@ -174,38 +134,23 @@ bool controlCharacter(unsigned char c)
     return quoted == 0 || typeCharacter(static_cast<char>(quoted));
 }
 
-// Hands a command key to the group that owns it.
-void dispatchScanCode(KeyEvent key)
+// The command the menu bar gives when the key opens it: F10 opens it at " File ",
+// Alt with a title's hot letter at that title. False for every other key.
+bool chooseFromMenuBar(KeyEvent key, Command &command)
 {
-    int scan = key.scanCode;
-    if (scan >= scanF1 && scan <= scanF9)
-        handleFunctionKey(scan);
-    else if (scan >= scanShiftF1 && scan <= scanShiftF10)
-        handleShiftFunctionKey(scan);
-    else if (scan >= scanCtrlF1 && scan <= scanCtrlF10)
-        handleCtrlFunctionKey(scan);
-    else if (scan >= scanAltF1 && scan <= scanAltF10)
-        handleAltFunctionKey(scan);
-    else if (scan == scanX) // Alt+X
-        altXCommand();
-    else if (scan == scanShiftTab)
-        moveToTabStop(previousTabStop);
-    else if (scan >= menuMarginFirst && scan <= menuRightMargin)
-        doRightMargin(scan);
-    else if (scan >= menuSortStart && scan <= menuSortDirection)
-        doSortSetting(scan);
-    else if (scan >= menuExpand && scan <= menuVerify)
-        doModeToggle(scan);
-    else if (scan >= menuInsertLines && scan <= menuDeleteLines)
-        doLineCount(scan);
-    else if (scan >= menuWindowOpen && scan <= menuWindowJump)
-        doWindowCommand(scan);
-    else if (scan >= menuCopy && scan <= menuPaste)
-        doPasteBuffer(scan);
-    else if (scan == menuErase)
-        eraseSpan();
-    else
-        handleCursorKey(key);
+    if (key.charCode != 0)
+        return false;
+    if (key.scanCode == scanF10)
+        return openMenuBar(scanF, editorMenus, command);
+    return key.scanCode >= firstLetterKey && key.scanCode <= lastLetterKey &&
+           openMenuBar(key.scanCode, editorMenus, command);
+}
+
+void runEditorCommand(Command command)
+{
+    if (commandEntry(command).changesText)
+        win->file->modified = true; // a whole-file save clears it again
+    runCommand(command);
 }
 
 // One pass of the loop; false when the loop must be abandoned (memory ran out).
@@ -219,32 +164,34 @@ bool editorPass()
     drawPositionFields(win->currentLine + 1, win->cursorColumn);
     refreshScrollBar();
 
-    KeyEvent key = waitForEvent();
-    if (key.scanCode == scanH && key.charCode == charBackspace) { // Ctrl+H
-        showHelp();
+    Command command = noCommand;
+    KeyEvent key = waitForEvent(command);
+    if (command == noCommand && commandForKey(key) == cmdHelp)
+        command = cmdHelp;
+    if (command == cmdHelp) {
+        runCommand(cmdHelp);
         return true;
     }
     checkLineStorage();
-    if (key.scanCode == scanF10 && key.charCode == 0) {
-        openMenuBar(key, scanF, editorMenus); // at the " File " title
-    } else if (key.scanCode >= firstLetterKey && key.scanCode <= lastLetterKey && key.charCode == 0) {
-        openMenuBar(key, key.scanCode, editorMenus);
-        key.charCode = 0;
+    // F10 and Alt with a title's letter open the menu bar, whose item is the command;
+    // a key without a title is taken as it is.
+    if (command == noCommand && !chooseFromMenuBar(key, command))
+        command = commandForKey(key);
+    if (command != noCommand) {
+        runEditorCommand(command);
+        return true;
     }
-
-    int c = key.charCode;
-    if (isControlCharacter(static_cast<unsigned char>(c)))
-        return controlCharacter(static_cast<unsigned char>(c));
-    if (!onlyMovesView(key))
-        win->file->modified = true; // a whole-file save clears it again
-    if (c == charBackspace || c == charTab || c == charEnter || c == charEscape)
-        handleControlKey(c);
-    else if (c == charSpace && spanMarked)
-        eraseSpan();
-    else if (c != 0)
+    unsigned char c = key.charCode;
+    if (isControlCharacter(c))
+        return controlCharacter(c);
+    if (c == charSpace && spanMarked) {
+        runEditorCommand(cmdEraseSpan);
+        return true;
+    }
+    if (c != 0)
         return typeCharacter(static_cast<char>(c));
-    else
-        dispatchScanCode(key);
+    if (isGroupFunctionKey(key))
+        alarm(); // a function key without a command
     return true;
 }
 

@@ -1,6 +1,6 @@
 // editor: the editor command loop: one key event at a time, the current line kept in
-// step with the cursor, typed characters put into the text, every other key handed
-// to the group that owns it.
+// step with the cursor, typed characters put into the text, every other key and
+// every menu choice run as its command of the command table.
 #pragma once
 
 // Runs the loop; false when it was abandoned because memory ran out while typing.

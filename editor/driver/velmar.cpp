@@ -13,14 +13,11 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
 #include "editor/editing/ctrlgrp.h"
-#include "editor/filemgr/chgdir.h"
 #include "editor/filemgr/dirlist.h"
 #include "editor/filemgr/filefunc.h"
 #include "editor/filemgr/menucont.h"
-#include "editor/filemgr/prnfile.h"
-#include "editor/filemgr/runprog.h"
 #include "editor/filemgr/scrfunc.h"
-#include "editor/ui/pulldown.h"
+#include "editor/ui/cmdtable.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keycodes.h"
@@ -107,30 +104,10 @@ void openNamedFile(char **argv, int argc)
 void runTopLevelLoop()
 {
     while (!programExit) {
-        int command = readManagerCommand();
+        Command command = readManagerCommand();
         if (programExit)
             break;
-        // The handler of the pull-down the command came from.
-        switch (activeMenu) {
-        case scanR: // " Run "
-            runCommandHandler(command);
-            break;
-        case scanP: // " Print "
-            printCommand(command);
-            break;
-        case scanF: // " File "
-            runRequestedSession(fileCommand(command));
-            break;
-        case scanE: // " Erase "
-            eraseCommand(command);
-            break;
-        case scanD: // " Directory "
-            directoryCommand(command);
-            break;
-        default:
-            (void)command;
-            break;
-        }
+        runManagerCommand(command);
     }
 }
 
@@ -217,6 +194,15 @@ void runRequestedSession(SessionKind kind)
         drawManagerScreen();
 }
 
+void runManagerCommand(Command command)
+{
+    // Edit, Re-Edit and New File ask for an editing session, which this loop runs.
+    if (commandEntry(command).run == nullptr)
+        runRequestedSession(sessionAskedFor(command));
+    else
+        runCommand(command);
+}
+
 int velmarMain(int argc, char **argv)
 {
     if (answerInformationSwitch(argc, argv))
@@ -242,7 +228,6 @@ int velmarMain(int argc, char **argv)
     }
     tempDirectory = fileTempDirectory();
     initBlankLine();
-    rightColumn = 79;
     pageSize = 50;
     listRightColumn = 78;
     listTopRow = 4;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/core/runstate.h"
+#include "editor/ui/cmdtable.h"
 
 // One recognised command-line switch (the text after "-" or "/").
 struct SwitchEntry {
@@ -29,5 +30,8 @@ void fillTodayDate();
 // Runs the editing session a file-manager command asked for (noSession: none); the
 // manager screen is drawn again after it.
 void runRequestedSession(SessionKind kind);
+// Runs a command of the file manager: Edit, Re-Edit and New File through the session
+// they ask for, every other by its function.
+void runManagerCommand(Command command);
 // Runs the whole program and returns its exit code.
 int velmarMain(int argc, char **argv);

@@ -1,12 +1,9 @@
 // altgrp: the commands on the Alt+F1 to Alt+F10 keys: Undelete, the block
-// information box, Goto line, Swap Letter and Swap Case. The keys without a command
-// sound the alarm.
+// information box, Goto line, Swap Letter and Swap Case.
 #include "editor/editing/altgrp.h"
 
 #include <cstdio>
-#include <iterator>
 
-#include "editor/ui/cmdtable.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
@@ -43,6 +40,8 @@ void waitForEscape()
     }
 }
 
+} // namespace
+
 // Alt+F3: where the block starts and stops and how long it is, 1-based as on the
 // status line. Changes no editor state.
 void showBlockInfo()
@@ -50,7 +49,7 @@ void showBlockInfo()
     saveCursor();
     hidePointer();
     saveArea(infoCells, infoTop, infoLeft, infoBottom, infoRight);
-    drawBox(infoTop, infoLeft, infoBottom, infoRight, 1, colours.menuFrameColour, colours.selectColour);
+    drawBox(infoTop, infoLeft, infoBottom, infoRight, boxDouble, colours.menuFrameColour, colours.selectColour);
     if (win->blockDefined != 0) {
         writeInfoLine("Block Start: %d", win->blockStart + 1, 11, 30);
         writeInfoLine("Block Stop: %d", win->blockStop + 1, 12, 31);
@@ -106,29 +105,5 @@ void swapCase()
     else if (c >= 'a' && c <= 'z')
         c = static_cast<char>(c - ('a' - 'A'));
     drawLine(win->currentLine, win->cursorRow);
-    handleCursorKey(KeyEvent{scanRight, 0});
-}
-
-} // namespace
-
-// The keys of the group with their commands, as handleAltFunctionKey dispatches them.
-const KeyCommand altFunctionKeys[] = {
-    {scanAltF1, "", alarm},
-    {scanAltF2, "Undelete", undelete},
-    {scanAltF3, "Block Info", showBlockInfo},
-    {scanAltF4, "Goto", gotoLine},
-    {scanAltF5, "", alarm},
-    {scanAltF6, "Swap Letter", swapLetter},
-    {scanAltF7, "Swap Case", swapCase},
-    {scanAltF8, "", alarm},
-    {scanAltF9, "", alarm},
-    {scanAltF10, "", alarm},
-};
-const size_t altFunctionKeyCount = std::size(altFunctionKeys);
-
-void handleAltFunctionKey(int scanCode)
-{
-    const KeyCommand *key = findKeyCommand(altFunctionKeys, altFunctionKeyCount, scanCode);
-    if (key != nullptr)
-        key->run();
+    keyRight();
 }

@@ -4,9 +4,7 @@
 #include "editor/editing/ctrlgrp.h"
 
 #include <cstring>
-#include <iterator>
 
-#include "editor/ui/cmdtable.h"
 #include "editor/core/runstate.h"
 #include "editor/core/fileio.h"
 #include "editor/core/kbdmou.h"
@@ -22,7 +20,6 @@
 #include "editor/ui/reports.h"
 #include "platform/diskfile.h"
 #include "platform/files.h"
-#include "platform/keycodes.h"
 
 std::string saveName;
 FileIdentity pasteFileWritten;
@@ -124,7 +121,7 @@ SavedArea savingCells;
 void openSavingBox()
 {
     saveArea(savingCells, savingTop, savingLeft, savingBottom, savingRight);
-    drawBox(savingTop, savingLeft, savingBottom, savingRight, 3, colours.highlightColour, colours.savingColour);
+    drawBox(savingTop, savingLeft, savingBottom, savingRight, boxSingle, colours.highlightColour, colours.savingColour);
     writeText("Saving the file", colours.savingColour, 12, 33);
     showScreenNow();
 }
@@ -133,6 +130,8 @@ void closeSavingBox()
 {
     restoreArea(savingCells);
 }
+
+} // namespace
 
 // Ctrl+F7: copies of the block's lines after the cursor's line.
 void blockCopy()
@@ -246,27 +245,10 @@ void joinLines()
     deleteLine(joinNextLine);
 }
 
-void saveFileKey()
+void saveCommand()
 {
     saveFile();
 }
-
-} // namespace
-
-// The keys of the group with their commands, as handleCtrlFunctionKey dispatches them.
-const KeyCommand ctrlFunctionKeys[] = {
-    {scanCtrlF1, "Save", saveFileKey},
-    {scanCtrlF2, "Save & Exit", saveAndExit},
-    {scanCtrlF3, "Exit", exitWithoutSaving},
-    {scanCtrlF4, "Profile Save", profileSave},
-    {scanCtrlF5, "Span Copy", copySpan},
-    {scanCtrlF6, "Join", joinLines},
-    {scanCtrlF7, "Block Copy", blockCopy},
-    {scanCtrlF8, "Block Clear", blockClear},
-    {scanCtrlF9, "Block Move", blockMove},
-    {scanCtrlF10, "Block Delete", blockDelete},
-};
-const size_t ctrlFunctionKeyCount = std::size(ctrlFunctionKeys);
 
 SettingsBlockChoice fileSettingsChoice()
 {
@@ -344,11 +326,4 @@ bool saveChangesFirst()
             return true;
         // Any other answer asks again: only y or n decides what becomes of the text.
     }
-}
-
-void handleCtrlFunctionKey(int scanCode)
-{
-    const KeyCommand *key = findKeyCommand(ctrlFunctionKeys, ctrlFunctionKeyCount, scanCode);
-    if (key != nullptr)
-        key->run();
 }

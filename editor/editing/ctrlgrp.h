@@ -3,10 +3,8 @@
 // the save with its prompt and box that every command writing a file shares.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
-#include "editor/ui/cmdtable.h"
 #include "editor/core/fileio.h"
 
 const int saveNameLength = 64; // longest answer to "Enter Name to Save File Under:"
@@ -45,10 +43,17 @@ SettingsBlockChoice fileSettingsChoice();
 // the text may go on (nothing to lose, saved, or n); false after Esc, or when the
 // save did not happen.
 bool saveChangesFirst();
-// The keys of the group with their commands (a name "" for a key without one), as
-// the command loop hands them on; the help's overview lists them.
-extern const KeyCommand ctrlFunctionKeys[];
-extern const size_t ctrlFunctionKeyCount;
-
-// Carries out the command of one key of the group (scan codes 94 to 103).
-void handleCtrlFunctionKey(int scanCode);
+// The commands of the group.
+void saveCommand();       // Ctrl+F1: saveFile
+// Ctrl+F1: the whole file, with the settings block when they are attached; with two
+// windows shown the window whose file was written closes. A new file takes the name
+// it was first saved under. True when written.
+bool saveFile();
+void saveAndExit();       // Ctrl+F2: saveFile; the session ends once written (not with two windows)
+void exitWithoutSaving(); // Ctrl+F3: the session ends, the text kept for Re-Edit; with two windows Window > Close
+void profileSave();       // Ctrl+F4: a file holding only the settings; ends the session once written
+void joinLines();         // Ctrl+F6: the next line's text replaces everything from the cursor on
+void blockCopy();         // Ctrl+F7: copies of the block's lines after the cursor's line
+void blockClear();        // Ctrl+F8: the block is unmarked
+void blockMove();         // Ctrl+F9: the block's lines move after the cursor's line
+void blockDelete();       // Ctrl+F10: the block's lines go, without a question

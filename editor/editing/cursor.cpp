@@ -88,6 +88,8 @@ bool columnRight(int p)
     return win->cursorColumn <= rightColumn;
 }
 
+} // namespace
+
 void keyUp()
 {
     win->cursorRow--;
@@ -312,6 +314,8 @@ void escapeKey()
     win->cursorColumn = 1;
 }
 
+namespace {
+
 // The length a within-line text of n characters gives the current line: a line
 // shorter than the cursor position is padded up to it, then the text goes in at
 // the cursor. Nothing else is added, so any text taken from a line fits back into
@@ -428,89 +432,38 @@ void cursorPastText(int p, int n)
 
 } // namespace
 
-void handleCursorKey(KeyEvent key)
+void cursorHome()
 {
-    switch (key.scanCode) {
-    case scanHome:
-        win->cursorRow = win->firstTextRow;
-        win->cursorColumn = 1;
-        break;
-    case scanUp:
-        keyUp();
-        break;
-    case scanPgUp:
-        keyPageUp();
-        break;
-    case scanLeft:
-        keyLeft();
-        break;
-    case scanRight:
-        keyRight();
-        break;
-    case scanEnd:
-        keyEnd();
-        break;
-    case scanDown:
-        keyDown();
-        break;
-    case scanPgDn:
-        keyPageDown();
-        break;
-    case scanIns: // insert or overwrite, shown by the cursor shape
-        insertMode = !insertMode;
-        cursorStart = insertMode ? 0 : cursorStartNormal;
-        setCursorShape(cursorStart, cursorEnd);
-        break;
-    case scanDel:
-        keyDelete();
-        break;
-    case scanCtrlLeft:
-        wordLeft();
-        break;
-    case scanCtrlRight:
-        wordRight();
-        break;
-    case scanCtrlEnd:
-        deleteToEnd();
-        break;
-    case scanCtrlPgDn: // the file's last lines fill the window
-        win->topLine = std::max(0, win->file->lineCount - win->windowRows);
-        keepRowInTable();
-        drawWindow(win->topLine, win->firstTextRow);
-        break;
-    case scanCtrlHome: // the current line becomes the window's first
-        win->cursorRow = win->firstTextRow;
-        win->topLine = win->currentLine;
-        drawWindow(win->topLine, win->firstTextRow);
-        win->cursorColumn = 1;
-        break;
-    case scanCtrlPgUp:
-        win->topLine = 0;
-        drawWindow(win->topLine, win->firstTextRow);
-        break;
-    default:
-        break;
-    }
+    win->cursorRow = win->firstTextRow;
+    win->cursorColumn = 1;
 }
 
-void handleControlKey(int charCode)
+void toggleInsertMode()
 {
-    switch (charCode) {
-    case charBackspace:
-        backspace();
-        break;
-    case charTab:
-        moveToTabStop(nextTabStop);
-        break;
-    case charEnter:
-        enterKey();
-        break;
-    case charEscape:
-        escapeKey();
-        break;
-    default:
-        break;
-    }
+    insertMode = !insertMode;
+    cursorStart = insertMode ? 0 : cursorStartNormal;
+    setCursorShape(cursorStart, cursorEnd);
+}
+
+void showFileEnd()
+{
+    win->topLine = std::max(0, win->file->lineCount - win->windowRows);
+    keepRowInTable();
+    drawWindow(win->topLine, win->firstTextRow);
+}
+
+void lineToTop()
+{
+    win->cursorRow = win->firstTextRow;
+    win->topLine = win->currentLine;
+    drawWindow(win->topLine, win->firstTextRow);
+    win->cursorColumn = 1;
+}
+
+void showFileStart()
+{
+    win->topLine = 0;
+    drawWindow(win->topLine, win->firstTextRow);
 }
 
 void pushUndelete(int kind)

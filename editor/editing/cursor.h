@@ -24,11 +24,34 @@ extern int spanRow;         // screen row of the span
 extern int spanStartColumn; // first screen column of the span
 extern int spanEndColumn;   // screen column just after the span
 
-// Every key the command loop does not hand to another group: the cursor and view
-// keys, Ins, Del and their Ctrl combinations (scan codes).
-void handleCursorKey(KeyEvent key);
-// Backspace (8), Tab (9), Enter (13) and Esc (27).
-void handleControlKey(int charCode);
+// The cursor and view keys. Up and Down scroll the window at its edges; Left and
+// Right shift the view at the window's edges; none of them leaves the line table.
+void cursorHome();    // Home: the window's first row, column 1
+void keyUp();         // Up
+void keyDown();       // Down
+void keyPageUp();     // PgUp: the window's last line becomes its first
+void keyPageDown();   // PgDn: the other way, never past the table's end
+void keyLeft();       // Left
+void keyRight();      // Right
+void keyEnd();        // End: just after the line's last character
+void wordLeft();      // Ctrl+Left: the start of this or the previous word
+void wordRight();     // Ctrl+Right: the start of the next word
+void showFileEnd();   // Ctrl+PgDn: the file's last lines fill the window
+void lineToTop();     // Ctrl+Home: the current line becomes the window's first, column 1
+void showFileStart(); // Ctrl+PgUp: the file's first lines
+// Ins: insert or overwrite, shown by the cursor's shape.
+void toggleInsertMode();
+// Del: the character under the cursor goes into the ring (the marked span, when there
+// is one); at or past the line's end nothing happens.
+void keyDelete();
+// Ctrl+End: everything from the cursor on goes into the ring.
+void deleteToEnd();
+// Backspace: the character left of the cursor goes; past the end it only moves.
+void backspace();
+// Enter: column 1 of the next line (never a split or a new line).
+void enterKey();
+// Esc: column 1, the view back at the line's start.
+void escapeKey();
 // Puts scratchLine into the ring as the newest entry, with its kind (1 or 2).
 void pushUndelete(int kind);
 // Gives back the newest entry of the ring: at the cursor (kind 1) or as a new line

@@ -138,12 +138,10 @@ void drawTitleFrame(int row)
 
 void drawEditScreen()
 {
-    rightColumn = 80;
     blankRow(25, 1, 80, colours.statusColour);
     drawTitleFrame(2);
     writeText(statusLabel, colours.statusColour, 25, 1);
     blankRow(1, 1, 80, colours.promptColour);
-    rightColumn = 79;
     drawMenuBar(editorMenus);
     drawRuler();
     drawScrollBar(3, win->bottomRow, 80, barAndMenuMark);
@@ -157,12 +155,10 @@ void drawModeIndicators()
     bool ascending = win->settings.sortAscending != 0;
     writeChars(ascending ? 24 : 25, ascending ? colours.flagSetColour : colours.flagClearColour, 25, 64);
     drawIndicator(win->settings.soundMode != 0, "Snd", colours.flagOnColour, colours.textColour, 70);
-    rightColumn = 80;
     if (win->settings.compressMode != 0)
         writeText("Cmp", colours.flagSetColour, 25, 78);
     else
         writeText("Exp", colours.flagClearColour, 25, 78);
-    rightColumn = 79;
 }
 
 void drawMarginField()
@@ -181,5 +177,5 @@ void drawErrorBoxFrame()
 {
     int top = errorBoxTop();
     if (buildErrorMode) // the build error window is open
-        drawBox(top, 1, top + 3, 80, 1, colours.highlightColour, colours.menuTextColour);
+        drawBox(top, 1, top + 3, 80, boxDouble, colours.highlightColour, colours.menuTextColour);
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/editing/cursor.h"
@@ -63,4 +64,13 @@ void insertAlternateKey(int scanCode)
             putTextAtCursor(alternateKeys[i], n);
         return;
     }
+}
+
+void insertNamedAlternateKey()
+{
+    KeyEvent next;
+    waitKey(next);
+    if ((next.scanCode >= firstLetterKey && next.scanCode <= lastLetterKey) ||
+        (next.scanCode >= scanAlt1 && next.scanCode <= scanAltEquals))
+        insertAlternateKey(next.scanCode);
 }

@@ -13,3 +13,6 @@ void defineAlternateKey();
 // Puts the text of the alternate key with this scan code at the cursor, as if typed;
 // nothing for a key outside the table or without a text.
 void insertAlternateKey(int scanCode);
+// Alt+X: waits for the next key and inserts its alternate key's text (a letter with
+// or without Alt, Alt with a digit, - or =); any other key inserts nothing.
+void insertNamedAlternateKey();

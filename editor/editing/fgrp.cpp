@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
-#include "editor/ui/cmdtable.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
@@ -55,9 +53,13 @@ int columnOf(int m)
     return column > rightColumn ? rightColumn : column;
 }
 
+} // namespace
+
 // F3: a new empty line below the current one, and the cursor onto it.
 void insertLine()
 {
+    if (!checkCurrentLine())
+        return;
     if (!checkLineResult(insertLineAfter(win->currentLine)))
         return;
     win->cursorRow++;
@@ -84,6 +86,8 @@ void insertLine()
 // F5: the text from the cursor on moves to a new line below; the cursor stays.
 void splitLine()
 {
+    if (!checkCurrentLine())
+        return;
     if (!checkLineResult(insertLineAfter(win->currentLine)))
         return;
     int d = textPosition(win->cursorColumn);
@@ -109,6 +113,8 @@ void splitLine()
 // F7: a copy of the current line below it; the cursor moves onto the copy's row.
 void duplicateLine()
 {
+    if (!checkCurrentLine())
+        return;
     if (!checkLineResult(insertLineAfter(win->currentLine)))
         return;
     if (win->currentText != nullptr && win->currentLength > 0) {
@@ -126,6 +132,8 @@ void duplicateLine()
 // F8: marks the start, then the other end of the block.
 void markBlock()
 {
+    if (!checkCurrentLine())
+        return;
     if (win->blockDefined == 2) {
         showMessage(errBlockDefined);
         return;
@@ -144,6 +152,8 @@ void markBlock()
     drawModeIndicators();
     drawWindow(win->topLine, win->firstTextRow);
 }
+
+namespace {
 
 // Searches for piece from line i, position s; true with the match in line and m.
 bool searchForward(const char *piece, int &line, int &m)
@@ -167,9 +177,13 @@ bool searchForward(const char *piece, int &line, int &m)
     return false;
 }
 
+} // namespace
+
 // F4: forward to the next occurrence after the cursor.
 void findNext()
 {
+    if (!checkCurrentLine())
+        return;
     char piece[historyEntrySize];
     if (!pickFromHistory(promptSearch, piece, findHistory))
         return;
@@ -197,6 +211,8 @@ void findNext()
     if (win->settings.soundMode)
         beep();
 }
+
+namespace {
 
 // The offset at which the verify question shows position p of a line of this
 // length: an occurrence beyond column 80 brings the line's last character to
@@ -254,7 +270,7 @@ void showReplaceCount(int count)
     const int top = 10, left = 33, bottom = 14, right = 46;
     static SavedArea saved;
     saveArea(saved, top, left, bottom, right);
-    drawBox(top, left, bottom, right, 3, colours.highlightColour, colours.selectColour);
+    drawBox(top, left, bottom, right, boxSingle, colours.highlightColour, colours.selectColour);
     char number[16];
     snprintf(number, sizeof number, "%d", count);
     writeText("Replaced", colours.selectColour, 11, 36);
@@ -304,9 +320,13 @@ void replaceAll(const char *search, const char *replacement, bool &asked)
     }
 }
 
+} // namespace
+
 // F1: replaces every occurrence from the start of the current line on.
 void findAndReplace()
 {
+    if (!checkCurrentLine())
+        return;
     int savedOffset = win->horizontalOffset;
     char search[historyEntrySize];
     char replacement[historyEntrySize];
@@ -337,33 +357,7 @@ void findAndReplace()
 // F6: the current line goes.
 void deleteWholeLine()
 {
-    deleteLine(deleteCurrentLine);
-}
-
-} // namespace
-
-// The keys of the group with their commands, as handleFunctionKey dispatches them.
-const KeyCommand functionKeys[] = {
-    {scanF1, "Find & Replace", findAndReplace},
-    {scanF2, "Delete Word", deleteWord},
-    {scanF3, "Line Insert", insertLine},
-    {scanF4, "Find", findNext},
-    {scanF5, "Line Split", splitLine},
-    {scanF6, "Line Delete", deleteWholeLine},
-    {scanF7, "Line Duplicate", duplicateLine},
-    {scanF8, "Block Mark", markBlock},
-};
-const size_t functionKeyCount = std::size(functionKeys);
-
-void handleFunctionKey(int scanCode)
-{
-    if (scanCode == scanF9) { // the alarm, no command
-        alarm();
-        return;
-    }
     if (!checkCurrentLine())
         return;
-    const KeyCommand *key = findKeyCommand(functionKeys, functionKeyCount, scanCode);
-    if (key != nullptr)
-        key->run();
+    deleteLine(deleteCurrentLine);
 }

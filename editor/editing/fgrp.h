@@ -3,9 +3,6 @@
 // of the find prompts.
 #pragma once
 
-#include <cstddef>
-
-#include "editor/ui/cmdtable.h"
 #include "editor/ui/pulldown.h"
 
 extern HistoryList replaceSearchHistory; // search strings of Find & Replace
@@ -14,10 +11,12 @@ extern HistoryList findHistory;          // search strings of Find
 extern int lastReplaceCount;             // replacements made by the last Find & Replace
 extern int lastRefusedCount;             // its occurrences left because the line would pass 255
 
-// The keys of the group with their commands (a name "" for a key without one), as
-// the command loop hands them on; the help's overview lists them.
-extern const KeyCommand functionKeys[];
-extern const size_t functionKeyCount;
-
-// Carries out the command of one key of the group (scan codes 59 to 67).
-void handleFunctionKey(int scanCode);
+// The commands of the group. Each works on the current line: with the cursor below
+// the file's end it does nothing but say "Illegal Line".
+void findAndReplace();  // F1: every occurrence from the current line's start on, asked or not
+void insertLine();      // F3: a new empty line below the current one, the cursor on it
+void findNext();        // F4: the next occurrence after the cursor
+void splitLine();       // F5: the text from the cursor on moves to a new line below
+void deleteWholeLine(); // F6: the current line goes (into the undelete ring)
+void duplicateLine();   // F7: a copy of the current line below it, the cursor on the copy
+void markBlock();       // F8: the block's first line, then its last ("Block Defined" after)

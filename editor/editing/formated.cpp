@@ -186,6 +186,16 @@ void moveToTabStop(TabDirection direction)
     placeCursor(win->cursorRow, win->cursorColumn);
 }
 
+void tabKey()
+{
+    moveToTabStop(nextTabStop);
+}
+
+void shiftTabKey()
+{
+    moveToTabStop(previousTabStop);
+}
+
 void enterTabStops()
 {
     char answer[tabStopsAnswerLength + 1] = "";

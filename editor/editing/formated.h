@@ -24,5 +24,7 @@ enum TabDirection : int {
 };
 // Moves the cursor to the next or the previous tab stop within the visible columns.
 void moveToTabStop(TabDirection direction);
+void tabKey();      // Tab: the next stop
+void shiftTabKey(); // Shift+Tab: the previous stop
 // Asks for new tab-stop positions (Shift+F2, Format "Tab Stops") and draws the ruler.
 void enterTabStops();

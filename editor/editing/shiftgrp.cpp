@@ -7,11 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <utility>
 
-#include "editor/builderr/blderrs.h"
-#include "editor/ui/cmdtable.h"
 #include "editor/core/fileio.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/linkage.h"
@@ -20,12 +17,9 @@
 #include "editor/core/video.h"
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/disped.h"
-#include "editor/editing/editalt.h"
-#include "editor/editing/formated.h"
 #include "editor/ui/reports.h"
 #include "platform/diskfile.h"
 #include "platform/files.h"
-#include "platform/keycodes.h"
 
 char getName[shiftAnswerLength + 1];
 char profileName[shiftAnswerLength + 1];
@@ -68,6 +62,8 @@ bool outOfOrder(const LineEntry &a, const LineEntry &b, const SortZone &zone, bo
     return ascending ? order > 0 : order < 0;
 }
 
+} // namespace
+
 // Shift+F1: the block's lines within the file sorted by their zones. Lines of the
 // block beyond the file's last line are left out: they have no text, and sorting
 // them in would push text out of the file.
@@ -98,6 +94,8 @@ void sortBlock()
     redrawIfBlockVisible();
 }
 
+namespace {
+
 // Asks prompt p with the answer last given; the answer is kept (and true) only when
 // confirmed and not empty, so Esc leaves the remembered name as it was.
 bool askRemembered(int p, char *remembered)
@@ -109,6 +107,8 @@ bool askRemembered(int p, char *remembered)
     strcpy(remembered, answer);
     return true;
 }
+
+} // namespace
 
 // Shift+F7: the file's lines go in after the current line.
 void getFile()
@@ -137,28 +137,4 @@ void profileGet()
     drawRuler();
     drawModeIndicators();
     drawMarginField();
-}
-
-} // namespace
-
-// The keys of the group with their commands, as handleShiftFunctionKey dispatches them.
-const KeyCommand shiftFunctionKeys[] = {
-    {scanShiftF1, "Sort", sortBlock},
-    {scanShiftF2, "Tab Stops", enterTabStops},
-    {scanShiftF3, "Previous Error", previousError},
-    {scanShiftF4, "Next Error", nextError},
-    {scanShiftF5, "", alarm},
-    {scanShiftF6, "", alarm},
-    {scanShiftF7, "Get", getFile},
-    {scanShiftF8, "Put", putBlock},
-    {scanShiftF9, "Profile Get", profileGet},
-    {scanShiftF10, "Alternate", defineAlternateKey},
-};
-const size_t shiftFunctionKeyCount = std::size(shiftFunctionKeys);
-
-void handleShiftFunctionKey(int scanCode)
-{
-    const KeyCommand *key = findKeyCommand(shiftFunctionKeys, shiftFunctionKeyCount, scanCode);
-    if (key != nullptr)
-        key->run();
 }

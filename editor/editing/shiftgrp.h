@@ -4,19 +4,21 @@
 // profile file loaded).
 #pragma once
 
-#include <cstddef>
-
-#include "editor/ui/cmdtable.h"
-
 const int shiftAnswerLength = 78; // longest answer to the Get and Profile Get prompts
 
 extern char getName[shiftAnswerLength + 1];     // the name last got, offered again by Get
 extern char profileName[shiftAnswerLength + 1]; // the profile last asked for, offered again
 
-// The keys of the group with their commands (a name "" for a key without one), as
-// the command loop hands them on; the help's overview lists them.
-extern const KeyCommand shiftFunctionKeys[];
-extern const size_t shiftFunctionKeyCount;
-
-// Carries out the command of one key of the group (scan codes 84 to 93).
-void handleShiftFunctionKey(int scanCode);
+// The commands of the group (Tab Stops, Shift+F2, is formated's; Previous and Next
+// Error, Shift+F3 and Shift+F4, the build error list's; Alternate, Shift+F10,
+// editalt's).
+// Shift+F1: the block's lines within the file sorted by the sort zone, in the
+// direction the status line shows; lines are only reordered.
+void sortBlock();
+// Shift+F7: a file asked for (the last name offered) inserted below the current line.
+void getFile();
+// Shift+F8: the block written to a file asked for.
+void putBlock();
+// Shift+F9: the settings and alternate keys of a profile asked for replace the live
+// ones.
+void profileGet();

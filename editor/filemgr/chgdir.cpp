@@ -11,7 +11,6 @@
 #include "editor/filemgr/filefunc.h"
 #include "editor/filemgr/scrfunc.h"
 #include "platform/files.h"
-#include "platform/keycodes.h"
 
 DriveLabel driveLabels[driveLabelCount] = {
     {7, 10, "A:"}, {11, 14, "B:"}, {15, 18, "C:"}, {19, 22, "D:"}, {23, 26, "E:"},
@@ -37,8 +36,8 @@ int fillDriveLabels()
 
 void drawDriveBox(int drives)
 {
-    drawBox(10, 6, 16, 75, 1, colours.menuFrameColour, colours.promptColour);
-    drawBox(12, 7, 14, 74, 7, colours.promptColour, colours.promptColour);
+    drawBox(10, 6, 16, 75, boxDouble, colours.menuFrameColour, colours.promptColour);
+    drawBox(12, 7, 14, 74, boxSingle, colours.promptColour, colours.promptColour);
     blankRow(11, 7, 68, colours.selectColour);
     writeText("Enter Drive or Select from List Below:", colours.selectColour, 11, 8);
     for (int k = 0; k < drives; k++)
@@ -144,27 +143,66 @@ bool changeDrive()
     return selected;
 }
 
-void directoryCommand(int code)
+namespace {
+
+// ChDir, RmDir and MkDir act on the subdirectories listed: while files are listed
+// they only say so.
+bool directoryListShown()
 {
-    bool directories = true;
-    bool needsDirectories = code == scanR || code == scanC || code == scanM;
-    if (needsDirectories && !directoryList.directoryMode) {
-        showMessage(errDirectoryListNotSelected);
-        return;
-    }
-    switch (code) {
-    case scanR: removeDirectory(); break;
-    case scanC: changeDirectory(); break;
-    case scanM: makeDirectory(); break;
-    case scanD:
-        changeDrive();
-        directories = directoryList.directoryMode;
-        break;
-    case scanF: directories = false; break;
-    default: break;
-    }
+    if (directoryList.directoryMode)
+        return true;
+    showMessage(errDirectoryListNotSelected);
+    return false;
+}
+
+// Every Directory command ends with the list of the kind it leaves read again from
+// its start.
+void showListOf(bool directories)
+{
     readDirectory(directories ? findDirectoriesAttribute : findFilesAttribute, resetListPosition);
     directoryList.directoryMode = directories;
     drawList(true);
     showDirectoryInfo(directories);
+}
+
+} // namespace
+
+void changeDirectoryCommand()
+{
+    if (!directoryListShown())
+        return;
+    changeDirectory();
+    showListOf(true);
+}
+
+void removeDirectoryCommand()
+{
+    if (!directoryListShown())
+        return;
+    removeDirectory();
+    showListOf(true);
+}
+
+void makeDirectoryCommand()
+{
+    if (!directoryListShown())
+        return;
+    makeDirectory();
+    showListOf(true);
+}
+
+void changeDriveCommand()
+{
+    changeDrive();
+    showListOf(directoryList.directoryMode);
+}
+
+void showDirectories()
+{
+    showListOf(true);
+}
+
+void showFileArea()
+{
+    showListOf(false);
 }

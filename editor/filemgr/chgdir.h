@@ -12,9 +12,16 @@ struct DriveLabel {
 const int driveLabelCount = 17; // labels the box has room for
 extern DriveLabel driveLabels[driveLabelCount];
 
-// The Directory pull-down's handler: runs the command, then reads the list of the
-// kind it leaves (from its start) and shows it.
-void directoryCommand(int code);
+// The commands of the Directory pull-down. Each ends with the list of the kind it
+// leaves read again from its start and shown. ChDir, RmDir and MkDir need the
+// subdirectories listed: while files are listed they only say "Directory List Not
+// Selected".
+void changeDirectoryCommand(); // ChDir: changeDirectory
+void removeDirectoryCommand(); // RmDir: removeDirectory
+void makeDirectoryCommand();   // MkDir: makeDirectory
+void changeDriveCommand();     // Change Drive: changeDrive; the list kind stays
+void showDirectories();        // Show Directory (also what a key that is no command does after this pull-down)
+void showFileArea();           // Show File Area
 // Makes the drive of that letter (either case) current: 0, or -1 on failure.
 int selectDrive(char letter);
 // Makes the selected subdirectory current; a refusal says so with the system's reason.

@@ -18,7 +18,6 @@
 #include "editor/filemgr/scrfunc.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/keycodes.h"
 #include "platform/process.h"
 
 char releaseDate[11] = "";
@@ -77,10 +76,30 @@ int copySelected(const std::string &name, const char *target)
     return runCommandShowingFailure(command.c_str());
 }
 
+// The File and Erase commands act on the selected file: while directories are
+// listed they only say so.
+bool fileListShown()
+{
+    if (!directoryList.directoryMode)
+        return true;
+    showMessage(errFileListNotSelected);
+    return false;
+}
+
+// The list of files read again after an Erase command, from where it stood.
+void readFileListAgain()
+{
+    readDirectory(findFilesAttribute, keepListPosition);
+    drawList(false);
+    showDirectoryInfo(false);
+}
+
 // The session Edit, Re-Edit or New File asks for; none when there is no file to
 // edit, or when the text in memory is to stay.
 SessionKind editCommand(SessionKind kind)
 {
+    if (!fileListShown())
+        return noSession;
     if (kind == sessionEdit && directoryList.listCount == 0)
         return noSession;
     if (kind != sessionReEdit && !saveTextInMemoryFirst())
@@ -271,46 +290,86 @@ bool eraseBackups()
     return true;
 }
 
-SessionKind fileCommand(int code)
+SessionKind sessionAskedFor(Command command)
 {
-    if (directoryList.directoryMode && code != scanX) {
-        showMessage(errFileListNotSelected);
-        return noSession;
+    switch (command) {
+    case cmdEdit: return editCommand(sessionEdit);
+    case cmdReEdit: return editCommand(sessionReEdit);
+    case cmdNewFile: return editCommand(sessionNewFile);
+    default: return noSession;
     }
-    switch (code) {
-    case scanE: return editCommand(sessionEdit);
-    case scanD: return editCommand(sessionReEdit);
-    case scanN: return editCommand(sessionNewFile);
-    case menuStatistics: showStatistics(false); break;
-    case scanT: touchEntry(); break;
-    case scanU: cutTime(); break;
-    case scanO: runXCopy(); break;
-    case scanC: copyEntry(); break;
-    case scanM: moveEntry(); break;
-    case scanR:
-        if (renameEntry()) {
-            readDirectory(findFilesAttribute, keepListPosition);
-            drawList(false);
-            showDirectoryInfo(false);
-        }
-        break;
-    case scanX: programExit = saveTextInMemoryFirst(); break;
-    default: break;
-    }
-    return noSession;
 }
 
-void eraseCommand(int code)
+void statisticsCommand()
 {
-    if (directoryList.directoryMode) {
-        showMessage(errFileListNotSelected);
+    if (fileListShown())
+        showStatistics(false);
+}
+
+void touchCommand()
+{
+    if (fileListShown())
+        touchEntry();
+}
+
+void cutTimeCommand()
+{
+    if (fileListShown())
+        cutTime();
+}
+
+void xcopyCommand()
+{
+    if (fileListShown())
+        runXCopy();
+}
+
+void copyCommand()
+{
+    if (fileListShown())
+        copyEntry();
+}
+
+void moveCommand()
+{
+    if (fileListShown())
+        moveEntry();
+}
+
+void renameCommand()
+{
+    if (fileListShown() && renameEntry())
+        readFileListAgain();
+}
+
+void quitCommand()
+{
+    programExit = saveTextInMemoryFirst();
+}
+
+void fileNoChoice()
+{
+    fileListShown();
+}
+
+void eraseFileCommand()
+{
+    if (!fileListShown())
         return;
-    }
-    if (code == scanF)
-        eraseEntry();
-    else if (code == scanB)
-        eraseBackups();
-    readDirectory(findFilesAttribute, keepListPosition);
-    drawList(false);
-    showDirectoryInfo(false);
+    eraseEntry();
+    readFileListAgain();
+}
+
+void eraseBackupsCommand()
+{
+    if (!fileListShown())
+        return;
+    eraseBackups();
+    readFileListAgain();
+}
+
+void eraseNoChoice()
+{
+    if (fileListShown())
+        readFileListAgain();
 }

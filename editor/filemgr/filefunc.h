@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/core/runstate.h"
+#include "editor/ui/cmdtable.h"
 
 extern char releaseDate[11]; // the release date Cut Time offers (today's until changed)
 extern char releaseTime[9];  // the release time Cut Time offers ("01:00:00" at start)
@@ -12,13 +13,25 @@ extern char releaseTime[9];  // the release time Cut Time offers ("01:00:00" at 
 // or New File replacing it): offers to save it when it may differ from its file, as
 // saveChangesFirst does. False when the command is to be given up.
 bool saveTextInMemoryFirst();
-// The File pull-down's handler (also given the keys that reach it as codes). Edit,
-// Re-Edit and New File give the editing session they ask for (once the text in
-// memory is saved or let go), for the top-level loop to run; every other command
-// gives noSession.
-SessionKind fileCommand(int code);
-// The Erase pull-down's handler; the file list is re-read after every code.
-void eraseCommand(int code);
+// The commands of the File and the Erase pull-down. Each but Exit acts on the files
+// listed: while directories are listed it only says "File List Not Selected".
+// Edit, Re-Edit and New File: the editing session they ask for (once the text in
+// memory is saved or let go), for the top-level loop to run; noSession when they are
+// given up, and for every other command.
+SessionKind sessionAskedFor(Command command);
+void statisticsCommand(); // Statistics: showStatistics with the size
+void touchCommand();      // Touch: touchEntry
+void cutTimeCommand();    // Cut Time: cutTime
+void xcopyCommand();      // XCopy: runXCopy
+void copyCommand();       // Copy: copyEntry
+void moveCommand();       // Move: moveEntry
+void renameCommand();     // Rename: renameEntry, and the list read again when renamed
+void quitCommand();       // Exit: the program ends, once the text in memory is saved or let go
+void fileNoChoice();      // the File pull-down left without a choice: the message only
+// Erase's commands read the file list again afterwards, whatever they erased.
+void eraseFileCommand();    // File: eraseEntry
+void eraseBackupsCommand(); // Backups: eraseBackups
+void eraseNoChoice();       // left without a choice: the list read again only
 
 // Rows 18 and 19: the selected file's name (cut to its 15 cells), its size (unless
 // withoutSize) and its modification time; nothing when it cannot be examined.

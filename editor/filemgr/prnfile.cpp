@@ -10,7 +10,6 @@
 #include "editor/core/video.h"
 #include "editor/filemgr/dirlist.h"
 #include "platform/files.h"
-#include "platform/keycodes.h"
 
 bool topOfPage = true;
 int pageLine = 0;
@@ -184,10 +183,8 @@ void topOfForm()
         showMessageText(printerNotReadyText);
 }
 
-void printCommand(int code)
+void printSelectedFile()
 {
-    if (code == scanF && directoryList.listCount > 0)
+    if (directoryList.listCount > 0)
         printFile(entryName(directoryList.listSelection));
-    else if (code == scanT)
-        topOfForm();
 }

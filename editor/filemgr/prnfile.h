@@ -17,9 +17,9 @@ extern bool topOfPage;         // the next printed line begins a page
 extern int pageLine;           // lines of the current page so far, the margin included
 extern PrinterJob printer;     // the job open while a file is printed
 
-// Handler of the Print pull-down: scanF "File" prints the selected file, scanT
-// "Top of Form" feeds the paper; other codes do nothing.
-void printCommand(int code);
+// Print "File": the selected entry printed (nothing in an empty list). "Top of Form"
+// is topOfForm.
+void printSelectedFile();
 // Prints a file; false when it cannot be read ("File Not Found") or the printer fails
 // ("Printer Not Ready"). Every job ends at the top of a page.
 bool printFile(const std::string &name);

@@ -16,7 +16,6 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "platform/keycodes.h"
 #include "platform/process.h"
 #include "platform/system.h"
 
@@ -209,22 +208,10 @@ void resumeMouse()
         setPointer(suspendedPointerRow, suspendedPointerColumn);
 }
 
-void runCommandHandler(int code)
+void runProgramCommand()
 {
-    switch (code) {
-    case scanP: // "Program"
-        if (directoryList.directoryMode)
-            showMessage(errFileListNotSelected);
-        else
-            runProgram(true);
-        break;
-    case scanC: // "OS Command"
-        runOsCommand();
-        break;
-    case scanS: // "OS/2 Shell"
-        runShell();
-        break;
-    default:
-        break;
-    }
+    if (directoryList.directoryMode)
+        showMessage(errFileListNotSelected);
+    else
+        runProgram(true);
 }

@@ -14,9 +14,10 @@ extern int suspendedPointerRow;    // pointer position when the mouse was closed
 extern int suspendedPointerColumn;
 extern bool mouseWasEnabled;       // the mouse was in use and is to be reopened
 
-// Handler of the Run pull-down: scanP "Program" (files listed only), scanC
-// "OS Command", scanS "OS/2 Shell"; other codes do nothing.
-void runCommandHandler(int code);
+// Run "Program": the selected file run as a program, asking for its parameters
+// ("File List Not Selected" while directories are listed). "OS Command" and
+// "OS/2 Shell" are runOsCommand and runShell.
+void runProgramCommand();
 // What starting a listed file runs: a name whose extension is ".EXE" or ".COM" (any
 // case) gives its base name (the name without that extension) in the current
 // directory, so the command search there prefers NAME.COM; any other regular file

@@ -252,11 +252,9 @@ static std::string currentFileText()
 
 void drawManagerScreen()
 {
-    rightColumn = 80;
     clearScreen();
     drawMenuBar(managerMenus);
     drawFrame();
-    rightColumn = 79;
     drawScrollBar(3, 16, 80, barAndMenuMark);
 
     readDirectory(directoryList.directoryMode ? findDirectoriesAttribute : findFilesAttribute, keepListPosition);
@@ -295,7 +293,7 @@ void showProgramInfo()
     saveArea(saved, 11, 1, 16, 80);
     int width = static_cast<int>(strlen(noticeLine1));
     int left = (80 - width) / 2 - 1;
-    drawBox(11, left, 16, left + width + 1, 3, colours.menuFrameColour, colours.listSelectColour);
+    drawBox(11, left, 16, left + width + 1, boxSingle, colours.menuFrameColour, colours.listSelectColour);
     writeCentred("Velmar Editor(TM)  Version 2.00.10", 12, left, width);
     writeCentred("OS/2 Version", 13, left, width);
     writeText(noticeLine1, colours.listSelectColour, 14, left + 1);

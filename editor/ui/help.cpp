@@ -16,11 +16,7 @@
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
-#include "editor/editing/altgrp.h"
-#include "editor/editing/ctrlgrp.h"
 #include "editor/editing/disped.h"
-#include "editor/editing/fgrp.h"
-#include "editor/editing/shiftgrp.h"
 #include "platform/files.h"
 #include "platform/keycodes.h"
 
@@ -132,7 +128,7 @@ bool loadHelpIndex()
 void showUnusedKeyNotice(const HelpEntry &entry)
 {
     saveArea(noticeCells, 15, 23, 19, 57);
-    drawBox(15, 23, 19, 57, 1, colours.menuFrameColour, colours.alertColour);
+    drawBox(15, 23, 19, 57, boxDouble, colours.menuFrameColour, colours.alertColour);
     writeText("E r r o r", colours.alertColour, 16, 36);
     char text[helpKeyNameSize + 32];
     snprintf(text, sizeof text, "%s is Not Currently Used", entry.keyName);
@@ -153,13 +149,13 @@ void showUnusedKeyNotice(const HelpEntry &entry)
 
 void drawTopicBox(const HelpEntry &entry)
 {
-    drawBox(9, 10, 24, 70, 4, colours.titleColour, colours.selectColour);
+    drawBox(9, 10, 24, 70, boxDoubleVertical, colours.titleColour, colours.selectColour);
     drawScrollBar(10, 23, 70, barOnly);
     char heading[helpKeyNameSize + helpTitleSize + 4];
     snprintf(heading, sizeof heading, "%s - %s", entry.keyName, entry.topicTitle);
     writeText(heading, colours.selectColour, 10, 12);
     writeText("Esc to Return", colours.messageColour, 23, 56);
-    drawBox(11, 11, 22, 69, 3, colours.promptColour, colours.promptColour);
+    drawBox(11, 11, 22, 69, boxSingle, colours.promptColour, colours.promptColour);
 }
 
 // "PgUp", "PgDn" or both with a backslash between them, for the pages on either side.
@@ -227,6 +223,25 @@ void showTopic(const HelpEntry &entry)
 
 // ---- the overview ------------------------------------------------------------------
 
+// The groups of function keys the overview lists: a label and the scan code of the
+// group's F1, from which its ten keys follow one another.
+struct KeyGroup {
+    const char *label;
+    int firstScan;
+};
+const KeyGroup keyGroups[] = {
+    {"F", scanF1},
+    {"Shift+F", scanShiftF1},
+    {"Ctrl+F", scanCtrlF1},
+    {"Alt+F", scanAltF1},
+};
+const int functionKeysInGroup = 10;
+
+bool noKeyFor(const CommandEntry &command)
+{
+    return command.key.scanCode == 0 && command.key.charCode == 0;
+}
+
 bool isHelpKey(const KeyEvent &key)
 {
     return key.scanCode == scanH && key.charCode == charBackspace;
@@ -293,22 +308,36 @@ std::string bareLabel(const char *label)
     return first == std::string::npos ? "" : text.substr(first, last - first + 1);
 }
 
-// "Title: item, item" for each title with menu-only items.
-std::vector<std::string> menuOnlyEntries(const MenuTitle *titles, const PullDown *pullDowns, int titleCount)
+// "Title: item, item" for each title with items whose command has no key.
+std::vector<std::string> menuOnlyEntries(const CommandEntry *commands, size_t count, const MenuTitle *titles,
+                                         const PullDown *pullDowns, int titleCount)
 {
     std::vector<std::string> entries;
     for (int t = 0; t < titleCount; t++) {
         std::string entry;
         const PullDown &pullDown = pullDowns[t];
         for (int i = 0; pullDown.items != nullptr && i < pullDown.itemCount; i++) {
-            int code = pullDown.items[i].command;
-            if (code < firstMenuOnlyCode || code > lastMenuOnlyCode)
+            const MenuItem &item = pullDown.items[i];
+            if (item.command >= count || !noKeyFor(commands[item.command]))
                 continue;
-            entry += (entry.empty() ? bareLabel(titles[t].label) + ": " : ", ") + bareLabel(pullDown.items[i].label);
+            entry += (entry.empty() ? bareLabel(titles[t].label) + ": " : ", ") + bareLabel(item.label);
         }
         if (!entry.empty())
             entries.push_back(entry);
     }
+    return entries;
+}
+
+// "N Name" for each key of the group, from its F1 on, whose command has a name.
+std::vector<std::string> groupEntries(const CommandEntry *commands, size_t count, int firstScan)
+{
+    std::vector<std::string> entries;
+    for (int k = 0; k < functionKeysInGroup; k++)
+        for (size_t i = 0; i < count; i++) {
+            const CommandEntry &command = commands[i];
+            if (command.key.scanCode == firstScan + k && command.key.charCode == 0 && command.name[0] != '\0')
+                entries.push_back(std::to_string(k + 1) + " " + command.name);
+        }
     return entries;
 }
 
@@ -319,7 +348,7 @@ void drawKeyDialog()
     saveArea(dialogCells, 12, 27, 17, 52);
     saveCursor();
     setCursorShape(cursorStartNormal, cursorEnd);
-    drawBox(12, 27, 17, 52, 2, colours.titleColour, colours.promptColour);
+    drawBox(12, 27, 17, 52, boxDoubleHorizontal, colours.titleColour, colours.promptColour);
     writeText("Press Function Key for", colours.promptColour, 13, 29);
     writeText("which Help is wanted", colours.promptColour, 14, 30);
     writeText("Ctrl+H: Keys and Menus", colours.promptColour, 15, 29);
@@ -417,21 +446,16 @@ void showHelpPage(int page)
     }
 }
 
-std::vector<std::string> keyOverviewLines(const KeyGroup *groups, size_t groupCount, const MenuTitle *titles,
+std::vector<std::string> keyOverviewLines(const CommandEntry *commands, size_t count, const MenuTitle *titles,
                                           const PullDown *pullDowns, int titleCount)
 {
     std::vector<std::string> lines;
-    for (size_t g = 0; g < groupCount; g++) {
-        std::vector<std::string> entries;
-        for (size_t k = 0; k < groups[g].count; k++) {
-            const KeyCommand &key = groups[g].keys[k];
-            if (key.name[0] != '\0')
-                entries.push_back(std::to_string(key.scanCode - groups[g].firstScan + 1) + " " + key.name);
-        }
+    for (const KeyGroup &group : keyGroups) {
+        std::vector<std::string> entries = groupEntries(commands, count, group.firstScan);
         if (!entries.empty())
-            addGroupLines(lines, flowEntries(groups[g].label, entries));
+            addGroupLines(lines, flowEntries(group.label, entries));
     }
-    std::vector<std::string> menus = menuOnlyEntries(titles, pullDowns, titleCount);
+    std::vector<std::string> menus = menuOnlyEntries(commands, count, titles, pullDowns, titleCount);
     if (!menus.empty())
         addGroupLines(lines, flowEntries("Menus", menus));
     return lines;
@@ -439,13 +463,7 @@ std::vector<std::string> keyOverviewLines(const KeyGroup *groups, size_t groupCo
 
 std::vector<std::string> editorKeyOverview()
 {
-    const KeyGroup groups[] = {
-        {"F", scanF1, functionKeys, functionKeyCount},
-        {"Shift+F", scanShiftF1, shiftFunctionKeys, shiftFunctionKeyCount},
-        {"Ctrl+F", scanCtrlF1, ctrlFunctionKeys, ctrlFunctionKeyCount},
-        {"Alt+F", scanAltF1, altFunctionKeys, altFunctionKeyCount},
-    };
-    return keyOverviewLines(groups, std::size(groups), editorTitles, editorPullDowns, editorTitleCount);
+    return keyOverviewLines(commandTable, std::size(commandTable), editorTitles, editorPullDowns, editorTitleCount);
 }
 
 void showHelp()

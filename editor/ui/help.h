@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/ui/cmdtable.h"
 #include "editor/core/video.h"
+#include "editor/ui/cmdtable.h"
 #include "editor/ui/pulldown.h"
 #include "platform/console.h"
 
@@ -78,29 +78,22 @@ HelpEntry helpEntryAt(const unsigned char *index, int number);
 // -1 for any other key.
 int helpEntryForKey(const KeyEvent &key);
 // The overview that Ctrl+H shows from the key dialog: every command of the function-key
-// groups and every command that only the editor's menus have, made from the tables the
-// command loop dispatches and the menus are drawn from, so that it always tells what
-// the program does.
+// groups and every command that only the editor's menus have, made from the command
+// table and the tables the menus are drawn from, so that it always tells what the
+// program does.
 const char overviewKeyName[] = "Ctrl+H";
 const char overviewTitle[] = "Keys and Menus";
 const int overviewLabelWidth = 8; // the column of the group labels ("Shift+F" and a blank)
 
-// One group of function keys: its label, and its table with the scan code of its F1,
-// from which its keys are numbered.
-struct KeyGroup {
-    const char *label;
-    int firstScan;
-    const KeyCommand *keys;
-    size_t count;
-};
-
-// The overview's lines, each at most helpWindowWidth characters: for each group its
-// label and its keys that have a command ("1 Save  2 Save & Exit ..."), then under
-// "Menus" each title's menu-only items ("Window: Open, Close, Split, Jump"). A group
-// that fits on a page never starts on a page it does not fit on.
-std::vector<std::string> keyOverviewLines(const KeyGroup *groups, size_t groupCount, const MenuTitle *titles,
+// The overview's lines, each at most helpWindowWidth characters, from a command
+// table (indexed by its commands): for each group of function keys (F, Shift+F,
+// Ctrl+F, Alt+F) its label and its keys that have a named command ("1 Save  2 Save &
+// Exit ..."), then under "Menus" each title's items whose command has no key
+// ("Window: Open, Close, Split, Jump"). A group that fits on a page never starts on a
+// page it does not fit on.
+std::vector<std::string> keyOverviewLines(const CommandEntry *commands, size_t count, const MenuTitle *titles,
                                           const PullDown *pullDowns, int titleCount);
-// The overview of the editor's own four groups and menus.
+// The overview of the editor's commands and menus.
 std::vector<std::string> editorKeyOverview();
 
 // Reads the topic of `entry` into helpStorage's line buffers (emptied first): at most

@@ -18,7 +18,6 @@ namespace {
 const int scrollBarColumn = 80;
 const unsigned char verticalBar = 179; // beside the open title
 const unsigned char barTrack = 177;    // the scroll bar's track, written over a dragged marker
-const int editorBarLast = 71;          // the editor's titles are entered from columns 3 to 71
 
 // ---- the window's position ----------------------------------------------------------
 
@@ -53,6 +52,14 @@ bool mouseButtonDown(bool left, bool right)
 
 // ---- the menu bar -------------------------------------------------------------------
 
+// A press on row 1 from just inside the first title to just inside the last leads
+// to the bar of the set.
+bool onTitleWords(int column, MenuSet set)
+{
+    const MenuTitle *titles = set == editorMenus ? editorTitles : managerTitles;
+    return column > titles[0].firstColumn && column < lastTitleColumn(set);
+}
+
 // The title whose label (its bars included) holds the column of row 1; -1 when none.
 int titleAt(int row, int column, MenuSet set)
 {
@@ -75,17 +82,15 @@ void drawTitle(const MenuTitle &title, bool open)
     }
 }
 
-// Opens the title's pull-down with the button down; its result as a key.
-KeyEvent runTitle(int title, MenuSet set)
+// Opens the title's pull-down with the button down; what it gave.
+PullDownResult runTitle(int title, MenuSet set)
 {
     const MenuTitle &shown = (set == editorMenus ? editorTitles : managerTitles)[title];
     hidePointer();
     drawTitle(shown, true);
-    unsigned char result = runPullDown(title, mouseSelection, set);
+    PullDownResult result = runPullDown(title, mouseSelection, set);
     drawTitle(shown, false);
-    if (result == charEscape || result == charEnter)
-        return KeyEvent{0, result};
-    return KeyEvent{result, 0};
+    return result;
 }
 
 // ---- the text rows ------------------------------------------------------------------
@@ -230,7 +235,7 @@ void holdArrow(int direction)
     }
 }
 
-void pressOnScrollBar(int row, KeyEvent &event)
+void pressOnScrollBar(int row, Command &command)
 {
     unmarkSpan();
     if (row == win->scrollMarkerRow)
@@ -238,7 +243,7 @@ void pressOnScrollBar(int row, KeyEvent &event)
     else if (row == win->firstTextRow || row == win->bottomRow)
         holdArrow(row == win->firstTextRow ? -1 : 1);
     else
-        event = KeyEvent{static_cast<unsigned char>(row < win->scrollMarkerRow ? scanPgUp : scanPgDn), 0};
+        command = row < win->scrollMarkerRow ? cmdPageUp : cmdPageDown;
 }
 
 void turnWheel(int notch)
@@ -264,14 +269,14 @@ void pressOnText(int row, int column)
 }
 
 // What a press at the pointer does; false when the place has no use.
-bool handlePress(int row, int column, KeyEvent &event)
+bool handlePress(int row, int column, Command &command)
 {
     if (row == 1 && column == 1)
         showProgramInfo(); // the menu mark, while the button is held
-    else if (row == 1 && column >= 3 && column <= editorBarLast)
-        trackMenuBar(event, editorMenus);
+    else if (row == 1 && onTitleWords(column, editorMenus))
+        trackMenuBar(command, editorMenus);
     else if (column == scrollBarColumn && row >= win->firstTextRow && row <= win->bottomRow)
-        pressOnScrollBar(row, event);
+        pressOnScrollBar(row, command);
     else if (row >= win->firstTextRow && row < win->bottomRow && column <= rightColumn)
         pressOnText(row, column);
     else
@@ -281,24 +286,26 @@ bool handlePress(int row, int column, KeyEvent &event)
 
 } // namespace
 
-void trackMenuBar(KeyEvent &event, MenuSet set)
+void trackMenuBar(Command &command, MenuSet set)
 {
     int title = -1;
+    PullDownResult result{nothingChosen, noCommand};
     do {
-        event = KeyEvent{0, 0};
+        result = PullDownResult{nothingChosen, noCommand};
         int row = 0, column = 0;
         getPointer(row, column);
         int under = titleAt(row, column, set);
         if (under >= 0)
             title = under;
         if (set == editorMenus && title == editorTitleCount - 1)
-            event = KeyEvent{scanH, charBackspace};
+            result = PullDownResult{itemChosen, cmdHelp};
         else if (title >= 0)
-            event = runTitle(title, set);
-    } while (event.scanCode == menuEscaped && event.charCode == 0);
+            result = runTitle(title, set);
+    } while (result.exit == menuEscaped);
+    command = result.command;
 }
 
-bool handleEditorMouse(KeyEvent &event)
+bool handleEditorMouse(Command &command)
 {
     if (!mouseEnabled)
         return false;
@@ -310,7 +317,7 @@ bool handleEditorMouse(KeyEvent &event)
     }
     int row = 0, column = 0;
     getPointer(row, column);
-    bool handled = handlePress(row, column, event);
+    bool handled = handlePress(row, column, command);
     leftPressed = false;
     rightPressed = false;
     showPointer();
@@ -327,7 +334,6 @@ bool handleEditorMouse(KeyEvent &event)
 #include "editor/core/filetype.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/video.h"
-#include "editor/filemgr/chgdir.h"
 #include "editor/filemgr/dirlist.h"
 #include "editor/filemgr/filefunc.h"
 #include "editor/filemgr/runprog.h"
@@ -348,8 +354,6 @@ const int listTrackBottom = 15;
 const uint32_t doubleClickMilliseconds = 500;
 const int autoRepeatMilliseconds = 250;
 const int wheelEntries = 3;     // entries one wheel notch moves the selection
-const int managerBarFirst = 3;  // columns of row 1 that lead to the menu bar
-const int managerBarLast = 36;
 
 // The entry the previous press on the list's names selected; -1 when the previous
 // press was elsewhere (a double click needs both presses on the same entry).
@@ -477,53 +481,54 @@ int managerTitleAt(int column)
     return -1;
 }
 
-// Frames title index, runs its pull-down in mouse mode and draws the bar again; the
-// chosen command (menuEscaped when the pointer was dragged onto another title).
-int runTitleByMouse(int index)
+// Frames title index, runs its pull-down in mouse mode and draws the bar again; what
+// it gave (menuEscaped when the pointer was dragged onto another title).
+PullDownResult runTitleByMouse(int index)
 {
     const MenuTitle &title = managerTitles[index];
     hidePointer();
     writeText(title.label, colours.selectColour, 1, title.firstColumn);
     writeChars(179, colours.menuFrameColour, 1, title.firstColumn);
     writeChars(179, colours.menuFrameColour, 1, title.lastColumn);
-    int result = runPullDown(index, mouseSelection, managerMenus);
+    PullDownResult result = runPullDown(index, mouseSelection, managerMenus);
     drawMenuBar(managerMenus);
     return result;
 }
 
 // The file manager's menu bar under the mouse: the title pressed opens (even when
 // the button is already up again: then the pull-down waits for a click), and a drag
-// onto another title opens that one. A chosen command is handed back.
-void trackManagerBar(int column, KeyEvent &event)
+// onto another title opens that one. The chosen item's command is handed back.
+void trackManagerBar(int column, Command &command)
 {
+    const PullDownResult none{nothingChosen, noCommand};
     int title = managerTitleAt(column);
-    int result = title >= 0 ? runTitleByMouse(title) : 0;
-    while (result == menuEscaped) {
+    PullDownResult result = title >= 0 ? runTitleByMouse(title) : none;
+    while (result.exit == menuEscaped) {
         // Where the drag left the pointer, the button still held; no event is
         // taken, so the movement that follows goes to the next pull-down.
         int row = 0;
         getPointer(row, column);
         title = row == 1 ? managerTitleAt(column) : -1;
-        result = title >= 0 && buttonHeld ? runTitleByMouse(title) : 0;
+        result = title >= 0 && buttonHeld ? runTitleByMouse(title) : none;
     }
-    event = KeyEvent{static_cast<unsigned char>(result), 0};
+    command = result.command;
 }
 
-// The double-clicked entry: a directory is entered, a program run without asking
-// for parameters; any other file is handed back as File > Edit in event, for the
+// The double-clicked entry: a directory is entered (ChDir), a program run without
+// asking for parameters; any other file is handed back as File > Edit, for the
 // top-level loop to edit it (the manager screen is drawn again after).
-void openDoubleClicked(KeyEvent &event)
+void openDoubleClicked(Command &command)
 {
     std::string name;
     if (!selectedEntryName(name))
         return;
     if (directoryList.directoryMode) {
-        directoryCommand(scanC);
+        runCommand(cmdChangeDirectory);
     } else if (namesProgram(name)) {
         runProgram(false);
     } else {
         activeMenu = scanF;
-        event = KeyEvent{scanE, 0};
+        command = cmdEdit;
     }
 }
 
@@ -543,9 +548,9 @@ bool handleListMouse(int row, int column, KeyEvent &event)
     return slot >= 0 && pressOnListSlot(slot, previous);
 }
 
-bool handleManagerMouse(KeyEvent &event)
+bool handleManagerMouse(CommandInput &input)
 {
-    event = KeyEvent{0, 0};
+    input = CommandInput{noCommand, KeyEvent{0, 0}};
     if (!mouseEnabled)
         return false;
     if (!pollMouseButton()) {
@@ -559,13 +564,13 @@ bool handleManagerMouse(KeyEvent &event)
         previousPressEntry = -1;
         if (column == 1)
             showProgramInfo();
-        else if (column >= managerBarFirst && column <= managerBarLast)
-            trackManagerBar(column, event);
+        else if (onTitleWords(column, managerMenus))
+            trackManagerBar(column, input.command);
     } else {
-        handleListMouse(row, column, event);
+        handleListMouse(row, column, input.key);
         if (listDoubleClicked) {
             previousPressEntry = -1;
-            openDoubleClicked(event);
+            openDoubleClicked(input.command);
         }
         listDoubleClicked = false;
     }

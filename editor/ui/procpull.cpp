@@ -11,9 +11,7 @@
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
 #include "editor/editing/fgrp.h"
-#include "editor/ui/window.h"
 #include "editor/ui/reports.h"
-#include "platform/keycodes.h"
 
 char sortStartLabel[sortLabelSize] = "Start :     ";
 char sortStopLabel[sortLabelSize] = "Stop  :     ";
@@ -46,7 +44,7 @@ void insertLines(int count)
 {
     for (int i = 0; i < count; i++) {
         int before = win->file->lineCount;
-        handleFunctionKey(scanF3);
+        insertLine();
         if (win->file->lineCount == before)
             return;
         followCursor();
@@ -73,70 +71,79 @@ void refreshSortLabels()
     writeZoneColumn(sortStopLabel, win->settings.sortZoneStop);
 }
 
-void doSortSetting(int code)
+void setSortStart()
 {
     int column = 0;
-    if (code == menuSortStart && askNumber(promptSortZoneStart, 1, 80, column))
+    if (askNumber(promptSortZoneStart, 1, 80, column))
         win->settings.sortZoneStart = static_cast<int16_t>(column);
-    else if (code == menuSortStop && askNumber(promptSortZoneEnd, 1, 80, column))
-        win->settings.sortZoneStop = static_cast<int16_t>(column);
-    else if (code == menuSortDirection) {
-        win->settings.sortAscending = win->settings.sortAscending == 0;
-        drawModeIndicators();
-    }
 }
 
-void doRightMargin(int code)
+void setSortStop()
+{
+    int column = 0;
+    if (askNumber(promptSortZoneEnd, 1, 80, column))
+        win->settings.sortZoneStop = static_cast<int16_t>(column);
+}
+
+void flipSortDirection()
+{
+    win->settings.sortAscending = win->settings.sortAscending == 0;
+    drawModeIndicators();
+}
+
+void setRightMargin()
 {
     int margin = 0;
-    if (code == menuRightMargin && askNumber(promptRightMargin, 1, maxLineLength, margin))
+    if (askNumber(promptRightMargin, 1, maxLineLength, margin))
         win->settings.rightMargin = static_cast<int16_t>(margin);
     drawMarginField();
     drawModeIndicators();
 }
 
-void doModeToggle(int code)
+void flipCompression()
 {
-    EditorSettings &s = win->settings;
-    if (code == menuExpand)
-        s.compressMode = s.compressMode == 0;
-    else if (code == menuSound)
-        s.soundMode = s.soundMode == 0;
-    else if (code == menuVerify)
-        s.verifyMode = s.verifyMode == 0;
+    win->settings.compressMode = win->settings.compressMode == 0;
     drawModeIndicators();
 }
 
-void doLineCount(int code)
+void flipSound()
+{
+    win->settings.soundMode = win->settings.soundMode == 0;
+    drawModeIndicators();
+}
+
+void flipVerify()
+{
+    win->settings.verifyMode = win->settings.verifyMode == 0;
+    drawModeIndicators();
+}
+
+void insertLinesCommand()
 {
     int count = 0;
-    if (code == menuInsertLines) {
-        if (checkCurrentLine() && askNumber(promptLinesToInsert, 1, largestLineCount, count))
-            insertLines(count);
-    } else if (code == menuDeleteLines) {
-        if (askNumber(promptLinesToDelete, 1, largestLineCount, count))
-            deleteLines(count);
-    }
+    if (checkCurrentLine() && askNumber(promptLinesToInsert, 1, largestLineCount, count))
+        insertLines(count);
 }
 
-void doWindowCommand(int code)
+void deleteLinesCommand()
 {
-    if (code == menuWindowOpen)
-        openWindow();
-    else if (code == menuWindowClose)
-        closeWindowCommand();
-    else if (code == menuWindowSplit)
-        splitWindow();
-    else if (code == menuWindowJump)
-        jumpWindow();
+    int count = 0;
+    if (askNumber(promptLinesToDelete, 1, largestLineCount, count))
+        deleteLines(count);
 }
 
-void doPasteBuffer(int code)
+void copyToPaste()
 {
-    if (code == menuCopy)
-        saveBlock(true);
-    else if (code == menuCut && saveBlock(true))
-        handleCtrlFunctionKey(scanCtrlF10); // the block's lines go, as Block Delete removes them
-    else if (code == menuPaste)
-        insertFile(pasteFileName);
+    saveBlock(true);
+}
+
+void cutToPaste()
+{
+    if (saveBlock(true))
+        blockDelete(); // the block's lines go, as Block Delete removes them
+}
+
+void pasteFromPaste()
+{
+    insertFile(pasteFileName);
 }

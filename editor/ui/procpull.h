@@ -1,7 +1,7 @@
-// procpull: the commands that exist only in the editor's menus (the pseudo codes 150
-// to 210): the sort zone and direction, the right margin, the mode toggles, Insert
-// Lines and Delete Lines, the window commands, and Copy, Cut and Paste through the
-// paste file; and the Sort pull-down's zone labels, which show the zone's columns.
+// procpull: the commands that exist only in the editor's menus: the sort zone and
+// direction, the right margin, the mode toggles, Insert Lines and Delete Lines, and
+// Copy, Cut and Paste through the paste file (the Window commands are window's); and
+// the Sort pull-down's zone labels, which show the zone's columns.
 #pragma once
 
 const int sortLabelSize = 13; // a zone label: 12 characters and the NUL
@@ -13,9 +13,19 @@ extern char sortStopLabel[sortLabelSize];  // Sort "Stop  :" with the zone's las
 // blank), as the Sort pull-down shows them.
 void refreshSortLabels();
 
-void doSortSetting(int code);   // 150 zone start, 151 zone stop, 152 direction
-void doRightMargin(int code);   // 160..164; 164 asks for the right margin
-void doModeToggle(int code);    // 170 Expand, 172 Sound, 174 Verify; 171 and 173 flip nothing
-void doLineCount(int code);     // 180 Insert Lines, 181 Delete Lines
-void doWindowCommand(int code); // 190 Open, 191 Close, 192 Split, 193 Jump
-void doPasteBuffer(int code);   // 200 Copy, 201 Cut, 202 Paste
+void setSortStart();       // Sort "Start": asks for the zone's first column (1 to 80)
+void setSortStop();        // Sort "Stop": asks for the zone's last column (1 to 80)
+void flipSortDirection();  // Sort "Direction": the arrow on the status line turns
+void setRightMargin();     // Format "Right Margin": asks for the margin (1 to 255)
+void flipCompression();    // Modes "Expand": blank compression on saving, "Cmp" or "Exp"
+void flipSound();          // Modes "Sound": the beeps, "Snd"
+void flipVerify();         // Modes "Verify": the replace question, "Ver"
+// Line "Insert Lines": F3 repeated as often as asked (1 to 100), stopping at the
+// first line the table refuses.
+void insertLinesCommand();
+// Line "Delete Lines": F6 repeated as often as asked (1 to 100), stopping once no
+// line of the file is left under the cursor.
+void deleteLinesCommand();
+void copyToPaste();        // Edit "Copy": the block written to the paste file; it stays marked
+void cutToPaste();         // Edit "Cut": written to the paste file, then deleted
+void pasteFromPaste();     // Edit "Paste": the paste file inserted after the current line

@@ -3,6 +3,7 @@
 #include "editor/ui/pulldown.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
@@ -11,7 +12,7 @@
 #include "editor/ui/procpull.h"
 #include "platform/keycodes.h"
 
-const MenuTitle editorTitles[editorTitleCount] = {
+constexpr MenuTitle editorTitles[] = {
     {scanF, 1, 2, 7, " File "},
     {scanI, 2, 8, 13, " Find "},
     {scanO, 2, 14, 21, " Format "},
@@ -25,7 +26,7 @@ const MenuTitle editorTitles[editorTitleCount] = {
     {scanH, 1, 67, 72, " Help "},
 };
 
-const MenuTitle managerTitles[managerTitleCount] = {
+constexpr MenuTitle managerTitles[] = {
     {scanF, 1, 2, 7, " File "},
     {scanE, 1, 8, 14, " Erase "},
     {scanR, 1, 15, 19, " Run "},
@@ -35,145 +36,201 @@ const MenuTitle managerTitles[managerTitleCount] = {
 
 namespace {
 
-// The editor's items: most yield the scan code of the key that does the same, the
-// others a pseudo code of a command that exists only in the menus.
-const MenuItem editorFileItems[] = {
-    {1, scanS, scanCtrlF1, "Save"},
-    {8, scanE, scanCtrlF2, "Save & Exit"},
-    {1, scanG, scanShiftF7, "Get"},
-    {1, scanP, scanShiftF8, "Put"},
-    {2, scanR, scanShiftF9, "Profile Get"},
-    {3, scanO, scanCtrlF4, "Profile Save"},
-    {2, scanX, scanCtrlF3, "Exit"},
+// Each item names its command in the command table.
+constexpr MenuItem editorFileItems[] = {
+    {1, scanS, cmdSave, "Save"},
+    {8, scanE, cmdSaveAndExit, "Save & Exit"},
+    {1, scanG, cmdGet, "Get"},
+    {1, scanP, cmdPut, "Put"},
+    {2, scanR, cmdProfileGet, "Profile Get"},
+    {3, scanO, cmdProfileSave, "Profile Save"},
+    {2, scanX, cmdExit, "Exit"},
 };
 // The last two are shown only in build-error mode.
-const MenuItem editorFindItems[] = {
-    {8, scanR, scanF1, "Find & Replace"},
-    {1, scanF, scanF4, "Find"},
-    {1, scanP, scanShiftF3, "Previous Error"},
-    {1, scanN, scanShiftF4, "Next Error"},
+constexpr MenuItem editorFindItems[] = {
+    {8, scanR, cmdFindReplace, "Find & Replace"},
+    {1, scanF, cmdFind, "Find"},
+    {1, scanP, cmdPreviousError, "Previous Error"},
+    {1, scanN, cmdNextError, "Next Error"},
 };
-const MenuItem editorFormatItems[] = {
-    {1, scanT, scanShiftF2, "Tab Stops"},
-    {1, scanR, menuRightMargin, "Right Margin"},
+constexpr MenuItem editorFormatItems[] = {
+    {1, scanT, cmdTabStops, "Tab Stops"},
+    {1, scanR, cmdRightMargin, "Right Margin"},
 };
 // Start and End are both F8: the F8 command itself marks the start or the end.
-const MenuItem editorBlockItems[] = {
-    {1, scanS, scanF8, "Start"},
-    {1, scanE, scanF8, "End"},
-    {1, scanI, scanAltF3, "Info"},
-    {1, scanC, scanCtrlF7, "Copy"},
-    {2, scanL, scanCtrlF8, "Clear"},
-    {1, scanM, scanCtrlF9, "Move"},
-    {1, scanD, scanCtrlF10, "Delete"},
+constexpr MenuItem editorBlockItems[] = {
+    {1, scanS, cmdBlockMark, "Start"},
+    {1, scanE, cmdBlockMark, "End"},
+    {1, scanI, cmdBlockInfo, "Info"},
+    {1, scanC, cmdBlockCopy, "Copy"},
+    {2, scanL, cmdBlockClear, "Clear"},
+    {1, scanM, cmdBlockMove, "Move"},
+    {1, scanD, cmdBlockDelete, "Delete"},
 };
 // The zone labels are rewritten with the zone's columns before the pull-down opens.
-const MenuItem editorSortItems[] = {
-    {1, scanS, menuSortStart, sortStartLabel},
-    {2, scanT, menuSortStop, sortStopLabel},
-    {1, scanD, menuSortDirection, "Direction"},
-    {1, scanG, scanShiftF1, "Go!"},
+constexpr MenuItem editorSortItems[] = {
+    {1, scanS, cmdSortStart, sortStartLabel},
+    {2, scanT, cmdSortStop, sortStopLabel},
+    {1, scanD, cmdSortDirection, "Direction"},
+    {1, scanG, cmdSort, "Go!"},
 };
-const MenuItem editorEditItems[] = {
-    {8, scanE, scanCtrlEnd, "Delete End"},
-    {1, scanU, scanAltF2, "Undelete"},
-    {8, scanW, scanF2, "Delete Word"},
-    {2, scanO, menuCopy, "Copy"},
-    {1, scanC, menuCut, "Cut"},
-    {1, scanP, menuPaste, "Paste"},
+constexpr MenuItem editorEditItems[] = {
+    {8, scanE, cmdDeleteToEnd, "Delete End"},
+    {1, scanU, cmdUndelete, "Undelete"},
+    {8, scanW, cmdDeleteWord, "Delete Word"},
+    {2, scanO, cmdPasteCopy, "Copy"},
+    {1, scanC, cmdPasteCut, "Cut"},
+    {1, scanP, cmdPaste, "Paste"},
 };
-const MenuItem editorModesItems[] = {
-    {1, scanE, menuExpand, "Expand"},
-    {1, scanS, menuSound, "Sound"},
-    {1, scanV, menuVerify, "Verify"},
+constexpr MenuItem editorModesItems[] = {
+    {1, scanE, cmdExpand, "Expand"},
+    {1, scanS, cmdSound, "Sound"},
+    {1, scanV, cmdVerify, "Verify"},
 };
-const MenuItem editorLineItems[] = {
-    {1, scanI, scanF3, "Insert"},
-    {5, scanR, menuInsertLines, "Insert Lines"},
-    {1, scanD, scanF7, "Duplicate"},
-    {1, scanG, scanAltF4, "Goto"},
-    {5, scanT, scanF6, "Delete"},
-    {10, scanN, menuDeleteLines, "Delete Lines"},
-    {1, scanS, scanF5, "Split"},
-    {1, scanJ, scanCtrlF6, "Join"},
+constexpr MenuItem editorLineItems[] = {
+    {1, scanI, cmdLineInsert, "Insert"},
+    {5, scanR, cmdInsertLines, "Insert Lines"},
+    {1, scanD, cmdLineDuplicate, "Duplicate"},
+    {1, scanG, cmdGoto, "Goto"},
+    {5, scanT, cmdLineDelete, "Delete"},
+    {10, scanN, cmdDeleteLines, "Delete Lines"},
+    {1, scanS, cmdLineSplit, "Split"},
+    {1, scanJ, cmdJoin, "Join"},
 };
-const MenuItem editorKeyItems[] = {
-    {1, scanA, scanShiftF10, "Alternate"},
-    {1, scanE, menuErase, "Erase"},
-    {1, scanI, scanIns, "Insert"},
-    {1, scanD, scanDel, "Delete"},
-    {2, scanO, scanCtrlF5, "Copy"},
-    {6, scanC, scanAltF7, "Swap Case"},
-    {6, scanL, scanAltF6, "Swap Letter"},
+constexpr MenuItem editorKeyItems[] = {
+    {1, scanA, cmdAlternate, "Alternate"},
+    {1, scanE, cmdEraseSpan, "Erase"},
+    {1, scanI, cmdInsertMode, "Insert"},
+    {1, scanD, cmdDeleteCharacter, "Delete"},
+    {2, scanO, cmdSpanCopy, "Copy"},
+    {6, scanC, cmdSwapCase, "Swap Case"},
+    {6, scanL, cmdSwapLetter, "Swap Letter"},
 };
-const MenuItem editorWindowItems[] = {
-    {1, scanO, menuWindowOpen, "Open"},
-    {1, scanC, menuWindowClose, "Close"},
-    {1, scanS, menuWindowSplit, "Split"},
-    {1, scanJ, menuWindowJump, "Jump"},
+constexpr MenuItem editorWindowItems[] = {
+    {1, scanO, cmdWindowOpen, "Open"},
+    {1, scanC, cmdWindowClose, "Close"},
+    {1, scanS, cmdWindowSplit, "Split"},
+    {1, scanJ, cmdWindowJump, "Jump"},
 };
 
-// The file manager's items yield the codes its dispatch acts on, chosen by the
-// title in activeMenu: mostly the scan code of the hot letter, but Statistics is 8
-// and OS Command is the C key's code.
-const MenuItem managerFileItems[] = {
-    {1, scanE, scanE, "Edit"},
-    {5, scanD, scanD, "Re-Edit"},
-    {1, scanN, scanN, "New File"},
-    {1, scanS, menuStatistics, "Statistics"},
-    {1, scanT, scanT, "Touch"},
-    {2, scanU, scanU, "Cut Time"},
-    {3, scanO, scanO, "XCopy"},
-    {1, scanC, scanC, "Copy"},
-    {1, scanM, scanM, "Move"},
-    {1, scanR, scanR, "Rename"},
-    {2, scanX, scanX, "Exit"},
+constexpr MenuItem managerFileItems[] = {
+    {1, scanE, cmdEdit, "Edit"},
+    {5, scanD, cmdReEdit, "Re-Edit"},
+    {1, scanN, cmdNewFile, "New File"},
+    {1, scanS, cmdStatistics, "Statistics"},
+    {1, scanT, cmdTouch, "Touch"},
+    {2, scanU, cmdCutTime, "Cut Time"},
+    {3, scanO, cmdXCopy, "XCopy"},
+    {1, scanC, cmdCopyFile, "Copy"},
+    {1, scanM, cmdMoveFile, "Move"},
+    {1, scanR, cmdRename, "Rename"},
+    {2, scanX, cmdQuit, "Exit"},
 };
-const MenuItem managerEraseItems[] = {
-    {1, scanF, scanF, "File"},
-    {1, scanB, scanB, "Backups"},
+constexpr MenuItem managerEraseItems[] = {
+    {1, scanF, cmdEraseFile, "File"},
+    {1, scanB, cmdEraseBackups, "Backups"},
 };
-const MenuItem managerRunItems[] = {
-    {1, scanP, scanP, "Program"},
-    {1, scanO, scanC, "OS Command"},
-    {6, scanS, scanS, "OS/2 Shell"},
+constexpr MenuItem managerRunItems[] = {
+    {1, scanP, cmdRunProgram, "Program"},
+    {1, scanO, cmdOsCommand, "OS Command"},
+    {6, scanS, cmdShell, "OS/2 Shell"},
 };
-const MenuItem managerDirectoryItems[] = {
-    {1, scanC, scanC, "ChDir"},
-    {1, scanR, scanR, "RmDir"},
-    {1, scanM, scanM, "MkDir"},
-    {8, scanD, scanD, "Change Drive"},
-    {1, scanS, scanS, "Show Directory"},
-    {6, scanF, scanF, "Show File Area"},
+constexpr MenuItem managerDirectoryItems[] = {
+    {1, scanC, cmdChangeDirectory, "ChDir"},
+    {1, scanR, cmdRemoveDirectory, "RmDir"},
+    {1, scanM, cmdMakeDirectory, "MkDir"},
+    {8, scanD, cmdChangeDrive, "Change Drive"},
+    {1, scanS, cmdShowDirectory, "Show Directory"},
+    {6, scanF, cmdShowFileArea, "Show File Area"},
 };
-const MenuItem managerPrintItems[] = {
-    {1, scanF, scanF, "File"},
-    {1, scanT, scanT, "Top of Form"},
+constexpr MenuItem managerPrintItems[] = {
+    {1, scanF, cmdPrintFile, "File"},
+    {1, scanT, cmdTopOfForm, "Top of Form"},
 };
 
 } // namespace
 
-const PullDown editorPullDowns[editorTitleCount] = {
-    {editorFileItems, 15, 7},
-    {editorFindItems, 17, 4},
-    {editorFormatItems, 15, 2},
-    {editorBlockItems, 9, 7},
-    {editorSortItems, 14, 4},
-    {editorEditItems, 14, 6},
-    {editorModesItems, 10, 3},
-    {editorLineItems, 15, 8},
-    {editorKeyItems, 14, 7},
-    {editorWindowItems, 8, 4},
+// The widths are the boxes' own; their item counts are their tables'.
+constexpr PullDown editorPullDowns[] = {
+    {editorFileItems, 15, std::size(editorFileItems)},
+    {editorFindItems, 17, std::size(editorFindItems)},
+    {editorFormatItems, 15, std::size(editorFormatItems)},
+    {editorBlockItems, 9, std::size(editorBlockItems)},
+    {editorSortItems, 14, std::size(editorSortItems)},
+    {editorEditItems, 14, std::size(editorEditItems)},
+    {editorModesItems, 10, std::size(editorModesItems)},
+    {editorLineItems, 15, std::size(editorLineItems)},
+    {editorKeyItems, 14, std::size(editorKeyItems)},
+    {editorWindowItems, 8, std::size(editorWindowItems)},
     {nullptr, 0, 0}, // " Help " opens the help viewer (mouse only)
 };
 
-const PullDown managerPullDowns[managerTitleCount] = {
-    {managerFileItems, 13, 11},
-    {managerEraseItems, 10, 2},
-    {managerRunItems, 13, 3},
-    {managerDirectoryItems, 17, 6},
-    {managerPrintItems, 13, 2},
+constexpr PullDown managerPullDowns[] = {
+    {managerFileItems, 13, std::size(managerFileItems)},
+    {managerEraseItems, 10, std::size(managerEraseItems)},
+    {managerRunItems, 13, std::size(managerRunItems)},
+    {managerDirectoryItems, 17, std::size(managerDirectoryItems)},
+    {managerPrintItems, 13, std::size(managerPrintItems)},
 };
+
+namespace {
+
+constexpr int labelLength(const char *label)
+{
+    int n = 0;
+    while (label[n] != '\0')
+        n++;
+    return n;
+}
+
+// Each title's label fills its columns, the titles stand side by side from column 2,
+// and the hot letter lies within the label's word.
+constexpr bool titlesFit(const MenuTitle *titles, int count)
+{
+    for (int i = 0; i < count; i++) {
+        const MenuTitle &title = titles[i];
+        if (title.label == nullptr)
+            return false; // a title missing from the table
+        int first = i == 0 ? 2 : titles[i - 1].lastColumn + 1;
+        int length = labelLength(title.label);
+        if (title.firstColumn != first || title.lastColumn != first + length - 1 || title.hotOffset < 1 ||
+            title.hotOffset > length - 2)
+            return false;
+    }
+    return true;
+}
+static_assert(titlesFit(editorTitles, editorTitleCount), "the editor's titles fill their columns");
+static_assert(titlesFit(managerTitles, managerTitleCount), "the file manager's titles fill their columns");
+
+// Each label (written from the box's column L + 2) ends before the right frame at
+// L + width, and its hot letter lies within it. The Sort zone labels are rewritten at
+// run time: their length is the buffer's.
+constexpr bool itemsFit(const PullDown &menu)
+{
+    for (int i = 0; i < menu.itemCount; i++) {
+        const MenuItem &item = menu.items[i];
+        bool zoneLabel = menu.items == editorSortItems && (i == 0 || i == 1);
+        int length = zoneLabel ? sortLabelSize - 1 : labelLength(item.label);
+        if (length + 2 > menu.width || item.hotPosition < 1 || item.hotPosition > length)
+            return false;
+    }
+    return true;
+}
+
+// Every title has its pull-down, but the editor's last, " Help ".
+constexpr bool pullDownsFit(const PullDown *menus, int count, bool lastIsHelp)
+{
+    for (int i = 0; i < count; i++) {
+        bool help = lastIsHelp && i == count - 1;
+        if ((menus[i].items == nullptr) != help || (!help && !itemsFit(menus[i])))
+            return false;
+    }
+    return true;
+}
+static_assert(pullDownsFit(editorPullDowns, editorTitleCount, true), "the editor's items fit their boxes");
+static_assert(pullDownsFit(managerPullDowns, managerTitleCount, false), "the file manager's items fit their boxes");
+
+} // namespace
 
 int activeMenu = 0;
 
@@ -192,8 +249,8 @@ void showEntry(const HistoryList &list, int i, bool highlighted)
 
 void drawHistoryBox(const HistoryList &list, int highlighted)
 {
-    drawBox(listTop, listLeft, listBottom, listRight, 1, colours.menuFrameColour, colours.promptColour);
-    drawBox(17, 11, 24, 69, 3, colours.promptColour, colours.promptColour);
+    drawBox(listTop, listLeft, listBottom, listRight, boxDouble, colours.menuFrameColour, colours.promptColour);
+    drawBox(17, 11, 24, 69, boxSingle, colours.promptColour, colours.promptColour);
     setAttributes(59, colours.selectColour, 16, 11);
     writeText(messageTable[firstPromptMessage + promptSelectItem], colours.selectColour, 16, 12);
     for (int i = 0; i < historyEntries; i++)
@@ -240,11 +297,12 @@ namespace {
 const unsigned char verticalBar = 179;   // │ after the titles and beside the open one
 const unsigned char joinUnderLeft = 216; // ╪ where the box meets the open title's left bar
 const unsigned char joinUnderRight = 207; // ╧ where it meets the right bar
-const int pullDownBoxStyle = 5;          // ╤ ╤ ╘ ╛ ═ │
 const int firstItemRow = 3;              // row of item 0
-const int keyboardEditorTitles = 10;     // Alt and the arrows reach all but " Help "
+const int keyboardEditorTitles = editorTitleCount - 1; // Alt and the arrows reach all but " Help "
 const int editorFindTitle = 1;
 const int editorSortTitle = 4;
+static_assert(editorTitles[editorFindTitle].hotScan == scanI && editorTitles[editorSortTitle].hotScan == scanS,
+              "the Find and Sort titles, whose pull-downs change as they open");
 const int plainFindItems = 2; // Find & Replace and Find; the error steps need build-error mode
 
 int openTitle = 0; // the title framed on the bar
@@ -312,9 +370,14 @@ void colourItem(int i, bool selected)
     setAttributes(1, colours.menuHotColour, row, shown.left + 1 + shown.menu->items[i].hotPosition);
 }
 
-unsigned char commandOf(int i)
+PullDownResult chosen(int i)
 {
-    return static_cast<unsigned char>(shown.menu->items[i].command & 0xFF);
+    return PullDownResult{itemChosen, shown.menu->items[i].command};
+}
+
+PullDownResult leftWith(PullDownExit exit)
+{
+    return PullDownResult{exit, noCommand};
 }
 
 // The first shown item whose hot letter has this scan code; -1 when none.
@@ -339,20 +402,20 @@ KeyEvent waitMenuKey()
 
 // The keyboard loop: Up and Down move the bar (wrapping), Enter and Alt with a hot
 // letter choose, Esc cancels, Left and Right go to the next title.
-unsigned char chooseByKeyboard()
+PullDownResult chooseByKeyboard()
 {
     int selected = 0;
     colourItem(selected, true);
     for (;;) {
         KeyEvent key = waitMenuKey();
         if (key.charCode == charEscape)
-            return menuEscaped;
+            return leftWith(menuEscaped);
         if (key.charCode == charEnter)
-            return commandOf(selected);
+            return chosen(selected);
         if (key.charCode != 0)
             continue;
         if (key.scanCode == scanLeft || key.scanCode == scanRight)
-            return key.scanCode;
+            return leftWith(key.scanCode == scanLeft ? movedLeft : movedRight);
         if (key.scanCode == scanUp || key.scanCode == scanDown) {
             colourItem(selected, false);
             int step = key.scanCode == scanUp ? shown.itemCount - 1 : 1;
@@ -361,7 +424,7 @@ unsigned char chooseByKeyboard()
         } else if (key.scanCode >= firstLetterKey && key.scanCode <= lastLetterKey) {
             int i = itemWithHotScan(key.scanCode);
             if (i >= 0)
-                return commandOf(i);
+                return chosen(i);
         }
     }
 }
@@ -395,8 +458,7 @@ bool insideItems(int row, int column)
 
 bool onBar(int row, int column, MenuSet set)
 {
-    int barEnd = set == editorMenus ? 72 : 37;
-    return row == 1 && column >= 2 && column <= barEnd;
+    return row == 1 && column >= 2 && column <= lastTitleColumn(set);
 }
 
 bool overOtherTitle(int column, MenuSet set)
@@ -439,28 +501,28 @@ void restoreRow(int row)
 // pointer over the items while a button is held; a release on the title leaves the
 // pull-down open for a click; a release on an item chooses it; the pointer on another
 // title, held or released there, gives menuEscaped.
-unsigned char chooseByMouse(MenuSet set)
+PullDownResult chooseByMouse(MenuSet set)
 {
-    unsigned char result = 0;
+    PullDownResult result = leftWith(nothingChosen);
     int previous = 1; // the highlighted row: 1 the title, an item row, 0 none
     PointerState p;
     do {
         showPointer();
         p = readPointer();
         if (!p.down && onBar(p.row, p.column, set) && overOtherTitle(p.column, set))
-            return menuEscaped; // released on another title: that one opens
+            return leftWith(menuEscaped); // released on another title: that one opens
         if (!p.down) {
             restoreRow(previous);
             colourTitleWord(colours.menuTextColour);
             colourItem(0, true);
             if (onBar(p.row, p.column, set) && !waitForPress())
-                return 0;
+                return leftWith(nothingChosen);
             p = readPointer();
             previous = firstItemRow;
         }
         bool items = insideItems(p.row, p.column);
         if (!items && onBar(p.row, p.column, set) && overOtherTitle(p.column, set)) {
-            result = menuEscaped;
+            result = leftWith(menuEscaped);
             p.down = false;
         }
         if (p.row != previous) {
@@ -478,11 +540,16 @@ unsigned char chooseByMouse(MenuSet set)
     } while (p.down);
     getPointer(p.row, p.column);
     if (insideItems(p.row, p.column))
-        result = commandOf(p.row - firstItemRow);
+        result = chosen(p.row - firstItemRow);
     return result;
 }
 
 } // namespace
+
+int lastTitleColumn(MenuSet set)
+{
+    return titlesOf(set)[titleCountOf(set) - 1].lastColumn;
+}
 
 void drawMenuBar(MenuSet set)
 {
@@ -490,7 +557,7 @@ void drawMenuBar(MenuSet set)
     setAttributes(79, colours.menuTextColour, 1, 2);
     for (int i = 0; i < titleCountOf(set); i++)
         drawTitleNormally(titles[i]);
-    writeChars(verticalBar, colours.menuTextColour, 1, set == editorMenus ? 73 : 38);
+    writeChars(verticalBar, colours.menuTextColour, 1, lastTitleColumn(set) + 1);
 }
 
 void showOpenTitle(MenuSet set)
@@ -503,21 +570,24 @@ void showOpenTitle(MenuSet set)
     writeChars(verticalBar, colours.menuFrameColour, 1, titles[openTitle].lastColumn);
 }
 
-void openMenuBar(KeyEvent &key, int titleScan, MenuSet set)
+bool openMenuBar(int titleScan, MenuSet set, Command &command)
 {
     int index = findTitle(titleScan, set);
     if (index < 0)
-        return;
+        return false;
     int count = keyboardTitleCount(set);
+    PullDownResult result;
     for (;;) {
         nextTitle = index;
         showOpenTitle(set);
-        key = KeyEvent{runPullDown(index, keyboardSelection, set), 0};
-        if (key.scanCode != scanLeft && key.scanCode != scanRight)
+        result = runPullDown(index, keyboardSelection, set);
+        if (result.exit != movedLeft && result.exit != movedRight)
             break;
-        index = (index + (key.scanCode == scanLeft ? count - 1 : 1)) % count;
+        index = (index + (result.exit == movedLeft ? count - 1 : 1)) % count;
     }
     drawTitleNormally(titlesOf(set)[openTitle]);
+    command = result.command;
+    return true;
 }
 
 int openPullDown(int titleIndex, MenuSet set)
@@ -534,7 +604,7 @@ int openPullDown(int titleIndex, MenuSet set)
     shown = ShownPullDown{&title, &menu, n, title.firstColumn};
     int left = title.firstColumn, right = left + menu.width, bottom = n + 3;
     saveArea(pullDownSave, 2, left, bottom, right);
-    drawBox(2, left, bottom, right, pullDownBoxStyle, colours.menuFrameColour, colours.menuTextColour);
+    drawBox(2, left, bottom, right, boxPullDown, colours.menuFrameColour, colours.menuTextColour);
     writeChars(joinUnderLeft, colours.menuFrameColour, 2, title.firstColumn);
     writeChars(joinUnderRight, colours.menuFrameColour, 2, title.lastColumn);
     for (int i = 0; i < n; i++) {
@@ -550,12 +620,12 @@ void closePullDown()
     restoreArea(pullDownSave);
 }
 
-unsigned char runPullDown(int titleIndex, PullDownMode mode, MenuSet set)
+PullDownResult runPullDown(int titleIndex, PullDownMode mode, MenuSet set)
 {
     saveCursor();
     setCursorShape(cursorStartNormal, cursorEnd);
     hideCursor();
-    unsigned char result = 0;
+    PullDownResult result = leftWith(nothingChosen);
     if (openPullDown(titleIndex, set) > 0) {
         result = mode == keyboardSelection ? chooseByKeyboard() : chooseByMouse(set);
         closePullDown();

@@ -6,6 +6,7 @@
 // caller never redraws.
 #pragma once
 
+#include "editor/ui/cmdtable.h"
 #include "platform/console.h"
 
 // One title of a menu bar.
@@ -21,7 +22,7 @@ struct MenuTitle {
 struct MenuItem {
     int hotPosition;   // position of the hot letter in label, counted from 1
     int hotScan;       // scan code of the hot letter; Alt with it chooses the item
-    int command;       // the code choosing the item yields (its low byte is returned)
+    Command command;   // the command the item stands for
     const char *label; // the item text
 };
 
@@ -52,21 +53,36 @@ enum PullDownMode : int {
     keyboardSelection = 1, // the keys: Up, Down, Enter, Esc, Alt with a hot letter
 };
 
-// Draws the whole menu bar of the editor or the file manager on row 1.
+// Draws the whole menu bar of the editor or the file manager on row 1: its titles
+// from column 2, a bar after the last.
 void drawMenuBar(MenuSet set);
+// The column of the last title's last character.
+int lastTitleColumn(MenuSet set);
+
+// How a pull-down was left.
+enum PullDownExit : int {
+    itemChosen = 0,    // an item was chosen: its command is given
+    menuEscaped = 1,   // Esc; in mouse mode also the pointer dragged onto another title
+    movedLeft = 2,     // Left (keyboard)
+    movedRight = 3,    // Right (keyboard)
+    nothingChosen = 4, // mouse: the buttons released away from the items, or Esc while
+                       // the pull-down waited for a click; a title without a pull-down
+};
+// What a pull-down gave: how it was left and the command of the item chosen
+// (noCommand unless an item was chosen).
+struct PullDownResult {
+    PullDownExit exit;
+    Command command;
+};
 
 // Keyboard entry to a menu bar: opens the pull-down of the title whose hotScan is
 // titleScan (the editor's first ten titles, the file manager's five), follows Left
-// and Right from title to title (wrapping), and leaves in key the chosen item's
-// command (menuEscaped after Esc), with character code 0. A titleScan that no title
-// has leaves the bar closed and key as it was.
-void openMenuBar(KeyEvent &key, int titleScan, MenuSet set);
-// Opens the pull-down of title titleIndex of the set, runs it and closes it. The
-// chosen item's command (low byte); scanLeft or scanRight when the user pressed
-// Left or Right (keyboard); menuEscaped after Esc or, in mouse mode, when the pointer
-// was dragged onto another title; 0 in mouse mode when the buttons were released
-// away from the items (or Esc was pressed while the pull-down waited for a click).
-unsigned char runPullDown(int titleIndex, PullDownMode mode, MenuSet set);
+// and Right from title to title (wrapping), and leaves in command the chosen item's
+// command (noCommand after Esc). False, the bar left closed, for a titleScan that no
+// title has.
+bool openMenuBar(int titleScan, MenuSet set, Command &command);
+// Opens the pull-down of title titleIndex of the set, runs it and closes it.
+PullDownResult runPullDown(int titleIndex, PullDownMode mode, MenuSet set);
 // Gives the title that was open its normal look and frames the one about to be
 // opened (the title index openMenuBar has chosen).
 void showOpenTitle(MenuSet set);

@@ -66,9 +66,7 @@ TextTable &spareText()
 
 void writeLabel(const char *text, unsigned char attribute)
 {
-    rightColumn = 80;
     writeText(text, attribute, labelRow, labelColumn);
-    rightColumn = 79;
 }
 
 // Block marks that no longer name a line of the file are dropped or cut back to

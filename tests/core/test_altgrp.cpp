@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "editor/ui/cmdtable.h"
 #include "editor/driver/editor.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/pntrfunc.h"
@@ -49,7 +50,7 @@ TEST(AltKeys, InfoBoxClosesOnEscOrAClickAndPutsTheScreenBack)
     std::string before = virtScreenText();
 
     pushKeys("x<Enter><Esc>");
-    handleAltFunctionKey(scanAltF3);
+    runCommand(cmdBlockInfo);
     EXPECT_TRUE(virtualConsole.keys.empty()) << "x and Enter were read, Esc closed the box";
     EXPECT_EQ(virtScreenText(), before);
     int row, column;
@@ -60,7 +61,7 @@ TEST(AltKeys, InfoBoxClosesOnEscOrAClickAndPutsTheScreenBack)
     mouseEnabled = true;
     virtPushMouse(mouseLeftDown, 12, 40);
     pushKeys("<Esc>");
-    handleAltFunctionKey(scanAltF3);
+    runCommand(cmdBlockInfo);
     EXPECT_EQ(virtualConsole.keys.size(), 1u) << "the click closed the box";
     EXPECT_FALSE(leftPressed);
     EXPECT_EQ(virtScreenText(), before);

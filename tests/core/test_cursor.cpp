@@ -22,12 +22,7 @@ namespace {
 struct Cursor : ::testing::Test {
     void SetUp() override
     {
-        virtReset();
-        initBlankLine();
-        if (win->file->lineTable == nullptr) {
-            maxLines = defaultMaxLines;
-            win->file->lineTable = allocateLineTable();
-        }
+        resetEditorState();
         for (auto &entry : undeleteRing)
             entry[0] = '\0';
         undeleteIndex = undeleteEntries - 1;

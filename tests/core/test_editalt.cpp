@@ -8,6 +8,7 @@
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/settings.h"
+#include "editor/core/video.h"
 #include "platform/virtual.h"
 #include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"

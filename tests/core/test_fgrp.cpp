@@ -495,8 +495,7 @@ struct History : ::testing::Test {
     char buffer[historyEntrySize] = "";
     void SetUp() override
     {
-        virtReset();
-        setupScreen();
+        resetEditorState();
         mouseEnabled = false;
         strcpy(list.entries[0], "first");
         strcpy(list.entries[1], "second");

@@ -4,6 +4,7 @@
 // file and writing the block.
 #include <gtest/gtest.h>
 
+#include "tests/support/sessionfixture.h"
 #include "tests/support/scratchdir.h"
 
 #include <sys/resource.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/ui/cmdtable.h"
 #include "editor/driver/editor.h"
 #include "editor/core/fileio.h"
 #include "editor/core/linkage.h"
@@ -92,15 +94,10 @@ struct FileIo : ::testing::Test {
 
     void SetUp() override
     {
-        virtReset();
-        forceMonochrome = false;
-        ASSERT_TRUE(setupScreen());
+        resetEditorState();
         clearScreen();
         dir = makeTestDirectory("velmar-fileio");
         ASSERT_FALSE(dir.empty());
-        useTable(defaultMaxLines);
-        resetWindows();
-        clearAlternateKeys();
         saveName.clear();
         lastMessageShown = -1;
         lastFileError = -1;
@@ -1046,7 +1043,7 @@ TEST_F(FileIo, ANewFileSavedUnderANameIsThatFileFromThenOn)
     win->file->fileName = "NewFile.Doc";
     win->file->unnamed = true;
     answerSaveName(path("new.txt"));
-    handleCtrlFunctionKey(scanCtrlF1);
+    runCommand(cmdSave);
     EXPECT_EQ(readFileBytes(path("new.txt")), "x\n");
     win->file->lineTable[0].text[0] = 'y';
     EXPECT_EQ(saveAsCtrlF1(), "y\n") << "its own file: no question";

@@ -1,16 +1,18 @@
 // The help viewer and its file: the keys that select entries, damaged entries and
 // topics cut to the buffers, the window width, the search order, the screen and
 // cursor given back, the mouse words, the built Velmar.Hlp against the keys that
-// have a command today, and the overview made from the command tables.
+// have a command today, and the overview made from the command table.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,10 +21,7 @@
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
-#include "editor/editing/altgrp.h"
-#include "editor/editing/ctrlgrp.h"
-#include "editor/editing/fgrp.h"
-#include "editor/editing/shiftgrp.h"
+#include "editor/ui/cmdtable.h"
 #include "editor/ui/help.h"
 #include "editor/ui/pulldown.h"
 #include "platform/cellbuffer.h"
@@ -343,17 +342,22 @@ std::string overviewSection(const std::vector<std::string> &lines, const std::st
     return section;
 }
 
-// Each named key of the table stands as "N Name" in the section of its group.
+// Each command of the table on a key of the group (from its F1 on) stands as
+// "N Name" in the section of the group.
 void expectGroupListed(const std::vector<std::string> &lines, const char *label, int firstScan,
-                       const KeyCommand *keys, size_t count)
+                       const CommandEntry *commands, size_t count)
 {
     std::string section = overviewSection(lines, label);
-    for (size_t k = 0; k < count; k++) {
-        if (keys[k].name[0] == '\0')
+    int listed = 0;
+    for (size_t i = 0; i < count; i++) {
+        int k = commands[i].key.scanCode - firstScan;
+        if (commands[i].key.charCode != 0 || k < 0 || k > 9 || commands[i].name[0] == '\0')
             continue;
-        std::string entry = std::to_string(keys[k].scanCode - firstScan + 1) + " " + keys[k].name;
+        std::string entry = std::to_string(k + 1) + " " + commands[i].name;
         EXPECT_NE(section.find(entry), std::string::npos) << label << ": " << entry << " missing in\n" << section;
+        listed++;
     }
+    EXPECT_GT(listed, 0) << label;
 }
 
 // Each menu-only item stands by its label in the Menus section, after its title.
@@ -364,8 +368,9 @@ void expectMenuOnlyItemsListed(const std::vector<std::string> &lines, const Pull
     for (int t = 0; t < editorTitleCount; t++) {
         for (int i = 0; pullDowns[t].items != nullptr && i < pullDowns[t].itemCount; i++) {
             const MenuItem &item = pullDowns[t].items[i];
-            if (item.command < firstMenuOnlyCode || item.command > lastMenuOnlyCode)
-                continue;
+            KeyEvent key = commandEntry(item.command).key;
+            if (key.scanCode != 0 || key.charCode != 0)
+                continue; // a command of a key, listed with its group
             std::string title = editorTitles[t].label;
             title = title.substr(1, title.size() - 2) + ":";
             // The Sort zone labels carry their columns after a ':'.
@@ -383,10 +388,10 @@ void expectMenuOnlyItemsListed(const std::vector<std::string> &lines, const Pull
 TEST(HelpOverview, EveryKeyOfTheFourGroupsAndEveryMenuOnlyItemIsListedOnTwoPages)
 {
     std::vector<std::string> lines = editorKeyOverview();
-    expectGroupListed(lines, "F", scanF1, functionKeys, functionKeyCount);
-    expectGroupListed(lines, "Shift+F", scanShiftF1, shiftFunctionKeys, shiftFunctionKeyCount);
-    expectGroupListed(lines, "Ctrl+F", scanCtrlF1, ctrlFunctionKeys, ctrlFunctionKeyCount);
-    expectGroupListed(lines, "Alt+F", scanAltF1, altFunctionKeys, altFunctionKeyCount);
+    expectGroupListed(lines, "F", scanF1, commandTable, commandCount);
+    expectGroupListed(lines, "Shift+F", scanShiftF1, commandTable, commandCount);
+    expectGroupListed(lines, "Ctrl+F", scanCtrlF1, commandTable, commandCount);
+    expectGroupListed(lines, "Alt+F", scanAltF1, commandTable, commandCount);
     expectMenuOnlyItemsListed(lines, editorPullDowns);
     // Keys without a command are no entries: the Alt group starts with Alt+F2.
     EXPECT_EQ(overviewSection(lines, "Alt+F").rfind("Alt+F   2 Undelete", 0), 0u) << overviewSection(lines, "Alt+F");
@@ -406,15 +411,15 @@ TEST(HelpOverview, EveryKeyOfTheFourGroupsAndEveryMenuOnlyItemIsListedOnTwoPages
 
 TEST(HelpOverview, ACommandAddedToAGroupOrAMenuIsListed)
 {
-    std::vector<KeyCommand> keys(functionKeys, functionKeys + functionKeyCount);
-    keys.push_back({scanF9, "New Command", nullptr});
+    std::vector<CommandEntry> commands(commandTable, commandTable + commandCount);
+    commands.push_back({noCommand, "New Command", KeyEvent{scanF9, 0}, nullptr, false});
     std::vector<MenuItem> items(editorPullDowns[9].items, editorPullDowns[9].items + editorPullDowns[9].itemCount);
-    items.push_back({1, scanN, menuWindowJump, "New Item"});
+    items.push_back({1, scanN, cmdWindowJump, "New Item"});
     std::vector<PullDown> pullDowns(editorPullDowns, editorPullDowns + editorTitleCount);
     pullDowns[9] = {items.data(), pullDowns[9].width, static_cast<int>(items.size())};
-    const KeyGroup groups[] = {{"F", scanF1, keys.data(), keys.size()}};
-    std::vector<std::string> lines = keyOverviewLines(groups, 1, editorTitles, pullDowns.data(), editorTitleCount);
-    expectGroupListed(lines, "F", scanF1, keys.data(), keys.size());
+    std::vector<std::string> lines =
+        keyOverviewLines(commands.data(), commands.size(), editorTitles, pullDowns.data(), editorTitleCount);
+    expectGroupListed(lines, "F", scanF1, commands.data(), commands.size());
     expectMenuOnlyItemsListed(lines, pullDowns.data());
     EXPECT_NE(overviewSection(lines, "F").find("9 New Command"), std::string::npos);
     EXPECT_NE(overviewSection(lines, "Menus").find("Window: Open, Close, Split, Jump, New Item"), std::string::npos);
@@ -488,6 +493,83 @@ TEST(HelpText, TheKeysWithoutATopicReallyHaveNoCommand)
         EXPECT_EQ(virtualConsole.tones.size(), 2u) << key << ": the alarm and nothing else";
         EXPECT_EQ(sessionLines(), Lines({"one", "two"})) << key;
         EXPECT_EQ(win->cursorColumn, 2) << key;
+    }
+}
+
+// The commands with no topic of their own, on purpose: the cursor and editing keys
+// and the two keys that lead elsewhere (the README's key table tells them), and what
+// the file manager's pull-downs do when left without a choice.
+const Command commandsWithoutTopic[] = {
+    cmdCursorHome, cmdCursorUp, cmdPageUp, cmdCursorLeft, cmdCursorRight, cmdLineEnd, cmdCursorDown,
+    cmdPageDown, cmdInsertMode, cmdDeleteCharacter, cmdWordLeft, cmdWordRight, cmdDeleteToEnd,
+    cmdShowFileEnd, cmdLineToTop, cmdShowFileStart, cmdBackspace, cmdNextTab, cmdPreviousTab, cmdEnter,
+    cmdEscape, cmdAlternateKey, cmdHelp, cmdFileNoChoice, cmdEraseNoChoice,
+};
+
+// The labels of the set's items that name the command (a Sort zone label without
+// its columns).
+std::vector<std::string> itemsNaming(Command command, MenuSet set)
+{
+    const PullDown *pullDowns = set == editorMenus ? editorPullDowns : managerPullDowns;
+    int count = set == editorMenus ? editorTitleCount : managerTitleCount;
+    std::vector<std::string> found;
+    for (int t = 0; t < count; t++)
+        for (int i = 0; pullDowns[t].items != nullptr && i < pullDowns[t].itemCount; i++)
+            if (pullDowns[t].items[i].command == command) {
+                std::string label = pullDowns[t].items[i].label;
+                label = label.substr(0, label.find(':'));
+                found.push_back(label.erase(label.find_last_not_of(' ') + 1));
+            }
+    return found;
+}
+
+// A command of a function key has that key's topic; one that only the editor's menus
+// reach stands in the overview; the file manager has no help viewer, its commands
+// none; every other command is listed above.
+TEST(HelpText, EveryCommandHasATopicOrIsListedWithoutOne)
+{
+    std::string file = builtHelpFile();
+    ASSERT_GE(file.size(), static_cast<size_t>(helpIndexSize)) << "Velmar.Hlp was not built";
+    const unsigned char *index = reinterpret_cast<const unsigned char *>(file.data());
+    std::string menus = overviewSection(editorKeyOverview(), "Menus");
+    for (int c = noCommand + 1; c < commandCount; c++) {
+        const CommandEntry &command = commandEntry(static_cast<Command>(c));
+        std::string name = command.name[0] != '\0' ? command.name : "command " + std::to_string(c);
+        bool listed = std::find(std::begin(commandsWithoutTopic), std::end(commandsWithoutTopic), command.command) !=
+                      std::end(commandsWithoutTopic);
+        bool keyless = command.key.scanCode == 0 && command.key.charCode == 0;
+        std::vector<std::string> editorItems = itemsNaming(command.command, editorMenus);
+        int number = helpEntryForKey(command.key);
+        if (number >= 0) {
+            EXPECT_GT(helpEntryAt(index, number).textLines, 0) << name << " has no topic";
+        } else if (keyless && !editorItems.empty()) {
+            EXPECT_NE(menus.find(editorItems[0]), std::string::npos) << name << " missing in the overview:\n" << menus;
+        } else if (!itemsNaming(command.command, managerMenus).empty()) {
+            EXPECT_TRUE(keyless) << name << ": a command of the file manager has no key in the editor";
+        } else {
+            EXPECT_TRUE(listed) << name << " has no topic: write one in data/velmar-help.txt or list it here";
+            continue;
+        }
+        EXPECT_FALSE(listed) << name << " is listed without a topic, but has one";
+    }
+}
+
+// Every item of both menu bars names a command of the table, and no command is named
+// by the items of both bars: each bar's items run in their own loop.
+TEST(MenuItems, EveryItemNamesACommandOfItsOwnBar)
+{
+    for (MenuSet set : {editorMenus, managerMenus}) {
+        MenuSet other = set == editorMenus ? managerMenus : editorMenus;
+        const PullDown *pullDowns = set == editorMenus ? editorPullDowns : managerPullDowns;
+        int count = set == editorMenus ? editorTitleCount : managerTitleCount;
+        for (int t = 0; t < count; t++)
+            for (int i = 0; pullDowns[t].items != nullptr && i < pullDowns[t].itemCount; i++) {
+                const MenuItem &item = pullDowns[t].items[i];
+                EXPECT_NE(item.command, noCommand) << item.label;
+                EXPECT_LT(item.command, commandCount) << item.label;
+                EXPECT_EQ(commandEntry(item.command).command, item.command) << item.label;
+                EXPECT_TRUE(itemsNaming(item.command, other).empty()) << item.label << " is named by both bars";
+            }
     }
 }
 

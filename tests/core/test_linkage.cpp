@@ -9,6 +9,7 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/ui/reports.h"
 #include "platform/virtual.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 
 namespace {
@@ -16,15 +17,7 @@ namespace {
 // A fresh table of `lines` entries with `count` lines holding the texts "L0", "L1", ...
 void makeTable(int lines, int count)
 {
-    virtReset();
-    if (win->file->lineTable != nullptr) {
-        releaseAllLines();
-        free(win->file->lineTable);
-        win->file->lineTable = nullptr;
-    }
-    maxLines = lines;
-    resetWindows();
-    win->file->lineTable = allocateLineTable();
+    resetEditorState(lines);
     win->file->lineCount = count;
     win->currentLine = -1;
     for (int i = 0; i < count; i++) {

@@ -42,14 +42,14 @@ struct EditorMouse : ::testing::Test {
         drawEditScreen();
         drawWindow(win->topLine, win->firstTextRow);
     }
-    // Queues the events and lets the handler take the first press; the key it left.
-    KeyEvent handle(std::initializer_list<MouseEvents> events, bool expectHandled = true)
+    // Queues the events and lets the handler take the first press; the command it left.
+    Command handle(std::initializer_list<MouseEvents> events, bool expectHandled = true)
     {
         for (const MouseEvents &e : events)
             virtPushMouse(e.kind, e.row - 1, e.column - 1);
-        KeyEvent event{0, 0};
-        EXPECT_EQ(handleEditorMouse(event), expectHandled);
-        return event;
+        Command command = noCommand;
+        EXPECT_EQ(handleEditorMouse(command), expectHandled);
+        return command;
     }
     // The text columns of a screen row (1-based), trailing blanks removed.
     std::string textOf(int row)
@@ -196,11 +196,10 @@ TEST_F(EditorMouse, APressBesideTheMarkerPagesLikePgUpOrPgDn)
     win->currentLine = 50;
     refreshScrollBar();
     int marker = win->scrollMarkerRow;
-    KeyEvent up = handle({{mouseLeftDown, marker - 1, 80}});
-    EXPECT_EQ(up.scanCode, scanPgUp);
-    EXPECT_EQ(up.charCode, 0);
-    KeyEvent down = handle({{mouseRightDown, marker + 1, 80}});
-    EXPECT_EQ(down.scanCode, scanPgDn);
+    Command up = handle({{mouseLeftDown, marker - 1, 80}});
+    EXPECT_EQ(up, cmdPageUp);
+    Command down = handle({{mouseRightDown, marker + 1, 80}});
+    EXPECT_EQ(down, cmdPageDown);
     EXPECT_EQ(win->topLine, 50) << "the command loop pages, not the handler";
 }
 
@@ -233,9 +232,7 @@ TEST_F(EditorMouse, AWheelNotchScrollsThreeLinesWithinTheTable)
 TEST_F(EditorMouse, APressOnHelpGivesTheHelpKey)
 {
     load(3);
-    KeyEvent key = handle({{mouseLeftDown, 1, 69}, {mouseRelease, 1, 69}});
-    EXPECT_EQ(key.scanCode, scanH);
-    EXPECT_EQ(key.charCode, charBackspace);
+    EXPECT_EQ(handle({{mouseLeftDown, 1, 69}, {mouseRelease, 1, 69}}), cmdHelp);
 }
 
 TEST_F(EditorMouse, ADragFromFileToBlockChoosesFromTheBlockPullDown)
@@ -250,8 +247,7 @@ TEST_F(EditorMouse, ADragFromFileToBlockChoosesFromTheBlockPullDown)
     };
     for (const Case &c : cases) {
         load(3);
-        KeyEvent key = handle(c.events);
-        EXPECT_EQ(key.scanCode, scanAltF3) << c.what << ": Block > Info";
+        EXPECT_EQ(handle(c.events), cmdBlockInfo) << c.what << ": Block > Info";
         EXPECT_EQ(activeMenu, scanB) << c.what;
         EXPECT_EQ(virtRowText(0).substr(21, 7), " Block ") << c.what << ": the title is drawn normally again";
         EXPECT_EQ(attributeAt(1, 22), colours.menuTextColour) << c.what;
@@ -264,8 +260,7 @@ TEST_F(EditorMouse, TheMenuMarkShowsTheProgramBoxWhileHeldAndPutsTheScreenBack)
     std::string before;
     for (int row = 1; row <= 25; row++)
         before += virtRowText(row - 1);
-    KeyEvent key = handle({{mouseLeftDown, 1, 1}, {mouseRelease, 1, 1}});
-    EXPECT_EQ(key.scanCode, 0);
+    EXPECT_EQ(handle({{mouseLeftDown, 1, 1}, {mouseRelease, 1, 1}}), noCommand);
     std::string after;
     for (int row = 1; row <= 25; row++)
         after += virtRowText(row - 1);
@@ -278,8 +273,8 @@ TEST_F(EditorMouse, APressAwayFromEverythingIsNotHandled)
     handle({{mouseLeftDown, 25, 10}}, false);
     mouseEnabled = false;
     virtPushMouse(mouseLeftDown, 5, 5);
-    KeyEvent event{0, 0};
-    EXPECT_FALSE(handleEditorMouse(event));
+    Command command = noCommand;
+    EXPECT_FALSE(handleEditorMouse(command));
     EXPECT_EQ(virtualConsole.mouseEvents.size(), 1u) << "without the mouse nothing is read";
 }
 

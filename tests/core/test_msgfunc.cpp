@@ -8,6 +8,7 @@
 #include "editor/core/msgfunc.h"
 #include "editor/core/video.h"
 #include "platform/virtual.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 
 namespace {
@@ -15,9 +16,8 @@ namespace {
 struct Prompts : ::testing::Test {
     void SetUp() override
     {
-        virtReset();
+        resetEditorState();
         setUpPendingScreen();
-        setupScreen();
         clearScreen();
     }
 };

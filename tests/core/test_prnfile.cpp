@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "editor/ui/cmdtable.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/video.h"
@@ -23,6 +24,7 @@
 #include "platform/keycodes.h"
 #include "platform/printer.h"
 #include "platform/virtual.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 #include "tests/support/scratchdir.h"
 
@@ -42,11 +44,9 @@ struct Printing : ::testing::Test {
         printerFile = directory + "/printer.out";
         setenv("LPT1", printerFile.c_str(), 1);
         savedPath = getenv("PATH") != nullptr ? getenv("PATH") : "";
-        virtReset();
-        setupScreen();
+        resetEditorState();
         topOfPage = true;
         pageLine = 0;
-        lastMessageShown = -1;
     }
     void TearDown() override
     {
@@ -123,7 +123,7 @@ TEST_F(Printing, TopOfFormFeedsThePaperAndLeavesThePageState)
 {
     topOfPage = false;
     pageLine = 17;
-    printCommand(scanT);
+    runCommand(cmdTopOfForm);
     EXPECT_EQ(readFileBytes(printerFile), "\f");
     EXPECT_FALSE(topOfPage);
     EXPECT_EQ(pageLine, 17);
@@ -192,13 +192,13 @@ TEST_F(Printing, ABreakKeyTypedDuringTheJobStopsItAfterTheLine)
 TEST_F(Printing, FileOfThePullDownPrintsTheSelectionAndNothingWithAnEmptyList)
 {
     readDirectory(findFilesAttribute, resetListPosition);
-    printCommand(scanF);
+    runCommand(cmdPrintFile);
     EXPECT_FALSE(fileExists(printerFile)) << "an empty list prints nothing";
     writeFileBytes("b.txt", "bee\n");
     writeFileBytes("a.txt", "ay\n");
     readDirectory(findFilesAttribute, resetListPosition);
     directoryList.listSelection = 1;
-    printCommand(scanF);
+    runCommand(cmdPrintFile);
     EXPECT_EQ(readFileBytes(printerFile), margin + "\tbee\n\f");
 }
 

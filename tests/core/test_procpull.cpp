@@ -18,6 +18,7 @@
 #include "editor/driver/velmar.h"
 #include "editor/editing/ctrlgrp.h"
 #include "editor/editing/disped.h"
+#include "editor/ui/cmdtable.h"
 #include "editor/ui/procpull.h"
 #include "platform/keycodes.h"
 #include "platform/virtual.h"
@@ -97,12 +98,13 @@ TEST_F(MenuCommands, DirectionTwiceBringsTheArrowBackAndTheUnusedModeCodesFlipNo
     unsigned char arrow = virtCell(24, 63).ch;
     unsigned char before[settingsRecordSize], after[settingsRecordSize];
     encodeSettings(win->settings, before);
-    doSortSetting(menuSortDirection);
+    runCommand(cmdSortDirection);
     EXPECT_NE(virtCell(24, 63).ch, arrow);
-    doSortSetting(menuSortDirection);
+    runCommand(cmdSortDirection);
     EXPECT_EQ(virtCell(24, 63).ch, arrow);
+    // Codes that name no command run nothing.
     for (int code : {171, 173}) {
-        doModeToggle(code);
+        runCommand(static_cast<Command>(code));
         encodeSettings(win->settings, after);
         EXPECT_EQ(memcmp(before, after, settingsRecordSize), 0) << code;
     }

@@ -1,6 +1,6 @@
 // The pull-down menus: every pull-down's box under its title, its hot letters
 // choosing what Enter on the item chooses, the cells it covered given back; the
-// file manager's reader with the codes and titles it reports; the Find pull-down in
+// file manager's reader with the commands and titles it reports; the Find pull-down in
 // and out of build-error mode; the mouse mode on scripted pointer events; the bar
 // given back after moving from title to title.
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "platform/cellbuffer.h"
 #include "platform/keycodes.h"
 #include "platform/virtual.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 
 namespace {
@@ -35,11 +36,8 @@ bool sameCells(const CellBuffer &a, const CellBuffer &b, int firstRow)
 struct PullDowns : ::testing::Test {
     void SetUp() override
     {
-        virtReset();
-        setupScreen();
-        buildErrorMode = false;
+        resetEditorState();
         mouseEnabled = true;
-        activeMenu = 0;
     }
     void TearDown() override
     {
@@ -67,6 +65,20 @@ struct PullDowns : ::testing::Test {
 const char *setName(MenuSet set)
 {
     return set == editorMenus ? "editor" : "file manager";
+}
+
+// A pull-down's result as text, for comparing and for the failure message.
+std::string describe(PullDownResult result)
+{
+    return "exit " + std::to_string(result.exit) + ", command " + std::to_string(result.command);
+}
+PullDownResult item(Command command)
+{
+    return PullDownResult{itemChosen, command};
+}
+PullDownResult left(PullDownExit exit)
+{
+    return PullDownResult{exit, noCommand};
 }
 
 // ---- keyboard ---------------------------------------------------------------------
@@ -113,9 +125,10 @@ TEST_F(PullDowns, EachBoxStandsUnderItsTitleAndItsHotLettersChooseAsEnterDoes)
 
         for (int i = 0; i < c.n; i++) {
             pushKeys(i == 0 ? "<Enter>" : "<Down*" + std::to_string(i) + "><Enter>");
-            unsigned char byEnter = runPullDown(c.title, keyboardSelection, c.set);
+            PullDownResult byEnter = runPullDown(c.title, keyboardSelection, c.set);
+            EXPECT_EQ(byEnter.exit, itemChosen) << "item " << i;
             pushKeys(std::string("<A-") + hotLetters[i] + ">");
-            EXPECT_EQ(runPullDown(c.title, keyboardSelection, c.set), byEnter) << "item " << i;
+            EXPECT_EQ(describe(runPullDown(c.title, keyboardSelection, c.set)), describe(byEnter)) << "item " << i;
         }
         EXPECT_TRUE(sameCells(before, screenBuffer, 0));
     }
@@ -126,19 +139,19 @@ TEST_F(PullDowns, UpAndDownWrapAndOtherKeysAreIgnored)
     fillScreen(editorMenus);
     struct Case {
         const char *keys;
-        int result;
+        PullDownResult result;
     } cases[] = {
-        {"<Up><Enter>", scanCtrlF6},            // Line: from Insert to Join
-        {"<Up><Down><Enter>", scanF3},          // and back to Insert
-        {"d<Home><F1><A-z><Enter>", scanF3},   // a plain letter, keys and an Alt letter no item has
-        {"<Down*9><Enter>", menuInsertLines},   // past Join to Insert, then Insert Lines
-        {"<Right>", scanRight},
-        {"<Left>", scanLeft},
-        {"<Esc>", menuEscaped},
+        {"<Up><Enter>", item(cmdJoin)},                // Line: from Insert to Join
+        {"<Up><Down><Enter>", item(cmdLineInsert)},    // and back to Insert
+        {"d<Home><F1><A-z><Enter>", item(cmdLineInsert)}, // a plain letter, keys and an Alt letter no item has
+        {"<Down*9><Enter>", item(cmdInsertLines)},     // past Join to Insert, then Insert Lines
+        {"<Right>", left(movedRight)},
+        {"<Left>", left(movedLeft)},
+        {"<Esc>", left(menuEscaped)},
     };
     for (const Case &c : cases) {
         pushKeys(c.keys);
-        EXPECT_EQ(runPullDown(7, keyboardSelection, editorMenus), c.result) << c.keys;
+        EXPECT_EQ(describe(runPullDown(7, keyboardSelection, editorMenus)), describe(c.result)) << c.keys;
         EXPECT_TRUE(virtualConsole.keys.empty()) << c.keys;
     }
 }
@@ -148,20 +161,20 @@ TEST_F(PullDowns, FindShowsTheErrorStepsOnlyInBuildErrorMode)
     struct Case {
         bool buildErrors;
         const char *keys;
-        int result;
+        PullDownResult result;
     } cases[] = {
-        {true, "<A-n>", scanShiftF4},
-        {true, "<Up><Enter>", scanShiftF4},
-        {true, "<A-p>", scanShiftF3},
-        {false, "<A-n><A-p>", menuEscaped},
-        {false, "<Up><Enter>", scanF4}, // the last of two items
+        {true, "<A-n>", item(cmdNextError)},
+        {true, "<Up><Enter>", item(cmdNextError)},
+        {true, "<A-p>", item(cmdPreviousError)},
+        {false, "<A-n><A-p>", left(menuEscaped)},
+        {false, "<Up><Enter>", item(cmdFind)}, // the last of two items
     };
     for (const Case &c : cases) {
         buildErrorMode = c.buildErrors;
         fillScreen(editorMenus);
         CellBuffer before = screenBuffer;
         pushKeys(std::string(c.keys) + "<Esc>"); // an Esc left over ends an item not chosen
-        EXPECT_EQ(runPullDown(1, keyboardSelection, editorMenus), c.result) << c.keys;
+        EXPECT_EQ(describe(runPullDown(1, keyboardSelection, editorMenus)), describe(c.result)) << c.keys;
         EXPECT_TRUE(sameCells(before, screenBuffer, 0)) << c.keys;
         virtualConsole.keys.clear();
     }
@@ -171,18 +184,18 @@ TEST_F(PullDowns, TheBarComesBackAfterMovingFromTitleToTitle)
 {
     fillScreen(editorMenus);
     CellBuffer before = screenBuffer;
-    KeyEvent key{scanF10, 0};
+    Command chosen = cmdFind;
     pushKeys("<Right*3><Left><Right*12><Esc>");
-    openMenuBar(key, scanF, editorMenus);
-    EXPECT_EQ(key.scanCode, menuEscaped);
+    EXPECT_TRUE(openMenuBar(scanF, editorMenus, chosen));
+    EXPECT_EQ(chosen, noCommand);
     EXPECT_EQ(activeMenu, scanS) << "Block, Format, then twelve titles on over the ten: Sort";
     EXPECT_TRUE(sameCells(before, screenBuffer, 0));
 
     // A letter no title reaches from the keyboard (" Help ") leaves the bar closed.
-    key = KeyEvent{scanH, 0};
+    chosen = cmdFind;
     pushKeys("x");
-    openMenuBar(key, scanH, editorMenus);
-    EXPECT_EQ(key.scanCode, scanH);
+    EXPECT_FALSE(openMenuBar(scanH, editorMenus, chosen));
+    EXPECT_EQ(chosen, cmdFind);
     EXPECT_EQ(virtualConsole.keys.size(), 1u) << "no key was read";
     EXPECT_TRUE(sameCells(before, screenBuffer, 0));
     virtualConsole.keys.clear();
@@ -194,21 +207,23 @@ TEST_F(PullDowns, TheManagerReaderGivesTheItemsCodeAndItsTitle)
 {
     struct Case {
         const char *keys;
-        int code, menu;
+        Command command;
+        int menu;
         bool exits;
     } cases[] = {
-        {"<A-f><A-s>", menuStatistics, scanF, false},
-        {"<A-f><Down*3><Enter>", menuStatistics, scanF, false},
-        {"<A-r><A-o>", scanC, scanR, false}, // OS Command
-        {"<A-r><Down><Enter>", scanC, scanR, false},
-        {"<F10><Left><Enter>", scanF, scanP, false},         // Print "File", left of File
-        {"<A-p><Right><Up><Enter>", scanX, scanF, false},     // File "Exit", right of Print
-        {"<A-e><Right><A-s>", scanS, scanR, false},          // Run "OS/2 Shell"
-        {"<A-e><Esc>", menuEscaped, scanE, false},
-        {"<A-q>", scanQ, scanQ, false},  // no title: the key's own code
-        {"x<Enter><F1>", scanF1, 0, false}, // letters and Enter are read past
-        {"<Down><PgDn><F2>", scanF2, 0, false}, // so are the list keys
-        {"<Esc>", 0, 0, true},
+        {"<A-f><A-s>", cmdStatistics, scanF, false},
+        {"<A-f><Down*3><Enter>", cmdStatistics, scanF, false},
+        {"<A-r><A-o>", cmdOsCommand, scanR, false},
+        {"<A-r><Down><Enter>", cmdOsCommand, scanR, false},
+        {"<F10><Left><Enter>", cmdPrintFile, scanP, false},    // Print "File", left of File
+        {"<A-p><Right><Up><Enter>", cmdQuit, scanF, false},     // File "Exit", right of Print
+        {"<A-e><Right><A-s>", cmdShell, scanR, false},          // Run "OS/2 Shell"
+        {"<A-e><Esc>", cmdEraseNoChoice, scanE, false},         // Erase left without a choice
+        {"<A-d><Esc>", cmdShowDirectory, scanD, false},         // Directory left without a choice
+        {"<A-q>", noCommand, scanQ, false},  // no title: no pull-down's command
+        {"x<Enter><F1>", noCommand, 0, false}, // letters and Enter are read past, F1 follows no pull-down
+        {"<Down><PgDn><F2>", noCommand, 0, false}, // so are the list keys
+        {"<Esc>", noCommand, 0, true},
     };
     for (const Case &c : cases) {
         fillScreen(managerMenus);
@@ -218,11 +233,32 @@ TEST_F(PullDowns, TheManagerReaderGivesTheItemsCodeAndItsTitle)
         activeMenu = 0;
         programExit = false;
         pushKeys(c.keys);
-        EXPECT_EQ(readManagerCommand(), c.code) << c.keys;
+        EXPECT_EQ(readManagerCommand(), c.command) << c.keys;
         EXPECT_EQ(activeMenu, c.menu) << c.keys;
         EXPECT_EQ(programExit, c.exits) << c.keys;
         EXPECT_TRUE(virtualConsole.keys.empty()) << c.keys;
         EXPECT_TRUE(sameCells(before, screenBuffer, 0)) << c.keys;
+    }
+}
+
+// A key after a pull-down is that pull-down left without a choice, whatever its scan
+// code: the 7 key (scan code 8) once ran File > Statistics.
+TEST_F(PullDowns, AKeyAfterAPullDownIsNeverOneOfItsItems)
+{
+    struct Case {
+        int menu;
+        const char *keys;
+        Command command;
+    } cases[] = {
+        {scanF, "7", cmdFileNoChoice}, {scanF, "<F1>", cmdFileNoChoice}, {scanD, "<F1>", cmdShowDirectory},
+        {scanE, "<Del>", cmdEraseNoChoice}, {scanR, "7", noCommand},
+    };
+    for (const Case &c : cases) {
+        fillScreen(managerMenus);
+        activeMenu = c.menu;
+        pushKeys(c.keys);
+        EXPECT_EQ(readManagerCommand(), c.command) << c.keys << " after " << c.menu;
+        EXPECT_EQ(activeMenu, c.menu) << c.keys;
     }
 }
 
@@ -238,19 +274,20 @@ TEST_F(PullDowns, TheMouseChoosesByWhereTheButtonsAreReleased)
         Event events[4];
         int count;
         const char *keys;
-        int result;
+        PullDownResult result;
     } cases[] = {
         {"held from the title down to Get, released there",
-         {{mouseLeftDown, 4, 6}, {mouseLeftDown, 5, 6}, {mouseRelease, 5, 6}}, 3, "", scanShiftF7},
+         {{mouseLeftDown, 4, 6}, {mouseLeftDown, 5, 6}, {mouseRelease, 5, 6}}, 3, "", item(cmdGet)},
         {"released on the title, then a click on Put",
-         {{mouseRelease, 1, 4}, {mouseLeftDown, 6, 8}, {mouseRelease, 6, 8}}, 3, "", scanShiftF8},
+         {{mouseRelease, 1, 4}, {mouseLeftDown, 6, 8}, {mouseRelease, 6, 8}}, 3, "", item(cmdPut)},
         {"a click on an item's row right of the box", {{mouseRelease, 1, 4}, {mouseLeftDown, 6, 17}, {mouseRelease, 6, 17}},
-         3, "", 0},
-        {"released away from the items and the bar", {{mouseLeftDown, 5, 6}, {mouseRelease, 15, 40}}, 2, "", 0},
-        {"dragged onto the Block title", {{mouseLeftDown, 1, 24}}, 1, "", menuEscaped},
+         3, "", left(nothingChosen)},
+        {"released away from the items and the bar", {{mouseLeftDown, 5, 6}, {mouseRelease, 15, 40}}, 2, "",
+         left(nothingChosen)},
+        {"dragged onto the Block title", {{mouseLeftDown, 1, 24}}, 1, "", left(menuEscaped)},
         {"a second click on the open title", {{mouseRelease, 1, 4}, {mouseLeftDown, 1, 5}, {mouseRelease, 1, 5}}, 3,
-         "", 0},
-        {"released on the title, then Esc", {{mouseRelease, 1, 4}}, 1, "<Esc>", 0},
+         "", left(nothingChosen)},
+        {"released on the title, then Esc", {{mouseRelease, 1, 4}}, 1, "<Esc>", left(nothingChosen)},
     };
     for (const Case &c : cases) {
         fillScreen(editorMenus);
@@ -261,7 +298,7 @@ TEST_F(PullDowns, TheMouseChoosesByWhereTheButtonsAreReleased)
         for (int i = 0; i < c.count; i++)
             mouse(c.events[i].kind, c.events[i].row, c.events[i].column);
         pushKeys(c.keys);
-        EXPECT_EQ(runPullDown(0, mouseSelection, editorMenus), c.result) << c.what;
+        EXPECT_EQ(describe(runPullDown(0, mouseSelection, editorMenus)), describe(c.result)) << c.what;
         EXPECT_TRUE(virtualConsole.mouseEvents.empty()) << c.what;
         EXPECT_TRUE(virtualConsole.keys.empty()) << c.what;
         EXPECT_TRUE(sameCells(before, screenBuffer, 1)) << c.what << ": rows 2 to 25 come back";

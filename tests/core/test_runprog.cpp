@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "editor/ui/cmdtable.h"
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/video.h"
@@ -19,6 +20,7 @@
 #include "platform/keycodes.h"
 #include "platform/process.h"
 #include "platform/virtual.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 #include "tests/support/scratchdir.h"
 
@@ -37,11 +39,9 @@ struct Running : ::testing::Test {
     {
         directory = makeTestDirectory("velmar-run");
         ASSERT_TRUE(enterDirectory(visit, directory));
-        virtReset();
+        resetEditorState();
         virtualConsole.runRealPrograms = false;
-        setupScreen();
         mouseEnabled = false;
-        lastMessageShown = -1;
     }
     void TearDown() override
     {
@@ -101,7 +101,7 @@ TEST_F(Running, ProgramAsksForParametersRunsTheProgramAndWaitsForAKey)
     writeFile("TOOL.EXE", "");
     select("TOOL.EXE");
     pushKeys("-v one<Enter>x");
-    runCommandHandler(scanP);
+    runCommand(cmdRunProgram);
     ASSERT_EQ(virtualConsole.programs.size(), 1u);
     EXPECT_EQ(virtualConsole.programs[0].program, "./TOOL");
     EXPECT_EQ(virtualConsole.programs[0].arguments, "-v one");
@@ -134,24 +134,24 @@ TEST_F(Running, ProgramDoesNothingForAPlainFileAnEmptyListOrEscAndRefusesDirecto
     writeFile("README.TXT", "");
     select("README.TXT");
     pushKeys("x");
-    runCommandHandler(scanP);
+    runCommand(cmdRunProgram);
     EXPECT_EQ(virtualConsole.keys.size(), 1u) << "no prompt and no wait";
 
     writeFile("TOOL.EXE", "");
     select("TOOL.EXE");
     virtualConsole.keys.clear();
     pushKeys("<Esc>x");
-    runCommandHandler(scanP);
+    runCommand(cmdRunProgram);
     EXPECT_EQ(virtualConsole.keys.size(), 1u) << "Esc at the prompt ends the command";
 
     directoryList.listCount = 0;
-    runCommandHandler(scanP);
+    runCommand(cmdRunProgram);
 
     readDirectory(findDirectoriesAttribute, resetListPosition);
     directoryList.directoryMode = true;
     virtualConsole.keys.clear();
     pushKeys("<Esc>");
-    runCommandHandler(scanP);
+    runCommand(cmdRunProgram);
     EXPECT_EQ(lastMessageShown, errFileListNotSelected);
     EXPECT_TRUE(virtualConsole.programs.empty());
     EXPECT_EQ(virtualConsole.handOvers, 0);
@@ -162,7 +162,7 @@ TEST_F(Running, OsCommandRunsThroughTheProcessorAndTheListIsReadAgain)
     virtualConsole.runRealPrograms = true;
     readDirectory(findFilesAttribute, resetListPosition);
     pushKeys("echo made > made.txt<Enter>x");
-    runCommandHandler(scanC);
+    runCommand(cmdOsCommand);
     ASSERT_EQ(virtualConsole.programs.size(), 1u);
     EXPECT_EQ(virtualConsole.programs[0].program, "echo made > made.txt");
     EXPECT_TRUE(virtualConsole.programs[0].command);
@@ -187,7 +187,7 @@ TEST_F(Running, ATypedCharacterOutsideAsciiReachesTheCommandAsUtf8)
 TEST_F(Running, EscAtTheCommandPromptRunsNothing)
 {
     pushKeys("ls<Esc>x");
-    runCommandHandler(scanC);
+    runCommand(cmdOsCommand);
     EXPECT_TRUE(virtualConsole.programs.empty());
     EXPECT_EQ(virtualConsole.handOvers, 0);
     EXPECT_EQ(virtualConsole.keys.size(), 1u);
@@ -196,7 +196,7 @@ TEST_F(Running, EscAtTheCommandPromptRunsNothing)
 TEST_F(Running, TheShellRunsAndTheFileManagerReturnsWithoutAKey)
 {
     pushKeys("x");
-    runCommandHandler(scanS);
+    runCommand(cmdShell);
     ASSERT_EQ(virtualConsole.programs.size(), 1u);
     EXPECT_EQ(virtualConsole.programs[0].program, procShellPath());
     EXPECT_EQ(virtualConsole.programs[0].arguments, "");

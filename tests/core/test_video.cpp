@@ -8,6 +8,7 @@
 #include "editor/core/pntrfunc.h"
 #include "editor/core/video.h"
 #include "platform/virtual.h"
+#include "tests/support/sessionfixture.h"
 
 namespace {
 
@@ -32,10 +33,7 @@ Cell cellAt(int r, int c)
 struct Screen : ::testing::Test {
     void SetUp() override
     {
-        virtReset();
-        forceMonochrome = false;
-        rightColumn = 79;
-        ASSERT_TRUE(setupScreen());
+        resetEditorState();
         clearScreen();
     }
 };
@@ -45,8 +43,7 @@ TEST_F(Screen, WriteTextStopsAtRightColumnCharacters)
     std::string eighty(80, 'x');
     writeText(eighty.c_str(), 0x07, 5, 1);
     EXPECT_EQ(row(5), std::string(79, 'x') + " ");
-    rightColumn = 80;
-    writeText(eighty.c_str(), 0x07, 6, 1);
+    writeText(eighty.c_str(), 0x07, 6, 1, screenColumns);
     EXPECT_EQ(row(6), eighty);
     // Past the last column nothing wraps to the next row.
     writeText("abcdef", 0x07, 7, 78);
@@ -80,10 +77,8 @@ TEST_F(Screen, BoxStylesAndTheirAliases)
 
 TEST_F(Screen, ScrollTextMovesRowsUpToRightColumn)
 {
-    rightColumn = 80;
-    writeText(std::string(80, 'a').c_str(), 0x07, 3, 1);
-    writeText(std::string(80, 'b').c_str(), 0x07, 4, 1);
-    rightColumn = 79;
+    writeText(std::string(80, 'a').c_str(), 0x07, 3, 1, screenColumns);
+    writeText(std::string(80, 'b').c_str(), 0x07, 4, 1, screenColumns);
     scrollText(3, 4, 1, 1);
     EXPECT_EQ(row(3), std::string(79, 'b') + "a") << "column 80 is not part of the scroll";
     EXPECT_EQ(row(4).substr(0, 79), std::string(79, ' '));
@@ -153,7 +148,7 @@ TEST_F(Screen, TonesAsTheSpeakerPlayedThem)
 struct Mouse : ::testing::Test {
     void SetUp() override
     {
-        virtReset();
+        resetEditorState();
         mouseEnabled = true;
         ASSERT_TRUE(openMouse(true));
         buttonHeld = false;

@@ -16,13 +16,7 @@
 namespace {
 
 struct TwoWindows : ::testing::Test {
-    void TearDown() override
-    {
-        buildErrorMode = false;
-        releaseAllLines();
-        resetWindows();
-        resetSessionTable();
-    }
+    void TearDown() override { resetEditorState(); }
     void load(int count)
     {
         Lines texts;

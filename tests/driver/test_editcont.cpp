@@ -50,9 +50,7 @@ struct Profiles : ::testing::Test {
         setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
         setenv("PATH", pathDir.c_str(), 1);
         ASSERT_TRUE(enterDirectory(visit, current));
-        virtReset();
-        if (win->file->lineTable == nullptr)
-            win->file->lineTable = allocateLineTable();
+        resetEditorState();
     }
     void TearDown() override
     {

@@ -25,6 +25,7 @@
 #include "platform/keycodes.h"
 #include "platform/process.h"
 #include "platform/virtual.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 #include "tests/support/scratchdir.h"
 
@@ -38,13 +39,11 @@ protected:
 
     void SetUp() override
     {
-        virtReset();
-        setupScreen();
+        resetEditorState();
         root = makeTestDirectory("velmar-filemgr");
         ASSERT_FALSE(root.empty());
         ASSERT_TRUE(enterDirectory(visit, root));
         directoryList.directoryMode = false;
-        lastMessageShown = -1;
     }
     void TearDown() override
     {
@@ -249,19 +248,19 @@ TEST_F(FileManager, ANewFileSavedUnderAnotherNameTakesThatName)
     if (win->file->lineTable == nullptr)
         win->file->lineTable = allocateLineTable();
     pushKeys("made<C-F2><C-End>notes.txt<Enter>");
-    runRequestedSession(fileCommand(scanN));
+    runRequestedSession(sessionAskedFor(cmdNewFile));
     EXPECT_EQ(readFileBytes("notes.txt"), "made\n");
     EXPECT_EQ(win->file->fileName, "notes.txt");
     EXPECT_NE(virtRowText(20).find("Current File: " + root + "/notes.txt"), std::string::npos) << virtRowText(20);
 
     pushKeys("<End> again<C-F2><Enter>");
-    runRequestedSession(fileCommand(scanD));
+    runRequestedSession(sessionAskedFor(cmdReEdit));
     EXPECT_EQ(readFileBytes("notes.txt"), "made again\n") << "Re-Edit's save proposed the new name";
     EXPECT_FALSE(fileExists(newFileName));
 
     // An opened file saved under another name stays the file it was.
     pushKeys("<C-F1><C-End>copy.txt<Enter><C-F3>");
-    runRequestedSession(fileCommand(scanD));
+    runRequestedSession(sessionAskedFor(cmdReEdit));
     EXPECT_EQ(readFileBytes("copy.txt"), "made again\n");
     EXPECT_EQ(win->file->fileName, "notes.txt");
     EXPECT_TRUE(virtualConsole.keys.empty());

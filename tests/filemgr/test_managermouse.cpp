@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/keycodes.h"
 #include "platform/virtual.h"
+#include "tests/support/sessionfixture.h"
 #include "tests/support/pushkeys.h"
 #include "tests/support/scratchdir.h"
 
@@ -36,9 +37,8 @@ protected:
 
     void SetUp() override
     {
-        virtReset();
+        resetEditorState();
         virtualConsole.runRealPrograms = false;
-        setupScreen();
         root = makeTestDirectory("velmar-mouse");
         ASSERT_FALSE(root.empty());
         ASSERT_TRUE(enterDirectory(visit, root));
@@ -47,7 +47,6 @@ protected:
         lastClickTime = 0;
         thisClickTime = 0;
         buttonHeld = false;
-        lastMessageShown = -1;
     }
     void TearDown() override
     {
@@ -84,15 +83,16 @@ void pushClick(int row, int column, uint32_t at, int button = mouseLeftDown)
     virtPushMouseEvent(MouseEvent{mouseRelease, row - 1, column - 1, at + 80});
 }
 
-// Lets the manager's handler read every queued event; the last key it handed back.
-KeyEvent runMouse()
+// Lets the manager's handler read every queued event; the last key or command it
+// handed back.
+CommandInput runMouse()
 {
-    KeyEvent last{0, 0};
+    CommandInput last{noCommand, KeyEvent{0, 0}};
     while (!virtualConsole.mouseEvents.empty()) {
-        KeyEvent event{0, 0};
-        handleManagerMouse(event);
-        if (event.scanCode != 0 || event.charCode != 0)
-            last = event;
+        CommandInput input{noCommand, KeyEvent{0, 0}};
+        handleManagerMouse(input);
+        if (input.command != noCommand || input.key.scanCode != 0 || input.key.charCode != 0)
+            last = input;
     }
     return last;
 }
@@ -159,10 +159,10 @@ TEST_F(ManagerMouse, DoubleClickRunsAProgramAtOnceAndEditsAFile)
     pushClick(6, 3, 3000);
     pushClick(6, 3, 3300);
     pushKeys("<C-F3>"); // leave the editor
-    KeyEvent handed = runMouse();
-    EXPECT_EQ(handed.scanCode, scanE);
+    CommandInput handed = runMouse();
+    EXPECT_EQ(handed.command, cmdEdit);
     EXPECT_EQ(activeMenu, scanF);
-    runRequestedSession(fileCommand(handed.scanCode));
+    runRequestedSession(sessionAskedFor(handed.command));
     EXPECT_NE(virtRowText(20).find("Current File: " + root + "/notes.txt"), std::string::npos) << virtRowText(20);
     EXPECT_NE(virtRowText(0).find("File"), std::string::npos) << "the manager's bar drawn again";
 
@@ -170,7 +170,7 @@ TEST_F(ManagerMouse, DoubleClickRunsAProgramAtOnceAndEditsAFile)
     pushClick(7, 3, 5000);
     pushClick(7, 3, 5300);
     pushKeys("<C-F3>");
-    runRequestedSession(fileCommand(runMouse().scanCode));
+    runRequestedSession(sessionAskedFor(runMouse().command));
     EXPECT_EQ(virtualConsole.programs.size(), 1u) << "nothing more was run";
     EXPECT_NE(virtRowText(20).find("Current File: " + root + "/site.com.txt"), std::string::npos) << virtRowText(20);
 }
@@ -249,9 +249,9 @@ TEST_F(ManagerMouse, ArrowsRepeatEvery250MsAndTheBarPages)
 
     int thumb = directoryList.thumbRow; // row 6
     pushClick(thumb - 1, 80, virtualConsole.clock);
-    EXPECT_EQ(runMouse().scanCode, scanPgUp);
+    EXPECT_EQ(runMouse().key.scanCode, scanPgUp);
     pushClick(15, 80, virtualConsole.clock);
-    EXPECT_EQ(runMouse().scanCode, scanPgDn);
+    EXPECT_EQ(runMouse().key.scanCode, scanPgDn);
 }
 
 TEST_F(ManagerMouse, MenuBarOpensByMouseAndFollowsADrag)
@@ -261,8 +261,8 @@ TEST_F(ManagerMouse, MenuBarOpensByMouseAndFollowsADrag)
     virtPushMouse(mouseLeftDown, 0, 10);
     virtPushMouse(mouseLeftDown, 3, 10);
     virtPushMouse(mouseRelease, 3, 10);
-    KeyEvent event = runMouse();
-    EXPECT_EQ(event.scanCode, scanB);
+    CommandInput event = runMouse();
+    EXPECT_EQ(event.command, cmdEraseBackups);
     EXPECT_EQ(activeMenu, scanE);
     // Press on " File ", drag along the bar to " Directory ", down to "ChDir".
     virtPushMouse(mouseLeftDown, 0, 3);
@@ -270,7 +270,7 @@ TEST_F(ManagerMouse, MenuBarOpensByMouseAndFollowsADrag)
     virtPushMouse(mouseLeftDown, 2, 22);
     virtPushMouse(mouseRelease, 2, 22);
     event = runMouse();
-    EXPECT_EQ(event.scanCode, scanC);
+    EXPECT_EQ(event.command, cmdChangeDirectory);
     EXPECT_EQ(activeMenu, scanD);
     EXPECT_EQ(virtCell(0, 19).ch, ' ') << "the bar drawn normally again";
 }

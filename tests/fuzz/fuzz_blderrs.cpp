@@ -19,8 +19,11 @@
 #include "editor/driver/velmar.h"
 #include "editor/core/video.h"
 #include "platform/virtual.h"
+#include "tests/support/sessionfixture.h"
 
 namespace {
+
+const int tableLines = 200;
 
 std::string errorFile; // the build error file the input is written to
 
@@ -36,13 +39,8 @@ void checkFields(const BuildError &error)
 // A session on a few lines, as the editor starts one in build-error mode.
 void startWindow()
 {
-    virtReset();
+    resetEditorState(tableLines);
     virtualConsole.runRealPrograms = false;
-    initBlankLine();
-    releaseAllLines();
-    resetWindows();
-    startSession();
-    setupScreen();
     win->file->fileName = "t.c";
     for (int i = 0; i < 40; i++) {
         if (!allocateLine(8, i))
@@ -69,8 +67,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         abort();
     errorFile = std::string(pattern) + "/errors.txt";
     buildErrorFileName = errorFile.c_str();
-    maxLines = 200;
-    win->file->lineTable = allocateLineTable();
     return 0;
 }
 

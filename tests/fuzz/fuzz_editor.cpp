@@ -19,20 +19,17 @@
 #include "platform/keydecode.h"
 #include "platform/virtual.h"
 #include "tests/support/pushkeys.h"
+#include "tests/support/sessionfixture.h"
 
 namespace {
 
+const int tableLines = 400;
 const char *const startLines[] = {"int main()", "{", "    return 0;", "}", "", "x = \"a  b\";"};
 
 void startEditing()
 {
-    virtReset();
+    resetEditorState(tableLines);
     virtualConsole.runRealPrograms = false;
-    initBlankLine();
-    releaseAllLines();
-    resetWindows();
-    startSession();
-    setupScreen();
     win->file->fileName = "test.txt";
     for (const char *text : startLines) {
         int i = win->file->lineCount++;
@@ -42,9 +39,6 @@ void startEditing()
             strcpy(win->file->lineTable[i].text, text);
         }
     }
-    insertMode = false;
-    lastMessageShown = -1;
-    editorExit = false;
 }
 
 } // namespace
@@ -54,8 +48,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     char pattern[] = "/tmp/velmar-fuzz-editor-XXXXXX";
     if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0)
         abort();
-    maxLines = 400;
-    win->file->lineTable = allocateLineTable();
     return 0;
 }
 

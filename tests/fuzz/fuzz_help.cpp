@@ -14,6 +14,7 @@
 #include "editor/ui/help.h"
 #include "platform/virtual.h"
 #include "tests/support/pushkeys.h"
+#include "tests/support/sessionfixture.h"
 
 namespace {
 
@@ -39,11 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FILE *file = fopen(helpPath.c_str(), "wb");
     if (file == nullptr || fwrite(data, 1, size, file) != size || fclose(file) != 0)
         abort();
-    virtReset();
+    resetEditorState();
     virtualConsole.runRealPrograms = false;
-    initBlankLine();
-    startSession();
-    setupScreen();
     helpFound = true;
     std::string before = virtScreenText();
     int row, column, cursorRow, cursorColumn;

@@ -10,7 +10,7 @@
 
 #include "platform/cellbuffer.h"
 #include "platform/termout.h"
-#include "tests/support/screenmodel.h"
+#include "tests/support/termmodel.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ int countOf(const std::string &text, const std::string &part)
 struct ChangedFlush : ::testing::Test {
     CellBuffer buffer;
     TerminalShows shows;
-    ScreenModel model;
+    TerminalModel model;
     CursorWanted cursor = {22, 5, true, cursorLookUnderline};
     bool monochrome = false;
     int written = 0; // text rows written so far, so every row differs
@@ -38,8 +38,15 @@ struct ChangedFlush : ::testing::Test {
         for (int row = 0; row < screenRows; row++)
             putRow(row);
         forgetTerminalShows(shows);
-        modelReset(model);
+        resetModel(model);
         flush();
+    }
+    // A terminal as the editor sets it up: autowrap off, so that a glyph in the last
+    // column leaves the cursor there.
+    static void resetModel(TerminalModel &terminal)
+    {
+        termModelReset(terminal);
+        termModelApply(terminal, "\x1b[?7l");
     }
     void putText(int row, int column, const std::string &text, unsigned char attr)
     {
@@ -67,27 +74,29 @@ struct ChangedFlush : ::testing::Test {
     {
         std::string out = buildChangedFlush(shows, buffer.cells, cellBufferTakeChanges(buffer), cursor,
                                             monochrome, false);
-        modelApply(model, out);
+        termModelApply(model, out);
         return out;
     }
-    // The model shows what a whole redraw shows, with the cursor where it is wanted;
-    // the region is the whole screen or, once a scroll set it, the text rows.
+    // The model shows what a whole redraw shows, with the cursor where it is wanted,
+    // and met nothing it does not know; the region is the whole screen or, once a
+    // scroll set it, the text rows.
     void expectSameAsWholeRedraw(const std::string &out)
     {
         TerminalShows fresh;
         forgetTerminalShows(fresh);
-        ScreenModel whole;
-        modelReset(whole);
-        modelApply(whole, buildFlush(fresh, buffer.cells, cursor, monochrome, false));
+        TerminalModel whole;
+        resetModel(whole);
+        termModelApply(whole, buildFlush(fresh, buffer.cells, cursor, monochrome, false));
         for (int row = 0; row < model.rows; row++)
             for (int column = 0; column < model.columns; column++)
-                ASSERT_TRUE(sameScreenCell(model.cells[row][column], whole.cells[row][column]))
+                ASSERT_TRUE(sameModelCell(model.cells[row][column], whole.cells[row][column]))
                     << "row " << row << " column " << column << " after " << out;
         bool wholeScreen = model.top == 0 && model.bottom == model.rows - 1;
         bool textRows = model.top == 2 && model.bottom == 22;
         EXPECT_TRUE(wholeScreen || textRows) << "region " << model.top << " to " << model.bottom;
         EXPECT_EQ(model.row, cursor.row);
         EXPECT_EQ(model.column, cursor.column);
+        EXPECT_EQ(model.unexpected, "") << "what a terminal may not know, after " << out;
     }
     // What the editor does for a scroll of the text rows: the buffer scrolls, the new
     // rows and the status row are drawn.

@@ -8,9 +8,13 @@
 
 #include "editor/driver/editcont.h"
 #include "editor/driver/editor.h"
+#include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/core/runstate.h"
 #include "editor/core/video.h"
+#include "editor/editing/cursor.h"
+#include "editor/ui/pulldown.h"
 #include "platform/virtual.h"
 #include "tests/support/pushkeys.h"
 
@@ -30,15 +34,28 @@ void useTable(int size)
 
 } // namespace
 
-void loadSession(const Lines &texts, int tableSize)
+void resetEditorState(int tableSize)
 {
     virtReset();
+    forceMonochrome = editOnlyMode = buildErrorMode = false;
     initBlankLine();
     useTable(tableSize);
     releaseAllLines();
     resetWindows();
     startSession();
     setupScreen();
+    insertMode = false;
+    lastMessageShown = -1;
+    editorExit = programExit = false;
+    activeMenu = 0;
+    mouseEnabled = true; // as without -M
+    leftPressed = rightPressed = buttonHeld = false;
+    spanMarked = false;
+}
+
+void loadSession(const Lines &texts, int tableSize)
+{
+    resetEditorState(tableSize);
     win->file->fileName = "test.txt";
     for (const std::string &text : texts) {
         int i = win->file->lineCount++;
@@ -47,10 +64,7 @@ void loadSession(const Lines &texts, int tableSize)
             strcpy(win->file->lineTable[i].text, text.c_str());
         }
     }
-    insertMode = false;
     win->file->modified = false; // the table holds what the file would hold
-    lastMessageShown = -1;
-    editorExit = false;
 }
 
 void resetSessionTable()

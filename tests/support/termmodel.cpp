@@ -1,4 +1,4 @@
-// termmodel: a small model of a terminal for the tests of the flush.
+// termmodel: the model of a terminal for the tests of the flush and the benchmarks.
 #include "tests/support/termmodel.h"
 
 #include <cstdio>
@@ -46,7 +46,7 @@ void putGlyph(TerminalModel &model, uint32_t glyph)
         model.glyphsWhileShown++;
     if (model.syncDepth == 0)
         model.glyphsOutsideSync++;
-    if (model.column < screenColumns - 1)
+    if (model.column < model.columns - 1)
         model.column++;
     else if (model.autowrap)
         model.column = -1; // most terminals wrap at the next glyph, some do not
@@ -70,10 +70,10 @@ void scrollRegion(TerminalModel &model, bool up)
     for (int i = model.top; i < model.bottom; i++) {
         int row = up ? i : model.bottom - (i - model.top);
         int from = up ? row + 1 : row - 1;
-        for (int column = 0; column < screenColumns; column++)
-            model.cells[row][column] = model.cells[from][column];
+        model.cells[row] = model.cells[from];
     }
     blankRow(model, up ? model.bottom : model.top);
+    model.scrolled += up ? 1 : -1;
 }
 
 void lineFeed(TerminalModel &model)
@@ -82,7 +82,7 @@ void lineFeed(TerminalModel &model)
         note(model, "line feed where the cursor is not known");
     else if (model.row == model.bottom)
         scrollRegion(model, true);
-    else if (model.row < screenRows - 1)
+    else if (model.row < model.rows - 1)
         model.row++;
 }
 
@@ -104,31 +104,31 @@ void editCells(TerminalModel &model, int count, bool insert, const std::string &
         note(model, "insert or delete where the cursor is not known: " + hexOf(sequence));
         return;
     }
-    ModelCell *cells = model.cells[model.row];
-    int at = model.column;
-    if (count >= screenColumns - at && at < screenColumns - 1) {
+    std::vector<ModelCell> &cells = model.cells[model.row];
+    int at = model.column, columns = model.columns;
+    if (count >= columns - at && at < columns - 1) {
         // xterm blanks the rest of the row, tmux leaves it as it is.
         note(model, "insert or delete of the whole rest of the row: " + hexOf(sequence));
         return;
     }
-    if (count > screenColumns - at)
-        count = screenColumns - at;
+    if (count > columns - at)
+        count = columns - at;
     if (insert) {
-        for (int column = screenColumns - 1; column >= at + count; column--)
+        for (int column = columns - 1; column >= at + count; column--)
             cells[column] = cells[column - count];
         for (int column = at; column < at + count; column++)
             cells[column] = blankOf(model);
     } else {
-        for (int column = at; column + count < screenColumns; column++)
+        for (int column = at; column + count < columns; column++)
             cells[column] = cells[column + count];
-        for (int column = screenColumns - count; column < screenColumns; column++)
+        for (int column = columns - count; column < columns; column++)
             cells[column] = blankOf(model);
     }
 }
 
 void setRegion(TerminalModel &model, int top, int bottom, const std::string &sequence)
 {
-    if (top >= bottom || bottom >= screenRows) {
+    if (top >= bottom || bottom >= model.rows) {
         note(model, "scroll region " + hexOf(sequence));
         return;
     }
@@ -193,20 +193,20 @@ void applyCsi(TerminalModel &model, bool privateMarker, const std::vector<int> &
     if (!privateMarker && intermediate == 0 && final == 'H') {
         model.row = param(0, 1) - 1;
         model.column = param(1, 1) - 1;
-        if (model.row >= screenRows)
-            model.row = screenRows - 1;
-        if (model.column >= screenColumns)
-            model.column = screenColumns - 1;
+        if (model.row >= model.rows)
+            model.row = model.rows - 1;
+        if (model.column >= model.columns)
+            model.column = model.columns - 1;
     } else if (!privateMarker && intermediate == 0 && final == 'd') {
-        model.row = param(0, 1) - 1 < screenRows ? param(0, 1) - 1 : screenRows - 1;
+        model.row = param(0, 1) - 1 < model.rows ? param(0, 1) - 1 : model.rows - 1;
     } else if (!privateMarker && intermediate == 0 && final == 'G') {
-        model.column = param(0, 1) - 1 < screenColumns ? param(0, 1) - 1 : screenColumns - 1;
+        model.column = param(0, 1) - 1 < model.columns ? param(0, 1) - 1 : model.columns - 1;
     } else if (!privateMarker && intermediate == 0 && (final == '@' || final == 'P')) {
         editCells(model, param(0, 1), final == '@', sequence);
     } else if (!privateMarker && intermediate == 0 && final == 'r') {
-        setRegion(model, param(0, 1) - 1, param(1, screenRows) - 1, sequence);
+        setRegion(model, param(0, 1) - 1, param(1, model.rows) - 1, sequence);
     } else if (!privateMarker && intermediate == 0 && final == 'J' && param(0, 0) == 2) {
-        for (int row = 0; row < screenRows; row++)
+        for (int row = 0; row < model.rows; row++)
             blankRow(model, row);
     } else if (!privateMarker && intermediate == 0 && final == 'm') {
         applySgr(model, params.empty() ? std::vector<int>{0} : params);
@@ -221,36 +221,46 @@ void applyCsi(TerminalModel &model, bool privateMarker, const std::vector<int> &
     }
 }
 
-// Reads a control sequence starting at `at` (just after CSI); returns where it ends.
+// Reads a control sequence starting at `at` (just after CSI): parameter bytes,
+// intermediate bytes, a final byte. Returns where it ends. Parameters other than
+// numbers and ';' (after a leading '?') make a sequence the model does not know, and
+// so do two intermediates; either is read whole all the same.
 size_t readCsi(TerminalModel &model, const std::string &bytes, size_t at, size_t start)
 {
     bool privateMarker = at < bytes.size() && bytes[at] == '?';
     if (privateMarker)
         at++;
     std::vector<int> params;
-    bool inParam = false;
-    while (at < bytes.size() && ((bytes[at] >= '0' && bytes[at] <= '9') || bytes[at] == ';')) {
-        if (bytes[at] == ';') {
+    bool inParam = false, unknown = false;
+    for (; at < bytes.size() && bytes[at] >= 0x30 && bytes[at] <= 0x3F; at++) {
+        char c = bytes[at];
+        if (c == ';') {
             if (!inParam)
                 params.push_back(0);
             inParam = false;
-        } else {
+        } else if (c >= '0' && c <= '9') {
             if (!inParam)
                 params.push_back(0);
-            params.back() = params.back() * 10 + (bytes[at] - '0');
+            params.back() = params.back() * 10 + (c - '0');
             inParam = true;
+        } else {
+            unknown = true;
         }
-        at++;
     }
     char intermediate = 0;
-    if (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F)
-        intermediate = bytes[at++];
+    for (; at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F; at++) {
+        unknown = unknown || intermediate != 0;
+        intermediate = bytes[at];
+    }
     if (at >= bytes.size() || bytes[at] < 0x40 || bytes[at] > 0x7E) {
         note(model, "broken sequence " + hexOf(bytes.substr(start, at - start)));
         return at;
     }
     char final = bytes[at++];
-    applyCsi(model, privateMarker, params, intermediate, final, bytes.substr(start, at - start));
+    if (unknown)
+        note(model, "sequence " + hexOf(bytes.substr(start, at - start)));
+    else
+        applyCsi(model, privateMarker, params, intermediate, final, bytes.substr(start, at - start));
     return at;
 }
 
@@ -292,22 +302,54 @@ ModelCell expectedCell(Cell cell, bool monochrome)
                      (cell.attr & 0x80 ? 100 : 40) + ansiOfPc[background], false, false};
 }
 
-bool sameCell(const ModelCell &a, const ModelCell &b)
+// The bytes of a glyph in UTF-8.
+long utf8Bytes(uint32_t glyph)
+{
+    return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : glyph < 0x10000 ? 3 : 4;
+}
+
+int digits(int n)
+{
+    return n >= 100 ? 3 : n >= 10 ? 2 : 1;
+}
+
+// The cheapest move the flush makes from (fromRow, fromColumn) to (row, column): CR
+// to the first column of the row, BS a few columns left, LF to the next row in the
+// same column, CR LF to the first column of the next row, CHA along the row, VPA up
+// or down the column, CUP (the column left out for the first).
+long moveBytes(int fromRow, int fromColumn, int row, int column)
+{
+    if (row == fromRow && column == 0)
+        return 1;
+    if (row == fromRow && column < fromColumn && fromColumn - column <= 3)
+        return fromColumn - column;
+    if (row == fromRow + 1 && (column == 0 || column == fromColumn))
+        return column == fromColumn ? 1 : 2;
+    if (row == fromRow)
+        return 3 + digits(column + 1);
+    if (column == fromColumn)
+        return 3 + digits(row + 1);
+    return column == 0 ? 3 + digits(row + 1) : 4 + digits(row + 1) + digits(column + 1);
+}
+
+} // namespace
+
+bool sameModelCell(const ModelCell &a, const ModelCell &b)
 {
     return a.glyph == b.glyph && a.foreground == b.foreground && a.background == b.background &&
            a.bold == b.bold && a.reverse == b.reverse;
 }
 
-} // namespace
-
-void termModelReset(TerminalModel &model)
+void termModelReset(TerminalModel &model, int rows, int columns)
 {
-    for (auto &row : model.cells)
-        for (ModelCell &cell : row)
-            cell = ModelCell{unknownGlyph, -1, -1, false, false};
+    model.rows = rows;
+    model.columns = columns;
+    model.cells.assign(static_cast<size_t>(rows),
+                       std::vector<ModelCell>(static_cast<size_t>(columns), ModelCell{unknownGlyph, -1, -1, false, false}));
     model.row = model.column = -1;
     model.top = 0;
-    model.bottom = screenRows - 1;
+    model.bottom = rows - 1;
+    model.scrolled = 0;
     model.pen = ModelCell{0, -1, -1, false, false};
     model.cursorShown = true;
     model.cursorShape = -1;
@@ -372,13 +414,16 @@ void termModelApply(TerminalModel &model, const std::string &bytes)
 
 std::string termModelDifferences(const TerminalModel &model, const Cell (*cells)[screenColumns], bool monochrome)
 {
+    if (model.rows != screenRows || model.columns != screenColumns)
+        return "a model of " + std::to_string(model.columns) + " x " + std::to_string(model.rows) +
+               " compared with the cells\n";
     std::string report;
     int shown = 0;
     for (int row = 0; row < screenRows; row++)
         for (int column = 0; column < screenColumns; column++) {
             ModelCell want = expectedCell(cells[row][column], monochrome);
             const ModelCell &got = model.cells[row][column];
-            if (sameCell(want, got))
+            if (sameModelCell(want, got))
                 continue;
             if (shown++ < 10)
                 report += "row " + std::to_string(row + 1) + " column " + std::to_string(column + 1) + ": want " +
@@ -387,4 +432,32 @@ std::string termModelDifferences(const TerminalModel &model, const Cell (*cells)
     if (shown > 10)
         report += "... " + std::to_string(shown - 10) + " more\n";
     return report;
+}
+
+long leastFlushBytes(const TerminalModel &before, const TerminalModel &after)
+{
+    long total = 0;
+    int row = before.row, column = before.column;
+    for (int r = 0; r < after.rows; r++) {
+        for (int c = 0; c < after.columns; c++) {
+            if (sameModelCell(before.cells[r][c], after.cells[r][c]))
+                continue;
+            if (r != row || c != column) {
+                long move = moveBytes(row, column, r, c);
+                if (r == row && c > column) {
+                    long gap = 0;
+                    for (int g = column; g < c; g++)
+                        gap += utf8Bytes(after.cells[r][g].glyph);
+                    move = gap < move ? gap : move;
+                }
+                total += move;
+            }
+            total += utf8Bytes(after.cells[r][c].glyph);
+            row = r;
+            column = c + 1 < after.columns ? c + 1 : c; // autowrap off: the last column holds it
+        }
+    }
+    if (row != after.row || column != after.column)
+        total += moveBytes(row, column, after.row, after.column);
+    return total;
 }

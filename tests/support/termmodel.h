@@ -1,9 +1,12 @@
-// termmodel: a small model of a terminal for the tests of the flush. It applies the
-// bytes platform/termout builds to an 80 x 25 grid of glyphs and colours, so that a
-// test compares what a terminal would show with the cell buffer instead of comparing
-// bytes. The model is strict: a byte or sequence it does not know, a glyph written
-// where the cursor position is not known and a broken UTF-8 sequence are recorded in
-// `unexpected`.
+// termmodel: the model of a terminal for the tests of the flush and the benchmarks.
+// It applies the bytes platform/termout builds (or a whole program's output) to a
+// grid of glyphs and colours (80 x 25 unless given), so that a test compares what a
+// terminal would show with the cell buffer, or with what another flush shows,
+// instead of comparing bytes; the benchmarks tell from it which cells a flush changed
+// and what the least it could have sent is. The model is strict: a byte or sequence
+// it does not know, a glyph written where the cursor position is not known and a
+// broken UTF-8 sequence are recorded in `unexpected`; a control sequence it does not
+// know is still read whole, so that what follows it is read as it is meant.
 //
 // Known: UTF-8 text; CR, BS, LF (down a row, scrolling the region at its bottom row), ESC
 // M (up a row, scrolling the region down at its top row); CSI row;col H; CSI col G;
@@ -27,6 +30,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 
@@ -40,9 +44,12 @@ struct ModelCell {
 };
 
 struct TerminalModel {
-    ModelCell cells[screenRows][screenColumns];
+    int rows, columns;        // its size
+    std::vector<std::vector<ModelCell>> cells; // rows x columns
     int row, column;          // 0-based cursor; -1 when not known
     int top, bottom;          // the scroll region, 0-based and inclusive
+    int scrolled;             // lines the region has moved so far: up (a line feed at its
+                              // bottom) counts +1, down (a reverse index at its top) -1
     ModelCell pen;            // colours and flags that the next glyph gets (glyph unused)
     bool cursorShown;
     int cursorShape;          // parameter of the last cursor-shape sequence, -1 none
@@ -55,15 +62,25 @@ struct TerminalModel {
     std::string unexpected;   // what the model did not understand, one item a line
 };
 
-// A terminal whose screen is not known (every cell U+FFFD in unknown colours), the
-// cursor shown at an unknown place, no SGR known, autowrap on, no scroll region.
-void termModelReset(TerminalModel &model);
+// A terminal of rows x columns whose screen is not known (every cell U+FFFD in
+// unknown colours), the cursor shown at an unknown place, no SGR known, autowrap on,
+// no scroll region.
+void termModelReset(TerminalModel &model, int rows = screenRows, int columns = screenColumns);
 // Applies the bytes as the terminal would.
 void termModelApply(TerminalModel &model, const std::string &bytes);
 // Clears the counts of glyphs and synchronized output (before the next flush).
 void termModelClearCounts(TerminalModel &model);
-// The cells where the model differs from what `cells` should look like, one line
-// each (at most ten), "" when it shows them all. Colour: an attribute's foreground
+// The cells where the model (of 80 x 25) differs from what `cells` should look like,
+// one line each (at most ten), "" when it shows them all. Colour: an attribute's foreground
 // and background in ANSI order, bright ones as 90-97 and 100-107; monochrome:
 // default colours, bold for foreground bit 3, reverse for background 7.
 std::string termModelDifferences(const TerminalModel &model, const Cell (*cells)[screenColumns], bool monochrome);
+// The two cells show the same: glyph, colours and flags.
+bool sameModelCell(const ModelCell &a, const ModelCell &b);
+
+// The least a flush from `before` to `after` must send under the flush's own rules:
+// the glyph bytes (UTF-8) of every changed cell, and for each run of changed cells
+// the cheaper of the cheapest move (CR, BS, LF, CR LF, CHA, VPA or CUP) and sending
+// the unchanged cells between again, then the move that puts the cursor where
+// `after` has it. Attribute changes are not counted.
+long leastFlushBytes(const TerminalModel &before, const TerminalModel &after);
