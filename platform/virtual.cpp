@@ -54,6 +54,7 @@ bool queuesEmpty()
 void virtReset()
 {
     VirtualConsole &v = virtualConsole;
+    cellBufferSetSize(screenBuffer, screenRows, screenColumns);
     cellBufferReset(screenBuffer);
     v.keys.clear();
     v.mouseEvents.clear();
@@ -93,10 +94,10 @@ VirtualStart virtualStart;
 std::string virtRowText(int row)
 {
     std::string text;
-    if (row < 0 || row >= screenRows)
+    if (row < 0 || row >= screenBuffer.rows)
         return text;
-    for (const Cell &cell : screenBuffer.cells[row])
-        text += static_cast<char>(cell.ch);
+    for (int column = 0; column < screenBuffer.columns; column++)
+        text += static_cast<char>(screenBuffer.cells[row][column].ch);
     return text;
 }
 
@@ -110,7 +111,7 @@ std::string virtRowTrimmed(int row)
 std::string virtScreenText()
 {
     std::string text;
-    for (int row = 0; row < screenRows; row++) {
+    for (int row = 0; row < screenBuffer.rows; row++) {
         for (unsigned char byte : virtRowTrimmed(row))
             text += cp437Utf8(byte);
         text += '\n';
@@ -120,9 +121,22 @@ std::string virtScreenText()
 
 Cell virtCell(int row, int column)
 {
-    if (row < 0 || row >= screenRows || column < 0 || column >= screenColumns)
+    if (row < 0 || row >= screenBuffer.rows || column < 0 || column >= screenBuffer.columns)
         return Cell{' ', 0x07};
     return screenBuffer.cells[row][column];
+}
+
+void virtSetSize(int rows, int columns)
+{
+    cellBufferSetSize(screenBuffer, rows, columns);
+}
+
+void virtResize(int rows, int columns)
+{
+    int oldRows = screenBuffer.rows, oldColumns = screenBuffer.columns;
+    cellBufferSetSize(screenBuffer, rows, columns);
+    if (screenBuffer.rows != oldRows || screenBuffer.columns != oldColumns)
+        virtualConsole.keys.push_back(KeyEvent{scanResize, charEscape});
 }
 
 void virtCursor(int &row, int &column)

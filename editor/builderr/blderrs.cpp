@@ -234,16 +234,16 @@ void showCurrentError()
     if (currentError == nullptr)
         return;
     int row = errorBoxTop() + 1;
-    blankRow(row, 2, 78, colours.menuTextColour);
-    blankRow(row + 1, 2, 78, colours.menuTextColour);
+    blankRow(row, 2, layout.columns - 2, colours.menuTextColour);
+    blankRow(row + 1, 2, layout.columns - 2, colours.menuTextColour);
     writeText(currentError->heading, colours.menuHotColour, row, 5);
     char counter[32];
     snprintf(counter, sizeof counter, "(%d of %d)", currentError->number, buildErrorCount);
     int counterColumn = static_cast<int>(strlen(currentError->heading)) + 8;
     writeText(counter, colours.menuTextColour, row, counterColumn);
-    // Within the box: columns 5 to 79, the frame's column 80 left to the frame.
+    // Within the box: from column 5 to the one before the frame's last column.
     std::string message(currentError->message);
-    writeText(message.substr(0, 75).c_str(), colours.menuHotColour, row + 1, 5);
+    writeText(message.substr(0, static_cast<size_t>(layout.columns - 5)).c_str(), colours.menuHotColour, row + 1, 5);
     showOtherFilesNote();
     if (currentError->line < 0) {
         writeText("Line Deleted", colours.lineDeletedColour, row, counterColumn + static_cast<int>(strlen(counter)) + 5);

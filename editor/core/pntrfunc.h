@@ -6,12 +6,14 @@
 
 #include <string>
 
+#include "editor/core/layout.h"
 #include "editor/core/linkage.h"
 #include "editor/core/settings.h"
 
 const int maxLineLength = 255;              // the longest text a line holds
 const int lineWorkSize = maxLineLength + 1; // a line's text and its NUL
-const int maxHorizontalOffset = 175;
+// The farthest the text scrolls sideways (175 at 80 columns): the layout's.
+inline const int &maxHorizontalOffset = layout.maxHorizontalOffset;
 
 // How a file's text is kept on disk: what reading found, and what saving writes
 // again, so that a file keeps its own conventions.

@@ -18,6 +18,7 @@
 #include "editor/ui/pulldown.h"
 #include "editor/driver/velmar.h"
 #include "editor/ui/reports.h"
+#include "editor/ui/window.h"
 #include "platform/keycodes.h"
 
 namespace {
@@ -156,6 +157,10 @@ void runEditorCommand(Command command)
 // One pass of the loop; false when the loop must be abandoned (memory ran out).
 bool editorPass()
 {
+    // A resize (read here, or taken as Esc by a box, prompt or menu that it closed)
+    // lays the screen out again.
+    if (takeScreenLayout())
+        redrawEditingScreen();
     keepCursorInTable();
     win->currentLine = win->topLine + win->cursorRow - win->firstTextRow;
     refreshCurrentLine();
@@ -166,6 +171,8 @@ bool editorPass()
 
     Command command = noCommand;
     KeyEvent key = waitForEvent(command);
+    if (command == noCommand && isResizeKey(key.scanCode, key.charCode))
+        return true;
     if (command == noCommand && commandForKey(key) == cmdHelp)
         command = cmdHelp;
     if (command == cmdHelp) {

@@ -120,8 +120,8 @@ int shutDown()
         conEnd();
         return directoryList.listSelection;
     }
-    blankRow(24, 1, 80, colours.textColour);
-    blankRow(25, 1, 80, colours.textColour);
+    blankRow(layout.rows - 1, 1, layout.columns, colours.textColour);
+    blankRow(layout.rows, 1, layout.columns, colours.textColour);
     restoreScreen();
     return 0;
 }
@@ -228,10 +228,9 @@ int velmarMain(int argc, char **argv)
     }
     tempDirectory = fileTempDirectory();
     initBlankLine();
-    pageSize = 50;
-    listRightColumn = 78;
     listTopRow = 4;
     listLeftColumn = 3;
+    layOutList();
     char name[32];
     snprintf(name, sizeof name, "CP%06d.Bfr", sysProcessId());
     pasteFileName = tempDirectory + name;

@@ -221,8 +221,8 @@ namespace {
 int verifyOffset(int p, int length)
 {
     int offset = win->horizontalOffset;
-    if (screenColumn(p) > screenColumns)
-        offset = std::clamp(length - (screenColumns - 1), 0, maxHorizontalOffset);
+    if (screenColumn(p) > layout.columns)
+        offset = std::clamp(length - rightColumn, 0, maxHorizontalOffset);
     int column = p - offset + 1;
     if (column < 1 || column > rightColumn)
         offset = offsetShowing(p, length);
