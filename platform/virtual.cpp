@@ -57,6 +57,7 @@ void virtReset()
     cellBufferSetSize(screenBuffer, screenRows, screenColumns);
     cellBufferReset(screenBuffer);
     v.keys.clear();
+    v.sizes.clear();
     v.mouseEvents.clear();
     v.clock = 0;
     v.tones.clear();
@@ -133,10 +134,8 @@ void virtSetSize(int rows, int columns)
 
 void virtResize(int rows, int columns)
 {
-    int oldRows = screenBuffer.rows, oldColumns = screenBuffer.columns;
-    cellBufferSetSize(screenBuffer, rows, columns);
-    if (screenBuffer.rows != oldRows || screenBuffer.columns != oldColumns)
-        virtualConsole.keys.push_back(KeyEvent{scanResize, charEscape});
+    virtualConsole.keys.push_back(KeyEvent{scanResize, charEscape});
+    virtualConsole.sizes.push_back(VirtualSize{rows, columns});
 }
 
 void virtCursor(int &row, int &column)
@@ -315,6 +314,11 @@ bool kbdRead(KeyEvent &key)
     eventTaken();
     if (isBreakCharacter(key.charCode))
         virtSimulateBreak();
+    if (isResizeKey(key.scanCode, key.charCode) && !virtualConsole.sizes.empty()) {
+        VirtualSize size = virtualConsole.sizes.front();
+        virtualConsole.sizes.pop_front();
+        cellBufferSetSize(screenBuffer, size.rows, size.columns);
+    }
     return true;
 }
 

@@ -40,8 +40,15 @@ struct VirtualMouseEvent {
     bool stamped;
 };
 
+// A screen size a scripted resize brings.
+struct VirtualSize {
+    int rows;
+    int columns;
+};
+
 struct VirtualConsole {
     std::deque<KeyEvent> keys;                // scripted keys, next first
+    std::deque<VirtualSize> sizes;            // the sizes of the resize keys queued, next first
     std::deque<VirtualMouseEvent> mouseEvents; // scripted mouse events, next first
     uint32_t clock;                           // milliseconds of the virtual clock
     std::vector<VirtualTone> tones;           // tones sounded, in order
@@ -72,8 +79,9 @@ void virtReset();
 
 // The screen's size, set before the program starts (no resize key).
 void virtSetSize(int rows, int columns);
-// A resize while the program runs: the new size (a blank screen), and the resize key
-// queued after the keys already queued, as a terminal's resize comes between keys.
+// A resize while the program runs, queued after the keys already queued, as a
+// terminal's resize comes between keys: when the program reads its resize key, the
+// screen takes the new size (and is blank).
 void virtResize(int rows, int columns);
 
 // ---- reading the screen ----------------------------------------------------------
