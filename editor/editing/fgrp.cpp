@@ -267,15 +267,16 @@ ReplaceResult replaceAt(int i, int p, int searchLength, const char *replacement)
 
 void showReplaceCount(int count)
 {
-    const int top = 10, left = 33, bottom = 14, right = 46;
+    // Over the middle of the screen: moved with the centre.
+    const int top = centredRow(10), left = centredColumn(33), bottom = centredRow(14), right = centredColumn(46);
     static SavedArea saved;
     saveArea(saved, top, left, bottom, right);
     drawBox(top, left, bottom, right, boxSingle, colours.highlightColour, colours.selectColour);
     char number[16];
     snprintf(number, sizeof number, "%d", count);
-    writeText("Replaced", colours.selectColour, 11, 36);
-    writeText(number, colours.selectColour, 12, 39);
-    writeText("Times.", colours.selectColour, 13, 37);
+    writeText("Replaced", colours.selectColour, centredRow(11), centredColumn(36));
+    writeText(number, colours.selectColour, centredRow(12), centredColumn(39));
+    writeText("Times.", colours.selectColour, centredRow(13), centredColumn(37));
     pause(1000);
     restoreArea(saved);
 }
