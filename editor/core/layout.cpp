@@ -48,6 +48,13 @@ bool takeScreenLayout()
     return true;
 }
 
+bool screenResized()
+{
+    int rows, columns;
+    vioGetSize(rows, columns);
+    return rows != layout.rows || columns != layout.columns;
+}
+
 int fromBottom(int designRow)
 {
     return designRow + layout.bottomShift;

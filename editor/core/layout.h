@@ -38,6 +38,9 @@ extern ScreenLayout layout; // the layout of the screen in use
 ScreenLayout computeLayout(int rows, int columns);
 // Lays the screen out for the console's size; true when the layout changed.
 bool takeScreenLayout();
+// True when the console's size is no longer the layout's: a resize came that the
+// command loop has not laid out yet (a box or prompt it closed ends what opened it).
+bool screenResized();
 
 // Where a row the design counts from the bottom stands, and where a centred box's
 // row and column stand, given their places at the design's size.

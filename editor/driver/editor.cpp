@@ -215,6 +215,9 @@ bool runEditor(bool resuming)
         win->scrollMarkerRow = 6;
     }
     insertMode = false;
+    // The screen may have been set up, or resized, since the session laid its window out.
+    takeScreenLayout();
+    fitWindowsToLayout();
     drawEditScreen();
     drawMarginField();
     drawModeIndicators();

@@ -367,6 +367,8 @@ void runKeyDialog()
             continue;
         if (isHelpKey(event.key)) {
             showOverview();
+            if (screenResized())
+                return;
             continue;
         }
         int number = helpEntryForKey(event.key);
@@ -379,6 +381,8 @@ void runKeyDialog()
             showUnusedKeyNotice(entry);
         else
             showTopic(entry);
+        if (screenResized())
+            return; // a resize closed the topic: the dialog closes too
     }
 }
 
