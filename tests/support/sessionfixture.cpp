@@ -37,6 +37,7 @@ void useTable(int size)
 void resetEditorState(int tableSize)
 {
     virtReset();
+    takeScreenLayout(); // the design's size again, before the session lays its window out
     forceMonochrome = editOnlyMode = buildErrorMode = false;
     initBlankLine();
     useTable(tableSize);
