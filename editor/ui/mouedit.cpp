@@ -324,7 +324,8 @@ bool handleEditorMouse(Command &command)
 }
 
 // ---- the file manager's mouse ----------------------------------------------------
-// The menu mark and bar on row 1, the list's scroll bar in column 80 (rows 3 to 16),
+// The menu mark and bar on row 1, the list's scroll bar in the last column (rows 3 to 16
+// at 25 rows),
 // the names of the list, the double click that opens an entry, and the wheel.
 
 #include <algorithm>

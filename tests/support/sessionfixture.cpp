@@ -14,6 +14,7 @@
 #include "editor/core/runstate.h"
 #include "editor/core/video.h"
 #include "editor/editing/cursor.h"
+#include "editor/filemgr/scrfunc.h"
 #include "editor/ui/pulldown.h"
 #include "platform/virtual.h"
 #include "tests/support/pushkeys.h"
@@ -45,6 +46,7 @@ void resetEditorState(int tableSize)
     resetWindows();
     startSession();
     setupScreen();
+    layOutList(); // the file manager's list of the design's size
     insertMode = false;
     lastMessageShown = -1;
     editorExit = programExit = false;
