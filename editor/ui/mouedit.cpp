@@ -324,9 +324,9 @@ bool handleEditorMouse(Command &command)
 }
 
 // ---- the file manager's mouse ----------------------------------------------------
-// The menu mark and bar on row 1, the list's scroll bar in the last column (rows 3 to 16
-// at 25 rows),
-// the names of the list, the double click that opens an entry, and the wheel.
+// The menu mark and bar on row 1, the list's scroll bar in the last column (rows 3 to
+// 16 at 25 rows), the names of the list, the double click that opens an entry, and the
+// wheel.
 
 #include <algorithm>
 #include <string>
