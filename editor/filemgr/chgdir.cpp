@@ -36,8 +36,10 @@ int fillDriveLabels()
 
 void drawDriveBox(int drives)
 {
-    drawBox(centredRow(10), centredColumn(6), centredRow(16), centredColumn(75), boxDouble, colours.menuFrameColour, colours.promptColour);
-    drawBox(centredRow(12), centredColumn(7), centredRow(14), centredColumn(74), boxSingle, colours.promptColour, colours.promptColour);
+    drawBox(centredRow(10), centredColumn(6), centredRow(16), centredColumn(75),
+            boxDouble, colours.menuFrameColour, colours.promptColour);
+    drawBox(centredRow(12), centredColumn(7), centredRow(14), centredColumn(74),
+            boxSingle, colours.promptColour, colours.promptColour);
     blankRow(centredRow(11), centredColumn(7), 68, colours.selectColour);
     writeText("Enter Drive or Select from List Below:", colours.selectColour, centredRow(11), centredColumn(8));
     for (int k = 0; k < drives; k++)

@@ -128,7 +128,8 @@ bool loadHelpIndex()
 void showUnusedKeyNotice(const HelpEntry &entry)
 {
     saveArea(noticeCells, centredRow(15), centredColumn(23), centredRow(19), centredColumn(57));
-    drawBox(centredRow(15), centredColumn(23), centredRow(19), centredColumn(57), boxDouble, colours.menuFrameColour, colours.alertColour);
+    drawBox(centredRow(15), centredColumn(23), centredRow(19), centredColumn(57),
+            boxDouble, colours.menuFrameColour, colours.alertColour);
     writeText("E r r o r", colours.alertColour, centredRow(16), centredColumn(36));
     char text[helpKeyNameSize + 32];
     snprintf(text, sizeof text, "%s is Not Currently Used", entry.keyName);
@@ -150,13 +151,15 @@ void showUnusedKeyNotice(const HelpEntry &entry)
 
 void drawTopicBox(const HelpEntry &entry)
 {
-    drawBox(centredRow(9), centredColumn(10), centredRow(24), centredColumn(70), boxDoubleVertical, colours.titleColour, colours.selectColour);
+    drawBox(centredRow(9), centredColumn(10), centredRow(24), centredColumn(70),
+            boxDoubleVertical, colours.titleColour, colours.selectColour);
     drawScrollBar(centredRow(10), centredRow(23), centredColumn(70), barOnly);
     char heading[helpKeyNameSize + helpTitleSize + 4];
     snprintf(heading, sizeof heading, "%s - %s", entry.keyName, entry.topicTitle);
     writeText(heading, colours.selectColour, centredRow(10), centredColumn(12));
     writeText("Esc to Return", colours.messageColour, centredRow(23), centredColumn(56));
-    drawBox(centredRow(11), centredColumn(11), centredRow(22), centredColumn(69), boxSingle, colours.promptColour, colours.promptColour);
+    drawBox(centredRow(11), centredColumn(11), centredRow(22), centredColumn(69),
+            boxSingle, colours.promptColour, colours.promptColour);
 }
 
 // "PgUp", "PgDn" or both with a backslash between them, for the pages on either side.
@@ -349,7 +352,8 @@ void drawKeyDialog()
     saveArea(dialogCells, centredRow(12), centredColumn(27), centredRow(17), centredColumn(52));
     saveCursor();
     setCursorShape(cursorStartNormal, cursorEnd);
-    drawBox(centredRow(12), centredColumn(27), centredRow(17), centredColumn(52), boxDoubleHorizontal, colours.titleColour, colours.promptColour);
+    drawBox(centredRow(12), centredColumn(27), centredRow(17), centredColumn(52),
+            boxDoubleHorizontal, colours.titleColour, colours.promptColour);
     writeText("Press Function Key for", colours.promptColour, centredRow(13), centredColumn(29));
     writeText("which Help is wanted", colours.promptColour, centredRow(14), centredColumn(30));
     writeText("Ctrl+H: Keys and Menus", colours.promptColour, centredRow(15), centredColumn(29));

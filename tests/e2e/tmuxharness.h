@@ -1,7 +1,7 @@
 // tmuxharness: drives a real program in a real terminal for end-to-end tests. Each
 // session runs in a detached tmux server of its own (a private socket), exactly
-// 80 x 25 unless it is started at another size, inside a small shell wrapper that prints a marker before the program and
-// records the program's exit code after it.
+// 80 x 25 unless it is started at another size, inside a small shell wrapper that
+// prints a marker before the program and records the program's exit code after it.
 #pragma once
 
 #include <string>
