@@ -1,6 +1,7 @@
 // The screen in terminals of other sizes: started at 80 x 24, editing and saving;
-// resized while editing, with a menu open and in the file manager, the screen read
-// after each step; the text, the cursor's line and column and the block kept.
+// resized while editing, with a menu open, in the file manager and while a child
+// program has the terminal, the screen read after each step; the text, the cursor's
+// line and column and the block kept.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -140,6 +141,25 @@ TEST_F(Sizes, TheFileManagerFollowsResizes)
     resizeTo(60, 20, 1, "Please make the terminal at least 80 x 24.");
     resizeTo(100, 30, 29, "Using ");
     EXPECT_EQ(tmuxRow(session, 30).rfind("30 Files", 0), 0u) << tmuxCapture(session);
+    tmuxSendKeys(session, "Escape");
+    EXPECT_EQ(tmuxWaitExit(session), 0);
+}
+
+TEST_F(Sizes, AResizeWhileAChildRunsIsSeenWhenTheTerminalComesBack)
+{
+    start(" -m", 80, 25, "Current File:");
+    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-r"));
+    ASSERT_TRUE(tmuxSendKeysRead(session, pid, "M-o"));
+    ASSERT_TRUE(tmuxWaitFor(session, "Enter Operating System Command:")) << tmuxCapture(session);
+    tmuxSendKeys(session, "echo child-started; read answer", true);
+    tmuxSendKeys(session, "Enter");
+    ASSERT_TRUE(tmuxWaitFor(session, "child-started")) << tmuxCapture(session);
+    tmuxResize(session, 120, 40);
+    tmuxSendKeys(session, "Enter"); // the child's answer
+    ASSERT_TRUE(tmuxWaitFor(session, "Hit any key to continue...")) << tmuxCapture(session);
+    tmuxSendKeys(session, "x");
+    resizeTo(120, 40, 39, "Using ");
+    EXPECT_NE(tmuxRow(session, 2).find("Velmar -- Version 2.00"), std::string::npos) << tmuxCapture(session);
     tmuxSendKeys(session, "Escape");
     EXPECT_EQ(tmuxWaitExit(session), 0);
 }
