@@ -6,7 +6,7 @@
 
 bool mouseEnabled = true;
 bool mouseOpen = false;
-bool pointerShown = false;
+static bool pointerShown = false; // the pointer is drawn
 bool leftPressed = false;
 bool rightPressed = false;
 bool buttonHeld = false;

@@ -11,7 +11,6 @@
 
 extern bool mouseEnabled;     // the mouse is used (switch "M" turns it off; false without one)
 extern bool mouseOpen;        // the mouse device is open
-extern bool pointerShown;     // the pointer is drawn
 extern bool leftPressed;      // the last pollMouseButton read a first-button press
 extern bool rightPressed;     // the last pollMouseButton read a second-button press
 extern bool buttonHeld;       // a press that no later event has ended

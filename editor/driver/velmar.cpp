@@ -24,7 +24,7 @@
 #include "platform/system.h"
 
 bool startLineGiven = false;
-int effectiveArgumentCount = 0;
+static int effectiveArgumentCount = 0; // arguments minus the recognised switches
 
 namespace {
 

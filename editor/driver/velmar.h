@@ -18,7 +18,6 @@ struct SwitchEntry {
 };
 
 extern bool startLineGiven;           // a start line was given for the first session
-extern int effectiveArgumentCount;    // arguments minus the recognised switches
 
 // Marks every recognised switch; returns the effective argument count.
 int parseSwitches(int argc, char **argv);

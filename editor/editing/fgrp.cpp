@@ -17,8 +17,8 @@
 #include "editor/ui/reports.h"
 #include "platform/keycodes.h"
 
-HistoryList replaceSearchHistory = {};
-HistoryList replaceWithHistory = {};
+static HistoryList replaceSearchHistory = {}; // search strings of Find & Replace
+static HistoryList replaceWithHistory = {}; // replacement strings of Find & Replace
 HistoryList findHistory = {};
 int lastReplaceCount = 0;
 int lastRefusedCount = 0;

@@ -5,8 +5,6 @@
 
 #include "editor/ui/pulldown.h"
 
-extern HistoryList replaceSearchHistory; // search strings of Find & Replace
-extern HistoryList replaceWithHistory;   // replacement strings of Find & Replace
 extern HistoryList findHistory;          // search strings of Find
 extern int lastReplaceCount;             // replacements made by the last Find & Replace
 extern int lastRefusedCount;             // its occurrences left because the line would pass 255

@@ -16,7 +16,7 @@
 #include "editor/editing/disped.h"
 #include "editor/ui/reports.h"
 
-char wrapBuffer[lineWorkSize];
+static char wrapBuffer[lineWorkSize]; // the text moved by the last wrap, with its added blank
 
 namespace {
 

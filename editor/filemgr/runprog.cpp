@@ -19,9 +19,9 @@
 #include "platform/process.h"
 #include "platform/system.h"
 
-int suspendedPointerRow = 1;
-int suspendedPointerColumn = 1;
-bool mouseWasEnabled = false;
+static int suspendedPointerRow = 1; // pointer position when the mouse was closed
+static int suspendedPointerColumn = 1;
+static bool mouseWasEnabled = false; // the mouse was in use and is to be reopened
 
 namespace {
 

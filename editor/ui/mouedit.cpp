@@ -342,7 +342,9 @@ bool handleEditorMouse(Command &command)
 #include "platform/files.h"
 #include "platform/keycodes.h"
 
-bool listDoubleClicked = false;
+// Set by handleListMouse when a press completes a double click on the selected
+// entry; read and cleared by handleManagerMouse.
+static bool listDoubleClicked = false;
 
 namespace {
 
