@@ -47,7 +47,7 @@ KeyEvent waitForEvent(Command &command)
             removeMessageLine();
             line = false;
         }
-        if (mouseEnabled && handleEditorMouse(command))
+        if (mouseState.enabled && handleEditorMouse(command))
             continue;
         if (keyAvailable())
             readKey(event);
@@ -184,7 +184,7 @@ bool editorPass()
     unsigned char c = key.charCode;
     if (isControlCharacter(c))
         return controlCharacter(c);
-    if (c == charSpace && spanMarked) {
+    if (c == charSpace && mouseSpan.marked) {
         runEditorCommand(cmdEraseSpan);
         return true;
     }
@@ -214,17 +214,17 @@ bool runEditor(bool resuming)
     startErrorDisplay(win->topLine, win->firstTextRow, resuming);
     flushMouse();
 
-    fieldsShowNoCommand = true;
+    fieldState.showNoCommand = true;
     bool ended = true;
     do
         ended = editorPass();
     while (ended && !editorExit);
-    fieldsShowNoCommand = false;
+    fieldState.showNoCommand = false;
     removeMessageLine();
     if (!ended)
         return false;
 
-    setCursorShape(cursorStartNormal, cursorEnd);
+    setCursorShape(videoState.cursorStartNormal, videoState.cursorEnd);
     hideCursor();
     return true;
 }

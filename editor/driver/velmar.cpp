@@ -30,8 +30,8 @@ namespace {
 
 // The switches, searched in this order; all compare upper-cased.
 const SwitchEntry switchTable[] = {
-    {"M", &mouseEnabled, false, false},
-    {"BW", &forceMonochrome, true, false},
+    {"M", &mouseState.enabled, false, false},
+    {"BW", &videoState.forceMonochrome, true, false},
     {"ED", &editOnlyMode, true, false},
     {"ERR", &buildErrorMode, true, false},
 };
@@ -113,7 +113,7 @@ void runTopLevelLoop()
 
 int shutDown()
 {
-    if (mouseEnabled)
+    if (mouseState.enabled)
         closeMouse();
     removeOwnPasteFile(); // never a file another user put in its place
     if (editOnlyMode) {
@@ -250,8 +250,8 @@ int velmarMain(int argc, char **argv)
         fprintf(stderr, "Not Enough Memory\n");
         return 1;
     }
-    if (mouseEnabled)
-        mouseEnabled = openMouse(true);
+    if (mouseState.enabled)
+        mouseState.enabled = openMouse(true);
 
     // A break typed while the start-up lines showed stops nothing later.
     clearBreak();
@@ -260,9 +260,9 @@ int velmarMain(int argc, char **argv)
     } else {
         if (!setupScreen())
             return refuseWithoutTerminal();
-        screenPending = false;
+        videoState.screenPending = false;
     }
-    if (screenPending) // the session could not take over the screen
+    if (videoState.screenPending) // the session could not take over the screen
         return refuseWithoutTerminal();
     drawManagerScreen();
     runTopLevelLoop();

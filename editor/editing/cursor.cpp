@@ -18,14 +18,9 @@
 #include "platform/keycodes.h"
 
 char scratchLine[scratchLineSize];
-char undeleteRing[undeleteEntries][undeleteEntrySize];
-unsigned char undeleteKind[undeleteEntries];
-int undeleteIndex = undeleteEntries - 1;
+UndeleteRing undeleteRing;
 
-bool spanMarked = false;
-int spanRow = 0;
-int spanStartColumn = 0;
-int spanEndColumn = 0;
+MouseSpan mouseSpan;
 
 namespace {
 
@@ -175,9 +170,9 @@ void keyEnd()
 
 void keyDelete()
 {
-    if (spanMarked) {
+    if (mouseSpan.marked) {
         cutSpan();
-        spanMarked = false;
+        mouseSpan.marked = false;
         return;
     }
     int p = textPosition(win->cursorColumn);
@@ -364,9 +359,9 @@ bool undeleteAsNewLine()
 
 void stepRingBack()
 {
-    undeleteIndex--;
-    if (undeleteIndex < 0)
-        undeleteIndex = undeleteEntries - 1;
+    undeleteRing.index--;
+    if (undeleteRing.index < 0)
+        undeleteRing.index = undeleteEntries - 1;
 }
 
 // The span's line and its text positions b (first) and c (just after).
@@ -378,7 +373,7 @@ struct Span {
 
 Span currentSpan()
 {
-    return Span{win->topLine + spanRow - win->firstTextRow, textPosition(spanStartColumn), textPosition(spanEndColumn)};
+    return Span{win->topLine + mouseSpan.row - win->firstTextRow, textPosition(mouseSpan.startColumn), textPosition(mouseSpan.endColumn)};
 }
 
 bool spanLineInFile(const Span &span)
@@ -441,8 +436,8 @@ void cursorHome()
 void toggleInsertMode()
 {
     insertMode = !insertMode;
-    cursorStart = insertMode ? 0 : cursorStartNormal;
-    setCursorShape(cursorStart, cursorEnd);
+    videoState.cursorStart = insertMode ? 0 : videoState.cursorStartNormal;
+    setCursorShape(videoState.cursorStart, videoState.cursorEnd);
 }
 
 void showFileEnd()
@@ -468,20 +463,20 @@ void showFileStart()
 
 void pushUndelete(int kind)
 {
-    undeleteIndex = (undeleteIndex + 1) % undeleteEntries;
+    undeleteRing.index = (undeleteRing.index + 1) % undeleteEntries;
     size_t n = std::min(strlen(scratchLine), static_cast<size_t>(undeleteEntrySize - 1));
-    memcpy(undeleteRing[undeleteIndex], scratchLine, n);
-    undeleteRing[undeleteIndex][n] = '\0';
-    undeleteKind[undeleteIndex] = static_cast<unsigned char>(kind);
+    memcpy(undeleteRing.texts[undeleteRing.index], scratchLine, n);
+    undeleteRing.texts[undeleteRing.index][n] = '\0';
+    undeleteRing.kinds[undeleteRing.index] = static_cast<unsigned char>(kind);
 }
 
 void undelete()
 {
-    char *entry = undeleteRing[undeleteIndex];
+    char *entry = undeleteRing.texts[undeleteRing.index];
     int n = static_cast<int>(strlen(entry));
     if (n == 0)
         return;
-    bool withinLine = undeleteKind[undeleteIndex] == undeleteWithinLine;
+    bool withinLine = undeleteRing.kinds[undeleteRing.index] == undeleteWithinLine;
     // A text that would make this line too long stays in the ring, and the next
     // Undelete goes on with the older entries.
     if (withinLine && lengthAfterUndelete(n) > maxLineLength) {
@@ -573,7 +568,7 @@ void deleteLine(LineDeletion deletion)
 
 void eraseSpan()
 {
-    if (!checkCurrentLine() || !spanMarked)
+    if (!checkCurrentLine() || !mouseSpan.marked)
         return;
     Span span = currentSpan();
     if (!spanLineInFile(span) || span.first < 0 || span.after <= span.first)
@@ -588,8 +583,8 @@ void eraseSpan()
             text[span.after] = '\0';
         refreshCurrentLine();
     }
-    drawLine(span.line, spanRow);
-    spanMarked = false;
+    drawLine(span.line, mouseSpan.row);
+    mouseSpan.marked = false;
 }
 
 void cutSpan()
@@ -605,9 +600,9 @@ void cutSpan()
     pushUndelete(undeleteWithinLine);
     deleteText(text, span.first, n);
     refreshCurrentLine();
-    drawLine(span.line, spanRow);
-    blankAfterEnd(spanRow, lineLength(span.line));
-    spanMarked = false;
+    drawLine(span.line, mouseSpan.row);
+    blankAfterEnd(mouseSpan.row, lineLength(span.line));
+    mouseSpan.marked = false;
 }
 
 bool putTextAtCursor(const char *text, int n)
@@ -641,6 +636,6 @@ void copySpan()
     takeIntoScratch(win->file->lineTable[span.line].text + span.first, n);
     if (!putTextAtCursor(scratchLine, n))
         return;
-    setAttributes(spanEndColumn - spanStartColumn, colours.textColour, spanRow, spanStartColumn);
-    spanMarked = false;
+    setAttributes(mouseSpan.endColumn - mouseSpan.startColumn, colours.textColour, mouseSpan.row, mouseSpan.startColumn);
+    mouseSpan.marked = false;
 }

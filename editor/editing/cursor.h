@@ -15,14 +15,22 @@ const int undeleteWithinLine = 1; // kind: characters from within a line, given 
 const int undeleteAsLine = 2;     // kind: a line or a line's end part, given back as a new line
 
 extern char scratchLine[scratchLineSize]; // work buffer for one line (deletions, file reading)
-extern char undeleteRing[undeleteEntries][undeleteEntrySize]; // removed texts; "" is empty
-extern unsigned char undeleteKind[undeleteEntries]; // per entry: undeleteWithinLine or undeleteAsLine
-extern int undeleteIndex;                           // entry written last (31 at start)
+// The undelete ring: the texts removed last, newest at index.
+struct UndeleteRing {
+    char texts[undeleteEntries][undeleteEntrySize] = {}; // removed texts; "" is empty
+    unsigned char kinds[undeleteEntries] = {}; // per entry: undeleteWithinLine or undeleteAsLine
+    int index = undeleteEntries - 1; // entry written last (31 at start)
+};
+extern UndeleteRing undeleteRing;
 
-extern bool spanMarked;     // a span of one screen row is marked by the mouse
-extern int spanRow;         // screen row of the span
-extern int spanStartColumn; // first screen column of the span
-extern int spanEndColumn;   // screen column just after the span
+// The span of one screen row that a left drag marks.
+struct MouseSpan {
+    bool marked = false; // a span of one screen row is marked by the mouse
+    int row = 0; // screen row of the span
+    int startColumn = 0; // first screen column of the span
+    int endColumn = 0; // screen column just after the span
+};
+extern MouseSpan mouseSpan;
 
 // The cursor and view keys. Up and Down scroll the window at its edges; Left and
 // Right shift the view at the window's edges; none of them leaves the line table.

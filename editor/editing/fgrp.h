@@ -6,8 +6,12 @@
 #include "editor/ui/pulldown.h"
 
 extern HistoryList findHistory;          // search strings of Find
-extern int lastReplaceCount;             // replacements made by the last Find & Replace
-extern int lastRefusedCount;             // its occurrences left because the line would pass 255
+// What the last Find & Replace did.
+struct ReplaceCounts {
+    int count = 0; // replacements made by the last Find & Replace
+    int refused = 0; // its occurrences left because the line would pass 255
+};
+extern ReplaceCounts lastReplace;
 
 // The commands of the group. Each works on the current line: with the cursor below
 // the file's end it does nothing but say "Illegal Line".

@@ -60,14 +60,14 @@ int clickedLabel(int drives)
 // Runs the field of the box; the answer, with a clicked label taking its place.
 void readDriveAnswer(int drives, char *answer)
 {
-    leftPressed = false;
-    rightPressed = false;
+    mouseState.leftPressed = false;
+    mouseState.rightPressed = false;
     lineInput(answer, "", colours.promptColour, 13, 8, 3);
-    int k = leftPressed || rightPressed ? clickedLabel(drives) : -1;
+    int k = mouseState.leftPressed || mouseState.rightPressed ? clickedLabel(drives) : -1;
     if (k < 0)
         return;
     snprintf(answer, 4, "%s", driveLabels[k].label);
-    inputEscaped = false;
+    fieldState.escaped = false;
     setAttributes(4, colours.messageColour, 15, driveLabels[k].leftColumn);
     pause(250);
 }
@@ -134,7 +134,7 @@ bool changeDrive()
     readDriveAnswer(drives, answer);
     restoreArea(saved);
     bool selected = false;
-    if (!inputEscaped) {
+    if (!fieldState.escaped) {
         selected = answer[1] == ':' && selectDrive(answer[0]) == 0;
         if (!selected)
             showMessage(errInvalidDrive);

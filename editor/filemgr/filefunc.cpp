@@ -195,14 +195,14 @@ bool cutTime()
     int date = -1;
     while (date < 0) {
         askText(promptReleaseDate, releaseDate, 10);
-        if (inputEscaped)
+        if (fieldState.escaped)
             return false;
         date = parseDate(releaseDate);
     }
     int time = -1;
     while (time < 0) {
         askText(promptReleaseTime, releaseTime, 8);
-        if (inputEscaped)
+        if (fieldState.escaped)
             return false;
         time = parseTime(releaseTime);
     }

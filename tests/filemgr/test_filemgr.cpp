@@ -460,7 +460,7 @@ TEST_F(FileManager, ChangeDriveAnswers)
     }
     // The labels: C: first, then D:; a click on D:'s letter picks it.
     ASSERT_EQ(chdir(root.c_str()), 0);
-    mouseEnabled = true;
+    mouseState.enabled = true;
     openMouse(true);
     virtPushMouse(mouseLeftDown, 15 - 1, 12 - 1);
     EXPECT_TRUE(changeDrive());
@@ -473,7 +473,7 @@ TEST_F(FileManager, ChangeDriveAnswers)
     EXPECT_FALSE(changeDrive());
     EXPECT_EQ(dirCurrent(), root);
     closeMouse();
-    mouseEnabled = false;
+    mouseState.enabled = false;
 }
 
 } // namespace

@@ -37,7 +37,7 @@ void useTable(int size)
 void resetEditorState(int tableSize)
 {
     virtReset();
-    forceMonochrome = editOnlyMode = buildErrorMode = false;
+    videoState.forceMonochrome = editOnlyMode = buildErrorMode = false;
     initBlankLine();
     useTable(tableSize);
     releaseAllLines();
@@ -48,9 +48,9 @@ void resetEditorState(int tableSize)
     lastMessageShown = -1;
     editorExit = programExit = false;
     activeMenu = 0;
-    mouseEnabled = true; // as without -M
-    leftPressed = rightPressed = buttonHeld = false;
-    spanMarked = false;
+    mouseState.enabled = true; // as without -M
+    mouseState.leftPressed = mouseState.rightPressed = mouseState.buttonHeld = false;
+    mouseSpan.marked = false;
 }
 
 void loadSession(const Lines &texts, int tableSize)
