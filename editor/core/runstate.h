@@ -1,5 +1,5 @@
 // runstate: the values that hold for the whole run and that modules of every layer
-// read: where temporary files go and the paste file's name, today's date, the build
+// read: the paste file's name (where temporary files go), today's date, the build
 // error file named at start, the program's notice, and the flags by which a command
 // ends the editing session or the program and by which the file manager knows that a
 // text waits for Re-Edit. Start-up fills them; nothing here draws or decides.
@@ -18,8 +18,7 @@ enum SessionKind : int {
 };
 
 extern const char noticeLine1[];       // first line of the start-up notice
-extern std::string tempDirectory;      // directory of temporary files, ending in "/"
-extern std::string pasteFileName;      // the cut/paste buffer file
+extern std::string pasteFileName;      // the cut/paste buffer file, in the directory of temporary files
 extern char todayDate[9];              // "MM/DD/YY"
 extern const char *buildErrorFileName; // value of BLDERR, null when not set
 extern bool programExit;               // the top-level loop ends

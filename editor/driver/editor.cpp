@@ -9,6 +9,7 @@
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/core/runstate.h"
 #include "editor/core/video.h"
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
@@ -16,7 +17,6 @@
 #include "editor/ui/cmdtable.h"
 #include "editor/ui/mouedit.h"
 #include "editor/ui/pulldown.h"
-#include "editor/driver/velmar.h"
 #include "editor/ui/reports.h"
 #include "platform/keycodes.h"
 
@@ -197,7 +197,7 @@ bool editorPass()
 
 } // namespace
 
-bool runEditor(bool resuming)
+bool runEditor(bool resuming, bool startLineGiven)
 {
     if (!resuming) {
         win->cursorRow = 3;

@@ -23,7 +23,6 @@
 #include "platform/keycodes.h"
 #include "platform/system.h"
 
-bool startLineGiven = false;
 static int effectiveArgumentCount = 0; // arguments minus the recognised switches
 
 namespace {
@@ -80,6 +79,7 @@ void openNamedFile(char **argv, int argc)
     // Names keep their case: on this system another case is another file. In
     // build-error mode without a name the build error file names the file.
     win->file->fileName = effectiveArgumentCount > 1 ? argv[1] : "";
+    bool startLineGiven = false;
     if (effectiveArgumentCount >= 3) {
         int line = convertNumber(argv[2]);
         // A start line outside the table is brought inside it.
@@ -97,8 +97,7 @@ void openNamedFile(char **argv, int argc)
         directoryList.listSelection = convertNumber(argv[3]);
         directoryList.listPage = argc > 4 ? convertNumber(argv[4]) : 0;
     }
-    editSession(sessionNamedFile);
-    startLineGiven = false;
+    editSession(sessionNamedFile, startLineGiven);
 }
 
 void runTopLevelLoop()
@@ -190,7 +189,7 @@ void fillTodayDate()
 
 void runRequestedSession(SessionKind kind)
 {
-    if (kind != noSession && editSession(kind))
+    if (kind != noSession && editSession(kind, false))
         drawManagerScreen();
 }
 
@@ -226,8 +225,7 @@ int velmarMain(int argc, char **argv)
         fflush(stdout);
         pause(1000);
     }
-    tempDirectory = fileTempDirectory();
-    initBlankLine();
+    const std::string tempDirectory = fileTempDirectory(); // ends in "/"
     pageSize = 50;
     listRightColumn = 78;
     listTopRow = 4;

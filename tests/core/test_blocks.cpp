@@ -48,7 +48,7 @@ struct Blocks : ::testing::Test {
     {
         editorExit = false;
         pushKeys(key + "<Esc><C-F3>");
-        ASSERT_TRUE(runEditor(true));
+        ASSERT_TRUE(runEditor(true, false));
         EXPECT_TRUE(virtualConsole.keys.empty()) << "every key was taken";
     }
     Lines lines() { return sessionLines(); }

@@ -49,7 +49,7 @@ struct Cursor : ::testing::Test {
     {
         pushKeys(notation + "<C-F3>");
         editorExit = false;
-        ASSERT_TRUE(runEditor(true));
+        ASSERT_TRUE(runEditor(true, false));
         sync();
     }
     void at(int column, int offset = 0)

@@ -399,7 +399,7 @@ void typeAtStart(const std::string &keys)
     virtPushText(keys);
     virtPushKey(96, 0); // Ctrl+F3
     editorExit = false;
-    ASSERT_TRUE(runEditor(false));
+    ASSERT_TRUE(runEditor(false, false));
     EXPECT_TRUE(virtualConsole.keys.empty());
 }
 
@@ -926,7 +926,7 @@ TEST_F(FileIo, OnlyTheLinesChangedSinceReadingAreCompressed)
     virtPushText("X");
     virtPushKey(96, 0); // Ctrl+F3
     editorExit = false;
-    ASSERT_TRUE(runEditor(true));
+    ASSERT_TRUE(runEditor(true, false));
     // Copied: the same line, kept as it was read.
     win->currentLine = 2;
     win->blockDefined = 2;

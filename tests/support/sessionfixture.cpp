@@ -38,7 +38,6 @@ void resetEditorState(int tableSize)
 {
     virtReset();
     videoState.forceMonochrome = editOnlyMode = buildErrorMode = false;
-    initBlankLine();
     useTable(tableSize);
     releaseAllLines();
     resetWindows();
@@ -76,6 +75,6 @@ void runPushedKeys()
 {
     editorExit = false;
     pushKeys("<C-F3>");
-    ASSERT_TRUE(runEditor(true));
+    ASSERT_TRUE(runEditor(true, false));
     EXPECT_TRUE(virtualConsole.keys.empty()) << "every key was taken";
 }
