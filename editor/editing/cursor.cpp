@@ -17,7 +17,7 @@
 #include "editor/ui/reports.h"
 #include "platform/keycodes.h"
 
-char scratchLine[scratchLineSize];
+static char scratchLine[scratchLineSize]; // work buffer for one line (deletions, file reading)
 UndeleteRing undeleteRing;
 
 MouseSpan mouseSpan;
@@ -179,7 +179,7 @@ void keyDelete()
     if (win->currentText == nullptr || p >= win->currentLength)
         return;
     takeIntoScratch(win->currentText + p, 1);
-    pushUndelete(undeleteWithinLine);
+    pushUndelete(scratchLine, undeleteWithinLine);
     deleteText(win->currentText, p, 1);
     win->currentLength--;
     if (win->currentLength == 0)
@@ -239,7 +239,7 @@ void deleteToEnd()
     if (win->currentLength == 0 || p >= win->currentLength)
         return;
     takeIntoScratch(win->currentText + p, win->currentLength - p);
-    pushUndelete(undeleteWithinLine);
+    pushUndelete(scratchLine, undeleteWithinLine);
     if (p == 0)
         releaseCurrentLine();
     else
@@ -256,7 +256,7 @@ void backspace()
     int q = textPosition(win->cursorColumn);
     if (win->currentText != nullptr && q < win->currentLength) {
         takeIntoScratch(win->currentText + q, 1);
-        pushUndelete(undeleteWithinLine);
+        pushUndelete(scratchLine, undeleteWithinLine);
         deleteText(win->currentText, q, 1);
         win->currentLength--;
         if (win->currentLength == 0) {
@@ -461,11 +461,11 @@ void showFileStart()
     drawWindow(win->topLine, win->firstTextRow);
 }
 
-void pushUndelete(int kind)
+void pushUndelete(const char *text, int kind)
 {
     undeleteRing.index = (undeleteRing.index + 1) % undeleteEntries;
-    size_t n = std::min(strlen(scratchLine), static_cast<size_t>(undeleteEntrySize - 1));
-    memcpy(undeleteRing.texts[undeleteRing.index], scratchLine, n);
+    size_t n = std::min(strlen(text), static_cast<size_t>(undeleteEntrySize - 1));
+    memcpy(undeleteRing.texts[undeleteRing.index], text, n);
     undeleteRing.texts[undeleteRing.index][n] = '\0';
     undeleteRing.kinds[undeleteRing.index] = static_cast<unsigned char>(kind);
 }
@@ -505,7 +505,7 @@ void deleteWord()
     bool atEnd = i >= win->currentLength;
     int count = atEnd ? win->currentLength - a : i - a + 1;
     takeIntoScratch(win->currentText + a, count);
-    pushUndelete(undeleteWithinLine);
+    pushUndelete(scratchLine, undeleteWithinLine);
     if (atEnd)
         win->currentText[a] = '\0';
     else
@@ -545,7 +545,7 @@ void deleteLine(LineDeletion deletion)
     }
     if (win->currentLength > d) {
         takeIntoScratch(win->currentText + d, win->currentLength - d);
-        pushUndelete(undeleteAsLine);
+        pushUndelete(scratchLine, undeleteAsLine);
     }
     if (wholeLine) {
         adjustBlockForLine(linesDeleted);
@@ -597,7 +597,7 @@ void cutSpan()
         return;
     char *text = win->file->lineTable[span.line].text;
     takeIntoScratch(text + span.first, n);
-    pushUndelete(undeleteWithinLine);
+    pushUndelete(scratchLine, undeleteWithinLine);
     deleteText(text, span.first, n);
     refreshCurrentLine();
     drawLine(span.line, mouseSpan.row);

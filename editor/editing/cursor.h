@@ -14,7 +14,6 @@ const int undeleteEntrySize = lineWorkSize;
 const int undeleteWithinLine = 1; // kind: characters from within a line, given back at the cursor
 const int undeleteAsLine = 2;     // kind: a line or a line's end part, given back as a new line
 
-extern char scratchLine[scratchLineSize]; // work buffer for one line (deletions, file reading)
 // The undelete ring: the texts removed last, newest at index.
 struct UndeleteRing {
     char texts[undeleteEntries][undeleteEntrySize] = {}; // removed texts; "" is empty
@@ -60,8 +59,9 @@ void backspace();
 void enterKey();
 // Esc: column 1, the view back at the line's start.
 void escapeKey();
-// Puts scratchLine into the ring as the newest entry, with its kind (1 or 2).
-void pushUndelete(int kind);
+// Puts text (its first 255 characters) into the ring as the newest entry, with its
+// kind (1 or 2).
+void pushUndelete(const char *text, int kind);
 // Gives back the newest entry of the ring: at the cursor (kind 1) or as a new line
 // after the current line (kind 2). Refuses with a beep when the line would pass 255
 // characters.

@@ -12,12 +12,18 @@
 #include "editor/filemgr/scrfunc.h"
 #include "platform/files.h"
 
-DriveLabel driveLabels[driveLabelCount] = {
+// The labels of the Change Drive box; fillDriveLabels puts the existing drives in.
+static DriveLabel driveLabels[driveLabelCount] = {
     {7, 10, "A:"}, {11, 14, "B:"}, {15, 18, "C:"}, {19, 22, "D:"}, {23, 26, "E:"},
     {27, 30, "F:"}, {31, 34, "G:"}, {35, 38, "H:"}, {39, 42, "I:"}, {43, 46, "J:"},
     {47, 50, "K:"}, {51, 54, "L:"}, {55, 58, "M:"}, {59, 62, "N:"}, {63, 66, "O:"},
     {67, 70, "P:"}, {71, 74, "Q:"},
 };
+
+const DriveLabel &driveLabel(int k)
+{
+    return driveLabels[k];
+}
 
 namespace {
 

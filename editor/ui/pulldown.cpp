@@ -69,8 +69,8 @@ constexpr MenuItem editorBlockItems[] = {
 };
 // The zone labels are rewritten with the zone's columns before the pull-down opens.
 constexpr MenuItem editorSortItems[] = {
-    {1, scanS, cmdSortStart, sortStartLabel},
-    {2, scanT, cmdSortStop, sortStopLabel},
+    {1, scanS, cmdSortStart, sortLabels.start},
+    {2, scanT, cmdSortStop, sortLabels.stop},
     {1, scanD, cmdSortDirection, "Direction"},
     {1, scanG, cmdSort, "Go!"},
 };

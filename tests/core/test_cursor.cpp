@@ -446,10 +446,8 @@ TEST_F(Cursor, NoCommandMakesALineLongerThan255)
     // Undelete at the cursor: refused with a beep; the next Undelete goes on with
     // the older entries.
     load({letters(250), "short"});
-    strcpy(scratchLine, "older");
-    pushUndelete(undeleteWithinLine);
-    strcpy(scratchLine, "0123456789");
-    pushUndelete(undeleteWithinLine);
+    pushUndelete("older", undeleteWithinLine);
+    pushUndelete("0123456789", undeleteWithinLine);
     at(5);
     before = beeps();
     keys("<A-F2>");
@@ -478,8 +476,7 @@ TEST_F(Cursor, TheRingKeepsThe32NewestDeletions)
     load({""});
     for (int i = 0; i < 33; i++) {
         std::string text = "t" + std::to_string(i);
-        strcpy(scratchLine, text.c_str());
-        pushUndelete(undeleteAsLine);
+        pushUndelete(text.c_str(), undeleteAsLine);
     }
     keys("<A-F2*33>");
     EXPECT_EQ(win->file->lineCount, 33) << "the empty line and 32 given back";
@@ -490,8 +487,7 @@ TEST_F(Cursor, TheRingKeepsThe32NewestDeletions)
 TEST_F(Cursor, UndeleteAfterTheEndPadsAndExtendsTheFile)
 {
     load({"ab"});
-    strcpy(scratchLine, "XY");
-    pushUndelete(undeleteWithinLine);
+    pushUndelete("XY", undeleteWithinLine);
     win->cursorRow = 5;
     at(4);
     keys("<A-F2>");

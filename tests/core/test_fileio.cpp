@@ -100,7 +100,7 @@ struct FileIo : ::testing::Test {
         ASSERT_FALSE(dir.empty());
         saveName.clear();
         lastMessageShown = -1;
-        lastFileError = -1;
+        forgetFileError();
         win->file->fileName = path("WORK.C");
         pasteFileName = path("CP000001.Bfr");
         pasteFileWritten = FileIdentity{};
@@ -311,7 +311,7 @@ TEST_F(FileIo, AFileWithNulBytesIsRefused)
 {
     pushKeys("<Esc>");
     EXPECT_EQ(load(std::string("ab\0cd\n", 6)), -1);
-    EXPECT_EQ(lastFileError, fileHasNulBytes);
+    EXPECT_EQ(lastFileErrorShown(), fileHasNulBytes);
     // The refusal comes in the error box, and the screen is put back afterwards.
     EXPECT_EQ(virtRowTrimmed(12), "");
 }
@@ -766,7 +766,7 @@ TEST_F(FileIo, AFullDeviceFailsTheSave)
     answerSaveName("/dev/full");
     pushKeys("<Esc>");
     EXPECT_FALSE(saveLines(0, win->file->lineCount, withSettingsBlock, saveUnderFileName));
-    EXPECT_EQ(lastFileError, fileWriteFailed);
+    EXPECT_EQ(lastFileErrorShown(), fileWriteFailed);
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_EQ(tableLines(), (Lines{"one", "two"}));
 }
@@ -802,7 +802,7 @@ TEST_F(FileIo, AFailedWriteKeepsThePreviousFileAndItsBackup)
         FileSizeLimit limit(1000);
         EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
     }
-    EXPECT_EQ(lastFileError, fileWriteFailed);
+    EXPECT_EQ(lastFileErrorShown(), fileWriteFailed);
     EXPECT_EQ(readFileBytes(win->file->fileName), "old text\r\n\x1a");
     EXPECT_EQ(readFileBytes(path("WORK.BAK")), "older");
     EXPECT_EQ(tableLines(), lines);
@@ -857,7 +857,7 @@ TEST_F(SecondName, AFailedRewriteSaysSoAndPutsTheOldTextBack)
         FileSizeLimit limit(1000);
         EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
     }
-    EXPECT_EQ(lastFileError, fileWriteFailed);
+    EXPECT_EQ(lastFileErrorShown(), fileWriteFailed);
     EXPECT_EQ(lastMessageShown, -1) << "not \"Illegal Filename\"";
     EXPECT_EQ(readFileBytes(win->file->fileName), "old text\r\n\x1a");
 }
@@ -874,7 +874,7 @@ TEST_F(FileIo, AFailedBlockWriteAndPasteReportFailure)
         FileSizeLimit limit(1000);
         EXPECT_FALSE(saveBlock(true));
     }
-    EXPECT_EQ(lastFileError, fileWriteFailed);
+    EXPECT_EQ(lastFileErrorShown(), fileWriteFailed);
     EXPECT_EQ(readFileBytes(pasteFileName), "old paste");
 }
 

@@ -86,8 +86,8 @@ TEST_F(MenuCommands, TheZoneLabelsShowTheirColumnsBeforeTheLastBlank)
         win->settings.sortZoneStart = static_cast<int16_t>(c.start);
         win->settings.sortZoneStop = static_cast<int16_t>(c.stop);
         refreshSortLabels();
-        EXPECT_STREQ(sortStartLabel, c.startLabel);
-        EXPECT_STREQ(sortStopLabel, c.stopLabel);
+        EXPECT_STREQ(sortLabels.start, c.startLabel);
+        EXPECT_STREQ(sortLabels.stop, c.stopLabel);
     }
 }
 
