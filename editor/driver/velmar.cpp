@@ -232,7 +232,7 @@ int velmarMain(int argc, char **argv)
     listLeftColumn = 3;
     char name[32];
     snprintf(name, sizeof name, "CP%06d.Bfr", sysProcessId());
-    pasteFileName = tempDirectory + name;
+    pasteFile.name = tempDirectory + name;
     fillTodayDate();
 
     bool announce = false;

@@ -19,8 +19,8 @@
 
 static HistoryList replaceSearchHistory = {}; // search strings of Find & Replace
 static HistoryList replaceWithHistory = {}; // replacement strings of Find & Replace
-HistoryList findHistory = {};
-ReplaceCounts lastReplace;
+static HistoryList findHistory = {}; // search strings of Find
+static ReplaceCounts lastReplace;
 
 namespace {
 
@@ -359,4 +359,14 @@ void deleteWholeLine()
     if (!checkCurrentLine())
         return;
     deleteLine(deleteCurrentLine);
+}
+
+const HistoryList &findHistoryList()
+{
+    return findHistory;
+}
+
+ReplaceCounts lastReplaceCounts()
+{
+    return lastReplace;
 }

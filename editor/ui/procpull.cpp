@@ -144,5 +144,5 @@ void cutToPaste()
 
 void pasteFromPaste()
 {
-    insertFile(pasteFileName);
+    insertFile(pasteFile.name);
 }

@@ -175,9 +175,9 @@ TEST_F(ErrorFile, WithoutAFileOrAMessageTheModeEnds)
 TEST_F(ErrorFile, CommandsThatAddOrMoveLinesMoveTheMessages)
 {
     std::ofstream(directory + "/two.txt") << "a\nb\n";
-    pasteFileName = directory + "/CP000001.Bfr";
-    std::ofstream(pasteFileName) << "p\nq\nr\n";
-    fileIdentify(pasteFileName, pasteFileWritten); // as if this run had written it
+    pasteFile.name = directory + "/CP000001.Bfr";
+    std::ofstream(pasteFile.name) << "p\nq\nr\n";
+    fileIdentify(pasteFile.name, pasteFile.written); // as if this run had written it
     std::string get = "<S-F7>" + directory + "/two.txt<Enter>";
     struct Case {
         std::string keys;
@@ -200,8 +200,8 @@ TEST_F(ErrorFile, CommandsThatAddOrMoveLinesMoveTheMessages)
         runPushedKeys();
         EXPECT_EQ(lines(), c.lines) << c.keys;
     }
-    pasteFileName.clear();
-    pasteFileWritten = FileIdentity{};
+    pasteFile.name.clear();
+    pasteFile.written = FileIdentity{};
 }
 
 } // namespace
