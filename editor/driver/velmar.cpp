@@ -23,7 +23,6 @@
 #include "platform/keycodes.h"
 #include "platform/system.h"
 
-static int effectiveArgumentCount = 0; // arguments minus the recognised switches
 
 namespace {
 
@@ -73,8 +72,9 @@ bool matchSwitch(const char *argument)
     return false;
 }
 
-// The first editing session, for the file named on the command line.
-void openNamedFile(char **argv, int argc)
+// The first editing session, for the file named on the command line (among the
+// effectiveArgumentCount arguments the switches leave).
+void openNamedFile(char **argv, int argc, int effectiveArgumentCount)
 {
     // Names keep their case: on this system another case is another file. In
     // build-error mode without a name the build error file names the file.
@@ -210,7 +210,7 @@ int velmarMain(int argc, char **argv)
     // or the terminal is touched.
     if (!conHasTerminal())
         return refuseWithoutTerminal();
-    effectiveArgumentCount = parseSwitches(argc, argv);
+    const int effectiveArgumentCount = parseSwitches(argc, argv); // arguments minus the switches
     if (buildErrorMode)
         editOnlyMode = true;
     // The break handler and the raw keyboard come before anything is printed: Ctrl+C
@@ -254,7 +254,7 @@ int velmarMain(int argc, char **argv)
     // A break typed while the start-up lines showed stops nothing later.
     clearBreak();
     if (effectiveArgumentCount > 1 || buildErrorMode) {
-        openNamedFile(argv, argc);
+        openNamedFile(argv, argc, effectiveArgumentCount);
     } else {
         if (!setupScreen())
             return refuseWithoutTerminal();
