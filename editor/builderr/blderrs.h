@@ -25,10 +25,10 @@ struct BuildError {
 
 // The build messages read, in a list, and the one shown.
 struct BuildErrorList {
-    BuildError *head = nullptr; // the first message, null when none
+    BuildError *head = nullptr;    // the first message, null when none
     BuildError *current = nullptr; // the message shown
-    int count = 0; // number of messages read
-    int otherFiles = 0; // of them, those for other files
+    int count = 0;                 // number of messages read
+    int otherFiles = 0;            // of them, those for other files
 };
 extern BuildErrorList errorList;
 

@@ -11,12 +11,12 @@
 
 // The mouse: whether it is used and open, and what the last pollMouseButton read.
 struct MouseState {
-    bool enabled = true; // the mouse is used (switch "M" turns it off; false without one)
-    bool open = false; // the mouse device is open
-    bool leftPressed = false; // the last pollMouseButton read a first-button press
-    bool rightPressed = false; // the last pollMouseButton read a second-button press
-    bool buttonHeld = false; // a press that no later event has ended
-    int wheelNotch = 0; // the last pollMouseButton read a wheel notch: -1 up, 1 down; else 0
+    bool enabled = true;        // the mouse is used (switch "M" turns it off; false without one)
+    bool open = false;          // the mouse device is open
+    bool leftPressed = false;   // the last pollMouseButton read a first-button press
+    bool rightPressed = false;  // the last pollMouseButton read a second-button press
+    bool buttonHeld = false;    // a press that no later event has ended
+    int wheelNotch = 0;         // the last pollMouseButton read a wheel notch: -1 up, 1 down; else 0
     uint32_t lastClickTime = 0; // time stamp of the previous first-button press
     uint32_t thisClickTime = 0; // time stamp of the latest button event
 };

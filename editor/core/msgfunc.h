@@ -109,9 +109,9 @@ extern int lastMessageShown;                         // number of the last error
 // How the input fields behave and how the last one ended.
 struct FieldState {
     bool showNoCommand = false; // a control key in a field shows lineNoCommand (while the editor runs)
-    bool accepted = false; // the last field ended with Enter or a right-button press
-    bool escaped = false; // the last field ended with Esc or a left-button press
-    bool empty = false; // the last numeric prompt got an allowed empty answer
+    bool accepted = false;      // the last field ended with Enter or a right-button press
+    bool escaped = false;       // the last field ended with Esc or a left-button press
+    bool empty = false;         // the last numeric prompt got an allowed empty answer
 };
 extern FieldState fieldState;
 

@@ -17,17 +17,17 @@ const int undeleteAsLine = 2;     // kind: a line or a line's end part, given ba
 // The undelete ring: the texts removed last, newest at index.
 struct UndeleteRing {
     char texts[undeleteEntries][undeleteEntrySize] = {}; // removed texts; "" is empty
-    unsigned char kinds[undeleteEntries] = {}; // per entry: undeleteWithinLine or undeleteAsLine
-    int index = undeleteEntries - 1; // entry written last (31 at start)
+    unsigned char kinds[undeleteEntries] = {};           // per entry: undeleteWithinLine or undeleteAsLine
+    int index = undeleteEntries - 1;                     // entry written last (31 at start)
 };
 extern UndeleteRing undeleteRing;
 
 // The span of one screen row that a left drag marks.
 struct MouseSpan {
     bool marked = false; // a span of one screen row is marked by the mouse
-    int row = 0; // screen row of the span
+    int row = 0;         // screen row of the span
     int startColumn = 0; // first screen column of the span
-    int endColumn = 0; // screen column just after the span
+    int endColumn = 0;   // screen column just after the span
 };
 extern MouseSpan mouseSpan;
 

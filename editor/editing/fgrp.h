@@ -7,7 +7,7 @@
 
 // What the last Find & Replace did.
 struct ReplaceCounts {
-    int count = 0; // replacements made by the last Find & Replace
+    int count = 0;   // replacements made by the last Find & Replace
     int refused = 0; // its occurrences left because the line would pass 255
 };
 

@@ -16,7 +16,7 @@ const int printReadBlock = 512; // bytes read from the file at a time
 // Where the printer stands on its page; a job always ends at the top of one.
 struct PrintPage {
     bool atTop = true; // the next printed line begins a page
-    int line = 0; // lines of the current page so far, the margin included
+    int line = 0;      // lines of the current page so far, the margin included
 };
 extern PrintPage printPage;
 

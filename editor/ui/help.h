@@ -60,10 +60,10 @@ struct HelpStorage {
 
 // The help file, found once for the run, and the viewer's working storage while it is open.
 struct HelpViewer {
-    std::string path; // the full name of the help file once found
-    bool found = false; // the help file was opened once: no new search is made
+    std::string path;               // the full name of the help file once found
+    bool found = false;             // the help file was opened once: no new search is made
     HelpStorage *storage = nullptr; // the working storage while the viewer is open, else null
-    FILE *file = nullptr; // the open help file while the viewer is open, else null
+    FILE *file = nullptr;           // the open help file while the viewer is open, else null
 };
 extern HelpViewer helpViewer;
 

@@ -9,7 +9,7 @@ const int sortLabelSize = 13; // a zone label: 12 characters and the NUL
 // The Sort pull-down's Start and Stop items, which show the zone's columns.
 struct SortLabels {
     char start[sortLabelSize] = "Start :     "; // Sort "Start :" with the zone's first column
-    char stop[sortLabelSize] = "Stop  :     "; // Sort "Stop  :" with the zone's last column
+    char stop[sortLabelSize] = "Stop  :     ";  // Sort "Stop  :" with the zone's last column
 };
 extern SortLabels sortLabels;
 
