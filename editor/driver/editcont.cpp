@@ -156,7 +156,7 @@ bool openFile(MissingFile missing)
     return read;
 }
 
-bool editSession(int kind)
+bool editSession(int kind, bool startLineGiven)
 {
     sessionDirectory = dirCurrent();
     bool resuming = false;
@@ -188,7 +188,7 @@ bool editSession(int kind)
         break;
     }
     if (fileInMemory) {
-        fileInMemory = runEditor(resuming);
+        fileInMemory = runEditor(resuming, startLineGiven);
         return true;
     }
     if (kind == sessionReEdit)

@@ -20,7 +20,6 @@ int pageSize = 50;
 int listTopRow = 4;
 int listLeftColumn = 3;
 int listRightColumn = 78;
-int listRows = 10;
 std::string sessionDirectory;
 
 namespace {
@@ -59,8 +58,8 @@ void drawFrame()
 
 void slotPosition(int slot, int &row, int &column)
 {
-    row = listTopRow + 1 + slot % listRows;
-    column = listLeftColumn + listSlotWidth * (slot / listRows);
+    row = listTopRow + 1 + slot % layout.listRows;
+    column = listLeftColumn + listSlotWidth * (slot / layout.listRows);
 }
 
 } // namespace
@@ -137,7 +136,7 @@ int drawList(bool fromPageStart)
 {
     DirectoryList &list = directoryList;
     hideCursor();
-    clearArea(listTopRow, listLeftColumn, listTopRow + listRows, listRightColumn);
+    clearArea(listTopRow, listLeftColumn, listTopRow + layout.listRows, listRightColumn);
     if (list.listCount == 0) {
         list.pageLastSlot = 0;
         return 0;
@@ -181,9 +180,9 @@ static int slotForKey(int scanCode, int slot, int lastSlot)
     case scanDown:
         return slot < lastSlot ? slot + 1 : 0;
     case scanLeft:
-        return slot >= listRows ? slot - listRows : -1;
+        return slot >= layout.listRows ? slot - layout.listRows : -1;
     case scanRight:
-        return slot < pageSize - listRows && slot + listRows <= lastSlot ? slot + listRows : -1;
+        return slot < pageSize - layout.listRows && slot + layout.listRows <= lastSlot ? slot + layout.listRows : -1;
     default:
         return -1;
     }
@@ -263,14 +262,13 @@ static std::string currentFileText()
 
 void layOutList()
 {
-    listRows = layout.listRows;
     listRightColumn = listLeftColumn + listSlotWidth * layout.listSlotColumns - 4 - 1;
-    pageSize = listRows * layout.listSlotColumns;
+    pageSize = layout.listRows * layout.listSlotColumns;
 }
 
 int listBarBottomRow()
 {
-    return listTopRow + listRows + 2;
+    return listTopRow + layout.listRows + 2;
 }
 
 void drawManagerScreen()

@@ -10,7 +10,6 @@ extern int pageSize;         // entries per page of the list (50 at 25 x 80)
 extern int listTopRow;       // row above the first list row (4)
 extern int listLeftColumn;   // column of the first list column (3)
 extern int listRightColumn;  // last column of the list area (78 at 80 columns)
-extern int listRows;         // name rows of the list (10 at 25 rows)
 
 // Each slot column of the list is this wide: a 12-character name and a gap of 4.
 const int listSlotWidth = 16;
