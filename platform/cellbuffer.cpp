@@ -81,6 +81,7 @@ void cellBufferSetSize(CellBuffer &buffer, int rows, int columns)
     }
     cellBufferSetCursor(buffer, buffer.cursorRow, buffer.cursorColumn);
     buffer.changes = cellBufferAllChanged();
+    buffer.sizeChanges++;
 }
 
 void cellBufferWriteCells(CellBuffer &buffer, int row, int column, const Cell *cells, int count)
@@ -221,6 +222,11 @@ void vioGetSize(int &rows, int &columns)
 {
     rows = screenBuffer.rows;
     columns = screenBuffer.columns;
+}
+
+unsigned vioSizeChanges()
+{
+    return screenBuffer.sizeChanges;
 }
 
 void vioSetCursorPosition(int row, int column)

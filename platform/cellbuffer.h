@@ -23,6 +23,7 @@ struct CellBuffer {
     Cell cells[maxScreenRows][maxScreenColumns]; // rows and columns beyond the size stay blank
     int rows = screenRows;       // the size in use
     int columns = screenColumns;
+    unsigned sizeChanges = 0;    // how many times cellBufferSetSize gave it a size
     int cursorRow;      // 0-based
     int cursorColumn;   // 0-based
     int cursorStart;    // first scan line of the cursor (0: a block)

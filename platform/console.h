@@ -103,8 +103,12 @@ void conYield(int milliseconds);
 // ---- screen (cell buffer) ------------------------------------------------------
 
 // The screen's size in rows and columns. When it changes (a resize that leaves at
-// least the minimum), the screen is blank and the keyboard gives keyResize once.
+// least the minimum), the screen is blank and the keyboard gives the resize key once
+// (keycodes.h).
 void vioGetSize(int &rows, int &columns);
+// How many times the screen has taken a new size, and so been blanked: a size that
+// comes back to the one before between two looks still counts.
+unsigned vioSizeChanges();
 
 // All writes are clipped to the screen; none wraps to the next row.
 void vioWriteCells(int row, int column, const Cell *cells, int count);

@@ -20,6 +20,10 @@ const int designListRows = 10;
 const int designSlotColumns = 5;
 const int slotWidth = 16;
 
+// The console's count of new sizes the layout was taken at: a size that came and went
+// again between two looks blanked the screen all the same.
+unsigned laidOutAt = 0;
+
 } // namespace
 
 ScreenLayout computeLayout(int rows, int columns)
@@ -40,11 +44,12 @@ ScreenLayout computeLayout(int rows, int columns)
 
 bool takeScreenLayout()
 {
+    if (!screenResized())
+        return false;
     int rows, columns;
     vioGetSize(rows, columns);
-    if (rows == layout.rows && columns == layout.columns)
-        return false;
     layout = computeLayout(rows, columns);
+    laidOutAt = vioSizeChanges();
     return true;
 }
 
@@ -52,7 +57,7 @@ bool screenResized()
 {
     int rows, columns;
     vioGetSize(rows, columns);
-    return rows != layout.rows || columns != layout.columns;
+    return rows != layout.rows || columns != layout.columns || vioSizeChanges() != laidOutAt;
 }
 
 int fromBottom(int designRow)

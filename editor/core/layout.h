@@ -36,10 +36,11 @@ extern ScreenLayout layout; // the layout of the screen in use
 
 // The layout of a screen of `rows` x `columns` (at least 24 x 80).
 ScreenLayout computeLayout(int rows, int columns);
-// Lays the screen out for the console's size; true when the layout changed.
+// Lays the screen out for the console's size; true when a resize came since the last
+// layout (the screen is blank then and must be drawn whole, even at the same size).
 bool takeScreenLayout();
-// True when the console's size is no longer the layout's: a resize came that the
-// command loop has not laid out yet (a box or prompt it closed ends what opened it).
+// True when a resize came that the command loop has not laid out yet (a box or
+// prompt it closed ends what opened it).
 bool screenResized();
 
 // Where a row the design counts from the bottom stands, and where a centred box's
