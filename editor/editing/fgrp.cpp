@@ -214,8 +214,8 @@ void findNext()
 namespace {
 
 // The offset at which the verify question shows position p of a line of this
-// length: an occurrence beyond column 80 brings the line's last character to
-// column 79. When even that leaves it out of view (far left in a long line), it is
+// length: an occurrence beyond the last column brings the line's last character to
+// the last text column. When even that leaves it out of view (far left in a long line), it is
 // placed as Find places a match.
 int verifyOffset(int p, int length)
 {
