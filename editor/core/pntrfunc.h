@@ -66,7 +66,7 @@ struct WindowState {
     int firstTextRow = 3;           // screen row of the window's first text row
     int bottomRow = 24;             // screen row just below the window's last text row
     int windowRows = 21;            // number of text rows of the window
-    int scrollBarRange = 19;        // positions the scroll-bar marker can take (19, or 15)
+    int scrollBarRange = 19;        // positions the scroll-bar marker can take (19, or 15, at 25 rows)
     int scrollMarkerRow = 6;        // row at which the marker was last drawn
     int blockDefined = 0;           // the marked line block: 0 none, 1 start marked, 2 marked
     int blockStart = -1;            // first line of the block, -1 when none
