@@ -62,7 +62,7 @@ struct WindowState {
     int topLine = 0;                // index of the line on the window's first text row
     int cursorRow = 3;              // 1-based screen row of the cursor
     int cursorColumn = 1;           // 1-based screen column of the cursor
-    int horizontalOffset = 0;       // text columns scrolled out to the left, 0 to 175
+    int horizontalOffset = 0;       // text columns scrolled out to the left, 0 to maxHorizontalOffset
     int firstTextRow = 3;           // screen row of the window's first text row
     int bottomRow = 24;             // screen row just below the window's last text row
     int windowRows = 21;            // number of text rows of the window
