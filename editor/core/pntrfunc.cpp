@@ -1,6 +1,7 @@
 // pntrfunc: the state of the active window, column conversions and
 // the text helpers.
 #include "editor/core/pntrfunc.h"
+#include "editor/core/undo.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -33,6 +34,7 @@ void resetWindows()
     windows[1] = WindowState{&windowTexts[1]};
     windowsOpen = false;
     win = &windows[0];
+    clearAllUndoHistories();
 }
 
 void initBlankLine()
