@@ -100,9 +100,8 @@ void dropUndone(UndoHistory &history)
 
 void emptyHistory(UndoHistory &history)
 {
-    history.applied = history.steps.size();
-    dropUndone(history);
     history.applied = 0;
+    dropUndone(history);
 }
 
 bool growLog(UndoLog &log, size_t more)
