@@ -172,8 +172,10 @@ void extendFileToCursor()
 
 void countEmptyFileAsLine()
 {
-    if (win->file->lineCount == 0)
+    if (win->file->lineCount == 0) {
+        noteLineCount();
         win->file->lineCount = 1;
+    }
 }
 
 bool storeReadLine(int index, const char *text, int length)

@@ -401,13 +401,20 @@ void undoNote(const Note &note, Preparation &p, std::vector<LineShift> &shifts)
     }
     case noteRotated: {
         int count = intAt(note.body), shift = intAt(note.body + 4);
-        rotateLines(note.line, count, count - shift);
+        int back = count - shift; // the lines from first on that go to the end
+        rotateLines(note.line, count, back);
         putHead(inverse, noteRotated, note.line);
         putInt(inverse, count);
-        putInt(inverse, count - shift);
-        // As a move: the lines that went to the front leave their places first.
-        shifts.push_back(LineShift{linesDeleted, note.line + count - shift, shift});
-        shifts.push_back(LineShift{linesInserted, note.line, shift});
+        putInt(inverse, back);
+        // As the move of the fewer lines: they leave their places, then come in at
+        // the other end.
+        if (back <= shift) {
+            shifts.push_back(LineShift{linesDeleted, note.line, back});
+            shifts.push_back(LineShift{linesInserted, note.line + shift, back});
+        } else {
+            shifts.push_back(LineShift{linesDeleted, note.line + back, shift});
+            shifts.push_back(LineShift{linesInserted, note.line, shift});
+        }
         break;
     }
     case noteArranged: {

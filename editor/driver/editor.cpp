@@ -165,6 +165,7 @@ void runEditorCommand(Command command)
         win->file->modified = true; // a whole-file save (or an undo back to the file) clears it again
     }
     runCommand(command);
+    countEmptyFileAsLine(); // within the step: a text emptied by it shows one line
     endUndoStep();
 }
 

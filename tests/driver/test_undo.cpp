@@ -97,6 +97,18 @@ TEST_F(UndoSession, TheWindowsOfASplitShareOneHistory)
     EXPECT_EQ(redoStepsHeld(), 1u);
 }
 
+// The text emptied line by line comes back whole: the one empty line an empty text
+// shows is no line of the file.
+TEST_F(UndoSession, EveryLineDeletedComesBack)
+{
+    run("<F6*3>");
+    EXPECT_EQ(win->file->lineCount, 1);
+    run("<C-z*3>");
+    EXPECT_EQ(win->file->lineCount, 3);
+    EXPECT_EQ(lineAt(2), "three");
+    EXPECT_FALSE(win->file->modified);
+}
+
 TEST_F(UndoSession, UndoPutsTheBlockBackAndLeavesSettingsAlone)
 {
     run("<Down><F8><Down><F8><C-F10>"); // lines two and three go

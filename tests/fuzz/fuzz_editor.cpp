@@ -4,7 +4,8 @@
 // window go when its Close asks). A crash, a sanitizer report, a leak or a session
 // that never ends fails. Then, while the text is still in memory, every step of its
 // history is undone, which must give the lines it started with byte for byte, and
-// redone, which must give the text as the keys left it.
+// redone (but for the steps the keys themselves left undone), which must give the
+// text as the keys left it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -63,6 +64,7 @@ void checkHistory()
     if (win->file != &windowTexts[0] || win->file->lineTable == nullptr || win->file->fileName != "test.txt")
         return;
     std::vector<std::string> after = textLines();
+    size_t undoneByKeys = redoStepsHeld(); // steps the keys undid stay undone
     std::vector<LineShift> shifts;
     UndoResult result;
     while ((result = undoStep(shifts)) == UndoResult::done) {
@@ -74,9 +76,10 @@ void checkHistory()
     // An empty text counts as one empty line once shown; no step is needed for that.
     if (undone != start)
         abort();
-    while ((result = redoStep(shifts)) == UndoResult::done) {
-    }
-    if (result != UndoResult::nothing || textLines() != after)
+    while (redoStepsHeld() > undoneByKeys)
+        if (redoStep(shifts) != UndoResult::done)
+            abort();
+    if (textLines() != after)
         abort();
 }
 
