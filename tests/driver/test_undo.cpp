@@ -13,6 +13,7 @@
 #include "editor/core/undo.h"
 #include "editor/driver/editcont.h"
 #include "editor/driver/editor.h"
+#include "editor/editing/cursor.h"
 #include "editor/core/runstate.h"
 #include "platform/virtual.h"
 #include "tests/support/pushkeys.h"
@@ -122,6 +123,27 @@ TEST_F(UndoSession, UndoPutsTheBlockBackAndLeavesSettingsAlone)
     EXPECT_EQ(win->blockStop, 2);
     EXPECT_EQ(win->settings.rightMargin, 40);
     EXPECT_FALSE(win->file->modified);
+}
+
+// The mouse span's commands: Del cuts it, a blank erases it, Ctrl+F5 copies it to
+// the cursor; Undo takes each back.
+TEST_F(UndoSession, TheSpansCommandsAreUndone)
+{
+    struct Case {
+        const char *keys;
+        const char *changed;
+    } cases[] = {{"<Del>", "tee"}, {"<Space>", "t  ee"}, {"<Down><Down><C-F5>", "hrree"}}; // the copy types over
+    for (const Case &c : cases) {
+        spanMarked = true; // "hr" of "three", as a left drag marks it
+        spanRow = win->firstTextRow + 2;
+        spanStartColumn = 2;
+        spanEndColumn = 4;
+        run(c.keys);
+        EXPECT_EQ(lineAt(2), c.changed) << c.keys;
+        run("<C-z>");
+        EXPECT_EQ(lineAt(2), "three") << c.keys << " undone";
+        spanMarked = false;
+    }
 }
 
 // Many steps of a long line each: the oldest go once the history would pass its
