@@ -41,7 +41,10 @@ struct UndoHistory {
     size_t applied = 0;         // steps[0, applied) are done, the rest undone
     size_t bytes = 0;           // what the steps hold
 };
-UndoHistory histories[windowCount];
+// The histories of windowTexts, by index. Made once and never destroyed: the steps
+// and their logs stay held (and reachable) until the program ends, as the line
+// tables do.
+UndoHistory *const histories = new UndoHistory[windowCount];
 
 // The step being noted, and what makes one line's note enough for it.
 struct OpenStep {
@@ -724,8 +727,8 @@ void clearAllUndoHistories()
 {
     releaseLog(current.step.log);
     current = OpenStep{};
-    for (UndoHistory &history : histories)
-        emptyHistory(history);
+    for (int i = 0; i < windowCount; i++)
+        emptyHistory(histories[i]);
 }
 
 size_t undoStepsHeld()

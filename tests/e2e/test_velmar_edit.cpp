@@ -39,6 +39,18 @@ struct Editing : ::testing::Test {
         tmuxSendKeys(session, keys);
         ASSERT_TRUE(tmuxWaitFor(session, shown)) << what << "\n" << tmuxCapture(session);
     }
+    // F1 from the cursor's line: new search and replacement strings (past the empty
+    // first lines of their histories), the replacing started.
+    void replaceAll(const std::string &search, const std::string &replacement)
+    {
+        step("F1", "Select Item from List:", "the search history");
+        step("Enter", "Enter String to Search for:", "the search prompt");
+        tmuxSendKeys(session, search, true);
+        step("Enter", "Select Item from List:", "the replacement history");
+        step("Enter", "Enter String to Replace with:", "the replacement prompt");
+        tmuxSendKeys(session, replacement, true);
+        tmuxSendKeys(session, "Enter");
+    }
     // The text rows of the window, trailing blanks and the scroll bar removed.
     std::string textRow(int row)
     {
@@ -154,13 +166,7 @@ TEST_F(Editing, EditsMovesReplacesAndSaves)
     EXPECT_EQ(textRow(7), "sixth");
 
     // From the first line: "th" becomes "TH" four times; the count box shows.
-    step("F1", "Select Item from List:", "the search history");
-    step("Enter", "Enter String to Search for:", "the search prompt");
-    tmuxSendKeys(session, "th", true);
-    step("Enter", "Select Item from List:", "the replacement history");
-    step("Enter", "Enter String to Replace with:", "the replacement prompt");
-    tmuxSendKeys(session, "TH", true);
-    tmuxSendKeys(session, "Enter");
+    replaceAll("th", "TH");
     ASSERT_TRUE(tmuxWaitFor(session, "Replaced", 3000)) << tmuxCapture(session);
     std::string box = tmuxCapture(session);
     EXPECT_NE(box.find("Times."), std::string::npos) << box;
@@ -191,13 +197,7 @@ TEST_F(Editing, ThreeChangesUndoneLeaveTheFileAsItWas)
     step("C-F10", "Last Line:    2", "Block Delete");
     tmuxSendKeys(session, "C-PgUp");
     step("Home", "Current Line:    1", "to the first line");
-    step("F1", "Select Item from List:", "the search history");
-    step("Enter", "Enter String to Search for:", "the search prompt");
-    tmuxSendKeys(session, "one", true);
-    step("Enter", "Select Item from List:", "the replacement history");
-    step("Enter", "Enter String to Replace with:", "the replacement prompt");
-    tmuxSendKeys(session, "two", true);
-    tmuxSendKeys(session, "Enter");
+    replaceAll("one", "two");
     ASSERT_TRUE(tmuxWaitFor(session, "delta two", 3000)) << tmuxCapture(session);
     ASSERT_TRUE(tmuxWaitFor(session, "XXXXX two")) << tmuxCapture(session);
     step("C-z", "delta one", "Undo of the replacing");
