@@ -557,7 +557,7 @@ void feedByte(KeyDecoder &d, unsigned char b, uint32_t now)
         d.startTime = now;
         break;
     case doAlt: {
-        if (b == d.eraseChar) { // Alt+Backspace: the scan code alone, as the PC gives it
+        if (b == 0x7F || b == d.eraseChar) { // Alt+Backspace: the scan code alone, as the PC gives it
             emitPrefixEscape(d);
             emit(d, altBackspaceKey);
             toGround(d);
