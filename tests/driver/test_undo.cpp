@@ -146,6 +146,33 @@ TEST_F(UndoSession, TheSpansCommandsAreUndone)
     }
 }
 
+// An undo the table cannot take is refused before anything changes, with its
+// message, and stays to be undone (here the table shrinks under the history, as a
+// lower VELMAR limit would have it).
+TEST(UndoRefusal, AStepTheTableCannotTakeChangesNothing)
+{
+    Lines texts;
+    for (int i = 1; i <= 10; i++)
+        texts.push_back("line " + std::to_string(i));
+    loadSession(texts, 10);
+    pushKeys("<Down><F8><Down*2><F8><Up><C-F10>"); // lines 2 to 4 go
+    runPushedKeys();
+    ASSERT_EQ(win->file->lineCount, 7);
+    maxLines = 8;
+    pushKeys("<C-z><Esc>"); // Esc acknowledges the message
+    runPushedKeys();
+    EXPECT_EQ(lastMessageShown, errNoMoreLines);
+    EXPECT_EQ(win->file->lineCount, 7);
+    EXPECT_EQ(lineAt(1), "line 5");
+    EXPECT_EQ(undoStepsHeld(), 1u);
+    maxLines = 10;
+    pushKeys("<C-z>");
+    runPushedKeys();
+    EXPECT_EQ(win->file->lineCount, 10);
+    EXPECT_EQ(lineAt(1), "line 2");
+    resetSessionTable();
+}
+
 // Many steps of a long line each: the oldest go once the history would pass its
 // bound, and still more than 10000 steps stay.
 TEST(UndoHistory, HoldsAtMostItsBoundAndDropsTheOldestFirst)
