@@ -35,7 +35,6 @@ const int runs = 5;
 void startEditing(const std::vector<std::string> &lines)
 {
     virtReset();
-    initBlankLine();
     if (win->file->lineTable == nullptr)
         win->file->lineTable = allocateLineTable();
     releaseAllLines();
@@ -70,7 +69,7 @@ double runKeys()
     pushScan(scanCtrlF3);
     editorExit = false;
     auto started = std::chrono::steady_clock::now();
-    runEditor(true);
+    runEditor(true, false);
     auto ended = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::milli>(ended - started).count();
 }

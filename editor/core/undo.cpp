@@ -41,7 +41,7 @@ struct UndoHistory {
     size_t applied = 0;         // steps[0, applied) are done, the rest undone
     size_t bytes = 0;           // what the steps hold
 };
-// The histories of windowTexts, by index. Made once and never destroyed: the steps
+// The histories of the window texts, by their index. Made once and never destroyed: the steps
 // and their logs stay held (and reachable) until the program ends, as the line
 // tables do.
 UndoHistory *const histories = new UndoHistory[windowCount];
@@ -66,10 +66,8 @@ OpenStep current;
 
 UndoHistory *historyOf(const TextTable *text)
 {
-    for (int i = 0; i < windowCount; i++)
-        if (text == &windowTexts[i])
-            return &histories[i];
-    return nullptr;
+    int i = windowTextIndex(text);
+    return i < 0 ? nullptr : &histories[i];
 }
 
 size_t stepBytes(const UndoStep &step)

@@ -32,8 +32,8 @@ void waitForEscape()
     for (;;) {
         KeyEvent key;
         if (waitKeyOrPress(key)) {
-            leftPressed = false;
-            rightPressed = false;
+            mouseState.leftPressed = false;
+            mouseState.rightPressed = false;
             return;
         }
         if (key.charCode == charEscape)

@@ -22,8 +22,14 @@
 #include "platform/diskfile.h"
 #include "platform/files.h"
 
-char getName[shiftAnswerLength + 1];
-char profileName[shiftAnswerLength + 1];
+static char getName[shiftAnswerLength + 1];     // the name last got, offered again by Get
+static char profileName[shiftAnswerLength + 1]; // the profile last asked for, offered again
+
+const char *lastGetName() { return getName; }
+
+void setLastGetName(const char *name) {
+    snprintf(getName, sizeof getName, "%s", name);
+}
 
 namespace {
 

@@ -32,7 +32,7 @@ void loadLines(const Lines &texts)
     for (const std::string &text : texts)
         stored.push_back(text == "-" ? "" : text);
     loadSession(stored);
-    mouseEnabled = false;
+    mouseState.enabled = false;
     win->settings.soundMode = 0;
 }
 
@@ -52,7 +52,7 @@ void markAll()
 }
 
 struct Restore : ::testing::Test {
-    void TearDown() override { mouseEnabled = true; }
+    void TearDown() override { mouseState.enabled = true; }
 };
 using Sort = Restore;
 using ShiftKeys = Restore;
@@ -237,10 +237,10 @@ TEST_F(ShiftFiles, EscAtGetKeepsTheRememberedName)
 {
     writeFile("part.txt", "got\r\n");
     loadLines({"one"});
-    getName[0] = '\0';
+    setLastGetName("");
     pushKeys("<S-F7>part.txt<Enter><S-F7>other<Esc><S-F7><Enter>");
     runPushedKeys();
-    EXPECT_STREQ(getName, "part.txt");
+    EXPECT_STREQ(lastGetName(), "part.txt");
     EXPECT_EQ(storedLines(), Lines({"one", "got", "got"}));
 }
 

@@ -92,7 +92,7 @@ TEST_F(UndoSession, TheWindowsOfASplitShareOneHistory)
     // window 1, the second ends the session.
     pushKeys("<A-w><A-s><Down>zz<A-w><A-j><C-z><C-F3><C-F3>");
     editorExit = false;
-    ASSERT_TRUE(runEditor(true));
+    ASSERT_TRUE(runEditor(true, false));
     EXPECT_EQ(lineAt(1), "two") << "window 1 undid what window 2 did";
     EXPECT_EQ(undoStepsHeld(), 0u);
     EXPECT_EQ(redoStepsHeld(), 1u);
@@ -134,15 +134,12 @@ TEST_F(UndoSession, TheSpansCommandsAreUndone)
         const char *changed;
     } cases[] = {{"<Del>", "tee"}, {"<Space>", "t  ee"}, {"<Down><Down><C-F5>", "hrree"}}; // the copy types over
     for (const Case &c : cases) {
-        spanMarked = true; // "hr" of "three", as a left drag marks it
-        spanRow = win->firstTextRow + 2;
-        spanStartColumn = 2;
-        spanEndColumn = 4;
+        mouseSpan = MouseSpan{true, win->firstTextRow + 2, 2, 4}; // "hr" of "three", as a left drag marks it
         run(c.keys);
         EXPECT_EQ(lineAt(2), c.changed) << c.keys;
         run("<C-z>");
         EXPECT_EQ(lineAt(2), "three") << c.keys << " undone";
-        spanMarked = false;
+        mouseSpan.marked = false;
     }
 }
 

@@ -61,7 +61,7 @@ std::vector<std::string> textLines()
 void checkHistory()
 {
     win = &windows[0];
-    if (win->file != &windowTexts[0] || win->file->lineTable == nullptr || win->file->fileName != "test.txt")
+    if (windowTextIndex(win->file) != 0 || win->file->lineTable == nullptr || win->file->fileName != "test.txt")
         return;
     std::vector<std::string> after = textLines();
     size_t undoneByKeys = redoStepsHeld(); // steps the keys undid stay undone
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     for (int i = 0; i < 12; i++)
         pushKeys("<Esc><Esc><Esc><C-F3>n<Enter>");
-    runEditor(false);
+    runEditor(false, false);
     virtualConsole.keys.clear();
     virtualConsole.mouseEvents.clear();
     checkHistory();
