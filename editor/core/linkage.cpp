@@ -2,10 +2,12 @@
 // allocate, grow, release, insert and remove its lines.
 #include "editor/core/linkage.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "editor/core/pntrfunc.h"
+#include "editor/core/undo.h"
 
 int maxLines = defaultMaxLines;
 
@@ -57,6 +59,7 @@ bool allocateLine(int length, int index)
 
 LineResult ensureLineRoom(int index, int length)
 {
+    noteLineChange(index);
     LineEntry &entry = win->file->lineTable[index];
     win->file->modified = true; // room is made for a text about to change
     if (entry.capacity > length + 1)
@@ -89,6 +92,7 @@ void clearLineEntry(int index)
 
 void releaseCurrentLine()
 {
+    noteLineChange(win->currentLine);
     win->file->modified = true;
     if (freeLineText(win->currentLine)) {
         clearEntry(win->currentLine);
@@ -98,6 +102,7 @@ void releaseCurrentLine()
 
 void releaseAllLines()
 {
+    clearUndoHistory(); // the text goes, and what was done to it
     for (int i = 0; i < win->file->lineCount; i++) {
         freeLineText(i);
         clearEntry(i);
@@ -118,6 +123,7 @@ LineResult insertLineAfter(int index)
         memmove(&win->file->lineTable[newIndex + 1], &win->file->lineTable[newIndex],
                 static_cast<size_t>(oldCount - newIndex) * sizeof(LineEntry));
     clearEntry(newIndex);
+    noteLinesInserted(newIndex, 1);
     return LineResult::done;
 }
 
@@ -136,6 +142,7 @@ void removeLine(int index)
 
 void deleteLineAt(int index)
 {
+    noteLinesRemoved(index, 1);
     freeLineText(index);
     if (index + 1 < win->file->lineCount)
         win->file->lineTable[index] = win->file->lineTable[index + 1];
@@ -157,6 +164,7 @@ void refreshCurrentLine()
 void extendFileToCursor()
 {
     if (win->currentLine >= win->file->lineCount) {
+        noteLineCount();
         win->file->lineCount = win->currentLine + 1;
         win->file->modified = true;
     }
@@ -164,8 +172,10 @@ void extendFileToCursor()
 
 void countEmptyFileAsLine()
 {
-    if (win->file->lineCount == 0)
+    if (win->file->lineCount == 0) {
+        noteLineCount();
         win->file->lineCount = 1;
+    }
 }
 
 bool storeReadLine(int index, const char *text, int length)
@@ -211,4 +221,55 @@ void forgetOriginals()
     win->file->original = OriginalText{};
     for (int i = 0; i < win->file->lineCount; i++)
         win->file->lineTable[i].originalLength = 0;
+}
+
+char *allocateLineBlock(int length)
+{
+    return static_cast<char *>(calloc(static_cast<size_t>(roundedCapacity(length)), 1));
+}
+
+void releaseLineBlock(char *block)
+{
+    free(block);
+}
+
+void putLine(int index, char *block, int length, uint32_t originalStart, uint16_t originalLength)
+{
+    freeLineText(index);
+    uint16_t capacity = block == nullptr ? 0 : static_cast<uint16_t>(roundedCapacity(length));
+    win->file->lineTable[index] = LineEntry{capacity, originalLength, originalStart, block};
+    if (index == win->currentLine)
+        win->currentText = block;
+}
+
+LineResult openLineGap(int at, int count)
+{
+    int oldCount = win->file->lineCount;
+    if (count <= 0)
+        return LineResult::done;
+    if (oldCount + count > maxLines || at + count > maxLines || at > oldCount)
+        return LineResult::tableFull;
+    memmove(&win->file->lineTable[at + count], &win->file->lineTable[at],
+            static_cast<size_t>(oldCount - at) * sizeof(LineEntry));
+    for (int i = at; i < at + count; i++)
+        clearEntry(i);
+    win->file->lineCount += count;
+    win->file->modified = true;
+    return LineResult::done;
+}
+
+void closeLineGap(int at, int count)
+{
+    int oldCount = win->file->lineCount;
+    count = std::min(count, oldCount - at);
+    if (count <= 0)
+        return;
+    for (int i = at; i < at + count; i++)
+        freeLineText(i);
+    memmove(&win->file->lineTable[at], &win->file->lineTable[at + count],
+            static_cast<size_t>(oldCount - at - count) * sizeof(LineEntry));
+    for (int i = oldCount - count; i < oldCount; i++)
+        clearEntry(i);
+    win->file->lineCount -= count;
+    win->file->modified = true;
 }

@@ -10,6 +10,7 @@
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/core/undo.h"
 #include "editor/core/settings.h"
 #include "editor/core/video.h"
 #include "editor/editing/cursor.h"
@@ -98,6 +99,7 @@ void splitLine()
         } else {
             if (length > 0)
                 strcpy(win->file->lineTable[win->currentLine + 1].text, win->currentText + d);
+            noteLineChange(win->currentLine);
             if (d == 0)
                 releaseCurrentLine();
             else
@@ -256,6 +258,7 @@ ReplaceResult replaceAt(int i, int p, int searchLength, const char *replacement)
     int r = static_cast<int>(strlen(replacement));
     if (length - searchLength + r > maxLineLength)
         return refusedTooLong;
+    noteLineChange(i);
     if (r > searchLength && !checkLineResult(ensureLineRoom(i, length + r - searchLength)))
         return noMemory;
     char *text = win->file->lineTable[i].text;

@@ -14,6 +14,7 @@
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/core/undo.h"
 #include "editor/core/video.h"
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/disped.h"
@@ -86,6 +87,7 @@ void sortBlock()
     int first = std::max(win->blockStart, 0);
     int last = std::min(win->blockStop, win->file->lineCount - 1);
     LineEntry *table = win->file->lineTable;
+    noteLinesArranging(first, last - first + 1);
     clearBreak();
     // Each pass puts the next line in its place; a break key stops the sort between
     // passes, with the lines sorted so far at the block's start and none lost.
@@ -96,6 +98,7 @@ void sortBlock()
         if (pollBreak())
             break;
     }
+    noteLinesArranged();
     refreshCurrentLine();
     redrawIfBlockVisible();
 }
