@@ -24,4 +24,7 @@ void drawEditScreen();
 void drawModeIndicators();
 void drawMarginField();
 void drawPositionFields(int lineNumber, int column);
+// A line number as the status line shows one ("%4d " at column; one of five digits
+// starts a column before).
+void drawLineNumber(int lineNumber, int row, int column, unsigned char attribute);
 void drawErrorBoxFrame();

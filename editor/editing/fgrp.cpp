@@ -98,11 +98,11 @@ void splitLine()
             showMessage(errFileTooLarge);
         } else {
             if (length > 0)
-                strcpy(win->file->lineTable[win->currentLine + 1].text, win->currentText + d);
+                strcpy(lineText(win->currentLine + 1), win->currentText + d);
             if (d == 0)
                 releaseCurrentLine();
             else
-                memset(win->currentText + d, 0, win->file->lineTable[win->currentLine].capacity - d);
+                memset(win->currentText + d, 0, lineEntry(win->currentLine).capacity - d);
         }
     }
     // The inserted line is there even when its text could not be stored.
@@ -119,7 +119,7 @@ void duplicateLine()
         return;
     if (win->currentText != nullptr && win->currentLength > 0) {
         if (allocateLine(win->currentLength + 1, win->currentLine + 1))
-            strcpy(win->file->lineTable[win->currentLine + 1].text, win->currentText);
+            strcpy(lineText(win->currentLine + 1), win->currentText);
         else
             showMessage(errFileTooLarge);
     }
@@ -160,7 +160,7 @@ bool searchForward(const char *piece, int &line, int &m)
 {
     int s = textPosition(win->cursorColumn) + 1;
     for (int i = win->currentLine; i < win->file->lineCount; i++) {
-        const char *text = win->file->lineTable[i].text;
+        const char *text = lineText(i);
         bool searchable = text != nullptr && !(i == win->currentLine && s - 1 >= lineLength(i));
         if (searchable) {
             int found = findText(text + s, piece);
@@ -236,9 +236,7 @@ int verifyOccurrence(int i, int p, const char *search)
     win->horizontalOffset = verifyOffset(p, lineLength(i));
     drawWindow(i, win->firstTextRow);
     writeText(search, colours.highlightColour, win->firstTextRow, columnOf(p));
-    char number[16];
-    snprintf(number, sizeof number, "%4d ", i + 1);
-    writeText(number, colours.titleColour, 1, 15);
+    drawLineNumber(i + 1, 1, 15, colours.titleColour);
     if (win->settings.soundMode)
         beep();
     char answer[4] = "";
@@ -259,7 +257,7 @@ ReplaceResult replaceAt(int i, int p, int searchLength, const char *replacement)
         return refusedTooLong;
     if (r > searchLength && !checkLineResult(ensureLineRoom(i, length + r - searchLength)))
         return noMemory;
-    char *text = win->file->lineTable[i].text;
+    char *text = lineText(i);
     memmove(text + p + r, text + p + searchLength, static_cast<size_t>(length - p - searchLength + 1));
     memcpy(text + p, replacement, static_cast<size_t>(r));
     return replaced;
@@ -272,9 +270,10 @@ void showReplaceCount(int count)
     saveArea(saved, top, left, bottom, right);
     drawBox(top, left, bottom, right, boxSingle, colours.highlightColour, colours.selectColour);
     char number[16];
-    snprintf(number, sizeof number, "%d", count);
+    int digits = snprintf(number, sizeof number, "%d", count);
     writeText("Replaced", colours.selectColour, 11, 36);
-    writeText(number, colours.selectColour, 12, 39);
+    // A count of five digits or more takes the columns before it, inside the box.
+    writeText(number, colours.selectColour, 12, std::max(left + 1, 39 - std::max(digits - 4, 0)));
     writeText("Times.", colours.selectColour, 13, 37);
     pause(1000);
     restoreArea(saved);
@@ -289,8 +288,8 @@ void replaceAll(const char *search, const char *replacement, bool &asked)
     int r = static_cast<int>(strlen(replacement));
     for (int i = win->currentLine; i < win->file->lineCount; i++) {
         int p = 0;
-        while (win->file->lineTable[i].text != nullptr) {
-            int found = findText(win->file->lineTable[i].text + p, search);
+        while (lineText(i) != nullptr) {
+            int found = findText(lineText(i) + p, search);
             if (found < 0)
                 break;
             p += found;

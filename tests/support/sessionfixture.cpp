@@ -24,12 +24,11 @@ void useTable(int size)
 {
     if (win->file->lineTable != nullptr && maxLines != size) {
         releaseAllLines();
-        free(win->file->lineTable);
-        win->file->lineTable = nullptr;
+        freeLineTable(*win->file);
     }
     maxLines = size;
     if (win->file->lineTable == nullptr)
-        win->file->lineTable = allocateLineTable();
+        allocateLineTable(*win->file);
 }
 
 } // namespace
