@@ -56,12 +56,12 @@ int columnOf(int m)
 } // namespace
 
 // F3: a new empty line below the current one, and the cursor onto it.
-void insertLine()
+namespace {
+
+// The cursor goes down onto the line just inserted below it, in column 1, the view
+// following it; with draw the screen shows the new line at once. The marks follow.
+void moveOntoInsertedLine(bool draw)
 {
-    if (!checkCurrentLine())
-        return;
-    if (!checkLineResult(insertLineAfter(win->currentLine)))
-        return;
     win->cursorRow++;
     if (win->horizontalOffset != 0) {
         if (win->cursorRow == win->bottomRow) {
@@ -69,18 +69,52 @@ void insertLine()
             win->topLine++;
         }
         win->horizontalOffset = 0;
-        drawWindow(win->topLine, win->firstTextRow);
+        if (draw)
+            drawWindow(win->topLine, win->firstTextRow);
     } else if (win->cursorRow == win->bottomRow) {
         win->cursorRow = win->bottomRow - 1;
         win->topLine++;
-        scrollText(win->firstTextRow, win->bottomRow - 1, 1, 1);
-    } else if (win->cursorRow == win->bottomRow - 1) {
+        if (draw)
+            scrollText(win->firstTextRow, win->bottomRow - 1, 1, 1);
+    } else if (draw && win->cursorRow == win->bottomRow - 1) {
         clearToEnd(win->cursorRow, 1);
-    } else {
+    } else if (draw) {
         scrollText(win->cursorRow, win->bottomRow - 1, 0, 1);
     }
     adjustBlockForLine(linesInserted);
     win->cursorColumn = 1;
+}
+
+} // namespace
+
+void insertLine()
+{
+    if (!checkCurrentLine())
+        return;
+    if (!checkLineResult(insertLineAfter(win->currentLine)))
+        return;
+    moveOntoInsertedLine(true);
+}
+
+void insertLines(int count)
+{
+    if (count <= 0 || !checkCurrentLine())
+        return;
+    // The lines the table has room for open at once; the first one it refuses says so.
+    int room = std::min(count, maxLines - win->file->lineCount);
+    if (room > 0) {
+        if (!checkLineResult(openLines(win->currentLine + 1, room)))
+            return;
+        win->file->lineCount += room;
+    }
+    for (int i = 0; i < room; i++) {
+        moveOntoInsertedLine(false);
+        win->currentLine = win->topLine + win->cursorRow - win->firstTextRow;
+        refreshCurrentLine();
+    }
+    if (room < count)
+        checkLineResult(LineResult::tableFull);
+    drawWindow(win->topLine, win->firstTextRow);
 }
 
 // F5: the text from the cursor on moves to a new line below; the cursor stays.
@@ -236,7 +270,7 @@ int verifyOccurrence(int i, int p, const char *search)
     win->horizontalOffset = verifyOffset(p, lineLength(i));
     drawWindow(i, win->firstTextRow);
     writeText(search, colours.highlightColour, win->firstTextRow, columnOf(p));
-    drawLineNumber(i + 1, 1, 15, colours.titleColour);
+    drawLineNumber(i + 1, 1, 15, colours.titleColour, -1);
     if (win->settings.soundMode)
         beep();
     char answer[4] = "";
