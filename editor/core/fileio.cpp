@@ -335,12 +335,39 @@ ReadError readByte(LineReader &reader, unsigned char byte, size_t at, int &index
     return readDone;
 }
 
+const size_t noPlainLine = static_cast<size_t>(-1);
+
+// The text length of a line's bytes that read as they stand: plain bytes (no TAB,
+// CR or NUL, nor the upper half when decoding) and at most a line end (LF or CR LF)
+// after them, within a line's length; noPlainLine for any other bytes.
+size_t plainLineLength(const char *bytes, size_t length, bool decode)
+{
+    size_t n = length;
+    if (n > 0 && bytes[n - 1] == '\n')
+        n -= n > 1 && bytes[n - 2] == '\r' ? 2 : 1;
+    if (n > static_cast<size_t>(maxLineLength))
+        return noPlainLine;
+    for (size_t k = 0; k < n; k++) {
+        unsigned char c = static_cast<unsigned char>(bytes[k]);
+        if (c == '\t' || c == '\r' || c == '\n' || c == '\0' || (decode && c >= 0x80))
+            return noPlainLine;
+    }
+    return n;
+}
+
 // True when the original bytes of line index, read as a file's line is read, give
 // the line's text: a line changed in any way since is saved from its text.
 bool originalGivesText(int index, const char *bytes, size_t length)
 {
+    bool decode = win->file->format.encoding == encodingUtf8;
+    size_t plain = plainLineLength(bytes, length, decode);
+    if (plain != noPlainLine) {
+        const char *current = lineText(index);
+        size_t currentLength = current == nullptr ? 0 : strlen(current);
+        return plain == currentLength && (plain == 0 || memcmp(bytes, current, plain) == 0);
+    }
     LineBuilder line{};
-    line.decode = win->file->format.encoding == encodingUtf8;
+    line.decode = decode;
     for (size_t k = 0; k < length; k++) {
         int text = 0;
         ByteStep step = takeTextByte(line, static_cast<unsigned char>(bytes[k]), text);
@@ -490,6 +517,10 @@ void appendSettingsBlock(std::string &out)
 std::string fileContent(const SaveText &text, std::vector<size_t> *starts)
 {
     std::string out;
+    // About what the lines take, so that the content is not copied as it grows.
+    if (text.first != noLines && text.end > text.first)
+        out.reserve(win->file->original.bytes.size() * static_cast<size_t>(text.end - text.first) /
+                        static_cast<size_t>(std::max(win->file->lineCount, 1)) + 1024);
     bool originals = keepsWindowFormat(text.format);
     // The one empty line an empty file shows is no line of it.
     const char *bytes = nullptr;
@@ -583,11 +614,13 @@ ReadError readText(const char *text, size_t end, LineReader &reader, int &index)
         size_t k = at;
         while (k < end && kinds.kind[static_cast<unsigned char>(text[k])] == 0)
             k++;
-        if (k < end && text[k] == '\n' && k - at <= static_cast<size_t>(maxLineLength)) {
-            ReadError stored = storeText(reader, index, text + at, static_cast<int>(k - at), k + 1);
+        // A line end is LF or CR LF.
+        size_t after = k < end && text[k] == '\n' ? k + 1 : k + 1 < end && text[k] == '\r' && text[k + 1] == '\n' ? k + 2 : 0;
+        if (after > 0 && k - at <= static_cast<size_t>(maxLineLength)) {
+            ReadError stored = storeText(reader, index, text + at, static_cast<int>(k - at), after);
             if (stored != readDone)
                 return stored;
-            at = k + 1;
+            at = after;
             continue;
         }
         // The careful path, up to and with the line end.

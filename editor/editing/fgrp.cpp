@@ -205,7 +205,7 @@ bool searchForward(const char *piece, int &line, int &m)
             }
         }
         s = 0;
-        if (pollBreak())
+        if (pollBreakAfterLines(i - win->currentLine + 1))
             return false;
     }
     return false;
@@ -348,7 +348,7 @@ void replaceAll(const char *search, const char *replacement, bool &asked)
             lastReplaceCount++;
             p += r;
         }
-        if (pollBreak())
+        if (pollBreakAfterLines(i - win->currentLine + 1))
             return; // a break stops the work between lines; what was replaced stays
     }
 }
