@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 # The sub-makes of the CMake build print no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run test bench bench-goals fuzz clean install uninstall
+.PHONY: all build run test bench bench-goals fuzz globals clean install uninstall
 
 all: build
 
@@ -78,6 +78,11 @@ $(FUZZ_BUILD)/CMakeCache.txt:
 fuzz: $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZERS)
+
+# The program-wide state the headers declare, then the file-local state of the build's
+# object files, each with its number (tools/globals).
+globals: build
+	@tools/globals $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -14,7 +14,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-std::vector<DriveEntry> driveTable;
+// The drives: C: is "/", VELMAR_DRIVES ("D=/mnt/data;H=/home/me") adds letters.
+// Filled on first use, in letter order.
+static std::vector<DriveEntry> driveTable;
 
 static bool drivesLoaded = false;
 

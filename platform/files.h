@@ -115,10 +115,6 @@ struct DriveEntry {
     std::string lastDirectory; // directory last used on the drive in this run, or ""
 };
 
-// The drives: C: is "/", VELMAR_DRIVES ("D=/mnt/data;H=/home/me") adds letters.
-// Filled on first use, in letter order.
-extern std::vector<DriveEntry> driveTable;
-
 // Reads VELMAR_DRIVES again (the remembered directories are forgotten).
 void driveReload();
 // The current drive: the one whose root is the longest prefix of the current

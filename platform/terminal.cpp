@@ -20,7 +20,7 @@
 #include "platform/keycodes.h"
 #include "platform/process.h"
 
-TerminalConsole terminalConsole;
+static TerminalConsole terminalConsole;
 
 const char *const terminalTooSmallNotice = "Please make the terminal at least 80 x 25.";
 

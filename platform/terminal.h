@@ -43,4 +43,3 @@ struct TerminalConsole {
     uint32_t toneStarted;                // when the last bell rang (sysMilliseconds)
     int toneLength;                      // the length of the tone it stood for
 };
-extern TerminalConsole terminalConsole;

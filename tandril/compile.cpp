@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 
-std::string listingPrefix;
+static std::string listingPrefix; // the directory prefix of listing and cross-reference files (empty: beside the source)
 
 // ---- source kinds -----------------------------------------------------------------
 

@@ -34,8 +34,6 @@ std::string baseName(const std::string &fileName);
 std::string commandName(const std::string &name);
 // The object name of a base name: the build directory in front of it when BUILD is set.
 std::string objectName(const std::string &base);
-// The directory prefix of listing and cross-reference files (empty: beside the source).
-extern std::string listingPrefix;
 
 // The compiler and its argument text for one source file of kind `kind`.
 ToolCommand composeCompile(int kind, const std::string &fileName);

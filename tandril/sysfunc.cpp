@@ -14,7 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-bool toolEndedBySignal = false;
+static bool toolEndedBySignal = false; // the last tool that ran was ended by a signal
 
 // The open capture file, -1 while none is set up, and its path.
 static int captureFile = -1;

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-// True when the last tool that ran was ended by a signal.
-extern bool toolEndedBySignal;
 // The exit code of a tool whose own program could not be found (as a shell and the
 // tool adapters report it).
 const int toolNotFound = 127;

@@ -21,10 +21,7 @@
 #include "shared/errline.h"
 #include "platform/files.h"
 
-BuildError *errorListHead = nullptr;
-BuildError *currentError = nullptr;
-int buildErrorCount = 0;
-int otherFileErrors = 0;
+BuildErrorList errorList;
 
 namespace {
 
@@ -50,29 +47,29 @@ bool readFileLine(FILE *file, std::string &line)
 
 void releaseBuildErrors()
 {
-    while (errorListHead != nullptr) {
-        BuildError *next = errorListHead->next;
-        delete errorListHead;
-        errorListHead = next;
+    while (errorList.head != nullptr) {
+        BuildError *next = errorList.head->next;
+        delete errorList.head;
+        errorList.head = next;
     }
-    currentError = nullptr;
-    buildErrorCount = 0;
-    otherFileErrors = 0;
+    errorList.current = nullptr;
+    errorList.count = 0;
+    errorList.otherFiles = 0;
 }
 
 void appendError(const BuildError &read, BuildError *&last)
 {
     BuildError *error = new BuildError(read);
-    error->number = ++buildErrorCount;
+    error->number = ++errorList.count;
     error->previous = last;
     error->next = nullptr;
     if (last == nullptr)
-        errorListHead = error;
+        errorList.head = error;
     else
         last->next = error;
     last = error;
     if (error->otherFile)
-        otherFileErrors++;
+        errorList.otherFiles++;
 }
 
 // Reads the messages of the open file; gives the file the first one names.
@@ -126,10 +123,10 @@ BuildErrorsRead readBuildErrors()
     }
     read.fileName = readMessages(file);
     fclose(file);
-    read.messages = buildErrorCount;
-    if (buildErrorCount == 0)
+    read.messages = errorList.count;
+    if (errorList.count == 0)
         buildErrorMode = false;
-    currentError = errorListHead;
+    errorList.current = errorList.head;
     return read;
 }
 
@@ -166,17 +163,17 @@ void placeColumnAt(int column)
 // The note on the box's lower frame about messages that are not stepped to.
 void showOtherFilesNote()
 {
-    if (otherFileErrors == 0)
+    if (errorList.otherFiles == 0)
         return;
     char note[64];
-    snprintf(note, sizeof note, " %d of %d for other files, not stepped to ", otherFileErrors, buildErrorCount);
+    snprintf(note, sizeof note, " %d of %d for other files, not stepped to ", errorList.otherFiles, errorList.count);
     writeText(note, colours.menuTextColour, errorBoxTop() + 3, 5);
 }
 
 // The nearest message before (-1) or after (1) the current one that is for this file.
 BuildError *neighbour(int direction)
 {
-    BuildError *error = direction < 0 ? currentError->previous : currentError->next;
+    BuildError *error = direction < 0 ? errorList.current->previous : errorList.current->next;
     while (error != nullptr && error->otherFile)
         error = direction < 0 ? error->previous : error->next;
     return error;
@@ -184,18 +181,18 @@ BuildError *neighbour(int direction)
 
 void stepToError(int direction)
 {
-    if (!buildErrorMode || currentError == nullptr || !activeWindowHoldsErrorFile()) {
+    if (!buildErrorMode || errorList.current == nullptr || !activeWindowHoldsErrorFile()) {
         alarm();
         return;
     }
-    if (buildErrorCount == 1) {
+    if (errorList.count == 1) {
         gotoCurrentError();
         return;
     }
     BuildError *error = neighbour(direction);
     if (error == nullptr)
         return;
-    currentError = error;
+    errorList.current = error;
     gotoCurrentError();
 }
 
@@ -203,7 +200,7 @@ void stepToError(int direction)
 // messages and those of other files keep their numbers.
 void shiftErrorsBelow(int after, int change)
 {
-    for (BuildError *error = errorListHead; error != nullptr; error = error->next)
+    for (BuildError *error = errorList.head; error != nullptr; error = error->next)
         if (!error->otherFile && error->line > after)
             error->line += change;
 }
@@ -211,7 +208,7 @@ void shiftErrorsBelow(int after, int change)
 // Marks the messages of this file on lines first to last (1-based) deleted.
 void markErrorsDeleted(int first, int last)
 {
-    for (BuildError *error = errorListHead; error != nullptr; error = error->next)
+    for (BuildError *error = errorList.head; error != nullptr; error = error->next)
         if (!error->otherFile && error->line >= first && error->line <= last)
             error->line = -error->line;
 }
@@ -220,10 +217,10 @@ void markErrorsDeleted(int first, int last)
 
 void gotoCurrentError()
 {
-    if (currentError == nullptr)
+    if (errorList.current == nullptr)
         return;
-    placeWindowAt(messageLine(*currentError));
-    placeColumnAt(currentError->column);
+    placeWindowAt(messageLine(*errorList.current));
+    placeColumnAt(errorList.current->column);
     drawWindow(win->topLine, win->firstTextRow);
     placeCursor(win->cursorRow, win->cursorColumn);
     showCurrentError();
@@ -231,21 +228,21 @@ void gotoCurrentError()
 
 void showCurrentError()
 {
-    if (currentError == nullptr)
+    if (errorList.current == nullptr)
         return;
     int row = errorBoxTop() + 1;
     blankRow(row, 2, 78, colours.menuTextColour);
     blankRow(row + 1, 2, 78, colours.menuTextColour);
-    writeText(currentError->heading, colours.menuHotColour, row, 5);
+    writeText(errorList.current->heading, colours.menuHotColour, row, 5);
     char counter[32];
-    snprintf(counter, sizeof counter, "(%d of %d)", currentError->number, buildErrorCount);
-    int counterColumn = static_cast<int>(strlen(currentError->heading)) + 8;
+    snprintf(counter, sizeof counter, "(%d of %d)", errorList.current->number, errorList.count);
+    int counterColumn = static_cast<int>(strlen(errorList.current->heading)) + 8;
     writeText(counter, colours.menuTextColour, row, counterColumn);
     // Within the box: columns 5 to 79, the frame's column 80 left to the frame.
-    std::string message(currentError->message);
+    std::string message(errorList.current->message);
     writeText(message.substr(0, 75).c_str(), colours.menuHotColour, row + 1, 5);
     showOtherFilesNote();
-    if (currentError->line < 0) {
+    if (errorList.current->line < 0) {
         writeText("Line Deleted", colours.lineDeletedColour, row, counterColumn + static_cast<int>(strlen(counter)) + 5);
         beep();
     }
@@ -253,7 +250,7 @@ void showCurrentError()
 
 void startErrorDisplay(int firstLine, int firstRow, bool resuming)
 {
-    if (!buildErrorMode || currentError == nullptr) {
+    if (!buildErrorMode || errorList.current == nullptr) {
         drawWindow(firstLine, firstRow);
         return;
     }

@@ -23,10 +23,14 @@ struct BuildError {
     BuildError *next = nullptr;
 };
 
-extern BuildError *errorListHead; // the first message, null when none
-extern BuildError *currentError;  // the message shown
-extern int buildErrorCount;       // number of messages read
-extern int otherFileErrors;       // of them, those for other files
+// The build messages read, in a list, and the one shown.
+struct BuildErrorList {
+    BuildError *head = nullptr;    // the first message, null when none
+    BuildError *current = nullptr; // the message shown
+    int count = 0;                 // number of messages read
+    int otherFiles = 0;            // of them, those for other files
+};
+extern BuildErrorList errorList;
 
 // Reads one line of the build error file (parseErrorLine) into error (line, column,
 // heading, message) and, for an error line, name (the file it names). An undecided

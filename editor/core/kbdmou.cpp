@@ -4,16 +4,9 @@
 #include "editor/core/recover.h"
 #include "platform/keycodes.h"
 
-bool mouseEnabled = true;
-bool mouseOpen = false;
-bool pointerShown = false;
-bool leftPressed = false;
-bool rightPressed = false;
-bool buttonHeld = false;
-int wheelNotch = 0;
-uint32_t lastClickTime = 0;
+MouseState mouseState;
+static bool pointerShown = false; // the pointer is drawn
 volatile sig_atomic_t breakRequested = 0;
-uint32_t thisClickTime = 0;
 
 namespace {
 
@@ -35,7 +28,7 @@ bool keyAvailable()
 bool inputWaiting()
 {
     KeyEvent key;
-    return kbdPeek(key) || (mouseEnabled && mouPending());
+    return kbdPeek(key) || (mouseState.enabled && mouPending());
 }
 
 void readKey(KeyEvent &key)
@@ -62,7 +55,7 @@ bool waitKeyOrPress(KeyEvent &key)
     key = KeyEvent{0, 0};
     bool pressed = false;
     while (!pressed && key.scanCode == 0 && key.charCode == 0) {
-        if (mouseEnabled && pollMouseButton())
+        if (mouseState.enabled && pollMouseButton())
             pressed = true;
         else if (keyAvailable())
             readKey(key);
@@ -75,40 +68,40 @@ bool openMouse(bool wanted)
 {
     if (!wanted || !mouOpen())
         return false;
-    mouseOpen = true;
+    mouseState.open = true;
     return true;
 }
 
 void closeMouse()
 {
-    if (!mouseOpen)
+    if (!mouseState.open)
         return;
     mouClose();
-    mouseOpen = false;
+    mouseState.open = false;
     pointerShown = false;
 }
 
 void showPointer()
 {
-    if (mouseEnabled)
+    if (mouseState.enabled)
         pointerShown = true;
 }
 
 void hidePointer()
 {
-    if (mouseEnabled)
+    if (mouseState.enabled)
         pointerShown = false;
 }
 
 void setPointer(int row, int column)
 {
-    if (mouseEnabled)
+    if (mouseState.enabled)
         mouSetPointer(row - 1, column - 1);
 }
 
 void getPointer(int &row, int &column)
 {
-    if (!mouseEnabled)
+    if (!mouseState.enabled)
         return;
     mouGetPointer(row, column);
     row++;
@@ -126,7 +119,7 @@ bool isWheel(const MouseEvent &event)
 
 bool pollMouseButton()
 {
-    wheelNotch = 0;
+    mouseState.wheelNotch = 0;
     if (!mouPending()) {
         conYield(idleWaitMilliseconds);
         endIfRequested();
@@ -134,25 +127,25 @@ bool pollMouseButton()
     }
     MouseEvent event;
     mouRead(event);
-    leftPressed = false;
-    rightPressed = false;
+    mouseState.leftPressed = false;
+    mouseState.rightPressed = false;
     if (isWheel(event)) {
         // A notch is no button event: the click times and the held button stay.
-        wheelNotch = event.kind == mouseWheelUp ? -1 : 1;
+        mouseState.wheelNotch = event.kind == mouseWheelUp ? -1 : 1;
         return false;
     }
     if (event.kind == mouseLeftDown) {
-        leftPressed = true;
-        buttonHeld = true;
-        lastClickTime = thisClickTime;
+        mouseState.leftPressed = true;
+        mouseState.buttonHeld = true;
+        mouseState.lastClickTime = mouseState.thisClickTime;
     } else if (event.kind == mouseRightDown) {
-        rightPressed = true;
-        buttonHeld = true;
+        mouseState.rightPressed = true;
+        mouseState.buttonHeld = true;
     }
-    thisClickTime = event.time;
-    if (leftPressed || rightPressed)
+    mouseState.thisClickTime = event.time;
+    if (mouseState.leftPressed || mouseState.rightPressed)
         return true;
-    buttonHeld = false;
+    mouseState.buttonHeld = false;
     return false;
 }
 
@@ -168,10 +161,10 @@ void readMouseState(bool &left, bool &right, int &row, int &column)
         right = event.kind == mouseRightDown;
         getPointer(row, column);
         if (!left && !right)
-            buttonHeld = false;
+            mouseState.buttonHeld = false;
         return;
     }
-    if (!buttonHeld)
+    if (!mouseState.buttonHeld)
         return; // a wait now would last until the next input: the release has been read
     getPointer(row, column);
     left = true;
@@ -182,7 +175,7 @@ void readMouseState(bool &left, bool &right, int &row, int &column)
 void flushMouse()
 {
     mouFlush();
-    buttonHeld = false;
+    mouseState.buttonHeld = false;
 }
 
 bool pollBreak()

@@ -9,15 +9,18 @@
 
 #include "platform/console.h"
 
-extern bool mouseEnabled;     // the mouse is used (switch "M" turns it off; false without one)
-extern bool mouseOpen;        // the mouse device is open
-extern bool pointerShown;     // the pointer is drawn
-extern bool leftPressed;      // the last pollMouseButton read a first-button press
-extern bool rightPressed;     // the last pollMouseButton read a second-button press
-extern bool buttonHeld;       // a press that no later event has ended
-extern int wheelNotch;        // the last pollMouseButton read a wheel notch: -1 up, 1 down; else 0
-extern uint32_t lastClickTime; // time stamp of the previous first-button press
-extern uint32_t thisClickTime; // time stamp of the latest button event
+// The mouse: whether it is used and open, and what the last pollMouseButton read.
+struct MouseState {
+    bool enabled = true;        // the mouse is used (switch "M" turns it off; false without one)
+    bool open = false;          // the mouse device is open
+    bool leftPressed = false;   // the last pollMouseButton read a first-button press
+    bool rightPressed = false;  // the last pollMouseButton read a second-button press
+    bool buttonHeld = false;    // a press that no later event has ended
+    int wheelNotch = 0;         // the last pollMouseButton read a wheel notch: -1 up, 1 down; else 0
+    uint32_t lastClickTime = 0; // time stamp of the previous first-button press
+    uint32_t thisClickTime = 0; // time stamp of the latest button event
+};
+extern MouseState mouseState;
 extern volatile sig_atomic_t breakRequested; // set by the break keys (Ctrl+C, Ctrl+\), polled by long work
 
 // Keyboard.
@@ -31,7 +34,7 @@ void waitKey(KeyEvent &key);
 // are never typed.
 unsigned char readQuotedCharacter();
 // Waits, with the pointer shown, for a keystroke or a mouse button press. True for
-// a press (leftPressed / rightPressed tell which); false with the key in key.
+// a press (mouseState.leftPressed / mouseState.rightPressed tell which); false with the key in key.
 bool waitKeyOrPress(KeyEvent &key);
 
 // Mouse. Rows and columns are 1-based.
@@ -41,8 +44,8 @@ void showPointer();
 void hidePointer();
 void setPointer(int row, int column);
 void getPointer(int &row, int &column);
-// Reads one queued event: true for a press (leftPressed / rightPressed tell which);
-// a wheel notch sets wheelNotch and leaves the held button as it was.
+// Reads one queued event: true for a press (mouseState.leftPressed / mouseState.rightPressed tell which);
+// a wheel notch sets mouseState.wheelNotch and leaves the held button as it was.
 bool pollMouseButton();
 // The drag reader: the next event's buttons and the pointer, or, with no event and a
 // press not yet ended, the held (left) button at the pointer, after a wait of at most

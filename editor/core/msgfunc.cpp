@@ -87,10 +87,7 @@ const char *const messageTable[messageCount] = {
 };
 
 int lastMessageShown = -1;
-bool fieldsShowNoCommand = false;
-bool inputAccepted = false;
-bool inputEscaped = false;
-bool inputEmpty = false;
+FieldState fieldState;
 
 namespace {
 
@@ -124,7 +121,7 @@ KeyEvent waitFieldInput()
     if (line)
         removeMessageLine();
     if (pressed)
-        key = leftPressed ? KeyEvent{scanEsc, charEscape} : KeyEvent{scanEnter, charEnter};
+        key = mouseState.leftPressed ? KeyEvent{scanEsc, charEscape} : KeyEvent{scanEnter, charEnter};
     return key;
 }
 
@@ -232,7 +229,7 @@ int fieldCommand(Field &f, KeyEvent key)
         return 1;
     case scanIns:
         f.insert = !f.insert;
-        setCursorShape(f.insert ? 0 : cursorStartNormal, cursorEnd);
+        setCursorShape(f.insert ? 0 : videoState.cursorStartNormal, videoState.cursorEnd);
         break;
     case scanDel:
         deleteFieldChar(f, f.position);
@@ -270,10 +267,10 @@ int fieldKey(Field &f, KeyEvent key)
     case charTab:
         return 1;
     case charEnter:
-        inputAccepted = true;
+        fieldState.accepted = true;
         return 1;
     case charEscape:
-        inputEscaped = true;
+        fieldState.escaped = true;
         return 0;
     case charCtrlP: {
         unsigned char quoted = readQuotedCharacter();
@@ -284,7 +281,7 @@ int fieldKey(Field &f, KeyEvent key)
     default:
         if (!isControlCharacter(key.charCode))
             typeIntoField(f, static_cast<char>(key.charCode));
-        else if (fieldsShowNoCommand)
+        else if (fieldState.showNoCommand)
             showMessageLine(lineNoCommand);
         return 2;
     }
@@ -306,7 +303,7 @@ void showMessageText(const char *text)
     if (!setUpPendingScreen())
         return;
     saveCursor();
-    setCursorShape(cursorStartNormal, cursorEnd);
+    setCursorShape(videoState.cursorStartNormal, videoState.cursorEnd);
     static SavedArea saved;
     saveArea(saved, boxTop, boxLeft, boxBottom, boxRight);
 
@@ -409,7 +406,7 @@ bool askShownText(const char *prompt, char *buffer, int maximum)
     initial[fieldWork] = '\0';
     lineInput(buffer, initial, colours.promptColour, 18, 3, maximum);
     closePromptPanel();
-    return inputAccepted;
+    return fieldState.accepted;
 }
 
 } // namespace
@@ -434,7 +431,7 @@ bool askNumber(int p, int smallest, int largest, int &number)
 {
     openPromptPanel();
     writeText(messageTable[firstPromptMessage + p], colours.selectColour, 16, 3);
-    inputEmpty = false;
+    fieldState.empty = false;
     for (;;) {
         char answer[fieldWork + 1];
         lineInput(answer, "", colours.promptColour, 18, 3, 8);
@@ -445,17 +442,17 @@ bool askNumber(int p, int smallest, int largest, int &number)
                 digits[n++] = *c;
         digits[n] = '\0';
         number = convertNumber(digits);
-        if (inputEscaped)
+        if (fieldState.escaped)
             break;
         if (answer[0] == '\0') {
-            inputEmpty = true;
+            fieldState.empty = true;
             break;
         }
         if (number >= smallest && number <= largest)
             break;
     }
     closePromptPanel();
-    return !inputEscaped && !inputEmpty;
+    return !fieldState.escaped && !fieldState.empty;
 }
 
 int lineInput(char *dest, const char *initial, unsigned char attribute, int row, int column, int maximum)
@@ -474,9 +471,9 @@ int lineInput(char *dest, const char *initial, unsigned char attribute, int row,
     f.insert = false;
     blankRow(row, column, maximum, attribute);
     drawField(f);
-    setCursorShape(cursorStartNormal, cursorEnd);
-    inputEscaped = false;
-    inputAccepted = false;
+    setCursorShape(videoState.cursorStartNormal, videoState.cursorEnd);
+    fieldState.escaped = false;
+    fieldState.accepted = false;
     int result;
     for (;;) {
         placeCursor(row, column + f.position);

@@ -106,10 +106,14 @@ const int messageCount = firstLineMessage + messageLineCount;
 extern const char *const messageTable[messageCount]; // every message text by number
 extern int lastMessageShown;                         // number of the last error box, -1 none
 
-extern bool fieldsShowNoCommand; // a control key in a field shows lineNoCommand (while the editor runs)
-extern bool inputAccepted; // the last field ended with Enter or a right-button press
-extern bool inputEscaped;  // the last field ended with Esc or a left-button press
-extern bool inputEmpty;    // the last numeric prompt got an allowed empty answer
+// How the input fields behave and how the last one ended.
+struct FieldState {
+    bool showNoCommand = false; // a control key in a field shows lineNoCommand (while the editor runs)
+    bool accepted = false;      // the last field ended with Enter or a right-button press
+    bool escaped = false;       // the last field ended with Esc or a left-button press
+    bool empty = false;         // the last numeric prompt got an allowed empty answer
+};
+extern FieldState fieldState;
 
 // Shows error message n in the error box (with its tone) and returns when the user
 // has acknowledged it with Esc or a mouse press; the screen is left as it was.
@@ -151,6 +155,6 @@ bool askNumber(int p, int smallest, int largest, int &number);
 // Edits one field of at most maximum characters at row, column in attribute;
 // dest (at least maximum + 1 bytes) receives the text. Result 1 (Enter, Tab, Down),
 // -1 (Up, Shift+Tab) or 0 (Esc). A control character types nothing (with
-// fieldsShowNoCommand it shows lineNoCommand); Ctrl+P types the next key's character
+// fieldState.showNoCommand it shows lineNoCommand); Ctrl+P types the next key's character
 // as it is.
 int lineInput(char *dest, const char *initial, unsigned char attribute, int row, int column, int maximum);

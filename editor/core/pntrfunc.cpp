@@ -2,23 +2,37 @@
 // the text helpers.
 #include "editor/core/pntrfunc.h"
 
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
-TextTable windowTexts[windowCount];
+namespace {
+
+// 255 blanks and a NUL.
+constexpr std::array<char, lineWorkSize> blankLineText = [] {
+    std::array<char, lineWorkSize> text{};
+    text.fill(' ');
+    text[maxLineLength] = '\0';
+    return text;
+}();
+
+} // namespace
+
+// The texts the windows can hold (window 1's first; a second file takes the other).
+static TextTable windowTexts[windowCount];
 WindowState windows[windowCount] = {{&windowTexts[0]}, {&windowTexts[1]}};
 WindowState *win = &windows[0];
 bool windowsOpen = false;
 bool insertMode = false;
 bool editOnlyMode = false;
 bool buildErrorMode = false;
-char blankLine[lineWorkSize];
+const char *const blankLine = blankLineText.data();
 
 void resetWindows()
 {
     TextTable &first = *windows[0].file;
-    TextTable &other = &first == &windowTexts[0] ? windowTexts[1] : windowTexts[0];
+    TextTable &other = spareText();
     if (other.lineTable != nullptr && other.lineTable != first.lineTable) {
         WindowState visitor{&other};
         win = &visitor;
@@ -37,10 +51,9 @@ void resetWindows()
     win = &windows[0];
 }
 
-void initBlankLine()
+TextTable &spareText()
 {
-    memset(blankLine, ' ', maxLineLength);
-    blankLine[maxLineLength] = '\0';
+    return windows[0].file == &windowTexts[0] ? windowTexts[1] : windowTexts[0];
 }
 
 bool currentLineInFile()

@@ -74,8 +74,6 @@ struct WindowState {
 };
 
 const int windowCount = 2;
-extern TextTable windowTexts[windowCount]; // the texts the windows can hold (window 1's
-                                           // first; a second file takes the other)
 extern WindowState windows[windowCount];   // window 1 and window 2 (shown after Open or Split)
 extern WindowState *win;                   // the active window: one of windows
 extern bool windowsOpen;                   // both windows are shown
@@ -83,14 +81,14 @@ extern bool windowsOpen;                   // both windows are shown
 extern bool insertMode;      // typed characters are inserted (true) or overwrite
 extern bool editOnlyMode;    // "ED": quiet start, list position from and to the caller
 extern bool buildErrorMode;  // "ERR": the window is shorter, the build error box below it
-extern char blankLine[lineWorkSize]; // 255 blanks and a NUL: the source for padding
+extern const char *const blankLine; // 255 blanks and a NUL: the source for padding
 
 // One window again, as at start: window 1 active on the first text, which keeps
 // window 1's line table (its lines released by the caller); the other text's lines
 // and table are released.
 void resetWindows();
-// Fills blankLine; part of start-up.
-void initBlankLine();
+// The text that window 1 does not show: where a second file is read.
+TextTable &spareText();
 // True when the cursor is on a line of the file.
 bool currentLineInFile();
 // The window has no marked block any more.

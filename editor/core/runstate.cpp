@@ -3,8 +3,7 @@
 #include "editor/core/runstate.h"
 
 const char noticeLine1[] = "Velmar Programmer's Editor -- Version 2.00, Copyright (c) Quorvane Software";
-std::string tempDirectory = "/tmp/";
-std::string pasteFileName;
+PasteFile pasteFile;
 char todayDate[9] = "01/01/80";
 const char *buildErrorFileName = nullptr;
 bool programExit = false;

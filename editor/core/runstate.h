@@ -1,11 +1,14 @@
 // runstate: the values that hold for the whole run and that modules of every layer
-// read: where temporary files go and the paste file's name, today's date, the build
-// error file named at start, the program's notice, and the flags by which a command
-// ends the editing session or the program and by which the file manager knows that a
-// text waits for Re-Edit. Start-up fills them; nothing here draws or decides.
+// read: the paste file (its name, where temporary files go, and the file this run
+// last wrote there), today's date, the build error file named at start, the
+// program's notice, and the flags by which a command ends the editing session or the
+// program and by which the file manager knows that a text waits for Re-Edit.
+// Start-up fills them; nothing here draws or decides.
 #pragma once
 
 #include <string>
+
+#include "platform/diskfile.h"
 
 // The kinds of editing session. A file-manager command asks for one; the top-level
 // loop runs it.
@@ -18,8 +21,13 @@ enum SessionKind : int {
 };
 
 extern const char noticeLine1[];       // first line of the start-up notice
-extern std::string tempDirectory;      // directory of temporary files, ending in "/"
-extern std::string pasteFileName;      // the cut/paste buffer file
+// The cut/paste buffer file: its name, in the directory of temporary files, and the
+// file as this run last wrote it (unknown before).
+struct PasteFile {
+    std::string name;
+    FileIdentity written;
+};
+extern PasteFile pasteFile;
 extern char todayDate[9];              // "MM/DD/YY"
 extern const char *buildErrorFileName; // value of BLDERR, null when not set
 extern bool programExit;               // the top-level loop ends

@@ -15,14 +15,7 @@ const AttributeTable monochromeAttributes = {
 };
 AttributeTable colours = colourAttributes;
 
-bool forceMonochrome = false;
-int startModeType = 0;
-int screenModeType = 3;
-bool colourDisplay = true;
-int cursorStartNormal = 6;
-int cursorStart = 6;
-bool screenPending = true;
-int cursorEnd = 7;
+VideoState videoState;
 
 namespace {
 
@@ -64,16 +57,16 @@ int modeTypeFromPlatform(int modeBits)
 void chooseCursorShape(int adapter)
 {
     if (adapter == 0) {
-        cursorStartNormal = 12;
-        cursorEnd = 13;
+        videoState.cursorStartNormal = 12;
+        videoState.cursorEnd = 13;
     } else if (adapter == 1) {
-        cursorStartNormal = 6;
-        cursorEnd = 7;
+        videoState.cursorStartNormal = 6;
+        videoState.cursorEnd = 7;
     } else if (adapter == 2 || adapter == 3) {
-        cursorStartNormal = 13;
-        cursorEnd = 14;
+        videoState.cursorStartNormal = 13;
+        videoState.cursorEnd = 14;
     }
-    cursorStart = cursorStartNormal;
+    videoState.cursorStart = videoState.cursorStartNormal;
 }
 
 } // namespace
@@ -239,38 +232,38 @@ void pause(int milliseconds)
 bool setupScreen()
 {
     bool monochromeTerminal = conTerminalIsMonochrome();
-    if (!conStart(forceMonochrome || monochromeTerminal))
+    if (!conStart(videoState.forceMonochrome || monochromeTerminal))
         return false;
     chooseCursorShape(vioAdapterType());
     // The mode found at start is read even with "BW", so that exactly that mode is
     // what the exit gives back.
     int modeBits = vioModeType();
-    bool monochrome = forceMonochrome;
+    bool monochrome = videoState.forceMonochrome;
     if (modeBits == 0) {
-        startModeType = 7;
+        videoState.startModeType = 7;
         monochrome = true;
     } else {
-        startModeType = modeTypeFromPlatform(modeBits);
+        videoState.startModeType = modeTypeFromPlatform(modeBits);
     }
     if (monochrome) {
         colours = monochromeAttributes;
-        screenModeType = 7;
-        cursorStartNormal = 12;
-        cursorStart = 12;
-        cursorEnd = 13;
-        colourDisplay = false;
+        videoState.screenModeType = 7;
+        videoState.cursorStartNormal = 12;
+        videoState.cursorStart = 12;
+        videoState.cursorEnd = 13;
+        videoState.colourDisplay = false;
     } else {
         colours = colourAttributes;
-        screenModeType = 3;
-        colourDisplay = true;
+        videoState.screenModeType = 3;
+        videoState.colourDisplay = true;
     }
-    setCursorShape(cursorStart, cursorEnd);
+    setCursorShape(videoState.cursorStart, videoState.cursorEnd);
     return true;
 }
 
 void restoreScreen()
 {
-    if (startModeType == screenModeType) {
+    if (videoState.startModeType == videoState.screenModeType) {
         placeCursor(24, 1);
     } else {
         clearScreen();
@@ -281,11 +274,11 @@ void restoreScreen()
 
 bool setUpPendingScreen()
 {
-    if (!screenPending)
+    if (!videoState.screenPending)
         return true;
     if (!setupScreen())
         return false;
-    screenPending = false;
+    videoState.screenPending = false;
     return true;
 }
 

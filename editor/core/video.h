@@ -41,14 +41,18 @@ struct BoxStyle {
     unsigned char topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
 };
 
-extern bool forceMonochrome;   // switch "BW": monochrome whatever the display
-extern int startModeType;      // screen mode type found at start
-extern int screenModeType;     // screen mode type in use (3 colour, 7 monochrome)
-extern bool colourDisplay;     // the colour attribute set is in use
-extern int cursorStartNormal;  // first scan line of the normal (overwrite) cursor
-extern int cursorStart;        // first scan line in use (0 in insert mode: a block)
-extern int cursorEnd;          // last scan line of the cursor
-extern bool screenPending;     // the screen has not been set up yet
+// The screen mode and the cursor shape in use.
+struct VideoState {
+    bool forceMonochrome = false; // switch "BW": monochrome whatever the display
+    int startModeType = 0;        // screen mode type found at start
+    int screenModeType = 3;       // screen mode type in use (3 colour, 7 monochrome)
+    bool colourDisplay = true;    // the colour attribute set is in use
+    int cursorStartNormal = 6;    // first scan line of the normal (overwrite) cursor
+    int cursorStart = 6;          // first scan line in use (0 in insert mode: a block)
+    int cursorEnd = 7;            // last scan line of the cursor
+    bool screenPending = true;    // the screen has not been set up yet
+};
+extern VideoState videoState;
 
 // Screen.
 void clearScreen();

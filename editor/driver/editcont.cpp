@@ -160,7 +160,7 @@ bool openFile(MissingFile missing)
     return read;
 }
 
-bool editSession(int kind)
+bool editSession(int kind, bool startLineGiven)
 {
     sessionDirectory = dirCurrent();
     bool resuming = false;
@@ -192,7 +192,7 @@ bool editSession(int kind)
         break;
     }
     if (fileInMemory) {
-        fileInMemory = runEditor(resuming);
+        fileInMemory = runEditor(resuming, startLineGiven);
         return true;
     }
     if (kind == sessionReEdit)

@@ -11,8 +11,9 @@
 
 extern const char newFileName[]; // "NewFile.Doc"
 
-// Runs one editing session; true when the command loop ran.
-bool editSession(int kind);
+// Runs one editing session; true when the command loop ran. startLineGiven: the
+// named file's session keeps the top line the command line set.
+bool editSession(int kind, bool startLineGiven);
 // Resets the editor for a new file.
 void startSession();
 // What opening a name that no file has yet does.

@@ -9,6 +9,7 @@
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/core/runstate.h"
 #include "editor/core/video.h"
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
@@ -16,7 +17,6 @@
 #include "editor/ui/cmdtable.h"
 #include "editor/ui/mouedit.h"
 #include "editor/ui/pulldown.h"
-#include "editor/driver/velmar.h"
 #include "editor/ui/reports.h"
 #include "platform/keycodes.h"
 
@@ -47,7 +47,7 @@ KeyEvent waitForEvent(Command &command)
             removeMessageLine();
             line = false;
         }
-        if (mouseEnabled && handleEditorMouse(command))
+        if (mouseState.enabled && handleEditorMouse(command))
             continue;
         if (keyAvailable())
             readKey(event);
@@ -184,7 +184,7 @@ bool editorPass()
     unsigned char c = key.charCode;
     if (isControlCharacter(c))
         return controlCharacter(c);
-    if (c == charSpace && spanMarked) {
+    if (c == charSpace && mouseSpan.marked) {
         runEditorCommand(cmdEraseSpan);
         return true;
     }
@@ -197,7 +197,7 @@ bool editorPass()
 
 } // namespace
 
-bool runEditor(bool resuming)
+bool runEditor(bool resuming, bool startLineGiven)
 {
     if (!resuming) {
         win->cursorRow = 3;
@@ -214,17 +214,17 @@ bool runEditor(bool resuming)
     startErrorDisplay(win->topLine, win->firstTextRow, resuming);
     flushMouse();
 
-    fieldsShowNoCommand = true;
+    fieldState.showNoCommand = true;
     bool ended = true;
     do
         ended = editorPass();
     while (ended && !editorExit);
-    fieldsShowNoCommand = false;
+    fieldState.showNoCommand = false;
     removeMessageLine();
     if (!ended)
         return false;
 
-    setCursorShape(cursorStartNormal, cursorEnd);
+    setCursorShape(videoState.cursorStartNormal, videoState.cursorEnd);
     hideCursor();
     return true;
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 // Runs the loop; false when it was abandoned because memory ran out while typing.
-bool runEditor(bool resuming);
+// A new session starts at the text's top unless startLineGiven (the window's top line
+// was set from the command line).
+bool runEditor(bool resuming, bool startLineGiven);
 // Makes the current line ready for a character at the screen column; true when
 // memory ran out.
 bool prepareTyping(int column, bool insert);

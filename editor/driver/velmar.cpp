@@ -23,15 +23,13 @@
 #include "platform/keycodes.h"
 #include "platform/system.h"
 
-bool startLineGiven = false;
-int effectiveArgumentCount = 0;
 
 namespace {
 
 // The switches, searched in this order; all compare upper-cased.
 const SwitchEntry switchTable[] = {
-    {"M", &mouseEnabled, false, false},
-    {"BW", &forceMonochrome, true, false},
+    {"M", &mouseState.enabled, false, false},
+    {"BW", &videoState.forceMonochrome, true, false},
     {"ED", &editOnlyMode, true, false},
     {"ERR", &buildErrorMode, true, false},
 };
@@ -74,12 +72,14 @@ bool matchSwitch(const char *argument)
     return false;
 }
 
-// The first editing session, for the file named on the command line.
-void openNamedFile(char **argv, int argc)
+// The first editing session, for the file named on the command line (among the
+// effectiveArgumentCount arguments the switches leave).
+void openNamedFile(char **argv, int argc, int effectiveArgumentCount)
 {
     // Names keep their case: on this system another case is another file. In
     // build-error mode without a name the build error file names the file.
     win->file->fileName = effectiveArgumentCount > 1 ? argv[1] : "";
+    bool startLineGiven = false;
     if (effectiveArgumentCount >= 3) {
         int line = convertNumber(argv[2]);
         // A start line outside the table is brought inside it.
@@ -97,8 +97,7 @@ void openNamedFile(char **argv, int argc)
         directoryList.listSelection = convertNumber(argv[3]);
         directoryList.listPage = argc > 4 ? convertNumber(argv[4]) : 0;
     }
-    editSession(sessionNamedFile);
-    startLineGiven = false;
+    editSession(sessionNamedFile, startLineGiven);
 }
 
 void runTopLevelLoop()
@@ -113,7 +112,7 @@ void runTopLevelLoop()
 
 int shutDown()
 {
-    if (mouseEnabled)
+    if (mouseState.enabled)
         closeMouse();
     removeOwnPasteFile(); // never a file another user put in its place
     if (editOnlyMode) {
@@ -190,7 +189,7 @@ void fillTodayDate()
 
 void runRequestedSession(SessionKind kind)
 {
-    if (kind != noSession && editSession(kind))
+    if (kind != noSession && editSession(kind, false))
         drawManagerScreen();
 }
 
@@ -211,7 +210,7 @@ int velmarMain(int argc, char **argv)
     // or the terminal is touched.
     if (!conHasTerminal())
         return refuseWithoutTerminal();
-    effectiveArgumentCount = parseSwitches(argc, argv);
+    const int effectiveArgumentCount = parseSwitches(argc, argv); // arguments minus the switches
     if (buildErrorMode)
         editOnlyMode = true;
     // The break handler and the raw keyboard come before anything is printed: Ctrl+C
@@ -226,15 +225,14 @@ int velmarMain(int argc, char **argv)
         fflush(stdout);
         pause(1000);
     }
-    tempDirectory = fileTempDirectory();
-    initBlankLine();
+    const std::string tempDirectory = fileTempDirectory(); // ends in "/"
     pageSize = 50;
     listRightColumn = 78;
     listTopRow = 4;
     listLeftColumn = 3;
     char name[32];
     snprintf(name, sizeof name, "CP%06d.Bfr", sysProcessId());
-    pasteFileName = tempDirectory + name;
+    pasteFile.name = tempDirectory + name;
     fillTodayDate();
 
     bool announce = false;
@@ -249,19 +247,19 @@ int velmarMain(int argc, char **argv)
         fprintf(stderr, "Not Enough Memory\n");
         return 1;
     }
-    if (mouseEnabled)
-        mouseEnabled = openMouse(true);
+    if (mouseState.enabled)
+        mouseState.enabled = openMouse(true);
 
     // A break typed while the start-up lines showed stops nothing later.
     clearBreak();
     if (effectiveArgumentCount > 1 || buildErrorMode) {
-        openNamedFile(argv, argc);
+        openNamedFile(argv, argc, effectiveArgumentCount);
     } else {
         if (!setupScreen())
             return refuseWithoutTerminal();
-        screenPending = false;
+        videoState.screenPending = false;
     }
-    if (screenPending) // the session could not take over the screen
+    if (videoState.screenPending) // the session could not take over the screen
         return refuseWithoutTerminal();
     drawManagerScreen();
     runTopLevelLoop();

@@ -17,9 +17,6 @@ struct SwitchEntry {
     bool keepCase;         // false: the argument is upper-cased before comparison
 };
 
-extern bool startLineGiven;           // a start line was given for the first session
-extern int effectiveArgumentCount;    // arguments minus the recognised switches
-
 // Marks every recognised switch; returns the effective argument count.
 int parseSwitches(int argc, char **argv);
 // The maximum number of lines from the value of VELMAR (null when unset).

@@ -31,8 +31,8 @@ void waitForEscape()
     for (;;) {
         KeyEvent key;
         if (waitKeyOrPress(key)) {
-            leftPressed = false;
-            rightPressed = false;
+            mouseState.leftPressed = false;
+            mouseState.rightPressed = false;
             return;
         }
         if (key.charCode == charEscape)

@@ -118,10 +118,10 @@ void insertFile(const std::string &name)
     // A file of the editor's own (the paste file) comes back byte for byte, and only
     // when it is the one this run wrote; any other is decoded when the file being
     // edited is a UTF-8 file.
-    bool ownFile = name == pasteFileName;
+    bool ownFile = name == pasteFile.name;
     DecodeChoice decode = win->file->format.encoding == encodingUtf8 && !ownFile ? decodeUtf8 : keepBytes;
     int oldCount = win->file->lineCount;
-    AppendResult appended = appendFile(name, decode, ownFile ? &pasteFileWritten : nullptr);
+    AppendResult appended = appendFile(name, decode, ownFile ? &pasteFile.written : nullptr);
     checkReadResult(appended.error, name, errFileNotFound);
     int added = appended.added;
     if (added > 0 && win->currentLine < oldCount - 1) {

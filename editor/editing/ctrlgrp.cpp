@@ -22,7 +22,6 @@
 #include "platform/files.h"
 
 std::string saveName;
-FileIdentity pasteFileWritten;
 
 namespace {
 
@@ -56,7 +55,7 @@ bool isReadOnlyFile(const std::string &name)
 bool chooseSaveName(SaveKind kind, std::string &name)
 {
     if (kind == savePasteFile) {
-        name = pasteFileName;
+        name = pasteFile.name;
         return true;
     }
     std::string proposed = kind == saveUnderFileName ? win->file->fileName : saveName;
@@ -99,17 +98,17 @@ bool mayReplace(const std::string &name, bool ownFile)
 SaveResult writePasteFile(int first, int end)
 {
     removeOwnPasteFile();
-    SaveResult result = writeLines(pasteFileName, first, end, textOnly, createPrivate, pasteFileFormat,
-                                   &pasteFileWritten);
+    SaveResult result = writeLines(pasteFile.name, first, end, textOnly, createPrivate, pasteFileFormat,
+                                   &pasteFile.written);
     if (result == saveNameTaken) {
-        std::string stem = pasteFileName;
+        std::string stem = pasteFile.name;
         size_t suffix = strlen(pasteSuffix);
         if (stem.size() > suffix && stem.compare(stem.size() - suffix, suffix, pasteSuffix) == 0)
             stem.resize(stem.size() - suffix);
         std::string name;
-        result = writeToFreeName(stem, pasteSuffix, first, end, textOnly, pasteFileFormat, name, &pasteFileWritten);
+        result = writeToFreeName(stem, pasteSuffix, first, end, textOnly, pasteFileFormat, name, &pasteFile.written);
         if (result == saveWritten)
-            pasteFileName = name;
+            pasteFile.name = name;
     }
     return result;
 }
@@ -306,9 +305,9 @@ bool saveLinesAs(int first, int end, SettingsBlockChoice attach, SaveKind kind, 
 void removeOwnPasteFile()
 {
     FileIdentity onDisk;
-    if (fileIdentifyOwnFile(pasteFileName, onDisk) && fileUnchanged(pasteFileWritten, onDisk))
-        fileDelete(pasteFileName);
-    pasteFileWritten = FileIdentity{};
+    if (fileIdentifyOwnFile(pasteFile.name, onDisk) && fileUnchanged(pasteFile.written, onDisk))
+        fileDelete(pasteFile.name);
+    pasteFile.written = FileIdentity{};
 }
 
 bool saveChangesFirst()

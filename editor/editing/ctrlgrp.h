@@ -10,7 +10,6 @@
 const int saveNameLength = 64; // longest answer to "Enter Name to Save File Under:"
 
 extern std::string saveName;  // the name last used to put a block; proposed by Profile Save
-extern FileIdentity pasteFileWritten; // the paste file as this run last wrote it (unknown before)
 
 // What a save writes to: the name it asks for, and how it treats the file.
 enum SaveKind : int {

@@ -17,15 +17,10 @@
 #include "editor/ui/reports.h"
 #include "platform/keycodes.h"
 
-char scratchLine[scratchLineSize];
-char undeleteRing[undeleteEntries][undeleteEntrySize];
-unsigned char undeleteKind[undeleteEntries];
-int undeleteIndex = undeleteEntries - 1;
+static char scratchLine[scratchLineSize]; // work buffer for one line (deletions, file reading)
+UndeleteRing undeleteRing;
 
-bool spanMarked = false;
-int spanRow = 0;
-int spanStartColumn = 0;
-int spanEndColumn = 0;
+MouseSpan mouseSpan;
 
 namespace {
 
@@ -175,16 +170,16 @@ void keyEnd()
 
 void keyDelete()
 {
-    if (spanMarked) {
+    if (mouseSpan.marked) {
         cutSpan();
-        spanMarked = false;
+        mouseSpan.marked = false;
         return;
     }
     int p = textPosition(win->cursorColumn);
     if (win->currentText == nullptr || p >= win->currentLength)
         return;
     takeIntoScratch(win->currentText + p, 1);
-    pushUndelete(undeleteWithinLine);
+    pushUndelete(scratchLine, undeleteWithinLine);
     deleteText(win->currentText, p, 1);
     win->currentLength--;
     if (win->currentLength == 0)
@@ -244,7 +239,7 @@ void deleteToEnd()
     if (win->currentLength == 0 || p >= win->currentLength)
         return;
     takeIntoScratch(win->currentText + p, win->currentLength - p);
-    pushUndelete(undeleteWithinLine);
+    pushUndelete(scratchLine, undeleteWithinLine);
     if (p == 0)
         releaseCurrentLine();
     else
@@ -261,7 +256,7 @@ void backspace()
     int q = textPosition(win->cursorColumn);
     if (win->currentText != nullptr && q < win->currentLength) {
         takeIntoScratch(win->currentText + q, 1);
-        pushUndelete(undeleteWithinLine);
+        pushUndelete(scratchLine, undeleteWithinLine);
         deleteText(win->currentText, q, 1);
         win->currentLength--;
         if (win->currentLength == 0) {
@@ -364,9 +359,9 @@ bool undeleteAsNewLine()
 
 void stepRingBack()
 {
-    undeleteIndex--;
-    if (undeleteIndex < 0)
-        undeleteIndex = undeleteEntries - 1;
+    undeleteRing.index--;
+    if (undeleteRing.index < 0)
+        undeleteRing.index = undeleteEntries - 1;
 }
 
 // The span's line and its text positions b (first) and c (just after).
@@ -378,7 +373,7 @@ struct Span {
 
 Span currentSpan()
 {
-    return Span{win->topLine + spanRow - win->firstTextRow, textPosition(spanStartColumn), textPosition(spanEndColumn)};
+    return Span{win->topLine + mouseSpan.row - win->firstTextRow, textPosition(mouseSpan.startColumn), textPosition(mouseSpan.endColumn)};
 }
 
 bool spanLineInFile(const Span &span)
@@ -441,8 +436,8 @@ void cursorHome()
 void toggleInsertMode()
 {
     insertMode = !insertMode;
-    cursorStart = insertMode ? 0 : cursorStartNormal;
-    setCursorShape(cursorStart, cursorEnd);
+    videoState.cursorStart = insertMode ? 0 : videoState.cursorStartNormal;
+    setCursorShape(videoState.cursorStart, videoState.cursorEnd);
 }
 
 void showFileEnd()
@@ -466,22 +461,22 @@ void showFileStart()
     drawWindow(win->topLine, win->firstTextRow);
 }
 
-void pushUndelete(int kind)
+void pushUndelete(const char *text, int kind)
 {
-    undeleteIndex = (undeleteIndex + 1) % undeleteEntries;
-    size_t n = std::min(strlen(scratchLine), static_cast<size_t>(undeleteEntrySize - 1));
-    memcpy(undeleteRing[undeleteIndex], scratchLine, n);
-    undeleteRing[undeleteIndex][n] = '\0';
-    undeleteKind[undeleteIndex] = static_cast<unsigned char>(kind);
+    undeleteRing.index = (undeleteRing.index + 1) % undeleteEntries;
+    size_t n = std::min(strlen(text), static_cast<size_t>(undeleteEntrySize - 1));
+    memcpy(undeleteRing.texts[undeleteRing.index], text, n);
+    undeleteRing.texts[undeleteRing.index][n] = '\0';
+    undeleteRing.kinds[undeleteRing.index] = static_cast<unsigned char>(kind);
 }
 
 void undelete()
 {
-    char *entry = undeleteRing[undeleteIndex];
+    char *entry = undeleteRing.texts[undeleteRing.index];
     int n = static_cast<int>(strlen(entry));
     if (n == 0)
         return;
-    bool withinLine = undeleteKind[undeleteIndex] == undeleteWithinLine;
+    bool withinLine = undeleteRing.kinds[undeleteRing.index] == undeleteWithinLine;
     // A text that would make this line too long stays in the ring, and the next
     // Undelete goes on with the older entries.
     if (withinLine && lengthAfterUndelete(n) > maxLineLength) {
@@ -510,7 +505,7 @@ void deleteWord()
     bool atEnd = i >= win->currentLength;
     int count = atEnd ? win->currentLength - a : i - a + 1;
     takeIntoScratch(win->currentText + a, count);
-    pushUndelete(undeleteWithinLine);
+    pushUndelete(scratchLine, undeleteWithinLine);
     if (atEnd)
         win->currentText[a] = '\0';
     else
@@ -550,7 +545,7 @@ void deleteLine(LineDeletion deletion)
     }
     if (win->currentLength > d) {
         takeIntoScratch(win->currentText + d, win->currentLength - d);
-        pushUndelete(undeleteAsLine);
+        pushUndelete(scratchLine, undeleteAsLine);
     }
     if (wholeLine) {
         adjustBlockForLine(linesDeleted);
@@ -573,7 +568,7 @@ void deleteLine(LineDeletion deletion)
 
 void eraseSpan()
 {
-    if (!checkCurrentLine() || !spanMarked)
+    if (!checkCurrentLine() || !mouseSpan.marked)
         return;
     Span span = currentSpan();
     if (!spanLineInFile(span) || span.first < 0 || span.after <= span.first)
@@ -588,8 +583,8 @@ void eraseSpan()
             text[span.after] = '\0';
         refreshCurrentLine();
     }
-    drawLine(span.line, spanRow);
-    spanMarked = false;
+    drawLine(span.line, mouseSpan.row);
+    mouseSpan.marked = false;
 }
 
 void cutSpan()
@@ -602,12 +597,12 @@ void cutSpan()
         return;
     char *text = lineText(span.line);
     takeIntoScratch(text + span.first, n);
-    pushUndelete(undeleteWithinLine);
+    pushUndelete(scratchLine, undeleteWithinLine);
     deleteText(text, span.first, n);
     refreshCurrentLine();
-    drawLine(span.line, spanRow);
-    blankAfterEnd(spanRow, lineLength(span.line));
-    spanMarked = false;
+    drawLine(span.line, mouseSpan.row);
+    blankAfterEnd(mouseSpan.row, lineLength(span.line));
+    mouseSpan.marked = false;
 }
 
 bool putTextAtCursor(const char *text, int n)
@@ -641,6 +636,6 @@ void copySpan()
     takeIntoScratch(lineText(span.line) + span.first, n);
     if (!putTextAtCursor(scratchLine, n))
         return;
-    setAttributes(spanEndColumn - spanStartColumn, colours.textColour, spanRow, spanStartColumn);
-    spanMarked = false;
+    setAttributes(mouseSpan.endColumn - mouseSpan.startColumn, colours.textColour, mouseSpan.row, mouseSpan.startColumn);
+    mouseSpan.marked = false;
 }

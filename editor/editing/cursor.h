@@ -14,15 +14,22 @@ const int undeleteEntrySize = lineWorkSize;
 const int undeleteWithinLine = 1; // kind: characters from within a line, given back at the cursor
 const int undeleteAsLine = 2;     // kind: a line or a line's end part, given back as a new line
 
-extern char scratchLine[scratchLineSize]; // work buffer for one line (deletions, file reading)
-extern char undeleteRing[undeleteEntries][undeleteEntrySize]; // removed texts; "" is empty
-extern unsigned char undeleteKind[undeleteEntries]; // per entry: undeleteWithinLine or undeleteAsLine
-extern int undeleteIndex;                           // entry written last (31 at start)
+// The undelete ring: the texts removed last, newest at index.
+struct UndeleteRing {
+    char texts[undeleteEntries][undeleteEntrySize] = {}; // removed texts; "" is empty
+    unsigned char kinds[undeleteEntries] = {};           // per entry: undeleteWithinLine or undeleteAsLine
+    int index = undeleteEntries - 1;                     // entry written last (31 at start)
+};
+extern UndeleteRing undeleteRing;
 
-extern bool spanMarked;     // a span of one screen row is marked by the mouse
-extern int spanRow;         // screen row of the span
-extern int spanStartColumn; // first screen column of the span
-extern int spanEndColumn;   // screen column just after the span
+// The span of one screen row that a left drag marks.
+struct MouseSpan {
+    bool marked = false; // a span of one screen row is marked by the mouse
+    int row = 0;         // screen row of the span
+    int startColumn = 0; // first screen column of the span
+    int endColumn = 0;   // screen column just after the span
+};
+extern MouseSpan mouseSpan;
 
 // The cursor and view keys. Up and Down scroll the window at its edges; Left and
 // Right shift the view at the window's edges; none of them leaves the line table.
@@ -52,8 +59,9 @@ void backspace();
 void enterKey();
 // Esc: column 1, the view back at the line's start.
 void escapeKey();
-// Puts scratchLine into the ring as the newest entry, with its kind (1 or 2).
-void pushUndelete(int kind);
+// Puts text (its first 255 characters) into the ring as the newest entry, with its
+// kind (1 or 2).
+void pushUndelete(const char *text, int kind);
 // Gives back the newest entry of the ring: at the cursor (kind 1) or as a new line
 // after the current line (kind 2). Refuses with a beep when the line would pass 255
 // characters.

@@ -17,11 +17,10 @@
 #include "editor/ui/reports.h"
 #include "platform/keycodes.h"
 
-HistoryList replaceSearchHistory = {};
-HistoryList replaceWithHistory = {};
-HistoryList findHistory = {};
-int lastReplaceCount = 0;
-int lastRefusedCount = 0;
+static HistoryList replaceSearchHistory = {}; // search strings of Find & Replace
+static HistoryList replaceWithHistory = {}; // replacement strings of Find & Replace
+static HistoryList findHistory = {}; // search strings of Find
+static ReplaceCounts lastReplace;
 
 namespace {
 
@@ -275,7 +274,7 @@ int verifyOccurrence(int i, int p, const char *search)
         beep();
     char answer[4] = "";
     bool accepted = askText(promptReplaceYesNo, answer, 2);
-    if (!accepted && inputEscaped)
+    if (!accepted && fieldState.escaped)
         return -1;
     return answer[0] == 'Y' || answer[0] == 'y' ? 1 : 0;
 }
@@ -315,7 +314,7 @@ void showReplaceCount(int count)
 
 // Replaces every occurrence from the start of the current line to the end of the
 // file, or up to the line after which a break key was typed; the counts go to
-// lastReplaceCount and lastRefusedCount.
+// lastReplace.count and lastReplace.refused.
 void replaceAll(const char *search, const char *replacement, bool &asked)
 {
     int searchLength = static_cast<int>(strlen(search));
@@ -341,11 +340,11 @@ void replaceAll(const char *search, const char *replacement, bool &asked)
             if (result == noMemory)
                 return; // "Not Enough Memory" has been shown; what was replaced stays
             if (result == refusedTooLong) {
-                lastRefusedCount++;
+                lastReplace.refused++;
                 p += searchLength;
                 continue;
             }
-            lastReplaceCount++;
+            lastReplace.count++;
             p += r;
         }
         if (pollBreakAfterLines(i - win->currentLine + 1))
@@ -368,8 +367,8 @@ void findAndReplace()
     if (!pickFromHistory(promptReplace, replacement, replaceWithHistory))
         return;
     clearBreak();
-    lastReplaceCount = 0;
-    lastRefusedCount = 0;
+    lastReplace.count = 0;
+    lastReplace.refused = 0;
     bool asked = false;
     // An empty search string would match everywhere without end: it is not searched.
     if (search[0] != '\0')
@@ -377,11 +376,11 @@ void findAndReplace()
     clearBreak();
     if (asked)
         drawMenuBar(editorMenus); // the verify question wrote the line number over the bar
-    if (lastReplaceCount > 0)
-        showReplaceCount(lastReplaceCount);
-    if (lastRefusedCount > 0)
+    if (lastReplace.count > 0)
+        showReplaceCount(lastReplace.count);
+    if (lastReplace.refused > 0)
         showMessageText(lineTooLongText);
-    else if (lastReplaceCount == 0)
+    else if (lastReplace.count == 0)
         showMessage(errStringNotFound);
     win->horizontalOffset = savedOffset;
     drawWindow(win->topLine, win->firstTextRow);
@@ -393,4 +392,14 @@ void deleteWholeLine()
     if (!checkCurrentLine())
         return;
     deleteLine(deleteCurrentLine);
+}
+
+const HistoryList &findHistoryList()
+{
+    return findHistory;
+}
+
+ReplaceCounts lastReplaceCounts()
+{
+    return lastReplace;
 }

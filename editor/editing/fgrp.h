@@ -5,11 +5,11 @@
 
 #include "editor/ui/pulldown.h"
 
-extern HistoryList replaceSearchHistory; // search strings of Find & Replace
-extern HistoryList replaceWithHistory;   // replacement strings of Find & Replace
-extern HistoryList findHistory;          // search strings of Find
-extern int lastReplaceCount;             // replacements made by the last Find & Replace
-extern int lastRefusedCount;             // its occurrences left because the line would pass 255
+// What the last Find & Replace did.
+struct ReplaceCounts {
+    int count = 0;   // replacements made by the last Find & Replace
+    int refused = 0; // its occurrences left because the line would pass 255
+};
 
 // The commands of the group. Each works on the current line: with the cursor below
 // the file's end it does nothing but say "Illegal Line".
@@ -24,3 +24,7 @@ void splitLine();       // F5: the text from the cursor on moves to a new line b
 void deleteWholeLine(); // F6: the current line goes (into the undelete ring)
 void duplicateLine();   // F7: a copy of the current line below it, the cursor on the copy
 void markBlock();       // F8: the block's first line, then its last ("Block Defined" after)
+
+// The search strings of Find, and what the last Find & Replace did.
+const HistoryList &findHistoryList();
+ReplaceCounts lastReplaceCounts();

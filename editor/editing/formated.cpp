@@ -16,7 +16,6 @@
 #include "editor/editing/disped.h"
 #include "editor/ui/reports.h"
 
-char wrapBuffer[lineWorkSize];
 
 namespace {
 
@@ -54,15 +53,15 @@ LineBreak findBreak(const char *t, int n, int m)
     return {p, t[p] == ' ' ? p + 1 : p};
 }
 
-// wrapBuffer = the text from position from on and one blank (none when the text is
+// moved = the text from position from on and one blank (none when the text is
 // empty or already ends with a blank); its length.
-int takeMovedText(const char *t, int from)
+int takeMovedText(char (&moved)[lineWorkSize], const char *t, int from)
 {
     int w = static_cast<int>(strlen(t + from));
-    memcpy(wrapBuffer, t + from, static_cast<size_t>(w));
-    if (w > 0 && wrapBuffer[w - 1] != ' ')
-        wrapBuffer[w++] = ' ';
-    wrapBuffer[w] = '\0';
+    memcpy(moved, t + from, static_cast<size_t>(w));
+    if (w > 0 && moved[w - 1] != ' ')
+        moved[w++] = ' ';
+    moved[w] = '\0';
     return w;
 }
 
@@ -77,16 +76,16 @@ bool needsOwnLine(int line, int w)
     return w > 0 && (w > s.rightMargin - s.leftMargin || w + lineLength(line + 1) > s.rightMargin);
 }
 
-// Puts wrapBuffer in front of the next line's text; false, that line unchanged, when
-// it would pass 255 characters or memory ran out.
-bool placeMovedText(int line, int w)
+// Puts the moved text (w characters) in front of the next line's text; false, that
+// line unchanged, when it would pass 255 characters or memory ran out.
+bool placeMovedText(int line, const char *moved, int w)
 {
     if (w == 0)
         return true;
     int k = w + lineLength(line + 1);
     if (k > maxLineLength || !checkLineResult(ensureLineRoom(line + 1, k)))
         return false;
-    insertText(lineText(line + 1), wrapBuffer, 0);
+    insertText(lineText(line + 1), moved, 0);
     return true;
 }
 
@@ -141,9 +140,10 @@ bool wrapLine(int line, bool insert)
     // The line holds text now, so the file reaches it before lines go in after it.
     if (line >= win->file->lineCount)
         win->file->lineCount = line + 1;
-    int w = takeMovedText(t, cut.movedFrom);
+    char moved[lineWorkSize]; // the text the wrap moves, with its added blank
+    int w = takeMovedText(moved, t, cut.movedFrom);
     bool newLine = needsOwnLine(line, w) && checkLineResult(insertLineAfter(line));
-    if (!placeMovedText(line, w)) {
+    if (!placeMovedText(line, moved, w)) {
         if (newLine)
             deleteLineAt(line + 1);
         return false;

@@ -4,8 +4,6 @@
 
 #include "editor/core/pntrfunc.h"
 
-extern char wrapBuffer[lineWorkSize]; // the text moved by the last wrap, with its added blank
-
 // Wraps the current line (wrapLine in the typing mode), then redraws the window when
 // text moved, else the current line. Called after text was put at the cursor.
 void wrapCurrentLine();

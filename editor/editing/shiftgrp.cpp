@@ -24,7 +24,7 @@
 #include "platform/files.h"
 
 char getName[shiftAnswerLength + 1];
-char profileName[shiftAnswerLength + 1];
+static char profileName[shiftAnswerLength + 1]; // the profile last asked for, offered again
 
 namespace {
 

@@ -7,7 +7,6 @@
 const int shiftAnswerLength = 78; // longest answer to the Get and Profile Get prompts
 
 extern char getName[shiftAnswerLength + 1];     // the name last got, offered again by Get
-extern char profileName[shiftAnswerLength + 1]; // the profile last asked for, offered again
 
 // The commands of the group (Tab Stops, Shift+F2, is formated's; Previous and Next
 // Error, Shift+F3 and Shift+F4, the build error list's; Alternate, Shift+F10,

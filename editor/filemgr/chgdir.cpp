@@ -12,12 +12,18 @@
 #include "editor/filemgr/scrfunc.h"
 #include "platform/files.h"
 
-DriveLabel driveLabels[driveLabelCount] = {
+// The labels of the Change Drive box; fillDriveLabels puts the existing drives in.
+static DriveLabel driveLabels[driveLabelCount] = {
     {7, 10, "A:"}, {11, 14, "B:"}, {15, 18, "C:"}, {19, 22, "D:"}, {23, 26, "E:"},
     {27, 30, "F:"}, {31, 34, "G:"}, {35, 38, "H:"}, {39, 42, "I:"}, {43, 46, "J:"},
     {47, 50, "K:"}, {51, 54, "L:"}, {55, 58, "M:"}, {59, 62, "N:"}, {63, 66, "O:"},
     {67, 70, "P:"}, {71, 74, "Q:"},
 };
+
+const DriveLabel &driveLabel(int k)
+{
+    return driveLabels[k];
+}
 
 namespace {
 
@@ -60,14 +66,14 @@ int clickedLabel(int drives)
 // Runs the field of the box; the answer, with a clicked label taking its place.
 void readDriveAnswer(int drives, char *answer)
 {
-    leftPressed = false;
-    rightPressed = false;
+    mouseState.leftPressed = false;
+    mouseState.rightPressed = false;
     lineInput(answer, "", colours.promptColour, 13, 8, 3);
-    int k = leftPressed || rightPressed ? clickedLabel(drives) : -1;
+    int k = mouseState.leftPressed || mouseState.rightPressed ? clickedLabel(drives) : -1;
     if (k < 0)
         return;
     snprintf(answer, 4, "%s", driveLabels[k].label);
-    inputEscaped = false;
+    fieldState.escaped = false;
     setAttributes(4, colours.messageColour, 15, driveLabels[k].leftColumn);
     pause(250);
 }
@@ -134,7 +140,7 @@ bool changeDrive()
     readDriveAnswer(drives, answer);
     restoreArea(saved);
     bool selected = false;
-    if (!inputEscaped) {
+    if (!fieldState.escaped) {
         selected = answer[1] == ':' && selectDrive(answer[0]) == 0;
         if (!selected)
             showMessage(errInvalidDrive);

@@ -10,7 +10,8 @@ struct DriveLabel {
     char label[3];   // a drive letter and ":"
 };
 const int driveLabelCount = 17; // labels the box has room for
-extern DriveLabel driveLabels[driveLabelCount];
+// Label k (0 to driveLabelCount - 1) of the Change Drive box as it was last drawn.
+const DriveLabel &driveLabel(int k);
 
 // The commands of the Directory pull-down. Each ends with the list of the kind it
 // leaves read again from its start and shown. ChDir, RmDir and MkDir need the

@@ -20,8 +20,8 @@
 #include "platform/files.h"
 #include "platform/process.h"
 
-char releaseDate[11] = "";
-char releaseTime[9] = "01:00:00";
+static char releaseDate[11] = ""; // the release date Cut Time offers (today's until changed)
+static char releaseTime[9] = "01:00:00"; // the release time Cut Time offers ("01:00:00" at start)
 
 namespace {
 
@@ -195,14 +195,14 @@ bool cutTime()
     int date = -1;
     while (date < 0) {
         askText(promptReleaseDate, releaseDate, 10);
-        if (inputEscaped)
+        if (fieldState.escaped)
             return false;
         date = parseDate(releaseDate);
     }
     int time = -1;
     while (time < 0) {
         askText(promptReleaseTime, releaseTime, 8);
-        if (inputEscaped)
+        if (fieldState.escaped)
             return false;
         time = parseTime(releaseTime);
     }

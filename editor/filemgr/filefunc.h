@@ -6,9 +6,6 @@
 #include "editor/core/runstate.h"
 #include "editor/ui/cmdtable.h"
 
-extern char releaseDate[11]; // the release date Cut Time offers (today's until changed)
-extern char releaseTime[9];  // the release time Cut Time offers ("01:00:00" at start)
-
 // Before the text kept in memory for Re-Edit would be lost (the program ending, Edit
 // or New File replacing it): offers to save it when it may differ from its file, as
 // saveChangesFirst does. False when the command is to be given up.

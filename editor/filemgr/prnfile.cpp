@@ -11,9 +11,8 @@
 #include "editor/filemgr/dirlist.h"
 #include "platform/files.h"
 
-bool topOfPage = true;
-int pageLine = 0;
-PrinterJob printer = {nullptr, ""};
+PrintPage printPage;
+static PrinterJob printer = {nullptr, ""}; // the job open while a file is printed
 
 namespace {
 
@@ -126,18 +125,18 @@ void printLine(const char *text, int length)
 {
     if (printer.stream == nullptr)
         return;
-    if (topOfPage) {
+    if (printPage.atTop) {
         for (int i = 0; i < pageTopMargin; i++)
             fputc('\n', printer.stream);
-        pageLine = pageTopMargin;
-        topOfPage = false;
+        printPage.line = pageTopMargin;
+        printPage.atTop = false;
     }
     fputc('\t', printer.stream);
     fwrite(text, 1, static_cast<size_t>(length), printer.stream);
     fputc('\n', printer.stream);
-    if (++pageLine >= pageLength) {
+    if (++printPage.line >= pageLength) {
         fputc(formFeed, printer.stream);
-        topOfPage = true;
+        printPage.atTop = true;
     }
 }
 
@@ -157,11 +156,11 @@ bool printFile(const std::string &name)
     }
     showPrinting(name);
     printText(file);
-    if (!topOfPage) {
+    if (!printPage.atTop) {
         fputc(formFeed, printer.stream);
-        topOfPage = true;
+        printPage.atTop = true;
     }
-    pageLine = 0;
+    printPage.line = 0;
     fclose(file);
     bool printed = prnClose(printer);
     hideCursor();

@@ -13,9 +13,12 @@ const int pageLength = 60;      // lines of a page, the top margin included
 const int printLineLength = 255; // characters of one printed line after tab expansion
 const int printReadBlock = 512; // bytes read from the file at a time
 
-extern bool topOfPage;         // the next printed line begins a page
-extern int pageLine;           // lines of the current page so far, the margin included
-extern PrinterJob printer;     // the job open while a file is printed
+// Where the printer stands on its page; a job always ends at the top of one.
+struct PrintPage {
+    bool atTop = true; // the next printed line begins a page
+    int line = 0;      // lines of the current page so far, the margin included
+};
+extern PrintPage printPage;
 
 // Print "File": the selected entry printed (nothing in an empty list). "Top of Form"
 // is topOfForm.
@@ -26,5 +29,5 @@ bool printFile(const std::string &name);
 // Prints one line: the top margin first when a page begins, then a tab (the left
 // margin), the text and a line end; a form feed ends a full page.
 void printLine(const char *text, int length);
-// Opens the printer, writes one form feed and closes it; topOfPage and pageLine stay.
+// Opens the printer, writes one form feed and closes it; printPage stays.
 void topOfForm();

@@ -19,9 +19,9 @@
 #include "platform/process.h"
 #include "platform/system.h"
 
-int suspendedPointerRow = 1;
-int suspendedPointerColumn = 1;
-bool mouseWasEnabled = false;
+static int suspendedPointerRow = 1; // pointer position when the mouse was closed
+static int suspendedPointerColumn = 1;
+static bool mouseWasEnabled = false; // the mouse was in use and is to be reopened
 
 namespace {
 
@@ -177,25 +177,25 @@ void waitAnyKey()
     fputs(hitAnyKeyText, stdout);
     fflush(stdout);
     KeyEvent key;
-    if (!mouseEnabled) {
+    if (!mouseState.enabled) {
         waitKey(key);
         return;
     }
     if (waitKeyOrPress(key)) {
-        leftPressed = false;
-        rightPressed = false;
+        mouseState.leftPressed = false;
+        mouseState.rightPressed = false;
         flushMouse();
     }
 }
 
 void suspendMouse()
 {
-    if (!mouseEnabled)
+    if (!mouseState.enabled)
         return;
     getPointer(suspendedPointerRow, suspendedPointerColumn);
     mouseWasEnabled = true;
     closeMouse();
-    mouseEnabled = false;
+    mouseState.enabled = false;
 }
 
 void resumeMouse()
@@ -203,8 +203,8 @@ void resumeMouse()
     if (!mouseWasEnabled)
         return;
     mouseWasEnabled = false;
-    mouseEnabled = openMouse(true);
-    if (mouseEnabled)
+    mouseState.enabled = openMouse(true);
+    if (mouseState.enabled)
         setPointer(suspendedPointerRow, suspendedPointerColumn);
 }
 

@@ -10,10 +10,6 @@
 
 const int commandFieldLength = 66; // characters of the command and parameter fields
 
-extern int suspendedPointerRow;    // pointer position when the mouse was closed
-extern int suspendedPointerColumn;
-extern bool mouseWasEnabled;       // the mouse was in use and is to be reopened
-
 // Run "Program": the selected file run as a program, asking for its parameters
 // ("File List Not Selected" while directories are listed). "OS Command" and
 // "OS/2 Shell" are runOsCommand and runShell.

@@ -20,10 +20,7 @@
 #include "platform/files.h"
 #include "platform/keycodes.h"
 
-std::string helpPath;
-bool helpFound = false;
-HelpStorage *helpStorage = nullptr;
-FILE *helpFile = nullptr;
+HelpViewer helpViewer;
 
 namespace {
 
@@ -45,10 +42,10 @@ HelpEvent waitHelpEvent()
     HelpEvent event = {{0, 0}, false, false, 0, 0};
     event.pressed = waitKeyOrPress(event.key);
     if (event.pressed) {
-        event.right = rightPressed;
+        event.right = mouseState.rightPressed;
         getPointer(event.row, event.column);
-        leftPressed = false;
-        rightPressed = false;
+        mouseState.leftPressed = false;
+        mouseState.rightPressed = false;
     }
     return event;
 }
@@ -84,41 +81,41 @@ void copyField(char *to, const unsigned char *from, int size)
 // message shown) when there is none.
 bool openHelpFile()
 {
-    if (!helpFound && !findHelpFile(helpPath)) {
+    if (!helpViewer.found && !findHelpFile(helpViewer.path)) {
         showMessage(errHelpFileNotFound);
         return false;
     }
-    helpFile = fopen(helpPath.c_str(), "r+b");
-    if (helpFile == nullptr)
-        helpFile = fopen(helpPath.c_str(), "rb"); // an installed file may be read-only
-    if (helpFile == nullptr) {
+    helpViewer.file = fopen(helpViewer.path.c_str(), "r+b");
+    if (helpViewer.file == nullptr)
+        helpViewer.file = fopen(helpViewer.path.c_str(), "rb"); // an installed file may be read-only
+    if (helpViewer.file == nullptr) {
         showMessage(errHelpFileNotFound);
         return false;
     }
-    helpFound = true;
+    helpViewer.found = true;
     return true;
 }
 
 void closeHelpFile()
 {
-    delete helpStorage;
-    helpStorage = nullptr;
-    if (helpFile != nullptr)
-        fclose(helpFile);
-    helpFile = nullptr;
+    delete helpViewer.storage;
+    helpViewer.storage = nullptr;
+    if (helpViewer.file != nullptr)
+        fclose(helpViewer.file);
+    helpViewer.file = nullptr;
 }
 
 // Allocates the working storage and reads the index into it; a file shorter than
 // the index leaves the entries it does not hold empty.
 bool loadHelpIndex()
 {
-    helpStorage = new (std::nothrow) HelpStorage;
-    if (helpStorage == nullptr) {
+    helpViewer.storage = new (std::nothrow) HelpStorage;
+    if (helpViewer.storage == nullptr) {
         showMessage(errCannotOpenHelp);
         return false;
     }
-    memset(helpStorage->index, 0, sizeof helpStorage->index);
-    size_t got = fread(helpStorage->index, 1, sizeof helpStorage->index, helpFile);
+    memset(helpViewer.storage->index, 0, sizeof helpViewer.storage->index);
+    size_t got = fread(helpViewer.storage->index, 1, sizeof helpViewer.storage->index, helpViewer.file);
     (void)got; // a short index reads as empty entries
     return true;
 }
@@ -207,12 +204,12 @@ void pageThroughTopic(const HelpEntry &entry)
 // Shows the topic already in the line buffers in the topic box until Esc.
 void showTopicLines(const HelpEntry &entry)
 {
-    saveArea(helpStorage->topicArea, 9, 10, 24, 70);
+    saveArea(helpViewer.storage->topicArea, 9, 10, 24, 70);
     hideCursor();
     drawTopicBox(entry);
     showHelpPage(0);
     pageThroughTopic(entry);
-    restoreArea(helpStorage->topicArea);
+    restoreArea(helpViewer.storage->topicArea);
 }
 
 void showTopic(const HelpEntry &entry)
@@ -251,10 +248,10 @@ bool isHelpKey(const KeyEvent &key)
 void showOverview()
 {
     std::vector<std::string> lines = editorKeyOverview();
-    memset(helpStorage->lines, 0, sizeof helpStorage->lines);
+    memset(helpViewer.storage->lines, 0, sizeof helpViewer.storage->lines);
     int count = std::min(static_cast<int>(lines.size()), helpMaxLines);
     for (int i = 0; i < count; i++)
-        snprintf(helpStorage->lines[i], helpLineSize, "%s", lines[i].c_str());
+        snprintf(helpViewer.storage->lines[i], helpLineSize, "%s", lines[i].c_str());
     HelpEntry entry{};
     snprintf(entry.keyName, sizeof entry.keyName, "%s", overviewKeyName);
     snprintf(entry.topicTitle, sizeof entry.topicTitle, "%s", overviewTitle);
@@ -347,7 +344,7 @@ void drawKeyDialog()
 {
     saveArea(dialogCells, 12, 27, 17, 52);
     saveCursor();
-    setCursorShape(cursorStartNormal, cursorEnd);
+    setCursorShape(videoState.cursorStartNormal, videoState.cursorEnd);
     drawBox(12, 27, 17, 52, boxDoubleHorizontal, colours.titleColour, colours.promptColour);
     writeText("Press Function Key for", colours.promptColour, 13, 29);
     writeText("which Help is wanted", colours.promptColour, 14, 30);
@@ -373,7 +370,7 @@ void runKeyDialog()
             alarm();
             continue;
         }
-        HelpEntry entry = helpEntryAt(helpStorage->index, number);
+        HelpEntry entry = helpEntryAt(helpViewer.storage->index, number);
         if (entry.textLines == 0)
             showUnusedKeyNotice(entry);
         else
@@ -417,18 +414,18 @@ int helpEntryForKey(const KeyEvent &key)
 
 void readHelpTopic(const HelpEntry &entry)
 {
-    memset(helpStorage->lines, 0, sizeof helpStorage->lines);
-    if (fseek(helpFile, static_cast<long>(entry.textOffset), SEEK_SET) != 0)
+    memset(helpViewer.storage->lines, 0, sizeof helpViewer.storage->lines);
+    if (fseek(helpViewer.file, static_cast<long>(entry.textOffset), SEEK_SET) != 0)
         return;
     for (int line = 0; line < entry.textLines; line++) {
         int length = 0;
-        int c = fgetc(helpFile);
+        int c = fgetc(helpViewer.file);
         if (c == EOF)
             return;
         // One stored line per line feed: characters past the buffer are skipped.
-        for (; c != EOF && c != '\n'; c = fgetc(helpFile))
+        for (; c != EOF && c != '\n'; c = fgetc(helpViewer.file))
             if (length < helpLineLength)
-                helpStorage->lines[line][length++] = static_cast<char>(c);
+                helpViewer.storage->lines[line][length++] = static_cast<char>(c);
     }
 }
 
@@ -437,7 +434,7 @@ void showHelpPage(int page)
     fillArea(12, 12, 21, 68, colours.promptColour);
     for (int i = 0; i < helpPageLines; i++) {
         // A line is cut to the window, so the inner frame at column 69 stays.
-        const char *line = helpStorage->lines[page * helpPageLines + i];
+        const char *line = helpViewer.storage->lines[page * helpPageLines + i];
         char text[helpWindowWidth + 1];
         size_t length = strnlen(line, helpWindowWidth);
         memcpy(text, line, length);

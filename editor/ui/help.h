@@ -58,14 +58,18 @@ struct HelpStorage {
     SavedArea topicArea; // the cells under the topic box
 };
 
-extern std::string helpPath;    // the full name of the help file once found
-extern bool helpFound;          // the help file was opened once: no new search is made
-extern HelpStorage *helpStorage; // the working storage while the viewer is open, else null
-extern FILE *helpFile;          // the open help file while the viewer is open, else null
+// The help file, found once for the run, and the viewer's working storage while it is open.
+struct HelpViewer {
+    std::string path;               // the full name of the help file once found
+    bool found = false;             // the help file was opened once: no new search is made
+    HelpStorage *storage = nullptr; // the working storage while the viewer is open, else null
+    FILE *file = nullptr;           // the open help file while the viewer is open, else null
+};
+extern HelpViewer helpViewer;
 
 // Runs the whole viewer (Ctrl+H) and restores the screen and the cursor at its end.
 void showHelp();
-// Shows page `page` of the topic read into helpStorage: its ten lines at rows 12
+// Shows page `page` of the topic read into helpViewer.storage: its ten lines at rows 12
 // to 21 from column 12, each cut to the window.
 void showHelpPage(int page);
 // The help file as findFile finds it (the user's places first, then the installed
@@ -96,7 +100,7 @@ std::vector<std::string> keyOverviewLines(const CommandEntry *commands, size_t c
 // The overview of the editor's commands and menus.
 std::vector<std::string> editorKeyOverview();
 
-// Reads the topic of `entry` into helpStorage's line buffers (emptied first): at most
+// Reads the topic of `entry` into helpViewer.storage's line buffers (emptied first): at most
 // textLines lines from textOffset, each cut to helpLineLength characters; a file cut
 // short leaves the lines it did not hold empty.
 void readHelpTopic(const HelpEntry &entry);

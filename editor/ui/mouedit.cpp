@@ -106,22 +106,22 @@ unsigned char rowColour(int row)
 void colourRun(int first, int after, unsigned char attribute)
 {
     if (after > first)
-        setAttributes(after - first, attribute, spanRow, first);
+        setAttributes(after - first, attribute, mouseSpan.row, first);
 }
 
 void unmarkSpan()
 {
-    if (spanMarked)
-        colourRun(spanStartColumn, spanEndColumn, rowColour(spanRow));
-    spanMarked = false;
+    if (mouseSpan.marked)
+        colourRun(mouseSpan.startColumn, mouseSpan.endColumn, rowColour(mouseSpan.row));
+    mouseSpan.marked = false;
 }
 
 void drawSpan(unsigned char lineColour)
 {
     hidePointer();
-    colourRun(1, spanStartColumn, lineColour);
-    colourRun(spanStartColumn, spanEndColumn, colours.menuTextColour);
-    colourRun(spanEndColumn, rightColumn + 1, lineColour);
+    colourRun(1, mouseSpan.startColumn, lineColour);
+    colourRun(mouseSpan.startColumn, mouseSpan.endColumn, colours.menuTextColour);
+    colourRun(mouseSpan.endColumn, rightColumn + 1, lineColour);
     showPointer();
 }
 
@@ -132,18 +132,18 @@ void followPointer(int anchor, int c)
 {
     c = std::min(c, rightColumn + 1);
     if (c < anchor) {
-        spanStartColumn = c;
-        spanEndColumn = anchor + 1;
+        mouseSpan.startColumn = c;
+        mouseSpan.endColumn = anchor + 1;
     } else {
-        spanStartColumn = anchor;
-        spanEndColumn = c;
+        mouseSpan.startColumn = anchor;
+        mouseSpan.endColumn = c;
     }
 }
 
 void markSpan(int row, int anchor)
 {
-    spanRow = row;
-    spanStartColumn = spanEndColumn = anchor;
+    mouseSpan.row = row;
+    mouseSpan.startColumn = mouseSpan.endColumn = anchor;
     unsigned char lineColour = rowColour(row);
     bool left = true, right = false;
     int r = 0, c = 0;
@@ -151,12 +151,12 @@ void markSpan(int row, int anchor)
         readMouseState(left, right, r, c);
         if (c == 0)
             break;
-        int start = spanStartColumn, end = spanEndColumn;
+        int start = mouseSpan.startColumn, end = mouseSpan.endColumn;
         followPointer(anchor, c);
-        if (start != spanStartColumn || end != spanEndColumn)
+        if (start != mouseSpan.startColumn || end != mouseSpan.endColumn)
             drawSpan(lineColour);
     }
-    spanMarked = spanStartColumn != spanEndColumn;
+    mouseSpan.marked = mouseSpan.startColumn != mouseSpan.endColumn;
 }
 
 // ---- the scroll bar -----------------------------------------------------------------
@@ -257,7 +257,7 @@ void turnWheel(int notch)
 void pressOnText(int row, int column)
 {
     unmarkSpan();
-    if (rightPressed) {
+    if (mouseState.rightPressed) {
         win->cursorRow = row;
         win->cursorColumn = column;
         showPosition();
@@ -307,19 +307,19 @@ void trackMenuBar(Command &command, MenuSet set)
 
 bool handleEditorMouse(Command &command)
 {
-    if (!mouseEnabled)
+    if (!mouseState.enabled)
         return false;
     if (!pollMouseButton()) {
-        if (wheelNotch != 0)
-            turnWheel(wheelNotch);
+        if (mouseState.wheelNotch != 0)
+            turnWheel(mouseState.wheelNotch);
         showPointer();
-        return wheelNotch != 0;
+        return mouseState.wheelNotch != 0;
     }
     int row = 0, column = 0;
     getPointer(row, column);
     bool handled = handlePress(row, column, command);
-    leftPressed = false;
-    rightPressed = false;
+    mouseState.leftPressed = false;
+    mouseState.rightPressed = false;
     showPointer();
     return handled;
 }
@@ -342,7 +342,9 @@ bool handleEditorMouse(Command &command)
 #include "platform/files.h"
 #include "platform/keycodes.h"
 
-bool listDoubleClicked = false;
+// Set by handleListMouse when a press completes a double click on the selected
+// entry; read and cleared by handleManagerMouse.
+static bool listDoubleClicked = false;
 
 namespace {
 
@@ -437,8 +439,8 @@ bool pressOnListSlot(int slot, int previous)
 {
     DirectoryList &list = directoryList;
     int first = list.listPage * pageSize;
-    bool soon = thisClickTime - lastClickTime < doubleClickMilliseconds;
-    if (leftPressed && soon && previous == list.listSelection && slot == list.listSelection - first) {
+    bool soon = mouseState.thisClickTime - mouseState.lastClickTime < doubleClickMilliseconds;
+    if (mouseState.leftPressed && soon && previous == list.listSelection && slot == list.listSelection - first) {
         listDoubleClicked = true;
         return false;
     }
@@ -509,7 +511,7 @@ void trackManagerBar(int column, Command &command)
         int row = 0;
         getPointer(row, column);
         title = row == 1 ? managerTitleAt(column) : -1;
-        result = title >= 0 && buttonHeld ? runTitleByMouse(title) : none;
+        result = title >= 0 && mouseState.buttonHeld ? runTitleByMouse(title) : none;
     }
     command = result.command;
 }
@@ -551,11 +553,11 @@ bool handleListMouse(int row, int column, KeyEvent &event)
 bool handleManagerMouse(CommandInput &input)
 {
     input = CommandInput{noCommand, KeyEvent{0, 0}};
-    if (!mouseEnabled)
+    if (!mouseState.enabled)
         return false;
     if (!pollMouseButton()) {
-        if (wheelNotch != 0)
-            scrollListByWheel(wheelNotch);
+        if (mouseState.wheelNotch != 0)
+            scrollListByWheel(mouseState.wheelNotch);
         return false;
     }
     int row = 0, column = 0;
@@ -574,8 +576,8 @@ bool handleManagerMouse(CommandInput &input)
         }
         listDoubleClicked = false;
     }
-    leftPressed = false;
-    rightPressed = false;
+    mouseState.leftPressed = false;
+    mouseState.rightPressed = false;
     showPointer();
     return false;
 }

@@ -23,10 +23,6 @@ void trackMenuBar(Command &command, MenuSet set);
 
 // ---- the file manager's mouse ----------------------------------------------------
 
-// Set by handleListMouse when a press completes a double click on the selected
-// entry; read and cleared by handleManagerMouse.
-extern bool listDoubleClicked;
-
 // Looks at the mouse before the file manager reads the keyboard: the menu mark and
 // the menu bar on row 1, the list and its scroll bar below (a double click opens the
 // selected entry), the wheel scrolling the list. What it hands back is left in input:

@@ -13,8 +13,7 @@
 #include "editor/editing/fgrp.h"
 #include "editor/ui/reports.h"
 
-char sortStartLabel[sortLabelSize] = "Start :     ";
-char sortStopLabel[sortLabelSize] = "Stop  :     ";
+SortLabels sortLabels;
 
 namespace {
 
@@ -55,8 +54,8 @@ void deleteLines(int count)
 
 void refreshSortLabels()
 {
-    writeZoneColumn(sortStartLabel, win->settings.sortZoneStart);
-    writeZoneColumn(sortStopLabel, win->settings.sortZoneStop);
+    writeZoneColumn(sortLabels.start, win->settings.sortZoneStart);
+    writeZoneColumn(sortLabels.stop, win->settings.sortZoneStop);
 }
 
 void setSortStart()
@@ -133,5 +132,5 @@ void cutToPaste()
 
 void pasteFromPaste()
 {
-    insertFile(pasteFileName);
+    insertFile(pasteFile.name);
 }

@@ -6,8 +6,12 @@
 
 const int sortLabelSize = 13; // a zone label: 12 characters and the NUL
 
-extern char sortStartLabel[sortLabelSize]; // Sort "Start :" with the zone's first column
-extern char sortStopLabel[sortLabelSize];  // Sort "Stop  :" with the zone's last column
+// The Sort pull-down's Start and Stop items, which show the zone's columns.
+struct SortLabels {
+    char start[sortLabelSize] = "Start :     "; // Sort "Start :" with the zone's first column
+    char stop[sortLabelSize] = "Stop  :     ";  // Sort "Stop  :" with the zone's last column
+};
+extern SortLabels sortLabels;
 
 // Writes the zone's columns into the two labels (right-aligned before their last
 // blank), as the Sort pull-down shows them.

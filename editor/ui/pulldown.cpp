@@ -69,8 +69,8 @@ constexpr MenuItem editorBlockItems[] = {
 };
 // The zone labels are rewritten with the zone's columns before the pull-down opens.
 constexpr MenuItem editorSortItems[] = {
-    {1, scanS, cmdSortStart, sortStartLabel},
-    {2, scanT, cmdSortStop, sortStopLabel},
+    {1, scanS, cmdSortStart, sortLabels.start},
+    {2, scanT, cmdSortStop, sortLabels.stop},
     {1, scanD, cmdSortDirection, "Direction"},
     {1, scanG, cmdSort, "Go!"},
 };
@@ -266,7 +266,7 @@ bool chooseEntry(const HistoryList &list, int &highlighted)
         int row = 0, column = 0;
         if (waitKeyOrPress(key)) {
             getPointer(row, column);
-            if (leftPressed)
+            if (mouseState.leftPressed)
                 return false;
             if (row >= firstEntryRow && row < firstEntryRow + historyEntries && column >= entryColumn &&
                 column <= entryColumn + entryWidth - 1) {
@@ -623,7 +623,7 @@ void closePullDown()
 PullDownResult runPullDown(int titleIndex, PullDownMode mode, MenuSet set)
 {
     saveCursor();
-    setCursorShape(cursorStartNormal, cursorEnd);
+    setCursorShape(videoState.cursorStartNormal, videoState.cursorEnd);
     hideCursor();
     PullDownResult result = leftWith(nothingChosen);
     if (openPullDown(titleIndex, set) > 0) {
@@ -636,7 +636,7 @@ PullDownResult runPullDown(int titleIndex, PullDownMode mode, MenuSet set)
 
 bool pickFromHistory(int p, char *buffer, HistoryList &list)
 {
-    inputAccepted = false;
+    fieldState.accepted = false;
     hideCursor();
     static SavedArea saved;
     saveArea(saved, listTop, listLeft, listBottom, listRight);

@@ -10,12 +10,22 @@ const char *const fileErrorTexts[4] = {
     "File Can't Be Read",
     "Lines Longer than 255 Characters Were Split",
 };
-int lastFileError = -1;
+static int lastFileError = -1; // the last of them shown, -1 none
 
 void showFileError(int which)
 {
     lastFileError = which;
     showMessageText(fileErrorTexts[which]);
+}
+
+int lastFileErrorShown()
+{
+    return lastFileError;
+}
+
+void forgetFileError()
+{
+    lastFileError = -1;
 }
 
 bool checkLineResult(LineResult result)

@@ -17,10 +17,12 @@ enum FileErrorText : int {
     fileLinesSplit = 3,  // a file read had lines longer than a line holds
 };
 extern const char *const fileErrorTexts[4]; // their texts, in the system's style
-extern int lastFileError;                   // the last of them shown, -1 none
 
 // Shows one of fileErrorTexts in the error box and waits as every error box does.
 void showFileError(int which);
+// The last of them shown since forgetFileError, -1 none.
+int lastFileErrorShown();
+void forgetFileError();
 
 // Shows the message of a line operation the table or the memory refused ("Not
 // Enough Memory", "Cannot Insert Line, No More Lines Available"); true when it was

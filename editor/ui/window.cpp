@@ -58,12 +58,6 @@ WindowState &otherWindow()
     return win == &windows[0] ? windows[1] : windows[0];
 }
 
-// The text that window 1 does not show: where a second file is read.
-TextTable &spareText()
-{
-    return windows[0].file == &windowTexts[0] ? windowTexts[1] : windowTexts[0];
-}
-
 void writeLabel(const char *text, unsigned char attribute)
 {
     writeText(text, attribute, labelRow, labelColumn);

@@ -58,12 +58,12 @@ TEST(AltKeys, InfoBoxClosesOnEscOrAClickAndPutsTheScreenBack)
     EXPECT_EQ(row, 3);
     EXPECT_EQ(column, 6);
 
-    mouseEnabled = true;
+    mouseState.enabled = true;
     virtPushMouse(mouseLeftDown, 12, 40);
     pushKeys("<Esc>");
     runCommand(cmdBlockInfo);
     EXPECT_EQ(virtualConsole.keys.size(), 1u) << "the click closed the box";
-    EXPECT_FALSE(leftPressed);
+    EXPECT_FALSE(mouseState.leftPressed);
     EXPECT_EQ(virtScreenText(), before);
 }
 

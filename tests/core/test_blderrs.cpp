@@ -134,7 +134,7 @@ struct ErrorFile : ::testing::Test {
     std::vector<int> lines()
     {
         std::vector<int> all;
-        for (BuildError *e = errorListHead; e != nullptr; e = e->next)
+        for (BuildError *e = errorList.head; e != nullptr; e = e->next)
             all.push_back(e->line);
         return all;
     }
@@ -147,12 +147,12 @@ TEST_F(ErrorFile, ReadsEveryMessageAndNamesTheFirstFileInItsOwnCase)
     EXPECT_TRUE(buildErrorMode);
     EXPECT_EQ(found.fileName, "Work.c");
     EXPECT_EQ(found.messages, 2);
-    EXPECT_EQ(buildErrorCount, 2);
+    EXPECT_EQ(errorList.count, 2);
     EXPECT_EQ(lines(), (std::vector<int>{3, 5}));
-    ASSERT_NE(currentError, nullptr);
-    EXPECT_STREQ(currentError->message, "a") << "the CR of a CR LF line is no part of it";
-    EXPECT_EQ(currentError->next->number, 2);
-    EXPECT_EQ(currentError->next->previous, currentError);
+    ASSERT_NE(errorList.current, nullptr);
+    EXPECT_STREQ(errorList.current->message, "a") << "the CR of a CR LF line is no part of it";
+    EXPECT_EQ(errorList.current->next->number, 2);
+    EXPECT_EQ(errorList.current->next->previous, errorList.current);
 }
 
 TEST_F(ErrorFile, WithoutAFileOrAMessageTheModeEnds)
@@ -166,7 +166,7 @@ TEST_F(ErrorFile, WithoutAFileOrAMessageTheModeEnds)
     write("nothing to see\n");
     read();
     EXPECT_FALSE(buildErrorMode);
-    EXPECT_EQ(currentError, nullptr);
+    EXPECT_EQ(errorList.current, nullptr);
     buildErrorFileName = nullptr;
     read();
     EXPECT_FALSE(buildErrorMode);
@@ -177,9 +177,9 @@ TEST_F(ErrorFile, WithoutAFileOrAMessageTheModeEnds)
 TEST_F(ErrorFile, CommandsThatAddOrMoveLinesMoveTheMessages)
 {
     std::ofstream(directory + "/two.txt") << "a\nb\n";
-    pasteFileName = directory + "/CP000001.Bfr";
-    std::ofstream(pasteFileName) << "p\nq\nr\n";
-    fileIdentify(pasteFileName, pasteFileWritten); // as if this run had written it
+    pasteFile.name = directory + "/CP000001.Bfr";
+    std::ofstream(pasteFile.name) << "p\nq\nr\n";
+    fileIdentify(pasteFile.name, pasteFile.written); // as if this run had written it
     std::string get = "<S-F7>" + directory + "/two.txt<Enter>";
     struct Case {
         std::string keys;
@@ -202,8 +202,8 @@ TEST_F(ErrorFile, CommandsThatAddOrMoveLinesMoveTheMessages)
         runPushedKeys();
         EXPECT_EQ(lines(), c.lines) << c.keys;
     }
-    pasteFileName.clear();
-    pasteFileWritten = FileIdentity{};
+    pasteFile.name.clear();
+    pasteFile.written = FileIdentity{};
 }
 
 } // namespace

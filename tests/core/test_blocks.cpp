@@ -48,7 +48,7 @@ struct Blocks : ::testing::Test {
     {
         editorExit = false;
         pushKeys(key + "<Esc><C-F3>");
-        ASSERT_TRUE(runEditor(true));
+        ASSERT_TRUE(runEditor(true, false));
         EXPECT_TRUE(virtualConsole.keys.empty()) << "every key was taken";
     }
     Lines lines() { return sessionLines(); }
@@ -278,25 +278,25 @@ TEST_F(Blocks, CtrlF5CopiesTheSpanButNeverPast255)
     load(3);
     std::string full(253, 'x');
     strcpy(win->file->lineTable[2].text, "abcdef");
-    spanMarked = true;
-    spanRow = win->firstTextRow + 2;
-    spanStartColumn = 2; // "bcd"
-    spanEndColumn = 5;
+    mouseSpan.marked = true;
+    mouseSpan.row = win->firstTextRow + 2;
+    mouseSpan.startColumn = 2; // "bcd"
+    mouseSpan.endColumn = 5;
     cursorOn(0);
     win->cursorColumn = 3;
     keys("<C-F5>");
     EXPECT_EQ(lines()[0], "L0bcd");
-    EXPECT_FALSE(spanMarked);
+    EXPECT_FALSE(mouseSpan.marked);
 
     // Into a line that would pass 255 characters: refused with a beep, text whole.
     load(3);
     ASSERT_EQ(ensureLineRoom(0, 253), LineResult::done);
     strcpy(win->file->lineTable[0].text, full.c_str());
     strcpy(win->file->lineTable[2].text, "abcdef");
-    spanMarked = true;
-    spanRow = win->firstTextRow + 2;
-    spanStartColumn = 2;
-    spanEndColumn = 5;
+    mouseSpan.marked = true;
+    mouseSpan.row = win->firstTextRow + 2;
+    mouseSpan.startColumn = 2;
+    mouseSpan.endColumn = 5;
     cursorOn(0);
     pushKeys("<Ins>"); // insert mode
     keys("<C-F5>");

@@ -23,10 +23,10 @@ struct Cursor : ::testing::Test {
     void SetUp() override
     {
         resetEditorState();
-        for (auto &entry : undeleteRing)
+        for (auto &entry : undeleteRing.texts)
             entry[0] = '\0';
-        undeleteIndex = undeleteEntries - 1;
-        spanMarked = false;
+        undeleteRing.index = undeleteEntries - 1;
+        mouseSpan.marked = false;
     }
     void TearDown() override { maxLines = defaultMaxLines; }
     // A fresh session with these lines, the cursor on row 3, column 1.
@@ -49,7 +49,7 @@ struct Cursor : ::testing::Test {
     {
         pushKeys(notation + "<C-F3>");
         editorExit = false;
-        ASSERT_TRUE(runEditor(true));
+        ASSERT_TRUE(runEditor(true, false));
         sync();
     }
     void at(int column, int offset = 0)
@@ -239,13 +239,13 @@ TEST_F(Cursor, DelAndBackspace)
     keys("<Del>");
     EXPECT_EQ(win->file->lineTable[0].text, nullptr) << "a one-character line is released";
     EXPECT_EQ(shown(3), "");
-    EXPECT_STREQ(undeleteRing[0], "x");
+    EXPECT_STREQ(undeleteRing.texts[0], "x");
     win->cursorRow = 4;
     at(4);
-    int index = undeleteIndex;
+    int index = undeleteRing.index;
     keys("<Del>");
     EXPECT_EQ(line(1), "abc") << "Del after the end changes nothing";
-    EXPECT_EQ(undeleteIndex, index) << "and pushes nothing";
+    EXPECT_EQ(undeleteRing.index, index) << "and pushes nothing";
     at(2);
     keys("<Del>");
     EXPECT_EQ(line(1), "ac");
@@ -276,7 +276,7 @@ TEST_F(Cursor, CtrlEndDeletesToTheEndOfTheLine)
     keys("<C-End>");
     EXPECT_EQ(line(0), "hello");
     EXPECT_EQ(shown(3), "hello");
-    EXPECT_STREQ(undeleteRing[undeleteIndex], " world");
+    EXPECT_STREQ(undeleteRing.texts[undeleteRing.index], " world");
     win->cursorRow = 4;
     at(1);
     keys("<C-End>");
@@ -337,16 +337,16 @@ TEST_F(Cursor, DeleteWordTakesTheBlanksTheWordAndOneBlank)
     at(3);
     deleteWord();
     EXPECT_EQ(line(0), "abnext");
-    EXPECT_STREQ(undeleteRing[undeleteIndex], "   word ");
-    EXPECT_EQ(undeleteKind[undeleteIndex], undeleteWithinLine);
+    EXPECT_STREQ(undeleteRing.texts[undeleteRing.index], "   word ");
+    EXPECT_EQ(undeleteRing.kinds[undeleteRing.index], undeleteWithinLine);
     sync();
     deleteWord();
     EXPECT_EQ(line(0), "ab") << "the last word: the line ends at the cursor";
     EXPECT_EQ(shown(3), "ab");
-    int index = undeleteIndex;
+    int index = undeleteRing.index;
     sync();
     deleteWord();
-    EXPECT_EQ(undeleteIndex, index) << "nothing after the cursor";
+    EXPECT_EQ(undeleteRing.index, index) << "nothing after the cursor";
 }
 
 TEST_F(Cursor, DeleteLineAndUndeleteIt)
@@ -389,7 +389,7 @@ TEST_F(Cursor, JoinReplacesTheRestOfTheLineByTheNext)
     at(6);
     deleteLine(joinNextLine);
     EXPECT_EQ(line(0), "ab   xyz") << "a short line is padded up to the cursor";
-    EXPECT_STREQ(undeleteRing[undeleteIndex], " ") << "the blank past the pad is pushed";
+    EXPECT_STREQ(undeleteRing.texts[undeleteRing.index], " ") << "the blank past the pad is pushed";
 
     for (bool emptyNext : {true, false}) {
         if (emptyNext)
@@ -400,7 +400,7 @@ TEST_F(Cursor, JoinReplacesTheRestOfTheLineByTheNext)
         deleteLine(joinNextLine);
         EXPECT_EQ(line(0), "xyz   ") << "padded to the cursor without a next text";
         EXPECT_EQ(win->file->lineCount, 1);
-        EXPECT_STREQ(undeleteRing[undeleteIndex], " ");
+        EXPECT_STREQ(undeleteRing.texts[undeleteRing.index], " ");
     }
 
     load({"first", "lastline"});
@@ -409,7 +409,7 @@ TEST_F(Cursor, JoinReplacesTheRestOfTheLineByTheNext)
     deleteLine(joinNextLine);
     EXPECT_EQ(line(1), "last");
     EXPECT_EQ(win->file->lineCount, 2) << "on the last line no line is removed";
-    EXPECT_STREQ(undeleteRing[undeleteIndex], "line");
+    EXPECT_STREQ(undeleteRing.texts[undeleteRing.index], "line");
 
     load({"first", "", "third"});
     at(3);
@@ -446,10 +446,8 @@ TEST_F(Cursor, NoCommandMakesALineLongerThan255)
     // Undelete at the cursor: refused with a beep; the next Undelete goes on with
     // the older entries.
     load({letters(250), "short"});
-    strcpy(scratchLine, "older");
-    pushUndelete(undeleteWithinLine);
-    strcpy(scratchLine, "0123456789");
-    pushUndelete(undeleteWithinLine);
+    pushUndelete("older", undeleteWithinLine);
+    pushUndelete("0123456789", undeleteWithinLine);
     at(5);
     before = beeps();
     keys("<A-F2>");
@@ -478,8 +476,7 @@ TEST_F(Cursor, TheRingKeepsThe32NewestDeletions)
     load({""});
     for (int i = 0; i < 33; i++) {
         std::string text = "t" + std::to_string(i);
-        strcpy(scratchLine, text.c_str());
-        pushUndelete(undeleteAsLine);
+        pushUndelete(text.c_str(), undeleteAsLine);
     }
     keys("<A-F2*33>");
     EXPECT_EQ(win->file->lineCount, 33) << "the empty line and 32 given back";
@@ -490,8 +487,7 @@ TEST_F(Cursor, TheRingKeepsThe32NewestDeletions)
 TEST_F(Cursor, UndeleteAfterTheEndPadsAndExtendsTheFile)
 {
     load({"ab"});
-    strcpy(scratchLine, "XY");
-    pushUndelete(undeleteWithinLine);
+    pushUndelete("XY", undeleteWithinLine);
     win->cursorRow = 5;
     at(4);
     keys("<A-F2>");
@@ -505,10 +501,10 @@ TEST_F(Cursor, UndeleteAfterTheEndPadsAndExtendsTheFile)
 struct Spans : Cursor {
     void mark(int row, int start, int end)
     {
-        spanMarked = true;
-        spanRow = row;
-        spanStartColumn = start;
-        spanEndColumn = end;
+        mouseSpan.marked = true;
+        mouseSpan.row = row;
+        mouseSpan.startColumn = start;
+        mouseSpan.endColumn = end;
     }
 };
 
@@ -518,7 +514,7 @@ TEST_F(Spans, EraseBlanksAndPads)
     mark(3, 3, 6);
     eraseSpan();
     EXPECT_EQ(line(0), "ab   fgh");
-    EXPECT_FALSE(spanMarked);
+    EXPECT_FALSE(mouseSpan.marked);
     load({"abcd"});
     mark(3, 3, 9);
     eraseSpan();
@@ -536,8 +532,8 @@ TEST_F(Spans, DelCutsTheSpanIntoTheRing)
     keys("<Del>");
     EXPECT_EQ(line(0), "one three");
     EXPECT_EQ(shown(3), "one three");
-    EXPECT_FALSE(spanMarked);
-    EXPECT_STREQ(undeleteRing[undeleteIndex], "two ");
+    EXPECT_FALSE(mouseSpan.marked);
+    EXPECT_STREQ(undeleteRing.texts[undeleteRing.index], "two ");
     mark(3, 5, 30);
     keys("<Del>");
     EXPECT_EQ(line(0), "one ") << "a span past the end takes the rest of the line";
@@ -553,7 +549,7 @@ TEST_F(Spans, CopyPutsTheSpanAtTheCursor)
     copySpan();
     EXPECT_EQ(line(1), "xhelloy");
     EXPECT_EQ(win->cursorColumn, 7);
-    EXPECT_FALSE(spanMarked);
+    EXPECT_FALSE(mouseSpan.marked);
 
     mark(3, 7, 12);
     insertMode = false;
@@ -573,7 +569,7 @@ TEST_F(Spans, CopyPutsTheSpanAtTheCursor)
     copySpan();
     EXPECT_GT(beeps(), before);
     EXPECT_EQ(line(0), letters(250));
-    EXPECT_TRUE(spanMarked) << "a refused copy keeps the span";
+    EXPECT_TRUE(mouseSpan.marked) << "a refused copy keeps the span";
 }
 
 } // namespace

@@ -36,12 +36,12 @@ struct FunctionKeys : ::testing::Test {
     void load(const Lines &texts)
     {
         loadSession(texts);
-        mouseEnabled = false;
+        mouseState.enabled = false;
         win->file->fileName = "keys.txt";
         win->settings.soundMode = 0;
         win->settings.verifyMode = 0;
     }
-    void TearDown() override { mouseEnabled = true; }
+    void TearDown() override { mouseState.enabled = true; }
     // Runs what was pushed in the command loop, ended by Ctrl+F3.
     void run() { runPushedKeys(); }
     Lines lines() { return sessionLines(); }
@@ -301,7 +301,7 @@ TEST_F(FunctionKeys, FindBeepsWithSoundOnAndKeepsItsHistory)
     run();
     EXPECT_EQ(win->cursorColumn, 3);
     EXPECT_FALSE(virtualConsole.tones.empty());
-    EXPECT_STREQ(findHistory.entries[0], "b");
+    EXPECT_STREQ(findHistoryList().entries[0], "b");
     // Again with the remembered string: Enter in the list, Enter in the prompt.
     pushKeys("<F4>");
     pushKeys("<Enter>");
@@ -378,7 +378,7 @@ TEST_F(FunctionKeys, ReplaceEqualLongerEmptyAndSelfContaining)
         replace(c.search, c.with);
         run();
         EXPECT_EQ(lines(), c.expected) << c.search << " -> " << c.with;
-        EXPECT_EQ(lastReplaceCount, c.count) << c.search << " -> " << c.with;
+        EXPECT_EQ(lastReplaceCounts().count, c.count) << c.search << " -> " << c.with;
     }
 }
 
@@ -402,7 +402,7 @@ TEST_F(FunctionKeys, ReplaceNothingFoundOrEmptySearch)
     pushKeys("<Esc>");
     run();
     EXPECT_EQ(lastMessageShown, errStringNotFound);
-    EXPECT_EQ(lastReplaceCount, 0);
+    EXPECT_EQ(lastReplaceCounts().count, 0);
 
     // An empty search string finds nothing (and does not loop).
     lastMessageShown = -1;
@@ -423,7 +423,7 @@ TEST_F(FunctionKeys, ReplaceWithVerifyAsksForEachOccurrence)
     pushKeys("Y<Enter>"); // third: replaced
     run();
     EXPECT_EQ(lines(), (Lines{"Q ab", "xx", "Q"}));
-    EXPECT_EQ(lastReplaceCount, 2);
+    EXPECT_EQ(lastReplaceCounts().count, 2);
     EXPECT_EQ(win->horizontalOffset, 0);
     EXPECT_EQ(screenRow(1).substr(1, 6), " File ") << "the menu bar is whole again";
 
@@ -476,8 +476,8 @@ TEST_F(FunctionKeys, ReplaceNeverMakesALineLongerThan255)
     expected.replace(0, 2, "abcde");
     EXPECT_EQ(lines()[0], expected) << "the text stays whole";
     EXPECT_EQ(lines()[1], "abcde");
-    EXPECT_EQ(lastReplaceCount, 2);
-    EXPECT_EQ(lastRefusedCount, 1);
+    EXPECT_EQ(lastReplaceCounts().count, 2);
+    EXPECT_EQ(lastReplaceCounts().refused, 1);
 
     // Growing to exactly 255 is allowed.
     std::string exact(250, '-');
@@ -485,7 +485,7 @@ TEST_F(FunctionKeys, ReplaceNeverMakesALineLongerThan255)
     replace("ab", "abcde");
     run();
     EXPECT_EQ(lines()[0].size(), 255u);
-    EXPECT_EQ(lastRefusedCount, 0);
+    EXPECT_EQ(lastReplaceCounts().refused, 0);
 }
 
 // ---- the history list -----------------------------------------------------------------
@@ -496,14 +496,14 @@ struct History : ::testing::Test {
     void SetUp() override
     {
         resetEditorState();
-        mouseEnabled = false;
+        mouseState.enabled = false;
         strcpy(list.entries[0], "first");
         strcpy(list.entries[1], "second");
     }
     void TearDown() override
     {
         closeMouse();
-        mouseEnabled = true;
+        mouseState.enabled = true;
     }
 };
 
@@ -532,7 +532,7 @@ TEST_F(History, EscapeInThePromptStillKeepsTheEditedText)
 
 TEST_F(History, MouseButtonsPickOrLeave)
 {
-    mouseEnabled = true;
+    mouseState.enabled = true;
     ASSERT_TRUE(openMouse(true));
     // A right-button press elsewhere does nothing; on the second entry it picks it.
     virtPushMouse(mouseRightDown, 5, 5);

@@ -100,10 +100,10 @@ struct FileIo : ::testing::Test {
         ASSERT_FALSE(dir.empty());
         saveName.clear();
         lastMessageShown = -1;
-        lastFileError = -1;
+        forgetFileError();
         win->file->fileName = path("WORK.C");
-        pasteFileName = path("CP000001.Bfr");
-        pasteFileWritten = FileIdentity{};
+        pasteFile.name = path("CP000001.Bfr");
+        pasteFile.written = FileIdentity{};
     }
 
     void TearDown() override
@@ -312,7 +312,7 @@ TEST_F(FileIo, AFileWithNulBytesIsRefused)
 {
     pushKeys("<Esc>");
     EXPECT_EQ(load(std::string("ab\0cd\n", 6)), -1);
-    EXPECT_EQ(lastFileError, fileHasNulBytes);
+    EXPECT_EQ(lastFileErrorShown(), fileHasNulBytes);
     // The refusal comes in the error box, and the screen is put back afterwards.
     EXPECT_EQ(virtRowTrimmed(12), "");
 }
@@ -400,7 +400,7 @@ void typeAtStart(const std::string &keys)
     virtPushText(keys);
     virtPushKey(96, 0); // Ctrl+F3
     editorExit = false;
-    ASSERT_TRUE(runEditor(false));
+    ASSERT_TRUE(runEditor(false, false));
     EXPECT_TRUE(virtualConsole.keys.empty());
 }
 
@@ -767,7 +767,7 @@ TEST_F(FileIo, AFullDeviceFailsTheSave)
     answerSaveName("/dev/full");
     pushKeys("<Esc>");
     EXPECT_FALSE(saveLines(0, win->file->lineCount, withSettingsBlock, saveUnderFileName));
-    EXPECT_EQ(lastFileError, fileWriteFailed);
+    EXPECT_EQ(lastFileErrorShown(), fileWriteFailed);
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_EQ(tableLines(), (Lines{"one", "two"}));
 }
@@ -803,7 +803,7 @@ TEST_F(FileIo, AFailedWriteKeepsThePreviousFileAndItsBackup)
         FileSizeLimit limit(1000);
         EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
     }
-    EXPECT_EQ(lastFileError, fileWriteFailed);
+    EXPECT_EQ(lastFileErrorShown(), fileWriteFailed);
     EXPECT_EQ(readFileBytes(win->file->fileName), "old text\r\n\x1a");
     EXPECT_EQ(readFileBytes(path("WORK.BAK")), "older");
     EXPECT_EQ(tableLines(), lines);
@@ -858,7 +858,7 @@ TEST_F(SecondName, AFailedRewriteSaysSoAndPutsTheOldTextBack)
         FileSizeLimit limit(1000);
         EXPECT_FALSE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
     }
-    EXPECT_EQ(lastFileError, fileWriteFailed);
+    EXPECT_EQ(lastFileErrorShown(), fileWriteFailed);
     EXPECT_EQ(lastMessageShown, -1) << "not \"Illegal Filename\"";
     EXPECT_EQ(readFileBytes(win->file->fileName), "old text\r\n\x1a");
 }
@@ -869,14 +869,14 @@ TEST_F(FileIo, AFailedBlockWriteAndPasteReportFailure)
     win->blockDefined = 2;
     win->blockStart = 0;
     win->blockStop = 199;
-    writeFileBytes(pasteFileName, "old paste");
+    writeFileBytes(pasteFile.name, "old paste");
     pushKeys("<Esc>");
     {
         FileSizeLimit limit(1000);
         EXPECT_FALSE(saveBlock(true));
     }
-    EXPECT_EQ(lastFileError, fileWriteFailed);
-    EXPECT_EQ(readFileBytes(pasteFileName), "old paste");
+    EXPECT_EQ(lastFileErrorShown(), fileWriteFailed);
+    EXPECT_EQ(readFileBytes(pasteFile.name), "old paste");
 }
 
 // ---- unchanged lines, and the file on disk ----------------------------------------------
@@ -927,7 +927,7 @@ TEST_F(FileIo, OnlyTheLinesChangedSinceReadingAreCompressed)
     virtPushText("X");
     virtPushKey(96, 0); // Ctrl+F3
     editorExit = false;
-    ASSERT_TRUE(runEditor(true));
+    ASSERT_TRUE(runEditor(true, false));
     // Copied: the same line, kept as it was read.
     win->currentLine = 2;
     win->blockDefined = 2;
@@ -1071,9 +1071,9 @@ TEST_F(FileIo, SaveBlock)
     // To the paste file: no prompt, no box, no backup.
     win->blockStart = 1;
     win->blockStop = 3;
-    writeFileBytes(pasteFileName, "old");
+    writeFileBytes(pasteFile.name, "old");
     EXPECT_TRUE(saveBlock(true));
-    EXPECT_EQ(readFileBytes(pasteFileName), "b\r\nc\r\nd\r\n\x1a");
+    EXPECT_EQ(readFileBytes(pasteFile.name), "b\r\nc\r\nd\r\n\x1a");
     EXPECT_FALSE(fs::exists(path("CP000001.BAK")));
     EXPECT_EQ(saveName, path("put.txt"));
     EXPECT_TRUE(virtualConsole.keys.empty());
@@ -1104,11 +1104,11 @@ TEST_F(FileIo, GetDecodesOnlyIntoAUtf8File)
         EXPECT_EQ(win->file->format.encoding, c.edited) << "the file being edited keeps its format";
     }
     // The paste file comes back with its bytes as they stood in memory.
-    writeFileBytes(pasteFileName, "\xc3\xa9\r\n\x1a");
-    fileIdentify(pasteFileName, pasteFileWritten); // as if this run had written it
+    writeFileBytes(pasteFile.name, "\xc3\xa9\r\n\x1a");
+    fileIdentify(pasteFile.name, pasteFile.written); // as if this run had written it
     setLines({"a"});
     win->file->format.encoding = encodingUtf8;
-    insertFile(pasteFileName);
+    insertFile(pasteFile.name);
     EXPECT_EQ(tableLines(), (Lines{"a", "\xc3\xa9"}));
 }
 
@@ -1134,7 +1134,7 @@ TEST_F(FileIo, PutFollowsTheFileThePasteFileKeepsTheOwnLayout)
         EXPECT_TRUE(saveBlock(false));
         EXPECT_EQ(readFileBytes(path("put.txt")), c.put);
         EXPECT_TRUE(saveBlock(true));
-        EXPECT_EQ(readFileBytes(pasteFileName), "caf\x82\r\nx\r\n\x1a");
+        EXPECT_EQ(readFileBytes(pasteFile.name), "caf\x82\r\nx\r\n\x1a");
     }
 }
 

@@ -249,7 +249,7 @@ TEST(SettingsProfile, NewTabStopsMarginAndKeysComeBackByteForByte)
     win->settings.rightMargin = 33; // the Format menu's setting
     saveName = profile;
     pushKeys("<S-F2>8,16,24<Enter><S-F10>q<Enter>first<Enter><S-F10>=<Enter>last<Enter><C-F4><Enter>");
-    ASSERT_TRUE(runEditor(true));
+    ASSERT_TRUE(runEditor(true, false));
     unsigned char saved[settingsRecordSize];
     encodeSettings(win->settings, saved);
     std::string bytes = readFileBytes(profile);

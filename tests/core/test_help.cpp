@@ -86,17 +86,17 @@ struct HelpViewer : ::testing::Test {
             {20, "Shift+F1", "One Page", {"sort line 1", "sort line 2"}},
             {49, "Alt+F10", "", {}},
         };
-        helpPath = directory + "/Velmar.Hlp";
-        writeFileBytes(helpPath, helpFileBytes(topics));
-        helpFound = true;
+        helpViewer.path = directory + "/Velmar.Hlp";
+        writeFileBytes(helpViewer.path, helpFileBytes(topics));
+        helpViewer.found = true;
         loadSession({"first", "second"});
-        mouseEnabled = true;
+        mouseState.enabled = true;
     }
     void TearDown() override
     {
-        helpFound = false;
-        helpPath.clear();
-        mouseEnabled = false;
+        helpViewer.found = false;
+        helpViewer.path.clear();
+        mouseState.enabled = false;
         flushMouse();
         removeTestDirectory(directory);
     }
@@ -173,18 +173,18 @@ TEST(HelpFile, TopicLinesAreCutToTheBufferAndAShortFileLeavesTheRestEmpty)
     std::string path = directory + "/Velmar.Hlp";
     std::string longLine(70, 'L');
     writeFileBytes(path, std::string(100, '\0') + longLine + "\nnext\nlast"); // cut short
-    helpFile = fopen(path.c_str(), "rb");
-    helpStorage = new HelpStorage;
+    helpViewer.file = fopen(path.c_str(), "rb");
+    helpViewer.storage = new HelpStorage;
     HelpEntry entry = {"F1", "T", 100, 0, 5};
     readHelpTopic(entry);
-    EXPECT_EQ(std::string(helpStorage->lines[0]), longLine.substr(0, helpLineLength));
-    EXPECT_STREQ(helpStorage->lines[1], "next");
-    EXPECT_STREQ(helpStorage->lines[2], "last");
-    EXPECT_STREQ(helpStorage->lines[3], "");
+    EXPECT_EQ(std::string(helpViewer.storage->lines[0]), longLine.substr(0, helpLineLength));
+    EXPECT_STREQ(helpViewer.storage->lines[1], "next");
+    EXPECT_STREQ(helpViewer.storage->lines[2], "last");
+    EXPECT_STREQ(helpViewer.storage->lines[3], "");
 
     entry.textOffset = 100000; // past the end of the file
     readHelpTopic(entry);
-    EXPECT_STREQ(helpStorage->lines[0], "");
+    EXPECT_STREQ(helpViewer.storage->lines[0], "");
 
     // A page shows each line within the window, the inner frame at column 69 kept.
     setupScreen();
@@ -193,10 +193,10 @@ TEST(HelpFile, TopicLinesAreCutToTheBufferAndAShortFileLeavesTheRestEmpty)
     readHelpTopic(entry);
     showHelpPage(0);
     EXPECT_EQ(virtRowText(11).substr(11, 58), longLine.substr(0, helpWindowWidth) + "|");
-    delete helpStorage;
-    helpStorage = nullptr;
-    fclose(helpFile);
-    helpFile = nullptr;
+    delete helpViewer.storage;
+    helpViewer.storage = nullptr;
+    fclose(helpViewer.file);
+    helpViewer.file = nullptr;
     removeTestDirectory(directory);
 }
 
@@ -259,8 +259,8 @@ TEST_F(HelpViewer, EveryBoxGivesTheScreenAndTheCursorBack)
     EXPECT_EQ(column, 8);
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 7);
-    EXPECT_EQ(helpStorage, nullptr);
-    EXPECT_EQ(helpFile, nullptr);
+    EXPECT_EQ(helpViewer.storage, nullptr);
+    EXPECT_EQ(helpViewer.file, nullptr);
 }
 
 TEST_F(HelpViewer, TheNoticeSoundsItsToneOnlyInSoundModeAndALetterSoundsTheAlarm)
@@ -280,12 +280,12 @@ TEST_F(HelpViewer, TheNoticeSoundsItsToneOnlyInSoundModeAndALetterSoundsTheAlarm
 
 TEST_F(HelpViewer, AFileGoneAfterItWasFoundIsNotFoundAndNotSearchedFor)
 {
-    fileDelete(helpPath);
+    fileDelete(helpViewer.path);
     lastMessageShown = -1;
     pushKeys("<Esc>"); // closes the message box
     showHelp();
     EXPECT_EQ(lastMessageShown, errHelpFileNotFound);
-    EXPECT_EQ(helpPath, directory + "/Velmar.Hlp");
+    EXPECT_EQ(helpViewer.path, directory + "/Velmar.Hlp");
 }
 
 TEST_F(HelpViewer, TheNoticeNamesTheKeyCentred)

@@ -24,11 +24,11 @@ struct MouseEvents {
 };
 
 struct EditorMouse : ::testing::Test {
-    void SetUp() override { mouseEnabled = true; }
+    void SetUp() override { mouseState.enabled = true; }
     void TearDown() override
     {
         flushMouse();
-        spanMarked = false;
+        mouseSpan.marked = false;
         resetSessionTable();
     }
     // A session of `count` numbered lines in a table of tableSize, on the screen.
@@ -79,10 +79,10 @@ TEST_F(EditorMouse, ALeftDragMarksTheColumnsItCrossed)
     for (const Case &c : cases) {
         load(10);
         handle(c.events);
-        EXPECT_EQ(spanMarked, c.marked) << c.what;
-        EXPECT_EQ(spanRow, 5) << c.what;
-        EXPECT_EQ(spanStartColumn, c.start) << c.what;
-        EXPECT_EQ(spanEndColumn, c.end) << c.what;
+        EXPECT_EQ(mouseSpan.marked, c.marked) << c.what;
+        EXPECT_EQ(mouseSpan.row, 5) << c.what;
+        EXPECT_EQ(mouseSpan.startColumn, c.start) << c.what;
+        EXPECT_EQ(mouseSpan.endColumn, c.end) << c.what;
         for (int column = 1; column <= 79; column++) {
             bool inSpan = column >= c.start && column < c.end;
             EXPECT_EQ(attributeAt(5, column), inSpan ? colours.menuTextColour : colours.textColour)
@@ -101,11 +101,11 @@ TEST_F(EditorMouse, ANewPressGivesTheOldSpanItsLineColourBack)
     win->blockStop = 2;
     drawWindow(0, win->firstTextRow);
     handle({{mouseLeftDown, 5, 3}, {mouseRelease, 5, 8}});
-    ASSERT_TRUE(spanMarked);
+    ASSERT_TRUE(mouseSpan.marked);
     EXPECT_EQ(attributeAt(5, 3), colours.menuTextColour);
     EXPECT_EQ(attributeAt(5, 8), colours.selectColour) << "the rest of the row keeps the block colour";
     handle({{mouseRightDown, 10, 20}, {mouseRelease, 10, 20}});
-    EXPECT_FALSE(spanMarked);
+    EXPECT_FALSE(mouseSpan.marked);
     for (int column = 3; column < 8; column++)
         EXPECT_EQ(attributeAt(5, column), colours.selectColour) << column;
 }
@@ -114,7 +114,7 @@ TEST_F(EditorMouse, ARightClickPutsTheCursorThereWithoutMarking)
 {
     load(30, defaultMaxLines, 4);
     handle({{mouseRightDown, 9, 17}, {mouseRelease, 9, 17}});
-    EXPECT_FALSE(spanMarked);
+    EXPECT_FALSE(mouseSpan.marked);
     EXPECT_EQ(win->cursorRow, 9);
     EXPECT_EQ(win->cursorColumn, 17);
     EXPECT_EQ(win->currentLine, 10);
@@ -271,7 +271,7 @@ TEST_F(EditorMouse, APressAwayFromEverythingIsNotHandled)
 {
     load(3);
     handle({{mouseLeftDown, 25, 10}}, false);
-    mouseEnabled = false;
+    mouseState.enabled = false;
     virtPushMouse(mouseLeftDown, 5, 5);
     Command command = noCommand;
     EXPECT_FALSE(handleEditorMouse(command));

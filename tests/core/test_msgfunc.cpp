@@ -72,7 +72,7 @@ TEST_F(Prompts, FieldEditorPadsTypesRefusesAndCuts)
     // Five times Right from the start of "abc", then a character.
     EXPECT_EQ(answer("abc", "<Right*5>X<Enter>", 20, result), "abc  X");
     EXPECT_EQ(result, 1);
-    EXPECT_TRUE(inputAccepted);
+    EXPECT_TRUE(fieldState.accepted);
 
     // Overwrite at the start; Ins switches to inserting.
     EXPECT_EQ(answer("abc", "Z<Ins>Y<Enter>", 20, result), "ZYbc");
@@ -96,20 +96,20 @@ TEST_F(Prompts, FieldEditorEndings)
     int result;
     EXPECT_EQ(answer("abc", "<Esc>", 20, result), "abc");
     EXPECT_EQ(result, 0);
-    EXPECT_TRUE(inputEscaped);
+    EXPECT_TRUE(fieldState.escaped);
     answer("abc", "<Tab>", 20, result);
     EXPECT_EQ(result, 1);
-    EXPECT_FALSE(inputAccepted);
+    EXPECT_FALSE(fieldState.accepted);
     answer("abc", "<Up>", 20, result);
     EXPECT_EQ(result, -1);
     answer("abc", "<Down>", 20, result);
     EXPECT_EQ(result, 1);
     virtPushMouse(mouseRightDown, 0, 0);
     answer("abc", "", 20, result);
-    EXPECT_TRUE(inputAccepted) << "the right button is Enter";
+    EXPECT_TRUE(fieldState.accepted) << "the right button is Enter";
     virtPushMouse(mouseLeftDown, 0, 0);
     answer("abc", "", 20, result);
-    EXPECT_TRUE(inputEscaped) << "the left button is Esc";
+    EXPECT_TRUE(fieldState.escaped) << "the left button is Esc";
 }
 
 TEST_F(Prompts, AskNumberRemovesCommasAndKeepsAskingOutOfBounds)
@@ -124,10 +124,10 @@ TEST_F(Prompts, AskNumberRemovesCommasAndKeepsAskingOutOfBounds)
 
     pushKeys("<Enter>");
     EXPECT_FALSE(askNumber(promptLinesToInsert, 1, 5000, number));
-    EXPECT_TRUE(inputEmpty);
+    EXPECT_TRUE(fieldState.empty);
     pushKeys("<Esc>");
     EXPECT_FALSE(askNumber(promptLinesToInsert, 1, 5000, number));
-    EXPECT_TRUE(inputEscaped);
+    EXPECT_TRUE(fieldState.escaped);
 }
 
 TEST_F(Prompts, PromptPanelLeavesTheScreenAsItWas)

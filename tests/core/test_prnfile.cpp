@@ -45,8 +45,8 @@ struct Printing : ::testing::Test {
         setenv("LPT1", printerFile.c_str(), 1);
         savedPath = getenv("PATH") != nullptr ? getenv("PATH") : "";
         resetEditorState();
-        topOfPage = true;
-        pageLine = 0;
+        printPage.atTop = true;
+        printPage.line = 0;
     }
     void TearDown() override
     {
@@ -87,8 +87,8 @@ TEST_F(Printing, AFileOf57LinesFillsPageOneFeedsItAndEndsPageTwoWithOneLine)
     for (int i = 1; i <= 56; i++)
         page1 += "\tline    " + std::to_string(i) + "\n";
     EXPECT_EQ(printed(file), margin + page1 + "\f" + margin + "\tline    57\n\f");
-    EXPECT_TRUE(topOfPage);
-    EXPECT_EQ(pageLine, 0);
+    EXPECT_TRUE(printPage.atTop);
+    EXPECT_EQ(printPage.line, 0);
 }
 
 TEST_F(Printing, EachByteOfALineAsTheLayoutWantsIt)
@@ -121,12 +121,12 @@ TEST_F(Printing, TwoJobsInARowEachStartWithTheMarginAndTheNameShowsWhilePrinting
 
 TEST_F(Printing, TopOfFormFeedsThePaperAndLeavesThePageState)
 {
-    topOfPage = false;
-    pageLine = 17;
+    printPage.atTop = false;
+    printPage.line = 17;
     runCommand(cmdTopOfForm);
     EXPECT_EQ(readFileBytes(printerFile), "\f");
-    EXPECT_FALSE(topOfPage);
-    EXPECT_EQ(pageLine, 17);
+    EXPECT_FALSE(printPage.atTop);
+    EXPECT_EQ(printPage.line, 17);
 }
 
 TEST_F(Printing, ACommandPrinterGetsTheJobOnItsInput)

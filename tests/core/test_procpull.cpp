@@ -34,15 +34,15 @@ struct MenuCommands : ::testing::Test {
     void SetUp() override
     {
         directory = makeTestDirectory("velmar-menus");
-        pasteFileName = directory + "/CP000001.Bfr";
-        pasteFileWritten = FileIdentity{};
+        ::pasteFile.name = directory + "/CP000001.Bfr";
+        ::pasteFile.written = FileIdentity{};
     }
     void TearDown() override
     {
         resetSessionTable();
         removeTestDirectory(directory);
-        pasteFileName.clear();
-        pasteFileWritten = FileIdentity{};
+        ::pasteFile.name.clear();
+        ::pasteFile.written = FileIdentity{};
     }
     void load(int count, int tableSize = defaultMaxLines)
     {
@@ -60,7 +60,7 @@ struct MenuCommands : ::testing::Test {
     }
     std::string pasteFile()
     {
-        return readFileBytes(pasteFileName);
+        return readFileBytes(::pasteFile.name);
     }
 };
 
@@ -87,8 +87,8 @@ TEST_F(MenuCommands, TheZoneLabelsShowTheirColumnsBeforeTheLastBlank)
         win->settings.sortZoneStart = static_cast<int16_t>(c.start);
         win->settings.sortZoneStop = static_cast<int16_t>(c.stop);
         refreshSortLabels();
-        EXPECT_STREQ(sortStartLabel, c.startLabel);
-        EXPECT_STREQ(sortStopLabel, c.stopLabel);
+        EXPECT_STREQ(sortLabels.start, c.startLabel);
+        EXPECT_STREQ(sortLabels.stop, c.stopLabel);
     }
 }
 
@@ -214,7 +214,7 @@ TEST_F(MenuCommands, CutWithTheWindowInsideTheBlockStartsItAfterTheBlockAndPaste
 
 TEST_F(MenuCommands, CopyAndCutWithoutABlockLeaveTextAndPasteFileAsTheyWere)
 {
-    std::ofstream(pasteFileName, std::ios::binary) << "kept";
+    std::ofstream(::pasteFile.name, std::ios::binary) << "kept";
     for (const char *keys : {"<A-e><A-c><Esc>", "<A-e><A-o><Esc>"}) {
         load(3);
         run(keys);
@@ -236,7 +236,7 @@ TEST_F(MenuCommands, PasteWithoutAPasteFileChangesNothing)
 // inserts a file this run did not write, and Copy never writes through a link.
 TEST_F(MenuCommands, APasteFileOfAnotherIsNeverInsertedNorWrittenThrough)
 {
-    const std::string planted = pasteFileName;
+    const std::string planted = ::pasteFile.name;
     std::ofstream(planted, std::ios::binary) << "planted\r\n\x1a";
     load(3);
     run("<A-e><A-p><Esc>");
@@ -251,9 +251,9 @@ TEST_F(MenuCommands, APasteFileOfAnotherIsNeverInsertedNorWrittenThrough)
     run("<A-e><A-o><Down*2><A-e><A-p>"); // Copy, then Paste below the last line
     EXPECT_EQ(sessionLines(), named({0, 1, 2, 1}));
     EXPECT_EQ(readFileBytes(directory + "/victim"), "secret");
-    EXPECT_NE(pasteFileName, planted) << "the paste file is made beside the link";
+    EXPECT_NE(::pasteFile.name, planted) << "the paste file is made beside the link";
     struct stat made {};
-    ASSERT_EQ(lstat(pasteFileName.c_str(), &made), 0);
+    ASSERT_EQ(lstat(::pasteFile.name.c_str(), &made), 0);
     EXPECT_EQ(made.st_mode & 07777, 0600u);
     EXPECT_TRUE(S_ISREG(made.st_mode));
 }

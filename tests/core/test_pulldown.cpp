@@ -37,7 +37,7 @@ struct PullDowns : ::testing::Test {
     void SetUp() override
     {
         resetEditorState();
-        mouseEnabled = true;
+        mouseState.enabled = true;
     }
     void TearDown() override
     {

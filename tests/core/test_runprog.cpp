@@ -41,11 +41,11 @@ struct Running : ::testing::Test {
         ASSERT_TRUE(enterDirectory(visit, directory));
         resetEditorState();
         virtualConsole.runRealPrograms = false;
-        mouseEnabled = false;
+        mouseState.enabled = false;
     }
     void TearDown() override
     {
-        mouseEnabled = false;
+        mouseState.enabled = false;
         directoryList.directoryMode = false;
         leaveDirectory(visit);
         removeTestDirectory(directory);
@@ -206,15 +206,15 @@ TEST_F(Running, TheShellRunsAndTheFileManagerReturnsWithoutAKey)
 
 TEST_F(Running, TheMouseIsClosedForTheChildAndComesBackWithItsPointer)
 {
-    mouseEnabled = openMouse(true);
-    ASSERT_TRUE(mouseEnabled);
+    mouseState.enabled = openMouse(true);
+    ASSERT_TRUE(mouseState.enabled);
     setPointer(7, 30);
     suspendMouse();
-    EXPECT_FALSE(mouseEnabled);
+    EXPECT_FALSE(mouseState.enabled);
     EXPECT_FALSE(virtualConsole.mouseOpen);
     setPointer(1, 1);
     resumeMouse();
-    EXPECT_TRUE(mouseEnabled);
+    EXPECT_TRUE(mouseState.enabled);
     EXPECT_TRUE(virtualConsole.mouseOpen);
     int row = 0, column = 0;
     getPointer(row, column);
@@ -222,28 +222,28 @@ TEST_F(Running, TheMouseIsClosedForTheChildAndComesBackWithItsPointer)
     EXPECT_EQ(column, 30);
     // A second resume, and a suspend and resume without a mouse, open nothing.
     closeMouse();
-    mouseEnabled = false;
+    mouseState.enabled = false;
     suspendMouse();
     resumeMouse();
-    EXPECT_FALSE(mouseEnabled);
+    EXPECT_FALSE(mouseState.enabled);
     EXPECT_FALSE(virtualConsole.mouseOpen);
 
     // Around a whole command the mouse is back afterwards.
-    mouseEnabled = openMouse(true);
+    mouseState.enabled = openMouse(true);
     pushKeys("true<Enter>x");
     runOsCommand();
-    EXPECT_TRUE(mouseEnabled);
+    EXPECT_TRUE(mouseState.enabled);
     EXPECT_TRUE(virtualConsole.mouseOpen);
 }
 
 TEST_F(Running, WaitAnyKeyEndsWithAPressWhileTheMouseIsUsed)
 {
-    mouseEnabled = openMouse(true);
+    mouseState.enabled = openMouse(true);
     virtPushMouse(mouseLeftDown, 3, 3);
     pushKeys("x");
     waitAnyKey();
     EXPECT_EQ(virtualConsole.keys.size(), 1u) << "the press ended the wait";
-    EXPECT_FALSE(leftPressed);
+    EXPECT_FALSE(mouseState.leftPressed);
     waitAnyKey();
     EXPECT_TRUE(virtualConsole.keys.empty()) << "a key ends it too";
 }

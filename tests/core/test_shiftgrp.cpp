@@ -34,7 +34,7 @@ void loadLines(const Lines &texts)
     for (const std::string &text : texts)
         stored.push_back(text == "-" ? "" : text);
     loadSession(stored);
-    mouseEnabled = false;
+    mouseState.enabled = false;
     win->settings.soundMode = 0;
 }
 
@@ -54,7 +54,7 @@ void markAll()
 }
 
 struct Restore : ::testing::Test {
-    void TearDown() override { mouseEnabled = true; }
+    void TearDown() override { mouseState.enabled = true; }
 };
 using Sort = Restore;
 using ShiftKeys = Restore;

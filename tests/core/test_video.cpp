@@ -86,27 +86,27 @@ TEST_F(Screen, ScrollTextMovesRowsUpToRightColumn)
 
 TEST_F(Screen, ColourSetAndCursorShape)
 {
-    EXPECT_TRUE(colourDisplay);
+    EXPECT_TRUE(videoState.colourDisplay);
     EXPECT_EQ(colours.selectColour, 0x1F);
     EXPECT_EQ(colours.statusColour, 0x71);
-    EXPECT_EQ(cursorStartNormal, 13);
-    EXPECT_EQ(cursorEnd, 14);
-    EXPECT_EQ(screenModeType, startModeType) << "a colour terminal keeps its mode";
+    EXPECT_EQ(videoState.cursorStartNormal, 13);
+    EXPECT_EQ(videoState.cursorEnd, 14);
+    EXPECT_EQ(videoState.screenModeType, videoState.startModeType) << "a colour terminal keeps its mode";
 }
 
 TEST_F(Screen, MonochromeSwitchChangesEveryAttribute)
 {
-    forceMonochrome = true;
+    videoState.forceMonochrome = true;
     ASSERT_TRUE(setupScreen());
-    EXPECT_FALSE(colourDisplay);
-    EXPECT_EQ(screenModeType, 7);
-    EXPECT_EQ(cursorStartNormal, 12);
-    EXPECT_EQ(cursorEnd, 13);
+    EXPECT_FALSE(videoState.colourDisplay);
+    EXPECT_EQ(videoState.screenModeType, 7);
+    EXPECT_EQ(videoState.cursorStartNormal, 12);
+    EXPECT_EQ(videoState.cursorEnd, 13);
     EXPECT_EQ(colours.selectColour, 0x70);
     EXPECT_EQ(colours.alertColour, 0xF8);
     EXPECT_EQ(colours.statusColour, 0x79);
     EXPECT_EQ(colours.savingColour, 0xF8);
-    forceMonochrome = false;
+    videoState.forceMonochrome = false;
 }
 
 TEST_F(Screen, SavedCursorComesBack)
@@ -149,9 +149,9 @@ struct Mouse : ::testing::Test {
     void SetUp() override
     {
         resetEditorState();
-        mouseEnabled = true;
+        mouseState.enabled = true;
         ASSERT_TRUE(openMouse(true));
-        buttonHeld = false;
+        mouseState.buttonHeld = false;
     }
     void TearDown() override { closeMouse(); }
 };
@@ -160,8 +160,8 @@ TEST_F(Mouse, HeldButtonKeepsReportingTheFirstButton)
 {
     virtPushMouseEvent(MouseEvent{mouseRightDown, 4, 9, 1000});
     EXPECT_TRUE(pollMouseButton());
-    EXPECT_TRUE(rightPressed);
-    EXPECT_FALSE(leftPressed);
+    EXPECT_TRUE(mouseState.rightPressed);
+    EXPECT_FALSE(mouseState.leftPressed);
 
     bool left, right;
     int r, c;
@@ -187,10 +187,10 @@ TEST_F(Mouse, ClickTimesMoveOnWithEachFirstButtonPress)
     virtPushMouseEvent(MouseEvent{mouseLeftDown, 0, 0, 800});
     EXPECT_TRUE(pollMouseButton());
     EXPECT_FALSE(pollMouseButton());
-    EXPECT_FALSE(buttonHeld);
+    EXPECT_FALSE(mouseState.buttonHeld);
     EXPECT_TRUE(pollMouseButton());
-    EXPECT_EQ(thisClickTime, 800u);
-    EXPECT_EQ(lastClickTime, 550u);
+    EXPECT_EQ(mouseState.thisClickTime, 800u);
+    EXPECT_EQ(mouseState.lastClickTime, 550u);
 }
 
 } // namespace

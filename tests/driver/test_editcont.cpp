@@ -243,17 +243,17 @@ TEST_F(Profiles, LinesSplitOnReadingAreToldOnceBeforeEditing)
 {
     writeFile(current / "long.txt", std::string(300, 'x') + "\n");
     win->file->fileName = "long.txt";
-    lastFileError = -1;
+    forgetFileError();
     virtPushKey(1, 27);
     ASSERT_TRUE(openFile());
-    EXPECT_EQ(lastFileError, fileLinesSplit);
+    EXPECT_EQ(lastFileErrorShown(), fileLinesSplit);
     EXPECT_EQ(win->file->lineCount, 2);
     EXPECT_TRUE(virtualConsole.keys.empty()) << "the box waited for Esc";
 
     writeFile(current / "long.txt", std::string(255, 'x') + "\n");
-    lastFileError = -1;
+    forgetFileError();
     ASSERT_TRUE(openFile());
-    EXPECT_EQ(lastFileError, -1);
+    EXPECT_EQ(lastFileErrorShown(), -1);
 }
 
 TEST_F(Profiles, TheWindowTakesTheFormatOfItsFile)

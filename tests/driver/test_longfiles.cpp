@@ -45,7 +45,7 @@ struct LongFiles : ::testing::Test {
         ASSERT_FALSE(dir.empty());
         ASSERT_TRUE(enterDirectory(visit, dir));
         resetEditorState();
-        mouseEnabled = false;
+        mouseState.enabled = false;
         win->settings.soundMode = 0;
     }
     void TearDown() override
@@ -53,7 +53,7 @@ struct LongFiles : ::testing::Test {
         if (windowsOpen)
             closeWindow();
         resetEditorState();
-        mouseEnabled = true;
+        mouseState.enabled = true;
         leaveDirectory(visit);
         removeTestDirectory(dir);
     }

@@ -29,8 +29,8 @@ struct Flags {
 
 Flags parse(std::vector<std::string> words, int &effective, std::vector<std::string> &after)
 {
-    mouseEnabled = true;
-    forceMonochrome = editOnlyMode = buildErrorMode = false;
+    mouseState.enabled = true;
+    videoState.forceMonochrome = editOnlyMode = buildErrorMode = false;
     std::vector<std::vector<char>> storage;
     for (auto &w : words)
         storage.emplace_back(w.begin(), w.end()), storage.back().push_back('\0');
@@ -41,7 +41,7 @@ Flags parse(std::vector<std::string> words, int &effective, std::vector<std::str
     after.clear();
     for (auto *a : argv)
         after.emplace_back(a);
-    return Flags{mouseEnabled, forceMonochrome, editOnlyMode, buildErrorMode};
+    return Flags{mouseState.enabled, videoState.forceMonochrome, editOnlyMode, buildErrorMode};
 }
 
 TEST(Switches, RecognisedInEitherCaseWithDashOrSlash)

@@ -460,20 +460,20 @@ TEST_F(FileManager, ChangeDriveAnswers)
     }
     // The labels: C: first, then D:; a click on D:'s letter picks it.
     ASSERT_EQ(chdir(root.c_str()), 0);
-    mouseEnabled = true;
+    mouseState.enabled = true;
     openMouse(true);
     virtPushMouse(mouseLeftDown, 15 - 1, 12 - 1);
     EXPECT_TRUE(changeDrive());
     EXPECT_EQ(dirCurrent(), data);
-    EXPECT_STREQ(driveLabels[0].label, "C:");
-    EXPECT_STREQ(driveLabels[1].label, "D:");
+    EXPECT_STREQ(driveLabel(0).label, "C:");
+    EXPECT_STREQ(driveLabel(1).label, "D:");
     // A click beside the labels is the Esc of the field: nothing changes.
     ASSERT_EQ(chdir(root.c_str()), 0);
     virtPushMouse(mouseLeftDown, 15 - 1, 40 - 1);
     EXPECT_FALSE(changeDrive());
     EXPECT_EQ(dirCurrent(), root);
     closeMouse();
-    mouseEnabled = false;
+    mouseState.enabled = false;
 }
 
 } // namespace

@@ -43,14 +43,14 @@ protected:
         ASSERT_FALSE(root.empty());
         ASSERT_TRUE(enterDirectory(visit, root));
         directoryList.directoryMode = false;
-        mouseEnabled = true;
-        lastClickTime = 0;
-        thisClickTime = 0;
-        buttonHeld = false;
+        mouseState.enabled = true;
+        mouseState.lastClickTime = 0;
+        mouseState.thisClickTime = 0;
+        mouseState.buttonHeld = false;
     }
     void TearDown() override
     {
-        mouseEnabled = false;
+        mouseState.enabled = false;
         directoryList.directoryMode = false;
         ASSERT_TRUE(leaveDirectory(visit));
         removeTestDirectory(root);
@@ -123,8 +123,8 @@ TEST_F(ManagerMouse, DoubleClickWindowOnTheSelectedDirectory)
         readDirectory(findDirectoriesAttribute, resetListPosition);
         ASSERT_EQ(entryName(1), "alpha");
         select(c.selection);
-        lastClickTime = 0;
-        thisClickTime = 0;
+        mouseState.lastClickTime = 0;
+        mouseState.thisClickTime = 0;
         pushClick(2, 40, 0); // a press outside the list: no entry pressed before
         uint32_t release = 300;
         if (c.firstRow != 0)

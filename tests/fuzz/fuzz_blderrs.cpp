@@ -53,7 +53,7 @@ void startWindow()
 
 void checkWindow()
 {
-    if (currentError == nullptr || win->cursorRow < 0 || win->cursorRow >= 25 || win->cursorColumn < 0 ||
+    if (errorList.current == nullptr || win->cursorRow < 0 || win->cursorRow >= 25 || win->cursorColumn < 0 ||
         win->cursorColumn >= 80 || win->topLine < 0 || win->topLine > maxLines)
         abort(); // the window or the cursor off the screen or the table
 }
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     BuildErrorsRead found = readBuildErrors();
     int count = 0, others = 0;
     const BuildError *previous = nullptr;
-    for (const BuildError *e = errorListHead; e != nullptr; e = e->next) {
+    for (const BuildError *e = errorList.head; e != nullptr; e = e->next) {
         count++;
         if (e->number != count || e->previous != previous)
             abort(); // the list's numbers or links are broken
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         others += e->otherFile ? 1 : 0;
         previous = e;
     }
-    if (count != buildErrorCount || count != found.messages || others != otherFileErrors ||
+    if (count != errorList.count || count != found.messages || others != errorList.otherFiles ||
         (count == 0) == buildErrorMode)
         abort(); // the counts disagree with the list
     if (count == 0)

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     for (int i = 0; i < 12; i++)
         pushKeys("<Esc><Esc><Esc><C-F3>n<Enter>");
-    runEditor(false);
+    runEditor(false, false);
     virtualConsole.keys.clear();
     virtualConsole.mouseEvents.clear();
     releaseAllLines();

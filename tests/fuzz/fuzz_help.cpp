@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     char pattern[] = "/tmp/velmar-fuzz-help-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
         abort();
-    helpPath = std::string(pattern) + "/" + helpFileName;
+    helpViewer.path = std::string(pattern) + "/" + helpFileName;
     for (const char *prefix : {"", "S-", "C-", "A-"})
         for (int k = 1; k <= 10; k++)
             script += "<" + std::string(prefix) + "F" + std::to_string(k) + "><PgDn*23><PgUp*2><Home><End><Esc>";
@@ -37,19 +37,19 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    FILE *file = fopen(helpPath.c_str(), "wb");
+    FILE *file = fopen(helpViewer.path.c_str(), "wb");
     if (file == nullptr || fwrite(data, 1, size, file) != size || fclose(file) != 0)
         abort();
     resetEditorState();
     virtualConsole.runRealPrograms = false;
-    helpFound = true;
+    helpViewer.found = true;
     std::string before = virtScreenText();
     int row, column, cursorRow, cursorColumn;
     virtCursor(row, column);
     pushKeys(script);
     showHelp();
     virtCursor(cursorRow, cursorColumn);
-    if (helpStorage != nullptr || helpFile != nullptr)
+    if (helpViewer.storage != nullptr || helpViewer.file != nullptr)
         abort(); // the storage or the file kept after the viewer closed
     if (virtScreenText() != before || cursorRow != row || cursorColumn != column)
         abort(); // the screen or the cursor not put back

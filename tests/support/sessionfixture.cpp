@@ -36,8 +36,7 @@ void useTable(int size)
 void resetEditorState(int tableSize)
 {
     virtReset();
-    forceMonochrome = editOnlyMode = buildErrorMode = false;
-    initBlankLine();
+    videoState.forceMonochrome = editOnlyMode = buildErrorMode = false;
     useTable(tableSize);
     releaseAllLines();
     resetWindows();
@@ -47,9 +46,9 @@ void resetEditorState(int tableSize)
     lastMessageShown = -1;
     editorExit = programExit = false;
     activeMenu = 0;
-    mouseEnabled = true; // as without -M
-    leftPressed = rightPressed = buttonHeld = false;
-    spanMarked = false;
+    mouseState.enabled = true; // as without -M
+    mouseState.leftPressed = mouseState.rightPressed = mouseState.buttonHeld = false;
+    mouseSpan.marked = false;
 }
 
 void loadSession(const Lines &texts, int tableSize)
@@ -75,6 +74,6 @@ void runPushedKeys()
 {
     editorExit = false;
     pushKeys("<C-F3>");
-    ASSERT_TRUE(runEditor(true));
+    ASSERT_TRUE(runEditor(true, false));
     EXPECT_TRUE(virtualConsole.keys.empty()) << "every key was taken";
 }
