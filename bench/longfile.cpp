@@ -7,7 +7,8 @@
 // last byte of the answer.
 //   open        start to the first screen (the end of the first burst)
 //   memory      peak resident memory once the first screen is shown
-//   end, start  Ctrl+PgDn and Ctrl+PgUp (velmar's last and first lines; vim's G, gg)
+//   end, start  Ctrl+PgDn and Ctrl+PgUp (velmar's last and first lines; vim's G, gg),
+//               the median of five presses
 //   find        Find of a string no line holds, to the message (vim's "/")
 //   replace     Find & Replace of every "mark", to the count (vim's ":%s")
 //   save        the save of the file (nano's ^O)
@@ -15,6 +16,7 @@
 //               the same file, its whole run)
 // The goals are taken at the largest size.
 //   bench_longfile [path/to/velmar] [sizes... (default 1000 10000 99999)]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -121,8 +123,16 @@ Figures measureVelmar(const std::string &velmar, const std::string &file, int li
     Figures f;
     PtyProgram program{};
     if (startOn(program, velmarCommand(velmar, file), f)) {
-        f.end = timedKeys(program, ctrlPgDn, "", 40);
-        f.start = timedKeys(program, ctrlPgUp, "", 40);
+        // The median of five of each: a single press is a fraction of a millisecond.
+        std::vector<double> ends, starts;
+        for (int i = 0; i < 5; i++) {
+            ends.push_back(timedKeys(program, ctrlPgDn, "", 40));
+            starts.push_back(timedKeys(program, ctrlPgUp, "", 40));
+        }
+        std::sort(ends.begin(), ends.end());
+        std::sort(starts.begin(), starts.end());
+        f.end = ends[2];
+        f.start = starts[2];
         f.save = savedMs(program, "\x1b[1;5P"); // Ctrl+F1, the file's own name proposed
         // F4, Enter on the history's empty first line, the string; the timed Enter.
         keys(program, "\x1bOS");

@@ -143,12 +143,20 @@ void orderTies(const std::vector<int> &run, const Counts &earlier, int total, in
 std::vector<int> exchangeOrder(const std::vector<ZoneKey> &keys, bool ascending)
 {
     int n = static_cast<int>(keys.size());
+    // The keys are sorted with their indexes beside them, equal ones by index.
+    struct Ranked {
+        ZoneKey key;
+        int index;
+    };
+    std::vector<Ranked> ranked(static_cast<size_t>(n));
+    for (int k = 0; k < n; k++)
+        ranked[static_cast<size_t>(k)] = Ranked{keys[static_cast<size_t>(k)], k};
+    std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked &a, const Ranked &b) {
+        return sortOrder(a.key, b.key, ascending) < 0;
+    });
     std::vector<int> order(static_cast<size_t>(n));
     for (int k = 0; k < n; k++)
-        order[static_cast<size_t>(k)] = k;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return sortOrder(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)], ascending) < 0;
-    });
+        order[static_cast<size_t>(k)] = ranked[static_cast<size_t>(k)].index;
     Counts earlier(static_cast<size_t>(n));
     std::vector<int> run;
     for (int k = 0; k < n;) {
