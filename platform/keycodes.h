@@ -66,6 +66,8 @@ enum CharCode : unsigned char {
     charTab = 9,
     charEnter = 13,
     charCtrlP = 16,    // Ctrl+P: the next key's character is typed as it is
+    charCtrlY = 25,    // Ctrl+Y: Redo
+    charCtrlZ = 26,    // Ctrl+Z: Undo
     charEscape = 27,
     charCtrlBackslash = 28, // Ctrl+\, standing in for Ctrl+Break: a break key
     charSpace = 32,

@@ -56,6 +56,7 @@ const ControlKey controlKeys[] = {
 
 const KeyEvent escKey = {scanEsc, charEscape};
 const KeyEvent backspaceKey = {scanBackspace, charBackspace};
+const KeyEvent altBackspaceKey = {scanBackspace, 0}; // Alt+Backspace, as the PC gives it
 
 int scanCodeOfCharacter(char c)
 {
@@ -556,6 +557,12 @@ void feedByte(KeyDecoder &d, unsigned char b, uint32_t now)
         d.startTime = now;
         break;
     case doAlt: {
+        if (b == 0x7F || b == d.eraseChar) { // Alt+Backspace: the scan code alone, as the PC gives it
+            emitPrefixEscape(d);
+            emit(d, altBackspaceKey);
+            toGround(d);
+            break;
+        }
         int scanCode = altScanCode(b);
         if (scanCode == 0) {
             escapeThen(d, b, now);
@@ -567,6 +574,12 @@ void feedByte(KeyDecoder &d, unsigned char b, uint32_t now)
         break;
     }
     case doEscapeThen:
+        if (b == d.eraseChar && d.eraseChar != 0) { // Alt+Backspace where Backspace is a control byte
+            emitPrefixEscape(d);
+            emit(d, altBackspaceKey);
+            toGround(d);
+            break;
+        }
         escapeThen(d, b, now);
         break;
     case doIntroducer:

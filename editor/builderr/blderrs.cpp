@@ -274,25 +274,24 @@ void nextError()
 
 void adjustErrorsForLine(LineChange change)
 {
-    followLinesInOtherWindow(change, change == linesInserted ? win->currentLine + 1 : win->currentLine, 1);
-    if (!buildErrorMode || !activeWindowHoldsErrorFile())
-        return;
-    int n = win->currentLine + 1;
-    if (change == linesDeleted)
-        markErrorsDeleted(n, n);
-    shiftErrorsBelow(n, change == linesInserted ? 1 : -1);
+    adjustErrorsAt(change, change == linesInserted ? win->currentLine + 1 : win->currentLine, 1);
 }
 
 void adjustErrorsForBlock(LineChange change, int count)
 {
-    followLinesInOtherWindow(change, change == linesInserted ? win->currentLine + 1 : win->blockStart, count);
+    adjustErrorsAt(change, change == linesInserted ? win->currentLine + 1 : win->blockStart, count);
+}
+
+void adjustErrorsAt(LineChange change, int at, int count)
+{
+    followLinesInOtherWindow(change, at, count);
     if (!buildErrorMode || count <= 0 || !activeWindowHoldsErrorFile())
         return;
+    // Messages carry 1-based line numbers: those past line at move.
     if (change == linesInserted) {
-        shiftErrorsBelow(win->currentLine + 1, count);
+        shiftErrorsBelow(at, count);
         return;
     }
-    int first = win->blockStart + 1, last = win->blockStart + count;
-    markErrorsDeleted(first, last);
-    shiftErrorsBelow(last, -count);
+    markErrorsDeleted(at + 1, at + count);
+    shiftErrorsBelow(at + count, -count);
 }

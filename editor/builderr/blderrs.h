@@ -59,3 +59,6 @@ void adjustErrorsForLine(LineChange change);
 // Lets the messages follow count lines inserted after the current line or deleted
 // as the marked block.
 void adjustErrorsForBlock(LineChange change, int count);
+// Lets the messages (and the other window of a split) follow count lines inserted
+// or deleted from line at (0-based) on.
+void adjustErrorsAt(LineChange change, int at, int count);

@@ -11,6 +11,7 @@
 
 #include "editor/core/linkage.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/core/undo.h"
 #include "editor/core/settings.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -793,9 +794,12 @@ AppendResult appendFile(const std::string &name, DecodeChoice decode, const File
     fclose(opened.stream);
     result.error = loaded.error;
     result.added = loaded.end - win->file->lineCount;
+    int oldCount = win->file->lineCount;
     win->file->lineCount = loaded.end;
-    if (result.added > 0)
+    if (result.added > 0) {
         win->file->modified = true;
+        noteLinesInserted(oldCount, result.added);
+    }
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/core/pntrfunc.h"
+#include "editor/core/undo.h"
 
 int maxLines = defaultMaxLines;
 
@@ -105,6 +106,7 @@ bool allocateLine(int length, int index)
 
 LineResult ensureLineRoom(int index, int length)
 {
+    noteLineChange(index);
     win->file->modified = true; // room is made for a text about to change
     if (lineText(index) == nullptr)
         return allocateLine(length + 1, index) ? LineResult::done : LineResult::noMemory;
@@ -138,6 +140,7 @@ void clearLineEntry(int index)
 
 void releaseCurrentLine()
 {
+    noteLineChange(win->currentLine);
     win->file->modified = true;
     if (freeLineText(win->currentLine)) {
         clearEntry(win->currentLine);
@@ -147,6 +150,7 @@ void releaseCurrentLine()
 
 void releaseAllLines()
 {
+    clearUndoHistory(); // the text goes, and what was done to it
     for (int i = 0; i < win->file->lineCount; i++) {
         freeLineText(i);
         clearEntry(i);
@@ -169,6 +173,7 @@ LineResult insertLineAfter(int index)
         memmove(&win->file->lineTable[newIndex + 1], &win->file->lineTable[newIndex],
                 static_cast<size_t>(oldCount - newIndex) * sizeof(LineEntry));
     clearEntry(newIndex);
+    noteLinesInserted(newIndex, 1);
     return LineResult::done;
 }
 
@@ -235,6 +240,7 @@ void reorderLines(int first, const int *order, int count)
 
 void deleteLineAt(int index)
 {
+    noteLinesRemoved(index, 1);
     freeLineText(index);
     if (index + 1 < win->file->lineCount)
         win->file->lineTable[index] = win->file->lineTable[index + 1];
@@ -259,6 +265,7 @@ bool extendFileToCursor()
         return true;
     if (!reserveLines(win->currentLine + 1))
         return false;
+    noteLineCount();
     win->file->lineCount = win->currentLine + 1;
     win->file->modified = true;
     return true;
@@ -266,8 +273,10 @@ bool extendFileToCursor()
 
 void countEmptyFileAsLine()
 {
-    if (win->file->lineCount == 0)
+    if (win->file->lineCount == 0) {
+        noteLineCount();
         win->file->lineCount = 1;
+    }
 }
 
 bool storeReadLine(int index, const char *text, int length)
@@ -315,6 +324,52 @@ void copyLineOriginal(int from, int to)
 void forgetOriginals()
 {
     win->file->original = OriginalText{};
-    for (int i = 0; i < win->file->lineCount; i++)
+    for (int i = 0; i < std::min(win->file->lineCount, win->file->tableSize); i++)
         win->file->lineTable[i].originalLength = 0;
+}
+
+char *allocateLineBlock(int length)
+{
+    return static_cast<char *>(calloc(static_cast<size_t>(roundedCapacity(length)), 1));
+}
+
+void releaseLineBlock(char *block)
+{
+    free(block);
+}
+
+void putLine(int index, char *block, int length, uint32_t originalStart, uint16_t originalLength)
+{
+    if (!reserveLines(index + 1)) { // the history reserves what it gives back first
+        releaseLineBlock(block);
+        return;
+    }
+    freeLineText(index);
+    uint16_t capacity = block == nullptr ? 0 : static_cast<uint16_t>(roundedCapacity(length));
+    win->file->lineTable[index] = LineEntry{capacity, originalLength, originalStart, block};
+    if (index == win->currentLine)
+        win->currentText = block;
+}
+
+LineResult openLineGap(int at, int count)
+{
+    if (count <= 0)
+        return LineResult::done;
+    if (at > win->file->lineCount)
+        return LineResult::tableFull;
+    LineResult opened = openLines(at, count);
+    if (opened == LineResult::done)
+        win->file->lineCount += count;
+    return opened;
+}
+
+void closeLineGap(int at, int count)
+{
+    count = std::min(count, win->file->lineCount - at);
+    if (count <= 0)
+        return;
+    for (int i = at; i < at + count; i++)
+        freeLineText(i);
+    closeLines(at, count);
+    win->file->lineCount -= count;
 }

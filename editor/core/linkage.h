@@ -3,6 +3,7 @@
 // heap block whose size is a multiple of 16 bytes; nothing else allocates line text.
 // Every operation that allocates, grows, inserts or removes a line marks the window
 // modified (win->file->modified); storing a line read from the window's file does not.
+// Those that change lines the user sees tell the history (undo) first.
 // An operation the table or the memory refuses changes nothing and says so in its
 // result; it shows nothing: the command that asked for it tells the user.
 //
@@ -141,3 +142,15 @@ bool lineOriginal(int index, const char *&bytes, size_t &length);
 void copyLineOriginal(int from, int to);
 // The window's table holds no originals any more and knows no file (a new file).
 void forgetOriginals();
+
+// For the history, which gives lines back as they were: a zero-filled block for a
+// text of length characters (null when memory is exhausted), its release, and line
+// index given that block (its old storage released; null: none) with its original.
+char *allocateLineBlock(int length);
+void releaseLineBlock(char *block);
+void putLine(int index, char *block, int length, uint32_t originalStart, uint16_t originalLength);
+// count empty lines opened at index at (the lines from there move down); tableFull
+// when the table has no room for them.
+LineResult openLineGap(int at, int count);
+// Lines at to at + count - 1 released and the table closed up over them.
+void closeLineGap(int at, int count);

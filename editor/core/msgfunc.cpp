@@ -84,6 +84,8 @@ const char *const messageTable[messageCount] = {
     "File Changed on Disk, Overwrite? (y/n)",
     // message lines
     "That key has no command: Ctrl+F1 Save, Ctrl+F3 Exit, F10 Menus, Ctrl+H Help",
+    "Nothing to Undo",
+    "Nothing to Redo",
 };
 
 int lastMessageShown = -1;

@@ -86,8 +86,10 @@ enum PromptNumber : int {
 // The message lines by number: short notes shown on the screen's last row rather
 // than in a box.
 enum MessageLineNumber : int {
-    lineNoCommand = 0, // "That key has no command: Ctrl+F1 Save, Ctrl+F3 Exit, F10 Menus, Ctrl+H Help"
-    messageLineCount = 1,
+    lineNoCommand = 0,     // "That key has no command: Ctrl+F1 Save, Ctrl+F3 Exit, F10 Menus, Ctrl+H Help"
+    lineNothingToUndo = 1, // "Nothing to Undo"
+    lineNothingToRedo = 2, // "Nothing to Redo"
+    messageLineCount = 3,
 };
 
 // Shown (with showMessageText) when the printer cannot be opened or does not take a

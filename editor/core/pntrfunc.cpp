@@ -1,6 +1,7 @@
 // pntrfunc: the state of the active window, column conversions and
 // the text helpers.
 #include "editor/core/pntrfunc.h"
+#include "editor/core/undo.h"
 
 #include <array>
 #include <cctype>
@@ -49,11 +50,20 @@ void resetWindows()
     windows[1] = WindowState{&windowTexts[1]};
     windowsOpen = false;
     win = &windows[0];
+    clearAllUndoHistories();
 }
 
 TextTable &spareText()
 {
     return windows[0].file == &windowTexts[0] ? windowTexts[1] : windowTexts[0];
+}
+
+int windowTextIndex(const TextTable *text)
+{
+    for (int i = 0; i < windowCount; i++)
+        if (text == &windowTexts[i])
+            return i;
+    return -1;
 }
 
 bool currentLineInFile()

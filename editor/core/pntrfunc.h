@@ -89,6 +89,8 @@ extern const char *const blankLine; // 255 blanks and a NUL: the source for padd
 void resetWindows();
 // The text that window 1 does not show: where a second file is read.
 TextTable &spareText();
+// Which of the window texts (0 or 1) the text is; -1 for any other.
+int windowTextIndex(const TextTable *text);
 // True when the cursor is on a line of the file.
 bool currentLineInFile();
 // The window has no marked block any more.

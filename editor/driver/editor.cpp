@@ -10,6 +10,7 @@
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/runstate.h"
+#include "editor/core/undo.h"
 #include "editor/core/video.h"
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
@@ -88,9 +89,11 @@ bool typingWouldDamageFile(char c)
     return win->file->format.encoding == encodingUtf8Kept && static_cast<unsigned char>(c) >= 0x80;
 }
 
-// Types one character; false when memory ran out.
+// Types one character; false when memory ran out. Typing in one line stays one step
+// of the history while the cursor stays where the typing leaves it.
 bool typeCharacter(char c)
 {
+    beginTypingStep();
     win->file->modified = true;
     if (typingWouldOverflow(insertMode) || typingWouldDamageFile(c)) {
         beep();
@@ -117,6 +120,7 @@ bool typeCharacter(char c)
     }
     wrapCurrentLine();
     extendFileToCursor();
+    continueTypingStep();
     return true;
 }
 
@@ -146,11 +150,23 @@ bool chooseFromMenuBar(KeyEvent key, Command &command)
            openMenuBar(key.scanCode, editorMenus, command);
 }
 
+bool isHistoryCommand(Command command)
+{
+    return command == cmdUndo || command == cmdUndoAlternate || command == cmdRedo;
+}
+
+// A command that may change the text is one step of the history; Undo and Redo
+// work on the history itself.
 void runEditorCommand(Command command)
 {
-    if (commandEntry(command).changesText)
-        win->file->modified = true; // a whole-file save clears it again
+    endUndoStep();
+    if (commandEntry(command).changesText && !isHistoryCommand(command)) {
+        beginUndoStep();
+        win->file->modified = true; // a whole-file save (or an undo back to the file) clears it again
+    }
     runCommand(command);
+    countEmptyFileAsLine(); // within the step: a text emptied by it shows one line
+    endUndoStep();
 }
 
 // One pass of the loop; false when the loop must be abandoned (memory ran out).
@@ -182,6 +198,8 @@ bool editorPass()
         return true;
     }
     unsigned char c = key.charCode;
+    if (c == 0 || isControlCharacter(c))
+        endUndoStep(); // a key that types nothing ends the typing's step
     if (isControlCharacter(c))
         return controlCharacter(c);
     if (c == charSpace && mouseSpan.marked) {
@@ -220,6 +238,7 @@ bool runEditor(bool resuming, bool startLineGiven)
         ended = editorPass();
     while (ended && !editorExit);
     fieldState.showNoCommand = false;
+    endUndoStep();
     removeMessageLine();
     if (!ended)
         return false;

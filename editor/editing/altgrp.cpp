@@ -7,6 +7,7 @@
 #include "editor/core/kbdmou.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/core/undo.h"
 #include "editor/core/video.h"
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
@@ -86,6 +87,7 @@ void swapLetter()
     int p = textPosition(win->cursorColumn);
     if (p + 1 >= win->currentLength)
         return;
+    noteLineChange(win->currentLine);
     char c = win->currentText[p];
     win->currentText[p] = win->currentText[p + 1];
     win->currentText[p + 1] = c;
@@ -99,6 +101,7 @@ void swapCase()
     int p = textPosition(win->cursorColumn);
     if (p >= win->currentLength)
         return;
+    noteLineChange(win->currentLine);
     char &c = win->currentText[p];
     if (c >= 'A' && c <= 'Z')
         c = static_cast<char>(c + ('a' - 'A'));

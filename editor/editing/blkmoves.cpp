@@ -12,6 +12,7 @@
 #include "editor/core/fileio.h"
 #include "editor/core/pntrfunc.h"
 #include "editor/core/runstate.h"
+#include "editor/core/undo.h"
 #include "editor/editing/ctrlgrp.h"
 #include "editor/editing/disped.h"
 #include "editor/ui/reports.h"
@@ -65,6 +66,7 @@ int copyBlock()
         showMessage(errFileTooLarge);
         return 0;
     }
+    noteLinesInserted(first, n);
     adjustErrorsForBlock(linesInserted, n);
     win->blockStart += shift;
     win->blockStop += shift;
@@ -77,6 +79,7 @@ int deleteBlock()
         return 0;
     int stop = std::min(win->blockStop, win->file->lineCount - 1);
     int n = stop - win->blockStart + 1;
+    noteLinesRemoved(win->blockStart, n);
     adjustErrorsForBlock(linesDeleted, n);
     for (int k = win->blockStart; k <= stop; k++)
         freeLineText(k);
@@ -103,9 +106,11 @@ void moveBlock()
     win->blockStop -= shift;
 
     if (win->blockStart > win->currentLine) {
+        noteLinesRotated(win->currentLine + 1, win->blockStop - win->currentLine, win->blockStart - win->currentLine - 1);
         rotateLines(win->currentLine + 1, win->blockStart, win->blockStop + 1);
         win->blockStart = win->currentLine + 1;
     } else {
+        noteLinesRotated(win->blockStart, win->currentLine + 1 - win->blockStart, n);
         rotateLines(win->blockStart, win->blockStop + 1, win->currentLine + 1);
         win->blockStart = win->currentLine + 1 - n;
     }

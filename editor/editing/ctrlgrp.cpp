@@ -21,7 +21,11 @@
 #include "platform/diskfile.h"
 #include "platform/files.h"
 
-std::string saveName;
+static std::string saveName; // the name last used to put a block
+
+const std::string &lastPutName() { return saveName; }
+
+void setLastPutName(const std::string &name) { saveName = name; }
 
 namespace {
 

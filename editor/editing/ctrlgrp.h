@@ -9,14 +9,16 @@
 
 const int saveNameLength = 64; // longest answer to "Enter Name to Save File Under:"
 
-extern std::string saveName;  // the name last used to put a block; proposed by Profile Save
+// The name last used to put a block, which Profile Save proposes; set by Put.
+const std::string &lastPutName();
+void setLastPutName(const std::string &name);
 
 // What a save writes to: the name it asks for, and how it treats the file.
 enum SaveKind : int {
     saveUnderFileName = 0, // the prompt proposes win->file->fileName, the file being
                            // edited; the whole text so saved is the window's own file
-    saveUnderPutName = 1,  // the prompt proposes saveName, the name a block was last put under
-    saveBlockPut = 2,      // as saveUnderPutName, and the name given becomes saveName (Put)
+    saveUnderPutName = 1,  // the prompt proposes lastPutName(), the name a block was last put under
+    saveBlockPut = 2,      // as saveUnderPutName, and the name given becomes lastPutName() (Put)
     savePasteFile = 3,     // the paste file, made new: no prompt, no box, no question
                            // and no tone before
 };

@@ -11,6 +11,7 @@
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/core/undo.h"
 #include "editor/core/video.h"
 #include "editor/editing/disped.h"
 #include "editor/editing/formated.h"
@@ -180,6 +181,7 @@ void keyDelete()
         return;
     takeIntoScratch(win->currentText + p, 1);
     pushUndelete(scratchLine, undeleteWithinLine);
+    noteLineChange(win->currentLine);
     deleteText(win->currentText, p, 1);
     win->currentLength--;
     if (win->currentLength == 0)
@@ -240,6 +242,7 @@ void deleteToEnd()
         return;
     takeIntoScratch(win->currentText + p, win->currentLength - p);
     pushUndelete(scratchLine, undeleteWithinLine);
+    noteLineChange(win->currentLine);
     if (p == 0)
         releaseCurrentLine();
     else
@@ -257,6 +260,7 @@ void backspace()
     if (win->currentText != nullptr && q < win->currentLength) {
         takeIntoScratch(win->currentText + q, 1);
         pushUndelete(scratchLine, undeleteWithinLine);
+        noteLineChange(win->currentLine);
         deleteText(win->currentText, q, 1);
         win->currentLength--;
         if (win->currentLength == 0) {
@@ -506,6 +510,7 @@ void deleteWord()
     int count = atEnd ? win->currentLength - a : i - a + 1;
     takeIntoScratch(win->currentText + a, count);
     pushUndelete(scratchLine, undeleteWithinLine);
+    noteLineChange(win->currentLine);
     if (atEnd)
         win->currentText[a] = '\0';
     else
@@ -575,6 +580,7 @@ void eraseSpan()
         return;
     int length = lineLength(span.line);
     if (span.first < length) {
+        noteLineChange(span.line);
         if (length < span.after && !checkLineResult(ensureLineRoom(span.line, span.after)))
             return;
         char *text = lineText(span.line);
@@ -598,6 +604,7 @@ void cutSpan()
     char *text = lineText(span.line);
     takeIntoScratch(text + span.first, n);
     pushUndelete(scratchLine, undeleteWithinLine);
+    noteLineChange(span.line);
     deleteText(text, span.first, n);
     refreshCurrentLine();
     drawLine(span.line, mouseSpan.row);

@@ -10,6 +10,7 @@
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/core/undo.h"
 #include "editor/core/settings.h"
 #include "editor/core/video.h"
 #include "editor/editing/cursor.h"
@@ -105,6 +106,7 @@ void insertLines(int count)
         if (!checkLineResult(openLines(win->currentLine + 1, room)))
             return;
         win->file->lineCount += room;
+        noteLinesInserted(win->currentLine + 1, room);
     }
     for (int i = 0; i < room; i++) {
         moveOntoInsertedLine(false);
@@ -132,6 +134,7 @@ void splitLine()
         } else {
             if (length > 0)
                 strcpy(lineText(win->currentLine + 1), win->currentText + d);
+            noteLineChange(win->currentLine);
             if (d == 0)
                 releaseCurrentLine();
             else
@@ -288,6 +291,7 @@ ReplaceResult replaceAt(int i, int p, int searchLength, const char *replacement)
     int r = static_cast<int>(strlen(replacement));
     if (length - searchLength + r > maxLineLength)
         return refusedTooLong;
+    noteLineChange(i);
     if (r > searchLength && !checkLineResult(ensureLineRoom(i, length + r - searchLength)))
         return noMemory;
     char *text = lineText(i);

@@ -11,6 +11,7 @@
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/settings.h"
+#include "editor/core/undo.h"
 #include "editor/core/video.h"
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/disped.h"
@@ -137,9 +138,12 @@ bool wrapLine(int line, bool insert)
         showMessage(errNoMoreLines);
         return false;
     }
+    noteLineChange(line);
     // The line holds text now, so the file reaches it before lines go in after it.
-    if (line >= win->file->lineCount)
+    if (line >= win->file->lineCount) {
+        noteLineCount();
         win->file->lineCount = line + 1;
+    }
     char moved[lineWorkSize]; // the text the wrap moves, with its added blank
     int w = takeMovedText(moved, t, cut.movedFrom);
     bool newLine = needsOwnLine(line, w) && checkLineResult(insertLineAfter(line));

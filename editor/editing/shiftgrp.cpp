@@ -16,6 +16,7 @@
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/core/undo.h"
 #include "editor/core/video.h"
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/disped.h"
@@ -23,8 +24,14 @@
 #include "platform/diskfile.h"
 #include "platform/files.h"
 
-char getName[shiftAnswerLength + 1];
+static char getName[shiftAnswerLength + 1];     // the name last got, offered again by Get
 static char profileName[shiftAnswerLength + 1]; // the profile last asked for, offered again
+
+const char *lastGetName() { return getName; }
+
+void setLastGetName(const char *name) {
+    snprintf(getName, sizeof getName, "%s", name);
+}
 
 namespace {
 
@@ -206,6 +213,7 @@ void sortBlock()
     bool ascending = s.sortAscending != 0; // as the status line's arrow shows it
     int first = std::max(win->blockStart, 0);
     int last = std::min(win->blockStop, win->file->lineCount - 1);
+    noteLinesArranging(first, last - first + 1);
     clearBreak();
     if (first < last) {
         int count = last - first + 1;
@@ -226,6 +234,7 @@ void sortBlock()
         }
         reorderLines(first, places.data(), count);
     }
+    noteLinesArranged();
     refreshCurrentLine();
     redrawIfBlockVisible();
 }

@@ -6,7 +6,9 @@
 
 const int shiftAnswerLength = 78; // longest answer to the Get and Profile Get prompts
 
-extern char getName[shiftAnswerLength + 1];     // the name last got, offered again by Get
+// The name last got, which Get offers again.
+const char *lastGetName();
+void setLastGetName(const char *name);
 
 // The commands of the group (Tab Stops, Shift+F2, is formated's; Previous and Next
 // Error, Shift+F3 and Shift+F4, the build error list's; Alternate, Shift+F10,

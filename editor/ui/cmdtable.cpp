@@ -9,6 +9,7 @@
 #include "editor/editing/fgrp.h"
 #include "editor/editing/formated.h"
 #include "editor/editing/shiftgrp.h"
+#include "editor/editing/undoredo.h"
 #include "editor/filemgr/chgdir.h"
 #include "editor/filemgr/filefunc.h"
 #include "editor/filemgr/prnfile.h"
@@ -101,6 +102,11 @@ constexpr CommandEntry commandTable[commandCount] = {
 
     {cmdAlternateKey, "Alternate Key", scan(scanX), insertNamedAlternateKey, changesText}, // Alt+X
     {cmdHelp, "Help", KeyEvent{scanH, charBackspace}, showHelp, keepsText},                // Ctrl+H
+
+    // Undo and Redo change the text, but are no step of the history themselves.
+    {cmdUndo, "Undo", character(charCtrlZ), undoCommand, changesText},
+    {cmdUndoAlternate, "Undo", scan(scanBackspace), undoCommand, changesText}, // Alt+Backspace
+    {cmdRedo, "Redo", character(charCtrlY), redoCommand, changesText},
 
     {cmdSortStart, "Sort Start", noKey, setSortStart, changesText},
     {cmdSortStop, "Sort Stop", noKey, setSortStop, changesText},

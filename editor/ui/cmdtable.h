@@ -37,6 +37,9 @@ enum Command : unsigned char {
     // Alt+X with a key, and Ctrl+H.
     cmdAlternateKey, cmdHelp,
 
+    // Ctrl+Z and Alt+Backspace, Ctrl+Y.
+    cmdUndo, cmdUndoAlternate, cmdRedo,
+
     // The commands that only the editor's menus have.
     cmdSortStart, cmdSortStop, cmdSortDirection, cmdRightMargin, cmdExpand, cmdSound, cmdVerify,
     cmdInsertLines, cmdDeleteLines, cmdWindowOpen, cmdWindowClose, cmdWindowSplit, cmdWindowJump,

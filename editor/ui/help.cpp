@@ -338,6 +338,29 @@ std::vector<std::string> groupEntries(const CommandEntry *commands, size_t count
     return entries;
 }
 
+// The name of a key of the table that is no function key: Ctrl with a letter, or
+// Alt+Backspace; empty for any other.
+std::string otherKeyName(const KeyEvent &key)
+{
+    if (key.scanCode == 0 && isControlCharacter(key.charCode))
+        return std::string("Ctrl+") + static_cast<char>('A' + key.charCode - 1);
+    if (key.scanCode == scanBackspace && key.charCode == 0)
+        return "Alt+Backspace";
+    return "";
+}
+
+// "Key Name" for each command of such a key.
+std::vector<std::string> otherKeyEntries(const CommandEntry *commands, size_t count)
+{
+    std::vector<std::string> entries;
+    for (size_t i = 0; i < count; i++) {
+        std::string key = otherKeyName(commands[i].key);
+        if (!key.empty() && commands[i].name[0] != '\0')
+            entries.push_back(key + " " + commands[i].name);
+    }
+    return entries;
+}
+
 // ---- the key dialog ------------------------------------------------------------------
 
 void drawKeyDialog()
@@ -403,8 +426,10 @@ HelpEntry helpEntryAt(const unsigned char *index, int number)
 
 int helpEntryForKey(const KeyEvent &key)
 {
-    if (key.charCode != 0)
-        return -1;
+    if (key.scanCode == 0 || key.charCode != 0) // Ctrl+Z and Ctrl+Y by their characters
+        return key.charCode == charCtrlZ ? undoEntry : key.charCode == charCtrlY ? redoEntry : -1;
+    if (key.scanCode == scanBackspace) // Alt+Backspace
+        return undoEntry;
     if (key.scanCode >= scanF1 && key.scanCode <= scanF10)
         return helpFirstEntry + (key.scanCode - scanF1);
     if (key.scanCode >= scanShiftF1 && key.scanCode <= scanAltF10)
@@ -452,6 +477,9 @@ std::vector<std::string> keyOverviewLines(const CommandEntry *commands, size_t c
         if (!entries.empty())
             addGroupLines(lines, flowEntries(group.label, entries));
     }
+    std::vector<std::string> others = otherKeyEntries(commands, count);
+    if (!others.empty())
+        addGroupLines(lines, flowEntries("Keys", others));
     std::vector<std::string> menus = menuOnlyEntries(commands, count, titles, pullDowns, titleCount);
     if (!menus.empty())
         addGroupLines(lines, flowEntries("Menus", menus));

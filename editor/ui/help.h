@@ -34,6 +34,8 @@ const int helpLastPageField = 34;  // where lastTopicPage stands
 const int helpLinesField = 36;     // where textLines stands
 // Entry 10 + k is F(k+1), 20 + k Shift+F(k+1), 30 + k Ctrl+F(k+1), 40 + k Alt+F(k+1).
 const int helpFirstEntry = 10;
+const int undoEntry = 50; // the topic of Ctrl+Z (and Alt+Backspace)
+const int redoEntry = 51; // the topic of Ctrl+Y
 const int helpLastEntry = 49;
 const int helpMaxLines = 220;      // lines a topic can hold (the line buffers)
 const int helpLineLength = 58;     // characters a stored line holds, its line feed aside
@@ -78,8 +80,8 @@ bool findHelpFile(std::string &path);
 // Entry `number` of an index as read from the file, cut to the buffers: names
 // always terminated, at most helpMaxLines lines and helpMaxPage as the last page.
 HelpEntry helpEntryAt(const unsigned char *index, int number);
-// The entry a function key selects (F1 to F10 and their Shift, Ctrl and Alt forms),
-// -1 for any other key.
+// The entry a key selects (F1 to F10 and their Shift, Ctrl and Alt forms; Ctrl+Z,
+// Alt+Backspace and Ctrl+Y), -1 for any other key.
 int helpEntryForKey(const KeyEvent &key);
 // The overview that Ctrl+H shows from the key dialog: every command of the function-key
 // groups and every command that only the editor's menus have, made from the command

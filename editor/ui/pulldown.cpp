@@ -81,6 +81,8 @@ constexpr MenuItem editorEditItems[] = {
     {2, scanO, cmdPasteCopy, "Copy"},
     {1, scanC, cmdPasteCut, "Cut"},
     {1, scanP, cmdPaste, "Paste"},
+    {2, scanN, cmdUndo, "Undo"},
+    {1, scanR, cmdRedo, "Redo"},
 };
 constexpr MenuItem editorModesItems[] = {
     {1, scanE, cmdExpand, "Expand"},

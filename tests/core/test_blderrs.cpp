@@ -184,12 +184,13 @@ TEST_F(ErrorFile, CommandsThatAddOrMoveLinesMoveTheMessages)
     struct Case {
         std::string keys;
         std::vector<int> lines;
+        std::vector<int> undone;
     } cases[] = {
-        {"<F8><Down><F8><Down*2><C-F7>", {1, 2, 12, 14}},        // lines 1-2 copied after 4
-        {get, {1, 4, 12, 14}},                                    // two lines after 1
-        {"<A-e><A-p>", {1, 5, 13, 15}},                           // three lines after 1
-        {"<A-l><A-r>4<Enter>", {1, 6, 14, 16}},                   // four lines after 1
-        {"<Down*9><F8><Down><F8><Up*10><C-F9>", {1, 4, -12, 12}}, // lines 10-11 moved after 1
+        {"<F8><Down><F8><Down*2><C-F7>", {1, 2, 12, 14}, {1, 2, 10, 12}},         // lines 1-2 copied after 4
+        {get, {1, 4, 12, 14}, {1, 2, 10, 12}},                                     // two lines after 1
+        {"<A-e><A-p>", {1, 5, 13, 15}, {1, 2, 10, 12}},                            // three lines after 1
+        {"<A-l><A-r>4<Enter>", {1, 6, 14, 16}, {1, 2, 10, 12}},                    // four lines after 1
+        {"<Down*9><F8><Down><F8><Up*10><C-F9>", {1, 4, -12, 12}, {1, 2, -12, 12}}, // lines 10-11 moved after 1
     };
     for (const Case &c : cases) {
         write("T.C(1) : error C1: a\nT.C(2) : error C2: b\nT.C(10) : error C3: c\nT.C(12) : error C4: d\n");
@@ -201,6 +202,11 @@ TEST_F(ErrorFile, CommandsThatAddOrMoveLinesMoveTheMessages)
         pushKeys(c.keys);
         runPushedKeys();
         EXPECT_EQ(lines(), c.lines) << c.keys;
+        // Undo gives the lines back, and the messages follow them as they followed
+        // the command; those of lines that went stay deleted.
+        pushKeys("<C-z>");
+        runPushedKeys();
+        EXPECT_EQ(lines(), c.undone) << c.keys << " undone";
     }
     pasteFile.name.clear();
     pasteFile.written = FileIdentity{};

@@ -98,7 +98,7 @@ struct FileIo : ::testing::Test {
         clearScreen();
         dir = makeTestDirectory("velmar-fileio");
         ASSERT_FALSE(dir.empty());
-        saveName.clear();
+        setLastPutName("");
         lastMessageShown = -1;
         forgetFileError();
         win->file->fileName = path("WORK.C");
@@ -638,7 +638,7 @@ TEST_F(FileIo, ProfileSaveWritesOnlyTheBlock)
 {
     setLines({"the text is not written"});
     strcpy(alternateKeys[alternateKeyIndex('A')], "alpha");
-    saveName = path("C.Ini");
+    setLastPutName(path("C.Ini"));
     pushKeys("<Enter>");
     EXPECT_TRUE(saveLines(noLines, 0, withSettingsBlock, saveUnderPutName));
     std::string record("\x50\x00\x00\x00\x00\x00", 6);
@@ -648,7 +648,7 @@ TEST_F(FileIo, ProfileSaveWritesOnlyTheBlock)
     record += std::string(2 * (27 - 18), '\0');
     record += std::string("\x01\x00\x0a\x00\x01\x00\x00\x01\x00\x01", 10) + std::string(18, '\0');
     ASSERT_EQ(record.size(), 88u);
-    EXPECT_EQ(readFileBytes(saveName), signatureBytes + record + "A alpha\r\n" + blockEndBytes);
+    EXPECT_EQ(readFileBytes(lastPutName()), signatureBytes + record + "A alpha\r\n" + blockEndBytes);
 }
 
 TEST_F(FileIo, BackupNames)
@@ -1066,7 +1066,7 @@ TEST_F(FileIo, SaveBlock)
     EXPECT_TRUE(saveBlock(false));
     EXPECT_EQ(win->blockDefined, 2);
     EXPECT_EQ(readFileBytes(path("put.txt")), "c\n");
-    EXPECT_EQ(saveName, path("put.txt"));
+    EXPECT_EQ(lastPutName(), path("put.txt"));
 
     // To the paste file: no prompt, no box, no backup.
     win->blockStart = 1;
@@ -1075,7 +1075,7 @@ TEST_F(FileIo, SaveBlock)
     EXPECT_TRUE(saveBlock(true));
     EXPECT_EQ(readFileBytes(pasteFile.name), "b\r\nc\r\nd\r\n\x1a");
     EXPECT_FALSE(fs::exists(path("CP000001.BAK")));
-    EXPECT_EQ(saveName, path("put.txt"));
+    EXPECT_EQ(lastPutName(), path("put.txt"));
     EXPECT_TRUE(virtualConsole.keys.empty());
 }
 

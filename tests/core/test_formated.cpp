@@ -247,7 +247,7 @@ TEST(SettingsProfile, NewTabStopsMarginAndKeysComeBackByteForByte)
     loadSession({"text"});
     clearAlternateKeys();
     win->settings.rightMargin = 33; // the Format menu's setting
-    saveName = profile;
+    setLastPutName(profile);
     pushKeys("<S-F2>8,16,24<Enter><S-F10>q<Enter>first<Enter><S-F10>=<Enter>last<Enter><C-F4><Enter>");
     ASSERT_TRUE(runEditor(true, false));
     unsigned char saved[settingsRecordSize];

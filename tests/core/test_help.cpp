@@ -395,6 +395,10 @@ TEST(HelpOverview, EveryKeyOfTheFourGroupsAndEveryMenuOnlyItemIsListedOnTwoPages
     expectMenuOnlyItemsListed(lines, editorPullDowns);
     // Keys without a command are no entries: the Alt group starts with Alt+F2.
     EXPECT_EQ(overviewSection(lines, "Alt+F").rfind("Alt+F   2 Undelete", 0), 0u) << overviewSection(lines, "Alt+F");
+    // The keys that are no function keys: Undo's two and Redo's.
+    std::string keys = overviewSection(lines, "Keys");
+    for (const char *entry : {"Ctrl+Z Undo", "Alt+Backspace Undo", "Ctrl+Y Redo"})
+        EXPECT_NE(keys.find(entry), std::string::npos) << entry << " missing in\n" << keys;
 
     EXPECT_LE(lines.size(), static_cast<size_t>(2 * helpPageLines));
     for (size_t i = 0; i < lines.size(); i++) {

@@ -169,6 +169,24 @@ TEST_F(MenuCommands, InsertLinesLeavesWhatF3AsOftenWould)
     }
 }
 
+// The lines Insert Lines opens at once are one change: Undo takes them all back.
+TEST_F(MenuCommands, InsertLinesIsUndoneAsOneStep)
+{
+    load(30);
+    cursorOn(4);
+    run("<A-l><A-r>7<Enter>");
+    ASSERT_EQ(win->file->lineCount, 37);
+    run("<C-z>");
+    Lines before;
+    for (int i = 0; i < 30; i++)
+        before.push_back("L" + std::to_string(i));
+    EXPECT_EQ(sessionLines(), before);
+    run("<C-y>");
+    EXPECT_EQ(win->file->lineCount, 37);
+    EXPECT_EQ(lineAt(5), "");
+    EXPECT_EQ(lineAt(12), "L5");
+}
+
 TEST_F(MenuCommands, InsertLinesOnALineBelowTheFileAsksNothing)
 {
     load(2);

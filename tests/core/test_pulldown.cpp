@@ -90,7 +90,7 @@ TEST_F(PullDowns, EachBoxStandsUnderItsTitleAndItsHotLettersChooseAsEnterDoes)
         int title, k, n;
     } cases[] = {
         {editorMenus, 0, 15, 7}, {editorMenus, 1, 17, 4}, {editorMenus, 2, 15, 2},
-        {editorMenus, 3, 9, 7},  {editorMenus, 4, 14, 4}, {editorMenus, 5, 14, 6},
+        {editorMenus, 3, 9, 7},  {editorMenus, 4, 14, 4}, {editorMenus, 5, 14, 8},
         {editorMenus, 6, 10, 3}, {editorMenus, 7, 15, 8}, {editorMenus, 8, 14, 7},
         {editorMenus, 9, 8, 4},  {managerMenus, 0, 13, 11}, {managerMenus, 1, 10, 2},
         {managerMenus, 2, 13, 3}, {managerMenus, 3, 17, 6}, {managerMenus, 4, 13, 2},

@@ -350,10 +350,10 @@ TEST_F(ShiftFiles, EscAtGetKeepsTheRememberedName)
 {
     writeFile("part.txt", "got\r\n");
     loadLines({"one"});
-    getName[0] = '\0';
+    setLastGetName("");
     pushKeys("<S-F7>part.txt<Enter><S-F7>other<Esc><S-F7><Enter>");
     runPushedKeys();
-    EXPECT_STREQ(getName, "part.txt");
+    EXPECT_STREQ(lastGetName(), "part.txt");
     EXPECT_EQ(storedLines(), Lines({"one", "got", "got"}));
 }
 

@@ -179,11 +179,11 @@ TEST_F(Session, InsertNeverMakesALineLongerThan255)
     EXPECT_EQ(line(0).size(), 255u);
 }
 
-// Ctrl with a letter (and Ctrl+\ ] ^ _) has no command in the text: it types
-// nothing, in either mode, and leaves the text unmodified.
+// Ctrl with a letter (and Ctrl+\ ] ^ _) other than Undo's and Redo's has no command
+// in the text: it types nothing, in either mode, and leaves the text unmodified.
 TEST_F(Session, ControlKeysWithoutACommandTypeNothing)
 {
-    const std::string keys = "<C-s><C-q><C-x><C-o><C-w><C-u><C-z><C-y><C-c><C-\\><C-j><C-a>";
+    const std::string keys = "<C-s><C-q><C-x><C-o><C-w><C-u><C-c><C-\\><C-j><C-a>";
     for (bool insert : {false, true}) {
         load({"abc"});
         type(keys + "<Right>" + keys, insert);

@@ -1,6 +1,6 @@
 // The editor on a file in a real terminal: the editing screen, typing in both
 // modes, Save & Exit with its backup, the files it refuses, a whole editing session
-// of everyday commands, and the menus opened with Alt letters and F10.
+// of everyday commands, changes undone, and the menus opened with Alt letters and F10.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,6 +38,18 @@ struct Editing : ::testing::Test {
     {
         tmuxSendKeys(session, keys);
         ASSERT_TRUE(tmuxWaitFor(session, shown)) << what << "\n" << tmuxCapture(session);
+    }
+    // F1 from the cursor's line: new search and replacement strings (past the empty
+    // first lines of their histories), the replacing started.
+    void replaceAll(const std::string &search, const std::string &replacement)
+    {
+        step("F1", "Select Item from List:", "the search history");
+        step("Enter", "Enter String to Search for:", "the search prompt");
+        tmuxSendKeys(session, search, true);
+        step("Enter", "Select Item from List:", "the replacement history");
+        step("Enter", "Enter String to Replace with:", "the replacement prompt");
+        tmuxSendKeys(session, replacement, true);
+        tmuxSendKeys(session, "Enter");
     }
     // The text rows of the window, trailing blanks and the scroll bar removed.
     std::string textRow(int row)
@@ -154,13 +166,7 @@ TEST_F(Editing, EditsMovesReplacesAndSaves)
     EXPECT_EQ(textRow(7), "sixth");
 
     // From the first line: "th" becomes "TH" four times; the count box shows.
-    step("F1", "Select Item from List:", "the search history");
-    step("Enter", "Enter String to Search for:", "the search prompt");
-    tmuxSendKeys(session, "th", true);
-    step("Enter", "Select Item from List:", "the replacement history");
-    step("Enter", "Enter String to Replace with:", "the replacement prompt");
-    tmuxSendKeys(session, "TH", true);
-    tmuxSendKeys(session, "Enter");
+    replaceAll("th", "TH");
     ASSERT_TRUE(tmuxWaitFor(session, "Replaced", 3000)) << tmuxCapture(session);
     std::string box = tmuxCapture(session);
     EXPECT_NE(box.find("Times."), std::string::npos) << box;
@@ -172,6 +178,34 @@ TEST_F(Editing, EditsMovesReplacesAndSaves)
     step("Enter", "Velmar -- Version 2.00", "back in the file manager");
     EXPECT_EQ(readFileBytes(directory + "/notes.txt"),
               "first line here\r\nfourTHTHird\r\nfifTH\r\nsecond gone\r\nsixTH\r\n\x1a");
+    tmuxSendKeys(session, "Escape");
+    EXPECT_EQ(tmuxWaitExit(session), 0);
+}
+
+// Three changes taken back with the keys as the terminal sends them (Ctrl+Z twice,
+// Alt+Backspace as Esc and DEL): a line typed over in overwrite mode, a block
+// deleted, a Find & Replace of every occurrence; the file saved is the file read.
+TEST_F(Editing, ThreeChangesUndoneLeaveTheFileAsItWas)
+{
+    const std::string file = "alpha one\r\nbeta one\r\ngamma one\r\ndelta one\r\n\x1a";
+    edit("notes.txt", file, "alpha one");
+    tmuxSendKeys(session, "XXXXX", true);
+    step("Down", "Current Line:    2", "typed over, then Down");
+    tmuxSendKeys(session, "F8");
+    tmuxSendKeys(session, "Down");
+    step("F8", "Blk", "the block marked");
+    step("C-F10", "Last Line:    2", "Block Delete");
+    tmuxSendKeys(session, "C-PgUp");
+    step("Home", "Current Line:    1", "to the first line");
+    replaceAll("one", "two");
+    ASSERT_TRUE(tmuxWaitFor(session, "delta two", 3000)) << tmuxCapture(session);
+    ASSERT_TRUE(tmuxWaitFor(session, "XXXXX two")) << tmuxCapture(session);
+    step("C-z", "delta one", "Undo of the replacing");
+    step("M-BSpace", "Last Line:    4", "Alt+Backspace: Undo of the block delete");
+    step("C-z", "alpha one", "Undo of the typing");
+    step("C-F2", "Enter Name to Save File Under:", "Save & Exit");
+    step("Enter", "Velmar -- Version 2.00", "back in the file manager");
+    EXPECT_EQ(readFileBytes(directory + "/notes.txt"), file);
     tmuxSendKeys(session, "Escape");
     EXPECT_EQ(tmuxWaitExit(session), 0);
 }

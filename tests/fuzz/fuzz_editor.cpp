@@ -2,12 +2,17 @@
 // loop runs a short file through them in a directory of its own (programs are not
 // really started), then Esc and Ctrl+F3 end the session (n lets the text of a second
 // window go when its Close asks). A crash, a sanitizer report, a leak or a session
-// that never ends fails.
+// that never ends fails. Then, while the text is still in memory, every step of its
+// history is undone, which must give the lines it started with byte for byte, and
+// redone (but for the steps the keys themselves left undone), which must give the
+// text as the keys left it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "editor/driver/editcont.h"
@@ -15,6 +20,7 @@
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/core/undo.h"
 #include "editor/core/video.h"
 #include "platform/keydecode.h"
 #include "platform/virtual.h"
@@ -39,6 +45,42 @@ void startEditing()
             strcpy(win->file->lineTable[i].text, text);
         }
     }
+}
+
+std::vector<std::string> textLines()
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < win->file->lineCount; i++)
+        lines.push_back(win->file->lineTable[i].text == nullptr ? "" : win->file->lineTable[i].text);
+    return lines;
+}
+
+// Undoes every step, checks the start, redoes every step, checks the end. The text
+// must still be the one the session started with (a window of its own may have
+// taken another file's place in window 1).
+void checkHistory()
+{
+    win = &windows[0];
+    if (windowTextIndex(win->file) != 0 || win->file->lineTable == nullptr || win->file->fileName != "test.txt")
+        return;
+    std::vector<std::string> after = textLines();
+    size_t undoneByKeys = redoStepsHeld(); // steps the keys undid stay undone
+    std::vector<LineShift> shifts;
+    UndoResult result;
+    while ((result = undoStep(shifts)) == UndoResult::done) {
+    }
+    if (result != UndoResult::nothing)
+        abort(); // an undo refused on a small text
+    std::vector<std::string> start(std::begin(startLines), std::end(startLines));
+    std::vector<std::string> undone = textLines();
+    // An empty text counts as one empty line once shown; no step is needed for that.
+    if (undone != start)
+        abort();
+    while (redoStepsHeld() > undoneByKeys)
+        if (redoStep(shifts) != UndoResult::done)
+            abort();
+    if (textLines() != after)
+        abort();
 }
 
 } // namespace
@@ -75,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     runEditor(false, false);
     virtualConsole.keys.clear();
     virtualConsole.mouseEvents.clear();
+    checkHistory();
     releaseAllLines();
     return 0;
 }

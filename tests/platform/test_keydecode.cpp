@@ -156,6 +156,7 @@ const std::vector<DecodeCase> decodeCases = {
     {"Alt+minus", "\x1b-", {k(130)}, false, false},
     {"Alt+equals", "\x1b=", {k(131)}, false, false},
     {"Alt+O alone", "\x1bO", {k(24)}, false, false},
+    {"Alt+Backspace", "\x1b\x7f", {k(14)}, false, false},
     {"Esc then a key with no Alt form", "\x1b.", {k(1, 27), k(52, '.')}, false, false},
     {"meta Alt+A", "\xe1", {k(30)}, false, false},
     {"meta Alt+Shift+A", "\xc1", {k(30)}, false, false},
@@ -265,9 +266,9 @@ TEST(KeyDecoder, EraseCharacterDecidesBackspace)
 {
     KeyDecoder d;
     keyDecoderInit(d, 0x08, false, 40);
-    const unsigned char bytes[] = {0x08, 0x7F};
-    keyDecoderFeed(d, bytes, 2, 0);
-    EXPECT_EQ(describe(d.keys), "(14,8)(14,8)");
+    const unsigned char bytes[] = {0x08, 0x7F, 0x1B, 0x08, 0x1B, 0x7F};
+    keyDecoderFeed(d, bytes, 6, 0);
+    EXPECT_EQ(describe(d.keys), "(14,8)(14,8)(14,0)(14,0)") << "Backspace twice, then Alt+Backspace in both forms";
 }
 
 TEST(KeyDecoder, LoneEscWaitsOnlyItsDelay)

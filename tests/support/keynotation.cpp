@@ -19,6 +19,7 @@ const NamedKey namedKeys[] = {
     {"Enter", scanEnter, charEnter},
     {"Tab", scanTab, charTab},
     {"BS", scanBackspace, charBackspace},
+    {"A-BS", scanBackspace, 0},
     {"S-Tab", scanShiftTab, 0},
     {"Space", scanSpace, charSpace},
     {"lt", scanComma, '<'},

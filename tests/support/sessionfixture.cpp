@@ -62,6 +62,7 @@ void loadSession(const Lines &texts, int tableSize)
             strcpy(win->file->lineTable[i].text, text.c_str());
         }
     }
+    ASSERT_TRUE(reserveLines(win->file->lineCount)); // empty last lines have their entries too
     win->file->modified = false; // the table holds what the file would hold
 }
 
