@@ -36,6 +36,7 @@ bench: build
 	   $(BUILD)/bench_scroll $(BUILD)/velmar && echo && \
 	   $(BUILD)/bench_save $(BUILD)/velmar && echo && \
 	   $(BUILD)/bench_replace $(BUILD)/velmar && echo && \
+	   $(BUILD)/bench_longfile $(BUILD)/velmar && echo && \
 	   $(BUILD)/bench_undo && echo && \
 	   $(BUILD)/bench_errorscan && echo && \
 	   $(BUILD)/bench_builds $(BUILD) ) | tee $(BUILD)/bench.txt
