@@ -39,6 +39,7 @@ bench: build
 	   $(BUILD)/bench_scroll $(BUILD)/velmar 4999 60 200 && echo && \
 	   $(BUILD)/bench_save $(BUILD)/velmar && echo && \
 	   $(BUILD)/bench_replace $(BUILD)/velmar && echo && \
+	   $(BUILD)/bench_longfile $(BUILD)/velmar && echo && \
 	   $(BUILD)/bench_undo && echo && \
 	   $(BUILD)/bench_errorscan && echo && \
 	   $(BUILD)/bench_builds $(BUILD) ) | tee $(BUILD)/bench.txt

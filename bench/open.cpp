@@ -81,8 +81,7 @@ void printRatios(const Result &velmar, const Result &other)
 
 int main(int argc, char **argv)
 {
-    // The largest file the editor opens: a table of 5000 lines keeps one entry free,
-    // so a file of exactly 5000 lines is "File too Long".
+    // 4999 lines unless told: the files at the line limit are bench_longfile's.
     BenchArguments a = benchArguments(argc, argv);
     std::string dir = makeBenchDirectory("open");
     if (dir.empty())

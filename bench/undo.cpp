@@ -36,7 +36,7 @@ void startEditing(const std::vector<std::string> &lines)
 {
     virtReset();
     if (win->file->lineTable == nullptr)
-        win->file->lineTable = allocateLineTable();
+        allocateLineTable(*win->file);
     releaseAllLines();
     resetWindows();
     startSession();
@@ -48,6 +48,7 @@ void startEditing(const std::vector<std::string> &lines)
         if (!text.empty() && allocateLine(static_cast<int>(text.size()) + 1, i))
             strcpy(win->file->lineTable[i].text, text.c_str());
     }
+    reserveLines(win->file->lineCount); // empty last lines have their entries too
     win->file->modified = false;
 }
 

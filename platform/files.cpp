@@ -33,11 +33,16 @@ static bool isRootDirectory(const std::string &directory)
     return root;
 }
 
-// True when the directory entry `name` belongs in a search of this kind.
-static bool entryMatches(const FindSearch &search, const char *name)
+// True when the directory entry belongs in a search of this kind. The kind the
+// directory records is taken as it stands; a link (followed) or an entry of no
+// recorded kind is asked of the file itself.
+static bool entryMatches(const FindSearch &search, const struct dirent *entry)
 {
+    const char *name = entry->d_name;
     if (name[0] == '.')
         return false;
+    if (entry->d_type == DT_REG || entry->d_type == DT_DIR)
+        return (entry->d_type == DT_DIR) == (search.attribute == findDirectoriesAttribute);
     struct stat status;
     std::string path = search.directory + name;
     if (stat(path.c_str(), &status) != 0)
@@ -76,7 +81,7 @@ bool findNext(FindSearch &search, std::string &name)
         return false;
     DIR *stream = static_cast<DIR *>(search.handle);
     while (struct dirent *entry = readdir(stream)) {
-        if (entryMatches(search, entry->d_name)) {
+        if (entryMatches(search, entry)) {
             name = entry->d_name;
             return true;
         }

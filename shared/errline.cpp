@@ -23,7 +23,7 @@ const CompilerKind compilerKinds[] = {
     {" error:", true}, {" fatal error:", true}, {" warning:", true}, {" note:", false},
 };
 
-const int largestLine = 32767; // a line number is a 16-bit value, never negative when read
+const int largestLine = 99999; // the longest file the editor holds; never negative when read
 const int largestColumn = 255;
 
 // The character at i (moved past it) as a code page 437 byte: compilers quote with

@@ -36,7 +36,7 @@ enum ErrorStyle : int {
 struct ErrorLine {
     ErrorLineKind kind = notErrorLine;
     std::string fileName;               // the file it names, as written
-    int line = 0;                       // 1-based line, 0 to 32767
+    int line = 0;                       // 1-based line, 0 to 99999
     int column = 1;                     // 1 to 255; 1 when none is given
     char heading[headingRoom + 1] = ""; // "error C2065:", "error:", ... NUL-terminated
     char message[messageRoom + 1] = ""; // the text after the heading, NUL-terminated

@@ -10,8 +10,8 @@
 
 // True for a name a list holds: every name a directory search gives but "." itself.
 bool listsName(const std::string &name);
-// Byte-order quicksort of order[first..last], indexes into names, by the names they
-// stand for.
+// Byte-order sort of order[first..last], indexes into names, by the names they
+// stand for (O(n log n)).
 void sortNameOrder(const std::vector<std::string> &names, std::vector<int> &order, int first, int last);
 // The list that names (as a directory search gave them) make: the names it holds,
 // in byte order.

@@ -20,7 +20,6 @@ const TextFormat pasteFileFormat{lineEndsCrLf, true, encodingBytes};
 
 namespace {
 
-const int readBlockSize = 512;
 const unsigned char signature[4] = {endOfText, 0x08, 0x04, 0x00};
 const unsigned char blockEnd[3] = {endOfText, 0x00, 0x00};
 
@@ -102,41 +101,104 @@ bool scanByte(FormatScan &scan, unsigned char byte, long at)
     return true;
 }
 
-// Reads the text of a file from its position to its end, and puts the position
-// back; textEnd receives the length of the text from there (up to the end mark).
-// A file that cannot go back (no regular file) is taken as bytes.
-TextFormat scanTextFormat(FILE *file, long &textEnd)
+// Eight bytes at p that the scan can pass over once the first line end is seen: no
+// 1A byte, and no byte of the upper half while the text may still be UTF-8.
+bool plainWord(const unsigned char *p, bool valid)
+{
+    uint64_t word;
+    memcpy(&word, p, sizeof word);
+    const uint64_t high = 0x8080808080808080ULL, ones = 0x0101010101010101ULL;
+    uint64_t x = word ^ (ones * endOfText);
+    uint64_t marks = (x - ones) & ~x & high;
+    if (valid)
+        marks |= word & high;
+    return marks == 0;
+}
+
+// Takes the bytes at offset at of the text into the scan; false once the end of the
+// text is found.
+bool scanBytes(FormatScan &scan, const unsigned char *bytes, size_t count, long at)
+{
+    size_t i = 0;
+    while (i < count) {
+        bool quiet = scan.lineEndSeen && scan.runStart < 0 && scan.signatureMatched < 0 && scan.utf8.pending == 0;
+        if (quiet && i + 8 <= count && plainWord(bytes + i, scan.valid)) {
+            i += 8;
+            continue;
+        }
+        if (!scanByte(scan, bytes[i], at + static_cast<long>(i)))
+            return false;
+        i++;
+    }
+    return true;
+}
+
+// How many line ends the bytes hold.
+size_t lineEndsIn(const char *bytes, size_t count)
+{
+    size_t found = 0;
+    const char *end = bytes + count;
+    for (const char *p = bytes; (p = static_cast<const char *>(memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr; p++)
+        found++;
+    return found;
+}
+
+// The text of a file read from its position, once, in large blocks, and what its
+// bytes show of how it is kept.
+struct TextRead {
+    std::string bytes;  // the text (and perhaps some bytes after it)
+    long textEnd = 0;   // where the text ends in bytes
+    TextFormat format;
+    bool cut = false;   // reading stopped at more lines than the table has room for
+};
+
+const size_t readBlockSize = 1 << 16;
+
+// Reads the text of file into read: up to its end mark, its end, or as soon as it
+// holds more line ends than room, the lines the table has room for (the file is then
+// too long; the format is judged on what was read). A file whose position cannot be
+// told (no regular file) is taken as bytes, every 1A byte text.
+void readTextOf(FILE *file, int room, TextRead &read)
 {
     FormatScan scan{TextFormat{}, Utf8Reader{}, true, true, false, 0, -1, -1, -1, -1};
-    long start = ftell(file);
-    if (start < 0) { // read once, to its end
-        textEnd = LONG_MAX;
-        scan.format.encoding = encodingBytes;
-        return scan.format;
-    }
-    unsigned char block[readBlockSize];
-    size_t got;
-    long at = 0;
+    bool seekable = ftell(file) >= 0;
+    FileIdentity identity;
+    if (fileStreamIdentity(file, identity) && identity.size > 0 && identity.size < (int64_t{1} << 30))
+        read.bytes.reserve(static_cast<size_t>(identity.size)); // pages are only taken as they are filled
+    std::vector<char> block(readBlockSize);
+    size_t lineEnds = 0;
     bool more = true;
-    while (more && (got = fread(block, 1, sizeof block, file)) > 0)
-        for (size_t i = 0; more && i < got; i++)
-            more = scanByte(scan, block[i], at++);
-    if (more) { // the end of the file came first
+    while (more && lineEnds <= static_cast<size_t>(room)) {
+        size_t got = fread(block.data(), 1, block.size(), file);
+        if (got == 0)
+            break;
+        size_t at = read.bytes.size();
+        read.bytes.append(block.data(), got);
+        lineEnds += lineEndsIn(block.data(), got);
+        if (seekable)
+            more = scanBytes(scan, reinterpret_cast<const unsigned char *>(read.bytes.data() + at), got, static_cast<long>(at));
+    }
+    read.cut = more && lineEnds > static_cast<size_t>(room);
+    long size = static_cast<long>(read.bytes.size());
+    if (!seekable) {
+        read.textEnd = size;
+        read.format.encoding = encodingBytes;
+        return;
+    }
+    if (more) { // the end of the file (or of what was read) came first
         if (scan.signatureMatched >= 0)
             runIsText(scan);
-        scan.textEnd = scan.runStart >= 0 ? scan.runStart : at;
+        scan.textEnd = scan.runStart >= 0 && !read.cut ? scan.runStart : size;
     }
-    textEnd = scan.textEnd;
-    scan.format.endMark = more ? scan.runStart >= 0 : true;
-    if (scan.utf8.pending > 0) // a character cut off by the end of the text
+    read.textEnd = scan.textEnd;
+    scan.format.endMark = more ? scan.runStart >= 0 && !read.cut : true;
+    if (scan.utf8.pending > 0 && !read.cut) // a character cut off by the end of the text
         scan.valid = false;
     if (!scan.valid)
         scan.format.encoding = encodingBytes;
     else if (!scan.decodable)
         scan.format.encoding = encodingUtf8Kept;
-    if (fseek(file, start, SEEK_SET) != 0)
-        scan.format.encoding = encodingBytes;
-    return scan.format;
+    read.format = scan.format;
 }
 
 // ---- reading -------------------------------------------------------------------
@@ -205,83 +267,62 @@ ByteStep takeTextByte(LineBuilder &line, unsigned char byte, int &text)
 }
 
 // The reading of one file into the table: the line being built and, for the
-// window's own file, the bytes it was built from.
+// window's own file, where in the text the bytes it is built from begin.
 struct LineReader {
     LineBuilder line;
     bool longLinesSplit;     // a line was broken at maxLineLength characters
     bool keepOriginals;
-    std::string original;    // the bytes of the line being built, as read
-    bool originalTooLong;    // more than a line keeps: the line gets no original
-    unsigned char character[4]; // the bytes of the character being read
-    int characterLength;
+    size_t originalStart;    // where the bytes of the line being built begin
+    size_t characterStart;   // where the bytes of the character being read begin
+    size_t storedEnd;        // where the bytes of the last line stored end
 };
 
-void keepByte(LineReader &reader, unsigned char byte)
-{
-    if (!reader.keepOriginals || reader.originalTooLong)
-        return;
-    if (reader.original.size() >= longestOriginal)
-        reader.originalTooLong = true;
-    else
-        reader.original += static_cast<char>(byte);
-}
-
-// Gives the built line its storage at index, with the bytes it came from as its
-// original (but the last `leave` of them, which begin the next line), and starts
-// the next one. readTableFull or readNoMemory when the table or memory has run
-// out; index is then where it stopped.
-ReadError storeLine(LineReader &reader, int &index, size_t leave)
+// Gives line index the text (of length characters), with the bytes from the line's
+// start up to end as its original, and starts the next line there. readTableFull or readNoMemory
+// when the table or memory has run out; index is then where it stopped.
+ReadError storeText(LineReader &reader, int &index, const char *text, int length, size_t end)
 {
     if (index >= maxLines)
         return readTableFull;
-    LineBuilder &line = reader.line;
-    if (!storeReadLine(index, line.text, line.length))
+    if (!storeReadLine(index, text, length))
         return readNoMemory;
-    if (reader.keepOriginals && !reader.originalTooLong) {
-        std::string &kept = win->file->original.bytes;
-        size_t length = reader.original.size() - leave;
-        setLineOriginal(index, kept.size(), length);
-        kept.append(reader.original, 0, length);
-    }
-    reader.original.erase(0, reader.original.size() - leave);
-    reader.originalTooLong = false;
-    line.length = 0;
+    if (reader.keepOriginals)
+        setLineOriginal(index, reader.originalStart, end - reader.originalStart);
+    reader.originalStart = reader.storedEnd = end;
+    reader.line.length = 0;
     index++;
-    return index >= maxLines ? readTableFull : readDone;
+    return readDone;
+}
+
+// The same for the line built.
+ReadError storeLine(LineReader &reader, int &index, size_t end)
+{
+    return storeText(reader, index, reader.line.text, reader.line.length, end);
 }
 
 // The line is full before the character text: the line is stored, and the character
-// starts the next one. readDone, or what stopped the reading.
+// (its bytes too) starts the next one. readDone, or what stopped the reading.
 ReadError breakLongLine(LineReader &reader, int &index, int text)
 {
     reader.longLinesSplit = true;
-    // The bytes of the character that did not fit begin the next line's original.
-    size_t leave = reader.originalTooLong ? 0 : static_cast<size_t>(reader.characterLength);
-    ReadError stored = storeLine(reader, index, leave);
+    ReadError stored = storeLine(reader, index, reader.characterStart);
     if (stored != readDone)
         return stored;
-    if (reader.originalTooLong) {
-        reader.original.assign(reinterpret_cast<char *>(reader.character), reader.characterLength);
-        reader.originalTooLong = false;
-    }
     addCharacter(reader.line, text);
     return readDone;
 }
 
-// Takes one byte of the file: readDone to go on, or what stops the reading.
-ReadError readByte(LineReader &reader, unsigned char byte, int &index)
+// Takes the byte at offset at of the text: readDone to go on, or what stops the reading.
+ReadError readByte(LineReader &reader, unsigned char byte, size_t at, int &index)
 {
-    keepByte(reader, byte);
     if (reader.line.utf8.pending == 0)
-        reader.characterLength = 0; // a new character starts here
-    if (reader.characterLength < 4)
-        reader.character[reader.characterLength++] = byte;
+        reader.characterStart = at; // a new character starts here
     int text = 0;
     switch (takeTextByte(reader.line, byte, text)) {
     case stepNothing:
         return readDone;
     case stepLineEnd:
-        return storeLine(reader, index, 0);
+        return storeLine(reader, index, at + 1);
     case stepNul:
         // The line store keeps NUL-terminated texts: such a file cannot be held
         // without losing bytes, so it is not loaded at all.
@@ -295,12 +336,39 @@ ReadError readByte(LineReader &reader, unsigned char byte, int &index)
     return readDone;
 }
 
+const size_t noPlainLine = static_cast<size_t>(-1);
+
+// The text length of a line's bytes that read as they stand: plain bytes (no TAB,
+// CR or NUL, nor the upper half when decoding) and at most a line end (LF or CR LF)
+// after them, within a line's length; noPlainLine for any other bytes.
+size_t plainLineLength(const char *bytes, size_t length, bool decode)
+{
+    size_t n = length;
+    if (n > 0 && bytes[n - 1] == '\n')
+        n -= n > 1 && bytes[n - 2] == '\r' ? 2 : 1;
+    if (n > static_cast<size_t>(maxLineLength))
+        return noPlainLine;
+    for (size_t k = 0; k < n; k++) {
+        unsigned char c = static_cast<unsigned char>(bytes[k]);
+        if (c == '\t' || c == '\r' || c == '\n' || c == '\0' || (decode && c >= 0x80))
+            return noPlainLine;
+    }
+    return n;
+}
+
 // True when the original bytes of line index, read as a file's line is read, give
 // the line's text: a line changed in any way since is saved from its text.
 bool originalGivesText(int index, const char *bytes, size_t length)
 {
+    bool decode = win->file->format.encoding == encodingUtf8;
+    size_t plain = plainLineLength(bytes, length, decode);
+    if (plain != noPlainLine) {
+        const char *current = lineText(index);
+        size_t currentLength = current == nullptr ? 0 : strlen(current);
+        return plain == currentLength && (plain == 0 || memcmp(bytes, current, plain) == 0);
+    }
     LineBuilder line{};
-    line.decode = win->file->format.encoding == encodingUtf8;
+    line.decode = decode;
     for (size_t k = 0; k < length; k++) {
         int text = 0;
         ByteStep step = takeTextByte(line, static_cast<unsigned char>(bytes[k]), text);
@@ -314,7 +382,7 @@ bool originalGivesText(int index, const char *bytes, size_t length)
         if (step == stepCharacter)
             addCharacter(line, text);
     }
-    const char *current = win->file->lineTable[index].text;
+    const char *current = lineText(index);
     int currentLength = current == nullptr ? 0 : static_cast<int>(strlen(current));
     return line.length == currentLength && memcmp(line.text, current == nullptr ? "" : current,
                                                    static_cast<size_t>(currentLength)) == 0;
@@ -415,7 +483,7 @@ void appendLine(std::string &out, int index, const SaveText &text, bool original
             appendLineEnd(out, text.format);
         return;
     }
-    const char *line = win->file->lineTable[index].text;
+    const char *line = lineText(index);
     if (line != nullptr && win->settings.compressMode != 0) {
         char work[lineWorkSize]; // compressed in a copy: the text in memory stays
         snprintf(work, sizeof work, "%s", line);
@@ -450,6 +518,10 @@ void appendSettingsBlock(std::string &out)
 std::string fileContent(const SaveText &text, std::vector<size_t> *starts)
 {
     std::string out;
+    // About what the lines take, so that the content is not copied as it grows.
+    if (text.first != noLines && text.end > text.first)
+        out.reserve(win->file->original.bytes.size() * static_cast<size_t>(text.end - text.first) /
+                        static_cast<size_t>(std::max(win->file->lineCount, 1)) + 1024);
     bool originals = keepsWindowFormat(text.format);
     // The one empty line an empty file shows is no line of it.
     const char *bytes = nullptr;
@@ -514,25 +586,54 @@ void adoptWrittenText(std::string &content, const std::vector<size_t> &starts, c
 
 namespace {
 
-// Reads the text of file (up to textEnd bytes) into the table from index on, byte
-// by byte; readDone, or what stopped it. index becomes the index after the last
-// line stored, consumed the bytes read.
-ReadError readText(FILE *file, long textEnd, LineReader &reader, int &index, long &consumed)
+// Which bytes a line can be stored from as they stand: 1 for the line end, 2 for
+// a byte that needs the careful path (TAB, CR, NUL, and the upper half when decoding).
+struct ByteKinds {
+    unsigned char kind[256];
+};
+
+ByteKinds byteKinds(bool decode)
 {
-    unsigned char block[readBlockSize];
-    while (consumed < textEnd) {
-        size_t want = static_cast<size_t>(std::min<long>(readBlockSize, textEnd - consumed));
-        size_t got = fread(block, 1, want, file);
-        if (got == 0)
-            return ferror(file) ? readFailed : readDone; // else the file grew shorter since it was scanned
-        for (size_t i = 0; i < got; i++) {
-            ReadError error = readByte(reader, block[i], index);
+    ByteKinds kinds{};
+    kinds.kind[static_cast<unsigned char>('\n')] = 1;
+    for (unsigned char c : {'\t', '\r', '\0'})
+        kinds.kind[c] = 2;
+    if (decode)
+        for (int c = 0x80; c < 0x100; c++)
+            kinds.kind[c] = 2;
+    return kinds;
+}
+
+// Stores the lines of text[0, end) from index on: a line of plain bytes is stored
+// as it stands, any other goes byte by byte. readDone, or what stopped it; index
+// becomes the index after the last line stored.
+ReadError readText(const char *text, size_t end, LineReader &reader, int &index)
+{
+    ByteKinds kinds = byteKinds(reader.line.decode);
+    size_t at = 0;
+    while (at < end) {
+        size_t k = at;
+        while (k < end && kinds.kind[static_cast<unsigned char>(text[k])] == 0)
+            k++;
+        // A line end is LF or CR LF.
+        size_t after = k < end && text[k] == '\n' ? k + 1 : k + 1 < end && text[k] == '\r' && text[k + 1] == '\n' ? k + 2 : 0;
+        if (after > 0 && k - at <= static_cast<size_t>(maxLineLength)) {
+            ReadError stored = storeText(reader, index, text + at, static_cast<int>(k - at), after);
+            if (stored != readDone)
+                return stored;
+            at = after;
+            continue;
+        }
+        // The careful path, up to and with the line end.
+        const char *lineEnd = static_cast<const char *>(memchr(text + at, '\n', end - at));
+        size_t stop = lineEnd == nullptr ? end : static_cast<size_t>(lineEnd - text) + 1;
+        for (; at < stop; at++) {
+            ReadError error = readByte(reader, static_cast<unsigned char>(text[at]), at, index);
             if (error != readDone)
                 return error;
         }
-        consumed += static_cast<long>(got);
     }
-    return reader.line.length > 0 ? storeLine(reader, index, 0) : readDone;
+    return reader.line.length > 0 ? storeLine(reader, index, end) : readDone;
 }
 
 } // namespace
@@ -540,8 +641,9 @@ ReadError readText(FILE *file, long textEnd, LineReader &reader, int &index, lon
 LoadResult loadLines(FILE *file, int index, DecodeChoice decode, ReadPurpose purpose)
 {
     LoadResult result;
-    long textEnd = 0;
-    result.format = scanTextFormat(file, textEnd);
+    TextRead read;
+    readTextOf(file, std::max(maxLines - index, 0), read);
+    result.format = read.format;
     LineReader reader{};
     reader.line.decode = decode == decodeUtf8 && result.format.encoding == encodingUtf8;
     reader.keepOriginals = purpose == readWindowFile;
@@ -549,15 +651,23 @@ LoadResult loadLines(FILE *file, int index, DecodeChoice decode, ReadPurpose pur
         win->file->original.bytes.clear();
         fileStreamIdentity(file, win->file->original.file);
     }
-    long consumed = 0;
-    result.error = readText(file, textEnd, reader, index, consumed);
+    size_t textEnd = static_cast<size_t>(std::min<long>(read.textEnd, static_cast<long>(read.bytes.size())));
+    result.error = readText(read.bytes.data(), textEnd, reader, index);
+    if (result.error == readDone && read.cut)
+        result.error = readTableFull; // never reached: the lines read are more than room
+    if (reader.keepOriginals) {
+        // The originals are the text up to the end of the last line stored.
+        read.bytes.resize(reader.storedEnd);
+        read.bytes.shrink_to_fit();
+        win->file->original.bytes.swap(read.bytes);
+    }
     result.end = index;
     result.tabsFound = reader.line.tabsFound;
     result.longLinesSplit = reader.longLinesSplit;
     if (result.error != readDone)
         result.consumed = -1;
     else
-        result.consumed = result.format.endMark ? consumed + 1 : consumed;
+        result.consumed = result.format.endMark ? static_cast<long>(textEnd) + 1 : static_cast<long>(textEnd);
     return result;
 }
 

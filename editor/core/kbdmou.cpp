@@ -186,6 +186,11 @@ bool pollBreak()
     return requested;
 }
 
+bool pollBreakAfterLines(int done)
+{
+    return (done == 1 || done % 64 == 0) && pollBreak();
+}
+
 void clearBreak()
 {
     breakRequested = 0;

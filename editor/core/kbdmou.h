@@ -61,3 +61,7 @@ void flushMouse();
 // without reading, before the work starts.
 bool pollBreak();
 void clearBreak();
+// pollBreak for work over many lines, after `done` of them: the keyboard is looked
+// at after the first line and then after every 64th, so that a search through a long
+// file costs no look at the terminal for each line; false between.
+bool pollBreakAfterLines(int done);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "editor/core/pntrfunc.h"
 #include "editor/core/undo.h"
@@ -13,15 +14,20 @@ int maxLines = defaultMaxLines;
 
 namespace {
 
+const int firstTableSize = 64;   // entries of a new table
+const LineEntry emptyEntry{0, 0, 0, nullptr}; // every entry past those allocated
+
 // The smallest multiple of 16 above n.
 int roundedCapacity(int n)
 {
     return 16 * ((n + 16) / 16);
 }
 
+// An entry past those allocated is empty already.
 void clearEntry(int index)
 {
-    win->file->lineTable[index] = LineEntry{0, 0, 0, nullptr};
+    if (index < win->file->tableSize)
+        win->file->lineTable[index] = emptyEntry;
 }
 
 // Gives the entry a new zero-filled block of the smallest multiple of 16 above
@@ -29,6 +35,8 @@ void clearEntry(int index)
 bool giveStorage(int length, int index)
 {
     int capacity = roundedCapacity(length);
+    if (!reserveLines(index + 1))
+        return false;
     char *block = static_cast<char *>(calloc(static_cast<size_t>(capacity), 1));
     if (block == nullptr)
         return false;
@@ -40,9 +48,48 @@ bool giveStorage(int length, int index)
 
 } // namespace
 
-LineEntry *allocateLineTable()
+bool allocateLineTable(TextTable &text)
 {
-    return static_cast<LineEntry *>(calloc(static_cast<size_t>(maxLines), sizeof(LineEntry)));
+    int size = std::min(firstTableSize, std::max(maxLines, 1));
+    text.lineTable = static_cast<LineEntry *>(calloc(static_cast<size_t>(size), sizeof(LineEntry)));
+    text.tableSize = text.lineTable == nullptr ? 0 : size;
+    return text.lineTable != nullptr;
+}
+
+void freeLineTable(TextTable &text)
+{
+    free(text.lineTable);
+    text.lineTable = nullptr;
+    text.tableSize = 0;
+}
+
+bool reserveLines(int count)
+{
+    TextTable &text = *win->file;
+    if (count <= text.tableSize)
+        return true;
+    if (count > maxLines)
+        return false;
+    // Doubling keeps a file read line by line from copying its table more than a
+    // few times.
+    int size = std::min(std::max(count, 2 * text.tableSize), std::max(maxLines, count));
+    void *grown = realloc(text.lineTable, static_cast<size_t>(size) * sizeof(LineEntry));
+    if (grown == nullptr)
+        return false;
+    text.lineTable = static_cast<LineEntry *>(grown);
+    std::fill(text.lineTable + text.tableSize, text.lineTable + size, emptyEntry);
+    text.tableSize = size;
+    return true;
+}
+
+const LineEntry &lineEntry(int index)
+{
+    return index >= 0 && index < win->file->tableSize ? win->file->lineTable[index] : emptyEntry;
+}
+
+char *lineText(int index)
+{
+    return lineEntry(index).text;
 }
 
 bool allocateLine(int length, int index)
@@ -60,12 +107,12 @@ bool allocateLine(int length, int index)
 LineResult ensureLineRoom(int index, int length)
 {
     noteLineChange(index);
-    LineEntry &entry = win->file->lineTable[index];
     win->file->modified = true; // room is made for a text about to change
+    if (lineText(index) == nullptr)
+        return allocateLine(length + 1, index) ? LineResult::done : LineResult::noMemory;
+    LineEntry &entry = win->file->lineTable[index];
     if (entry.capacity > length + 1)
         return LineResult::done;
-    if (entry.text == nullptr)
-        return allocateLine(length + 1, index) ? LineResult::done : LineResult::noMemory;
     int capacity = roundedCapacity(length + 1);
     char *block = static_cast<char *>(realloc(entry.text, static_cast<size_t>(capacity)));
     if (block == nullptr)
@@ -79,9 +126,10 @@ LineResult ensureLineRoom(int index, int length)
 
 bool freeLineText(int index)
 {
-    if (win->file->lineTable[index].text == nullptr)
+    char *text = lineText(index);
+    if (text == nullptr)
         return false;
-    free(win->file->lineTable[index].text);
+    free(text);
     return true;
 }
 
@@ -115,6 +163,8 @@ LineResult insertLineAfter(int index)
     // A new line past the table (an index beyond the file) is refused the same way.
     if (win->file->lineCount + 1 > maxLines || index + 1 >= maxLines)
         return LineResult::tableFull;
+    if (!reserveLines(std::max(win->file->lineCount + 1, index + 2)))
+        return LineResult::noMemory;
     win->file->modified = true;
     int newIndex = index + 1;
     int oldCount = win->file->lineCount;
@@ -140,6 +190,54 @@ void removeLine(int index)
     clearEntry(win->file->lineCount);
 }
 
+LineResult openLines(int first, int count)
+{
+    TextTable &text = *win->file;
+    int end = std::max(text.lineCount, first) + count; // entries in use once it is open
+    if (count <= 0 || first < 0 || end > maxLines)
+        return LineResult::tableFull;
+    if (!reserveLines(end))
+        return LineResult::noMemory;
+    text.modified = true;
+    int after = std::max(text.lineCount - first, 0);
+    if (after > 0)
+        memmove(&text.lineTable[first + count], &text.lineTable[first], static_cast<size_t>(after) * sizeof(LineEntry));
+    std::fill(text.lineTable + first, text.lineTable + first + count, emptyEntry);
+    return LineResult::done;
+}
+
+void closeLines(int first, int count)
+{
+    TextTable &text = *win->file;
+    int stop = std::min(first + count, text.lineCount); // the first record after those closed
+    if (count <= 0 || first < 0 || first >= stop)
+        return;
+    text.modified = true;
+    int after = text.lineCount - stop;
+    if (after > 0)
+        memmove(&text.lineTable[first], &text.lineTable[stop], static_cast<size_t>(after) * sizeof(LineEntry));
+    std::fill(text.lineTable + text.lineCount - (stop - first), text.lineTable + text.lineCount, emptyEntry);
+}
+
+void rotateLines(int first, int middle, int end)
+{
+    if (first < 0 || !(first <= middle && middle <= end) || end > win->file->tableSize)
+        return;
+    win->file->modified = true;
+    LineEntry *table = win->file->lineTable;
+    std::rotate(table + first, table + middle, table + end);
+}
+
+void reorderLines(int first, const int *order, int count)
+{
+    if (count <= 0 || first < 0 || first + count > win->file->tableSize)
+        return;
+    win->file->modified = true;
+    std::vector<LineEntry> lines(win->file->lineTable + first, win->file->lineTable + first + count);
+    for (int k = 0; k < count; k++)
+        win->file->lineTable[first + k] = lines[static_cast<size_t>(order[k])];
+}
+
 void deleteLineAt(int index)
 {
     noteLinesRemoved(index, 1);
@@ -151,23 +249,26 @@ void deleteLineAt(int index)
 
 int lineLength(int index)
 {
-    const char *text = win->file->lineTable[index].text;
+    const char *text = lineText(index);
     return text == nullptr ? 0 : static_cast<int>(strlen(text));
 }
 
 void refreshCurrentLine()
 {
-    win->currentText = win->file->lineTable[win->currentLine].text;
+    win->currentText = lineText(win->currentLine);
     win->currentLength = lineLength(win->currentLine);
 }
 
-void extendFileToCursor()
+bool extendFileToCursor()
 {
-    if (win->currentLine >= win->file->lineCount) {
-        noteLineCount();
-        win->file->lineCount = win->currentLine + 1;
-        win->file->modified = true;
-    }
+    if (win->currentLine < win->file->lineCount)
+        return true;
+    if (!reserveLines(win->currentLine + 1))
+        return false;
+    noteLineCount();
+    win->file->lineCount = win->currentLine + 1;
+    win->file->modified = true;
+    return true;
 }
 
 void countEmptyFileAsLine()
@@ -180,6 +281,8 @@ void countEmptyFileAsLine()
 
 bool storeReadLine(int index, const char *text, int length)
 {
+    if (!reserveLines(index + 1))
+        return false;
     if (length <= 0) {
         clearEntry(index);
         if (index == win->currentLine)
@@ -202,7 +305,7 @@ void setLineOriginal(int index, size_t start, size_t length)
 
 bool lineOriginal(int index, const char *&bytes, size_t &length)
 {
-    const LineEntry &entry = win->file->lineTable[index];
+    const LineEntry &entry = lineEntry(index);
     length = entry.originalLength;
     if (length == 0 || entry.originalStart + length > win->file->original.bytes.size())
         return false;
@@ -212,14 +315,16 @@ bool lineOriginal(int index, const char *&bytes, size_t &length)
 
 void copyLineOriginal(int from, int to)
 {
-    win->file->lineTable[to].originalStart = win->file->lineTable[from].originalStart;
-    win->file->lineTable[to].originalLength = win->file->lineTable[from].originalLength;
+    if (to >= win->file->tableSize)
+        return;
+    win->file->lineTable[to].originalStart = lineEntry(from).originalStart;
+    win->file->lineTable[to].originalLength = lineEntry(from).originalLength;
 }
 
 void forgetOriginals()
 {
     win->file->original = OriginalText{};
-    for (int i = 0; i < win->file->lineCount; i++)
+    for (int i = 0; i < std::min(win->file->lineCount, win->file->tableSize); i++)
         win->file->lineTable[i].originalLength = 0;
 }
 
@@ -235,6 +340,10 @@ void releaseLineBlock(char *block)
 
 void putLine(int index, char *block, int length, uint32_t originalStart, uint16_t originalLength)
 {
+    if (!reserveLines(index + 1)) { // the history reserves what it gives back first
+        releaseLineBlock(block);
+        return;
+    }
     freeLineText(index);
     uint16_t capacity = block == nullptr ? 0 : static_cast<uint16_t>(roundedCapacity(length));
     win->file->lineTable[index] = LineEntry{capacity, originalLength, originalStart, block};
@@ -244,32 +353,23 @@ void putLine(int index, char *block, int length, uint32_t originalStart, uint16_
 
 LineResult openLineGap(int at, int count)
 {
-    int oldCount = win->file->lineCount;
     if (count <= 0)
         return LineResult::done;
-    if (oldCount + count > maxLines || at + count > maxLines || at > oldCount)
+    if (at > win->file->lineCount)
         return LineResult::tableFull;
-    memmove(&win->file->lineTable[at + count], &win->file->lineTable[at],
-            static_cast<size_t>(oldCount - at) * sizeof(LineEntry));
-    for (int i = at; i < at + count; i++)
-        clearEntry(i);
-    win->file->lineCount += count;
-    win->file->modified = true;
-    return LineResult::done;
+    LineResult opened = openLines(at, count);
+    if (opened == LineResult::done)
+        win->file->lineCount += count;
+    return opened;
 }
 
 void closeLineGap(int at, int count)
 {
-    int oldCount = win->file->lineCount;
-    count = std::min(count, oldCount - at);
+    count = std::min(count, win->file->lineCount - at);
     if (count <= 0)
         return;
     for (int i = at; i < at + count; i++)
         freeLineText(i);
-    memmove(&win->file->lineTable[at], &win->file->lineTable[at + count],
-            static_cast<size_t>(oldCount - at - count) * sizeof(LineEntry));
-    for (int i = oldCount - count; i < oldCount; i++)
-        clearEntry(i);
+    closeLines(at, count);
     win->file->lineCount -= count;
-    win->file->modified = true;
 }

@@ -15,6 +15,12 @@
 // only while it still reads as the line's text (fileio), so a line changed in place
 // is saved from its text, and one changed back is again the line that was read. The
 // record fits the entry's padding, so a line costs what it did.
+//
+// A table holds maxLines lines (99,999 unless VELMAR sets fewer), but only the
+// entries the file has reached are allocated: the table grows as lines come, by
+// doubling, so a short file costs little and a long one no more than its lines. An
+// index past the allocated entries reads as an empty line without storage, so the
+// cursor can stand on any line the table could hold.
 #pragma once
 
 #include <cstddef>
@@ -42,7 +48,7 @@ struct OriginalText {
 // and its line end, with room for stray CRs); a longer one is saved from its text.
 const size_t longestOriginal = 1024;
 
-const int defaultMaxLines = 5000;
+const int defaultMaxLines = 99999;
 
 // What an operation on the table came to. Scoped, so that it is never taken for the
 // true or false of a success.
@@ -58,10 +64,21 @@ enum LineChange : int {
     linesInserted = 1, // after the current line
 };
 
-extern int maxLines;          // size of every line table (5000 unless VELMAR lowers it)
+extern int maxLines; // lines a table can hold (99,999 unless VELMAR lowers it)
 
-// Allocates a zero-filled table of maxLines entries; null when memory is exhausted.
-LineEntry *allocateLineTable();
+struct TextTable;
+// Gives text a new empty table of a few entries, which grows as lines come; false
+// when memory is exhausted.
+bool allocateLineTable(TextTable &text);
+// Releases text's table (its lines' storage is the caller's business).
+void freeLineTable(TextTable &text);
+// Makes the active window's table hold entries 0 to count - 1 (count at most
+// maxLines), the new ones empty; false when memory is exhausted.
+bool reserveLines(int count);
+// Line index of the active window's table: an empty entry past those allocated.
+const LineEntry &lineEntry(int index);
+// The text of line index, null for a line without storage.
+char *lineText(int index);
 
 // length 0: clears the entry without releasing; otherwise gives it a new zero-filled
 // block of the smallest multiple of 16 above length. False when memory is exhausted.
@@ -78,8 +95,23 @@ void releaseCurrentLine();
 // Releases lines 0 to win->file->lineCount - 1, clearing each entry; win->file->lineCount becomes 0.
 void releaseAllLines();
 // Opens a new empty line at index + 1; tableFull when the table has no entry for
-// it (or index + 1 lies past the table).
+// it (or index + 1 lies past the table), noMemory when the table cannot grow.
 LineResult insertLineAfter(int index);
+// Opens a gap of count empty records at first, all at once: the records from first
+// to lineCount - 1 move down by count. The table then holds max(lineCount, first) +
+// count entries; lineCount is left to the caller. tableFull when that passes
+// maxLines, noMemory when the table cannot grow: nothing moved.
+LineResult openLines(int first, int count);
+// Closes up count records at first (within the file), whose storage the caller has
+// released: the records after them up to lineCount - 1 move up, all at once, and
+// the entries left free at the end are cleared; lineCount is left to the caller.
+void closeLines(int first, int count);
+// Lines first to end - 1 move so that those from middle on come first (a rotation);
+// all lie within the table's allocated entries.
+void rotateLines(int first, int middle, int end);
+// Lines first to first + count - 1 are put in a new order: the line at first + k
+// becomes the one that stood at first + order[k] (order a permutation of 0 to count - 1).
+void reorderLines(int first, const int *order, int count);
 // Closes up the record after index (or drops index itself when it is the last line).
 void removeLine(int index);
 // Deletes line index of the file: releases its text and closes the table up over it.
@@ -89,8 +121,9 @@ int lineLength(int index);
 // The current line's cache (win->currentText, win->currentLength) taken again from
 // the table, after its line or the current line changed.
 void refreshCurrentLine();
-// Counts the lines up to the cursor's line as part of the file.
-void extendFileToCursor();
+// Counts the lines up to the cursor's line as part of the file; false (and the file
+// as it was) when the table cannot grow to it.
+bool extendFileToCursor();
 // An empty file counts as one empty line once the editor shows it, so that "Last
 // Line:" never reads 0 and the scroll bar always has a line to stand for.
 void countEmptyFileAsLine();

@@ -38,11 +38,13 @@ void resetWindows()
         WindowState visitor{&other};
         win = &visitor;
         releaseAllLines();
-        free(other.lineTable);
+        freeLineTable(other);
     }
     LineEntry *table = first.lineTable;
+    int tableSize = first.tableSize;
     windowTexts[0] = TextTable{};
     windowTexts[0].lineTable = table;
+    windowTexts[0].tableSize = tableSize;
     windowTexts[1] = TextTable{};
     windows[0] = WindowState{&windowTexts[0]};
     windows[1] = WindowState{&windowTexts[1]};

@@ -38,7 +38,8 @@ struct TextFormat {
 // file it belongs to with the way that file is kept. The two windows of a split point
 // at one TextTable, so that what one does to the text the other sees at once.
 struct TextTable {
-    LineEntry *lineTable = nullptr; // the table of maxLines entries
+    LineEntry *lineTable = nullptr; // the entries allocated so far (see linkage)
+    int tableSize = 0;              // how many: at least lineCount, at most maxLines
     int lineCount = 0;              // number of lines in the file
     std::string fileName;           // name of the file, as given
     bool unnamed = false;           // a New File not saved yet: its first save names it

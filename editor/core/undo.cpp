@@ -143,7 +143,7 @@ void putHead(UndoLog &log, NoteKind kind, int line)
 // The image of line index: what it holds, with its original.
 void putImage(UndoLog &log, int index)
 {
-    const LineEntry &entry = win->file->lineTable[index];
+    const LineEntry &entry = lineEntry(index);
     uint8_t stored = entry.text != nullptr;
     uint8_t length = static_cast<uint8_t>(std::min(lineLength(index), maxLineLength));
     put(log, &stored, 1);
@@ -285,6 +285,7 @@ UndoResult prepare(const UndoLog &log, Preparation &p)
     for (size_t at = 0; at < log.size; at += noteAt(log, at).size)
         p.offsets[k++] = at;
     long lines = win->file->lineCount;
+    long most = lines; // the most lines the text holds on the way back
     for (size_t n = p.noteCount; n-- > 0;) {
         Note note = noteAt(log, p.offsets[n]);
         int count = note.kind == noteCount || note.kind == noteText ? 0 : intAt(note.body);
@@ -307,6 +308,7 @@ UndoResult prepare(const UndoLog &log, Preparation &p)
             lines += count;
             if (lines > maxLines)
                 return UndoResult::tableFull;
+            most = std::max(most, lines);
             break;
         }
         case noteArranged:
@@ -315,11 +317,16 @@ UndoResult prepare(const UndoLog &log, Preparation &p)
             break;
         default:
             inverseBound += note.size;
-            if (note.kind == noteCount)
+            if (note.kind == noteCount) {
                 lines = note.line;
+                most = std::max(most, lines);
+            }
             break;
         }
     }
+    // The entries the lines given back take, before any of them moves.
+    if (!reserveLines(static_cast<int>(std::min<long>(most, maxLines))))
+        return UndoResult::noMemory;
     if (!growLog(p.inverse, std::max<size_t>(inverseBound, 1)))
         return UndoResult::noMemory;
     p.blocks = static_cast<char **>(malloc(std::max<size_t>(blocks, 1) * sizeof(char *)));
@@ -361,12 +368,6 @@ void restoreImage(int index, const char *image, Preparation &p)
     putLine(index, block, length, originalStart, originalLength);
 }
 
-void rotateLines(int first, int count, int shift)
-{
-    LineEntry *table = win->file->lineTable;
-    std::rotate(table + first, table + first + shift, table + first + count);
-}
-
 // Undoes one note, writing what does it again to the new log.
 void undoNote(const Note &note, Preparation &p, std::vector<LineShift> &shifts)
 {
@@ -403,7 +404,7 @@ void undoNote(const Note &note, Preparation &p, std::vector<LineShift> &shifts)
     case noteRotated: {
         int count = intAt(note.body), shift = intAt(note.body + 4);
         int back = count - shift; // the lines from first on that go to the end
-        rotateLines(note.line, count, back);
+        rotateLines(note.line, note.line + back, note.line + count);
         putHead(inverse, noteRotated, note.line);
         putInt(inverse, count);
         putInt(inverse, back);

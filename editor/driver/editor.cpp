@@ -62,7 +62,7 @@ KeyEvent waitForEvent(Command &command)
 
 void checkLineStorage()
 {
-    const LineEntry &entry = win->file->lineTable[win->currentLine];
+    const LineEntry &entry = lineEntry(win->currentLine);
     win->currentLength = win->currentText == nullptr ? 0 : static_cast<int>(strlen(win->currentText));
     if (win->currentText != nullptr && entry.capacity < win->currentLength) {
         beep();

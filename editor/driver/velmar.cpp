@@ -243,8 +243,7 @@ int velmarMain(int argc, char **argv)
         pause(2000);
     }
     buildErrorFileName = sysGetEnv("BLDERR");
-    win->file->lineTable = allocateLineTable();
-    if (win->file->lineTable == nullptr) {
+    if (!allocateLineTable(*win->file)) {
         fprintf(stderr, "Not Enough Memory\n");
         return 1;
     }

@@ -28,14 +28,14 @@ int blockLength()
 // memory ran out (d then stays without storage).
 bool copyLine(int source, int d)
 {
-    const LineEntry from = win->file->lineTable[source];
+    const LineEntry from = lineEntry(source);
     if (from.text == nullptr) {
         allocateLine(0, d);
         return true;
     }
     if (!allocateLine(from.capacity - 1, d))
         return false;
-    strcpy(win->file->lineTable[d].text, from.text);
+    strcpy(lineText(d), from.text);
     copyLineOriginal(source, d); // the same line: saved as its original is
     return true;
 }
@@ -46,17 +46,12 @@ int copyBlock()
 {
     int n = blockLength();
     int first = win->currentLine + 1;
-    int end = std::max(win->file->lineCount, first); // entries in use after the copy starts
-    if (n <= 0 || end + n > maxLines) {
-        showMessage(errNoMoreLines);
+    // A gap of n free records after the current line, opened at once.
+    LineResult opened = n <= 0 ? LineResult::tableFull : openLines(first, n);
+    if (opened != LineResult::done) {
+        showMessage(opened == LineResult::noMemory ? errFileTooLarge : errNoMoreLines);
         return 0;
     }
-    // Open a gap of n free records after the current line.
-    int after = std::max(win->file->lineCount - first, 0);
-    if (after > 0)
-        memmove(&win->file->lineTable[first + n], &win->file->lineTable[first], static_cast<size_t>(after) * sizeof(LineEntry));
-    for (int d = first; d < first + n; d++)
-        clearLineEntry(d);
     int shift = win->blockStart > win->currentLine ? n : 0; // the source lines moved with the gap
     for (int k = 0; k < n; k++) {
         if (copyLine(win->blockStart + shift + k, first + k))
@@ -64,10 +59,10 @@ int copyBlock()
         // Out of memory: release the copies made so far and close the gap again.
         for (int d = first; d < first + k; d++)
             freeLineText(d);
-        if (after > 0)
-            memmove(&win->file->lineTable[first], &win->file->lineTable[first + n], static_cast<size_t>(after) * sizeof(LineEntry));
-        for (int d = first + after; d < first + after + n; d++)
-            clearLineEntry(d);
+        int count = win->file->lineCount;
+        win->file->lineCount = std::max(count, first) + n; // the gap is closed as lines of the file
+        closeLines(first, n);
+        win->file->lineCount = count;
         showMessage(errFileTooLarge);
         return 0;
     }
@@ -88,11 +83,7 @@ int deleteBlock()
     adjustErrorsForBlock(linesDeleted, n);
     for (int k = win->blockStart; k <= stop; k++)
         freeLineText(k);
-    int after = win->file->lineCount - stop - 1;
-    if (after > 0)
-        memmove(&win->file->lineTable[win->blockStart], &win->file->lineTable[stop + 1], static_cast<size_t>(after) * sizeof(LineEntry));
-    for (int i = win->file->lineCount - n; i < win->file->lineCount; i++)
-        clearLineEntry(i);
+    closeLines(win->blockStart, n);
     if (win->currentLine >= 0 && win->currentLine < maxLines)
         refreshCurrentLine();
     return n;
@@ -114,14 +105,13 @@ void moveBlock()
     win->blockStart -= shift;
     win->blockStop -= shift;
 
-    LineEntry *table = win->file->lineTable;
     if (win->blockStart > win->currentLine) {
         noteLinesRotated(win->currentLine + 1, win->blockStop - win->currentLine, win->blockStart - win->currentLine - 1);
-        std::rotate(table + win->currentLine + 1, table + win->blockStart, table + win->blockStop + 1);
+        rotateLines(win->currentLine + 1, win->blockStart, win->blockStop + 1);
         win->blockStart = win->currentLine + 1;
     } else {
         noteLinesRotated(win->blockStart, win->currentLine + 1 - win->blockStart, n);
-        std::rotate(table + win->blockStart, table + win->blockStop + 1, table + win->currentLine + 1);
+        rotateLines(win->blockStart, win->blockStop + 1, win->currentLine + 1);
         win->blockStart = win->currentLine + 1 - n;
     }
     win->blockStop = win->blockStart + n - 1;

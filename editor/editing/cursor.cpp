@@ -246,7 +246,7 @@ void deleteToEnd()
     if (p == 0)
         releaseCurrentLine();
     else
-        memset(win->currentText + p, 0, win->file->lineTable[win->currentLine].capacity - static_cast<size_t>(p));
+        memset(win->currentText + p, 0, lineEntry(win->currentLine).capacity - static_cast<size_t>(p));
     win->currentLength = p;
     clearToEnd(win->cursorRow, win->cursorColumn);
 }
@@ -356,7 +356,7 @@ bool undeleteAsNewLine()
         showMessage(errFileTooLarge);
         return false;
     }
-    memcpy(win->file->lineTable[win->currentLine + 1].text, scratchLine, static_cast<size_t>(n) + 1);
+    memcpy(lineText(win->currentLine + 1), scratchLine, static_cast<size_t>(n) + 1);
     drawWindow(win->currentLine, win->cursorRow);
     return true;
 }
@@ -556,7 +556,7 @@ void deleteLine(LineDeletion deletion)
         adjustBlockForLine(linesDeleted);
         deleteLineAt(c);
     } else if (e > 0) {
-        memcpy(win->currentText + d, win->file->lineTable[c + 1].text, static_cast<size_t>(e) + 1);
+        memcpy(win->currentText + d, lineText(c + 1), static_cast<size_t>(e) + 1);
         adjustBlockForLine(linesDeleted);
         deleteLineAt(c + 1);
     } else {
@@ -583,7 +583,7 @@ void eraseSpan()
         noteLineChange(span.line);
         if (length < span.after && !checkLineResult(ensureLineRoom(span.line, span.after)))
             return;
-        char *text = win->file->lineTable[span.line].text;
+        char *text = lineText(span.line);
         memcpy(text + span.first, blankLine, static_cast<size_t>(span.after - span.first));
         if (length < span.after)
             text[span.after] = '\0';
@@ -601,7 +601,7 @@ void cutSpan()
     int n = spanCharacters(span);
     if (n == 0)
         return;
-    char *text = win->file->lineTable[span.line].text;
+    char *text = lineText(span.line);
     takeIntoScratch(text + span.first, n);
     pushUndelete(scratchLine, undeleteWithinLine);
     noteLineChange(span.line);
@@ -640,7 +640,7 @@ void copySpan()
     int n = spanCharacters(span);
     if (n == 0)
         return;
-    takeIntoScratch(win->file->lineTable[span.line].text + span.first, n);
+    takeIntoScratch(lineText(span.line) + span.first, n);
     if (!putTextAtCursor(scratchLine, n))
         return;
     setAttributes(mouseSpan.endColumn - mouseSpan.startColumn, colours.textColour, mouseSpan.row, mouseSpan.startColumn);

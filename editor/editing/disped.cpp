@@ -21,7 +21,7 @@ namespace {
 // The text of a line from the horizontal offset on, null when nothing shows.
 const char *visibleText(int line)
 {
-    const char *text = win->file->lineTable[line].text;
+    const char *text = lineText(line);
     if (text == nullptr || static_cast<int>(strlen(text)) < win->horizontalOffset)
         return nullptr;
     return text + win->horizontalOffset;
@@ -164,10 +164,25 @@ void drawMarginField()
     writeNumber("%3d ", win->settings.rightMargin, layout.rows, 59);
 }
 
+void drawLineNumber(int lineNumber, int row, int column, unsigned char attribute, int blankAttribute)
+{
+    // Five digits take the blank column before the field; up to 9999 the field is
+    // four digits and a blank, and that column its blank again.
+    char field[16];
+    snprintf(field, sizeof field, "%4d ", lineNumber);
+    if (lineNumber > 9999)
+        writeText(field, attribute, row, column - 1);
+    else {
+        writeText(field, attribute, row, column);
+        if (blankAttribute >= 0)
+            writeChars(' ', static_cast<unsigned char>(blankAttribute), row, column - 1);
+    }
+}
+
 void drawPositionFields(int lineNumber, int column)
 {
-    writeNumber("%4d ", lineNumber, layout.rows, 15);
-    writeNumber("%4d ", win->file->lineCount, layout.rows, 32);
+    drawLineNumber(lineNumber, layout.rows, 15, colours.statusValueColour, colours.statusColour);
+    drawLineNumber(win->file->lineCount, layout.rows, 32, colours.statusValueColour, colours.statusColour);
     writeNumber("%3d ", column + win->horizontalOffset, layout.rows, 46);
 }
 

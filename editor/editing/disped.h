@@ -24,4 +24,8 @@ void drawEditScreen();
 void drawModeIndicators();
 void drawMarginField();
 void drawPositionFields(int lineNumber, int column);
+// A line number as the status line shows one: "%4d " at column, or a column before
+// for five digits; a shorter one gives that column back its blank in blankAttribute
+// (-1: leaves it as it is).
+void drawLineNumber(int lineNumber, int row, int column, unsigned char attribute, int blankAttribute);
 void drawErrorBoxFrame();

@@ -56,12 +56,12 @@ int columnOf(int m)
 } // namespace
 
 // F3: a new empty line below the current one, and the cursor onto it.
-void insertLine()
+namespace {
+
+// The cursor goes down onto the line just inserted below it, in column 1, the view
+// following it; with draw the screen shows the new line at once. The marks follow.
+void moveOntoInsertedLine(bool draw)
 {
-    if (!checkCurrentLine())
-        return;
-    if (!checkLineResult(insertLineAfter(win->currentLine)))
-        return;
     win->cursorRow++;
     if (win->horizontalOffset != 0) {
         if (win->cursorRow == win->bottomRow) {
@@ -69,18 +69,53 @@ void insertLine()
             win->topLine++;
         }
         win->horizontalOffset = 0;
-        drawWindow(win->topLine, win->firstTextRow);
+        if (draw)
+            drawWindow(win->topLine, win->firstTextRow);
     } else if (win->cursorRow == win->bottomRow) {
         win->cursorRow = win->bottomRow - 1;
         win->topLine++;
-        scrollText(win->firstTextRow, win->bottomRow - 1, 1, 1);
-    } else if (win->cursorRow == win->bottomRow - 1) {
+        if (draw)
+            scrollText(win->firstTextRow, win->bottomRow - 1, 1, 1);
+    } else if (draw && win->cursorRow == win->bottomRow - 1) {
         clearToEnd(win->cursorRow, 1);
-    } else {
+    } else if (draw) {
         scrollText(win->cursorRow, win->bottomRow - 1, 0, 1);
     }
     adjustBlockForLine(linesInserted);
     win->cursorColumn = 1;
+}
+
+} // namespace
+
+void insertLine()
+{
+    if (!checkCurrentLine())
+        return;
+    if (!checkLineResult(insertLineAfter(win->currentLine)))
+        return;
+    moveOntoInsertedLine(true);
+}
+
+void insertLines(int count)
+{
+    if (count <= 0 || !checkCurrentLine())
+        return;
+    // The lines the table has room for open at once; the first one it refuses says so.
+    int room = std::min(count, maxLines - win->file->lineCount);
+    if (room > 0) {
+        if (!checkLineResult(openLines(win->currentLine + 1, room)))
+            return;
+        win->file->lineCount += room;
+        noteLinesInserted(win->currentLine + 1, room);
+    }
+    for (int i = 0; i < room; i++) {
+        moveOntoInsertedLine(false);
+        win->currentLine = win->topLine + win->cursorRow - win->firstTextRow;
+        refreshCurrentLine();
+    }
+    if (room < count)
+        checkLineResult(LineResult::tableFull);
+    drawWindow(win->topLine, win->firstTextRow);
 }
 
 // F5: the text from the cursor on moves to a new line below; the cursor stays.
@@ -98,12 +133,12 @@ void splitLine()
             showMessage(errFileTooLarge);
         } else {
             if (length > 0)
-                strcpy(win->file->lineTable[win->currentLine + 1].text, win->currentText + d);
+                strcpy(lineText(win->currentLine + 1), win->currentText + d);
             noteLineChange(win->currentLine);
             if (d == 0)
                 releaseCurrentLine();
             else
-                memset(win->currentText + d, 0, win->file->lineTable[win->currentLine].capacity - d);
+                memset(win->currentText + d, 0, lineEntry(win->currentLine).capacity - d);
         }
     }
     // The inserted line is there even when its text could not be stored.
@@ -120,7 +155,7 @@ void duplicateLine()
         return;
     if (win->currentText != nullptr && win->currentLength > 0) {
         if (allocateLine(win->currentLength + 1, win->currentLine + 1))
-            strcpy(win->file->lineTable[win->currentLine + 1].text, win->currentText);
+            strcpy(lineText(win->currentLine + 1), win->currentText);
         else
             showMessage(errFileTooLarge);
     }
@@ -161,7 +196,7 @@ bool searchForward(const char *piece, int &line, int &m)
 {
     int s = textPosition(win->cursorColumn) + 1;
     for (int i = win->currentLine; i < win->file->lineCount; i++) {
-        const char *text = win->file->lineTable[i].text;
+        const char *text = lineText(i);
         bool searchable = text != nullptr && !(i == win->currentLine && s - 1 >= lineLength(i));
         if (searchable) {
             int found = findText(text + s, piece);
@@ -172,7 +207,7 @@ bool searchForward(const char *piece, int &line, int &m)
             }
         }
         s = 0;
-        if (pollBreak())
+        if (pollBreakAfterLines(i - win->currentLine + 1))
             return false;
     }
     return false;
@@ -237,9 +272,7 @@ int verifyOccurrence(int i, int p, const char *search)
     win->horizontalOffset = verifyOffset(p, lineLength(i));
     drawWindow(i, win->firstTextRow);
     writeText(search, colours.highlightColour, win->firstTextRow, columnOf(p));
-    char number[16];
-    snprintf(number, sizeof number, "%4d ", i + 1);
-    writeText(number, colours.titleColour, 1, 15);
+    drawLineNumber(i + 1, 1, 15, colours.titleColour, -1);
     if (win->settings.soundMode)
         beep();
     char answer[4] = "";
@@ -261,7 +294,7 @@ ReplaceResult replaceAt(int i, int p, int searchLength, const char *replacement)
     noteLineChange(i);
     if (r > searchLength && !checkLineResult(ensureLineRoom(i, length + r - searchLength)))
         return noMemory;
-    char *text = win->file->lineTable[i].text;
+    char *text = lineText(i);
     memmove(text + p + r, text + p + searchLength, static_cast<size_t>(length - p - searchLength + 1));
     memcpy(text + p, replacement, static_cast<size_t>(r));
     return replaced;
@@ -275,9 +308,11 @@ void showReplaceCount(int count)
     saveArea(saved, top, left, bottom, right);
     drawBox(top, left, bottom, right, boxSingle, colours.highlightColour, colours.selectColour);
     char number[16];
-    snprintf(number, sizeof number, "%d", count);
+    int digits = snprintf(number, sizeof number, "%d", count);
     writeText("Replaced", colours.selectColour, centredRow(11), centredColumn(36));
-    writeText(number, colours.selectColour, centredRow(12), centredColumn(39));
+    // A count of five digits or more takes the columns before it, inside the box.
+    writeText(number, colours.selectColour, centredRow(12),
+              std::max(left + 1, centredColumn(39 - std::max(digits - 4, 0))));
     writeText("Times.", colours.selectColour, centredRow(13), centredColumn(37));
     pause(1000);
     restoreArea(saved);
@@ -292,8 +327,8 @@ void replaceAll(const char *search, const char *replacement, bool &asked)
     int r = static_cast<int>(strlen(replacement));
     for (int i = win->currentLine; i < win->file->lineCount; i++) {
         int p = 0;
-        while (win->file->lineTable[i].text != nullptr) {
-            int found = findText(win->file->lineTable[i].text + p, search);
+        while (lineText(i) != nullptr) {
+            int found = findText(lineText(i) + p, search);
             if (found < 0)
                 break;
             p += found;
@@ -318,7 +353,7 @@ void replaceAll(const char *search, const char *replacement, bool &asked)
             lastReplace.count++;
             p += r;
         }
-        if (pollBreak())
+        if (pollBreakAfterLines(i - win->currentLine + 1))
             return; // a break stops the work between lines; what was replaced stays
     }
 }

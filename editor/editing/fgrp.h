@@ -15,6 +15,10 @@ struct ReplaceCounts {
 // the file's end it does nothing but say "Illegal Line".
 void findAndReplace();  // F1: every occurrence from the current line's start on, asked or not
 void insertLine();      // F3: a new empty line below the current one, the cursor on it
+// F3 count times at once (Line "Insert Lines"): the new lines open in the table in
+// one move, the cursor ends on the last of them; stops at the first line the table
+// refuses (its message shown).
+void insertLines(int count);
 void findNext();        // F4: the next occurrence after the cursor
 void splitLine();       // F5: the text from the cursor on moves to a new line below
 void deleteWholeLine(); // F6: the current line goes (into the undelete ring)

@@ -86,7 +86,7 @@ bool placeMovedText(int line, const char *moved, int w)
     int k = w + lineLength(line + 1);
     if (k > maxLineLength || !checkLineResult(ensureLineRoom(line + 1, k)))
         return false;
-    insertText(win->file->lineTable[line + 1].text, moved, 0);
+    insertText(lineText(line + 1), moved, 0);
     return true;
 }
 
@@ -130,7 +130,7 @@ bool wrapLine(int line, bool insert)
     int n = lineLength(line);
     if (n <= win->settings.rightMargin)
         return false;
-    char *t = win->file->lineTable[line].text;
+    char *t = lineText(line);
     LineBreak cut = findBreak(t, n, win->settings.rightMargin);
     if (cut.at < 0)
         return false;
@@ -162,7 +162,7 @@ bool wrapLine(int line, bool insert)
 
 bool isBlankLine(int line)
 {
-    const char *text = win->file->lineTable[line].text;
+    const char *text = lineText(line);
     return text == nullptr || text[strspn(text, " ")] == '\0';
 }
 

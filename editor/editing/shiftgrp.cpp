@@ -1,6 +1,7 @@
 // shiftgrp: the commands on the Shift+F1 to Shift+F10 keys. The sort of the marked
-// block is an exchange sort of whole line records (capacity and text pointer): it
-// copies no text and needs no memory, so it can never lose, copy or cut a line.
+// block gives the order of an exchange sort of whole line records (capacity and text
+// pointer) in O(n log n): it copies no text, only reorders the records, so it can
+// never lose, copy or cut a line.
 // Previous and Next Error step through the build error list (the alarm without it).
 #include "editor/editing/shiftgrp.h"
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "editor/core/fileio.h"
 #include "editor/core/kbdmou.h"
@@ -41,39 +43,164 @@ struct SortZone {
     int length;
 };
 
-// The zone of a line from its text: empty when the line ends before the zone.
-const char *zoneText(const char *text, int offset)
+// A line's zone, measured once: its bytes, how many, and whether the line has
+// storage at all (a line without storage sorts below every line with it).
+struct ZoneKey {
+    const char *bytes;
+    int length;
+    bool stored;
+};
+
+ZoneKey zoneKey(const char *text, const SortZone &zone)
 {
+    if (text == nullptr)
+        return ZoneKey{nullptr, 0, false};
     size_t length = strlen(text);
-    return text + std::min(length, static_cast<size_t>(offset));
-}
-
-// Compares two zones byte by byte as unsigned characters, at most zone.length of
-// them; a text that ends first compares smaller.
-int compareZones(const char *a, const char *b, const SortZone &zone)
-{
+    size_t start = std::min(length, static_cast<size_t>(zone.offset));
     size_t limit = zone.length < 0 ? lineWorkSize : static_cast<size_t>(zone.length);
-    return strncmp(zoneText(a, zone.offset), zoneText(b, zone.offset), limit);
+    return ZoneKey{text + start, static_cast<int>(std::min(length - start, limit)), true};
 }
 
-// True when line records a (earlier) and b (later) stand in the wrong order. Lines
-// without storage come first in ascending order and last in descending order.
-bool outOfOrder(const LineEntry &a, const LineEntry &b, const SortZone &zone, bool ascending)
+// Compares two zones byte by byte as unsigned characters; a zone that ends first
+// compares smaller, as a line without storage does against one with it.
+int compareKeys(const ZoneKey &a, const ZoneKey &b)
 {
-    if (a.text == nullptr || b.text == nullptr) {
-        const char *stored = ascending ? a.text : b.text;
-        const char *empty = ascending ? b.text : a.text;
-        return stored != nullptr && empty == nullptr;
+    if (a.stored != b.stored)
+        return a.stored ? 1 : -1;
+    int common = std::min(a.length, b.length);
+    int order = common == 0 ? 0 : memcmp(a.bytes, b.bytes, static_cast<size_t>(common));
+    return order != 0 ? order : a.length - b.length;
+}
+
+// The sort's order: below 0 when line key a belongs before b. Lines without storage
+// come first in ascending order and last in descending order.
+int sortOrder(const ZoneKey &a, const ZoneKey &b, bool ascending)
+{
+    return ascending ? compareKeys(a, b) : compareKeys(b, a);
+}
+
+// A Fenwick tree of counts over positions 0 to n - 1.
+struct Counts {
+    std::vector<int> tree;
+    explicit Counts(size_t n) : tree(n + 1, 0) {}
+    void add(int position, int amount)
+    {
+        for (size_t i = static_cast<size_t>(position) + 1; i < tree.size(); i += i & (~i + 1))
+            tree[i] += amount;
     }
-    int order = compareZones(a.text, b.text, zone);
-    return ascending ? order > 0 : order < 0;
+    // How many counted positions lie below position.
+    int below(int position) const
+    {
+        int sum = 0;
+        for (size_t i = static_cast<size_t>(position); i > 0; i -= i & (~i + 1))
+            sum += tree[i];
+        return sum;
+    }
+    // The position of the (k+1)-th counted position (k from 0).
+    int find(int k) const
+    {
+        size_t at = 0, step = 1;
+        while (step * 2 < tree.size())
+            step *= 2;
+        for (; step > 0; step /= 2)
+            if (at + step < tree.size() && tree[at + step] <= k) {
+                at += step;
+                k -= tree[at];
+            }
+        return static_cast<int>(at);
+    }
+};
+
+// The order in which the exchange sort leaves a run of equal lines (positions
+// ascending, of the lines still to be sorted), where `earlier` counts the positions
+// of the lines that sort before them. A pass whose smallest line lies before them
+// moves only the first of them, and then onto the place of the first earlier line
+// after it: taken over the whole block, the equal lines form a queue in which each
+// earlier line after the queue's start sends the first of the queue to its end.
+// The order comes from where each line joins that queue (as a rotated list), each
+// put in its place from the last one back.
+void orderTies(const std::vector<int> &run, const Counts &earlier, int total, int *out)
+{
+    int m = static_cast<int>(run.size());
+    std::vector<int> joinAt(static_cast<size_t>(m));
+    long head = 0;
+    for (int j = 0; j < m; j++) {
+        joinAt[static_cast<size_t>(j)] = static_cast<int>(head);
+        int size = j + 1;
+        int next = j + 1 < m ? earlier.below(run[static_cast<size_t>(j) + 1]) : total;
+        long turns = next - earlier.below(run[static_cast<size_t>(j)]);
+        head = (head + 1 + turns) % size;
+    }
+    Counts free(static_cast<size_t>(m));
+    for (int k = 0; k < m; k++)
+        free.add(k, 1);
+    std::vector<int> list(static_cast<size_t>(m));
+    for (int j = m - 1; j >= 0; j--) {
+        int slot = free.find(joinAt[static_cast<size_t>(j)]);
+        list[static_cast<size_t>(slot)] = run[static_cast<size_t>(j)];
+        free.add(slot, -1);
+    }
+    for (int k = 0; k < m; k++)
+        out[k] = list[static_cast<size_t>((head + k) % m)];
+}
+
+// The order the exchange sort (each line compared with every later one and
+// exchanged when they stand in the wrong order) gives lines with these keys, in
+// O(n log n): order[k] is the index of the line that ends at place k.
+std::vector<int> exchangeOrder(const std::vector<ZoneKey> &keys, bool ascending)
+{
+    int n = static_cast<int>(keys.size());
+    // The keys are sorted with their indexes beside them, equal ones by index.
+    struct Ranked {
+        ZoneKey key;
+        int index;
+    };
+    std::vector<Ranked> ranked(static_cast<size_t>(n));
+    for (int k = 0; k < n; k++)
+        ranked[static_cast<size_t>(k)] = Ranked{keys[static_cast<size_t>(k)], k};
+    std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked &a, const Ranked &b) {
+        return sortOrder(a.key, b.key, ascending) < 0;
+    });
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int k = 0; k < n; k++)
+        order[static_cast<size_t>(k)] = ranked[static_cast<size_t>(k)].index;
+    Counts earlier(static_cast<size_t>(n));
+    std::vector<int> run;
+    for (int k = 0; k < n;) {
+        int end = k + 1;
+        while (end < n && sortOrder(keys[static_cast<size_t>(order[static_cast<size_t>(k)])],
+                                    keys[static_cast<size_t>(order[static_cast<size_t>(end)])], ascending) == 0)
+            end++;
+        if (end - k > 1) {
+            run.assign(order.begin() + k, order.begin() + end);
+            orderTies(run, earlier, k, &order[static_cast<size_t>(k)]);
+        }
+        for (int j = k; j < end; j++)
+            earlier.add(order[static_cast<size_t>(j)], 1);
+        k = end;
+    }
+    return order;
+}
+
+// One pass of the exchange sort over lines first to last: the line that belongs at
+// first ends there.
+void exchangePass(std::vector<ZoneKey> &keys, std::vector<int> &places, bool ascending)
+{
+    for (size_t j = 1; j < keys.size(); j++)
+        if (sortOrder(keys[0], keys[j], ascending) > 0) {
+            std::swap(keys[0], keys[j]);
+            std::swap(places[0], places[j]);
+        }
 }
 
 } // namespace
 
 // Shift+F1: the block's lines within the file sorted by their zones. Lines of the
 // block beyond the file's last line are left out: they have no text, and sorting
-// them in would push text out of the file.
+// them in would push text out of the file. The order is the exchange sort's (ties
+// included), reached in O(n log n): its first pass runs as such, and a break key
+// typed by then stops the sort there, with the line that belongs first in its
+// place and none lost; the passes after it take a moment even on a whole file.
 void sortBlock()
 {
     if (win->blockDefined == 0) {
@@ -86,17 +213,26 @@ void sortBlock()
     bool ascending = s.sortAscending != 0; // as the status line's arrow shows it
     int first = std::max(win->blockStart, 0);
     int last = std::min(win->blockStop, win->file->lineCount - 1);
-    LineEntry *table = win->file->lineTable;
     noteLinesArranging(first, last - first + 1);
     clearBreak();
-    // Each pass puts the next line in its place; a break key stops the sort between
-    // passes, with the lines sorted so far at the block's start and none lost.
-    for (int i = first; i < last; i++) {
-        for (int j = i + 1; j <= last; j++)
-            if (outOfOrder(table[i], table[j], zone, ascending))
-                std::swap(table[i], table[j]);
-        if (pollBreak())
-            break;
+    if (first < last) {
+        int count = last - first + 1;
+        std::vector<ZoneKey> keys(static_cast<size_t>(count));
+        std::vector<int> places(static_cast<size_t>(count));
+        for (int k = 0; k < count; k++) {
+            keys[static_cast<size_t>(k)] = zoneKey(lineText(first + k), zone);
+            places[static_cast<size_t>(k)] = k;
+        }
+        exchangePass(keys, places, ascending);
+        if (!pollBreak()) {
+            std::vector<ZoneKey> rest(keys.begin() + 1, keys.end());
+            std::vector<int> order = exchangeOrder(rest, ascending);
+            std::vector<int> sorted{places[0]};
+            for (int k : order)
+                sorted.push_back(places[static_cast<size_t>(k) + 1]);
+            places.swap(sorted);
+        }
+        reorderLines(first, places.data(), count);
     }
     noteLinesArranged();
     refreshCurrentLine();

@@ -32,7 +32,7 @@ enum ListPosition : int {
 // Reads the current directory (findDirectoriesAttribute: subdirectories,
 // findFilesAttribute: files) and sorts it.
 void readDirectory(int attribute, ListPosition position);
-// Byte-order quicksort of entries[first..last]; names compare byte by byte, so the
+// Byte-order sort of entries[first..last]; names compare byte by byte, so the
 // order (and with it every index the two programs exchange) is the same in both.
 void sortEntries(int first, int last);
 // The name at sorted index (0 <= index < listCount).

@@ -38,18 +38,6 @@ void followCursor()
     refreshCurrentLine();
 }
 
-// F3 that many times; stops at the first line the table refuses (its message shown).
-void insertLines(int count)
-{
-    for (int i = 0; i < count; i++) {
-        int before = win->file->lineCount;
-        insertLine();
-        if (win->file->lineCount == before)
-            return;
-        followCursor();
-    }
-}
-
 // F6 that many times from the current line down; stops when no line of the file is
 // left under the cursor (the first press still reports an illegal line).
 void deleteLines(int count)

@@ -160,8 +160,7 @@ bool readSecondFile(const char *name)
         return false;
     TextTable &text = *win->file;
     text = TextTable{};
-    text.lineTable = allocateLineTable();
-    if (text.lineTable == nullptr) {
+    if (!allocateLineTable(text)) {
         showMessage(errNotEnoughMemory);
         fclose(opened.stream);
         return false;
@@ -184,8 +183,7 @@ bool readSecondFile(const char *name)
     if (read)
         return true;
     releaseAllLines();
-    free(text.lineTable);
-    text.lineTable = nullptr;
+    freeLineTable(text);
     return false;
 }
 
@@ -291,8 +289,7 @@ void closeWindow()
         buildErrorMode = false; // the messages belong to window 1's file
     if (!windowsShareText()) {
         releaseAllLines();
-        free(win->file->lineTable);
-        win->file->lineTable = nullptr;
+        freeLineTable(*win->file);
     }
     if (!closingFirst)
         lastOpenName = win->file->fileName;

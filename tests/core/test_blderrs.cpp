@@ -89,9 +89,11 @@ TEST(ErrorLines, AreCutToTheirFields)
     // A position text of more than 11 characters is read as its first 11.
     ASSERT_EQ(readErrorLine("T.C(00000000012345) : error C1: x", style, error, name), parenLine);
     EXPECT_EQ(error.line, 12);
-    // A number past 16 bits stays the largest line, never a negative (deleted) one.
+    // A number past the longest file stays the largest line, never a negative (deleted) one.
     ASSERT_EQ(readErrorLine("t.c:99999999999:1: error: x", style, error, name), compilerLine);
-    EXPECT_EQ(error.line, 32767);
+    EXPECT_EQ(error.line, 99999);
+    ASSERT_EQ(readErrorLine("t.c:65537:1: error: x", style, error, name), compilerLine);
+    EXPECT_EQ(error.line, 65537) << "a line past 16 bits is kept whole";
     ASSERT_EQ(readErrorLine("T.C(-4) : error C1: x", style, error, name), parenLine);
     EXPECT_EQ(error.line, 0);
 

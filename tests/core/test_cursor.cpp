@@ -40,7 +40,7 @@ struct Cursor : ::testing::Test {
     void sync()
     {
         win->currentLine = win->topLine + win->cursorRow - win->firstTextRow;
-        win->currentText = win->file->lineTable[win->currentLine].text;
+        win->currentText = lineText(win->currentLine);
         win->currentLength = win->currentText == nullptr ? 0 : static_cast<int>(strlen(win->currentText));
     }
     // Runs the command loop over the keys (in the notation of pushkeys.h); Ctrl+F3

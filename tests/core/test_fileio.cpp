@@ -46,10 +46,10 @@ void useTable(int lines)
 {
     if (win->file->lineTable != nullptr) {
         releaseAllLines();
-        free(win->file->lineTable);
+        freeLineTable(*win->file);
     }
     maxLines = lines;
-    win->file->lineTable = allocateLineTable();
+    allocateLineTable(*win->file);
 }
 
 void setLines(const Lines &lines)
@@ -277,19 +277,20 @@ TEST_F(FileIo, LoadingReadsAcrossBlocks)
     EXPECT_EQ(tableLines(), expected);
 }
 
-TEST_F(FileIo, MaxLinesLinesAreTooLong)
+// A file holds up to maxLines lines: one more is too long.
+TEST_F(FileIo, MoreThanMaxLinesLinesAreTooLong)
 {
     useTable(4);
     pushKeys("<Esc>");
-    EXPECT_EQ(load("a\nb\nc\nd\n"), -1);
+    EXPECT_EQ(load("a\nb\nc\nd\ne\n"), -1);
     EXPECT_EQ(lastMessageShown, errFileTooLong);
     EXPECT_EQ(win->file->lineCount, 4); // the index reached
 
     releaseAllLines();
     lastMessageShown = -1;
     closeFile();
-    EXPECT_EQ(load("a\nb\nc\n"), 6);
-    EXPECT_EQ(win->file->lineCount, 3);
+    EXPECT_EQ(load("a\nb\nc\nd\n"), 8);
+    EXPECT_EQ(win->file->lineCount, 4);
     EXPECT_EQ(lastMessageShown, -1);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
@@ -135,6 +136,73 @@ TEST(LineStore, ReleaseAllLinesEmptiesTheTable)
     EXPECT_EQ(win->file->lineCount, 0);
     for (int i = 0; i < 5; i++)
         EXPECT_EQ(win->file->lineTable[i].text, nullptr);
+}
+
+// The table holds what the file has reached: a fresh one is small, storing a line
+// far down grows it (the lines before kept), an index past it reads as an empty
+// line, and it never grows past maxLines.
+TEST(LineStore, TheTableGrowsAsLinesComeUpToMaxLines)
+{
+    makeTable(5000, 3);
+    int fresh = win->file->tableSize;
+    EXPECT_LT(fresh, 5000) << "a short file costs no full table";
+    EXPECT_EQ(lineText(2), "L2");
+    EXPECT_EQ(::lineText(4000), nullptr) << "past the entries allocated: an empty line";
+    EXPECT_EQ(lineEntry(4000).capacity, 0);
+
+    ASSERT_TRUE(storeReadLine(4000, "far", 3));
+    EXPECT_GT(win->file->tableSize, 4000);
+    EXPECT_LE(win->file->tableSize, 5000);
+    EXPECT_EQ(lineText(4000), "far");
+    EXPECT_EQ(lineText(0), "L0") << "the lines before survive the growth";
+    EXPECT_EQ(lineText(3999), "<none>") << "the entries between are empty";
+    freeLineText(4000);
+    clearLineEntry(4000);
+
+    EXPECT_TRUE(reserveLines(5000));
+    EXPECT_FALSE(reserveLines(5001)) << "never past maxLines";
+    EXPECT_EQ(win->file->tableSize, 5000);
+
+    // The cursor past the file, beyond the entries allocated: typing there grows it.
+    makeTable(5000, 1);
+    win->currentLine = 3000;
+    ASSERT_EQ(ensureLineRoom(3000, 4), LineResult::done);
+    ASSERT_TRUE(extendFileToCursor());
+    EXPECT_EQ(win->file->lineCount, 3001);
+    EXPECT_NE(win->currentText, nullptr);
+}
+
+// Opening and closing many lines at once: the records move as a whole, in the
+// order they had, and the count is the caller's.
+TEST(LineStore, OpenAndCloseLinesMoveTheRecordsAtOnce)
+{
+    makeTable(10, 4);
+    ASSERT_EQ(openLines(1, 3), LineResult::done);
+    EXPECT_EQ(win->file->lineCount, 4) << "left to the caller";
+    win->file->lineCount += 3;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 7; i++)
+        texts.push_back(lineText(i));
+    EXPECT_EQ(texts, (std::vector<std::string>{"L0", "<none>", "<none>", "<none>", "L1", "L2", "L3"}));
+
+    EXPECT_EQ(openLines(7, 4), LineResult::tableFull) << "7 + 4 lines pass a table of 10";
+    EXPECT_EQ(win->file->lineCount, 7);
+    ASSERT_EQ(openLines(9, 1), LineResult::done) << "after the file: up to the table's end";
+
+    closeLines(1, 3);
+    win->file->lineCount -= 3;
+    texts.clear();
+    for (int i = 0; i < 5; i++)
+        texts.push_back(lineText(i));
+    EXPECT_EQ(texts, (std::vector<std::string>{"L0", "L1", "L2", "L3", "<none>"}));
+    EXPECT_EQ(win->file->lineTable[6].text, nullptr) << "the entries left free are cleared";
+
+    int order[] = {3, 0, 2, 1};
+    reorderLines(0, order, 4);
+    texts.clear();
+    for (int i = 0; i < 4; i++)
+        texts.push_back(lineText(i));
+    EXPECT_EQ(texts, (std::vector<std::string>{"L3", "L0", "L2", "L1"}));
 }
 
 TEST(LineStore, CheckCurrentLine)

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
@@ -117,6 +118,73 @@ TEST_F(MenuCommands, InsertLinesStopsAtTheFirstLineTheTableRefuses)
     EXPECT_EQ(win->file->lineCount, 10);
     EXPECT_EQ(lastMessageShown, errNoMoreLines);
     EXPECT_EQ(win->currentLine, 2) << "the cursor on the last line inserted";
+}
+
+// Insert Lines opens its lines in the table at once, yet leaves the text, the
+// cursor, the view, the block and the screen as F3 pressed as often would: near the
+// top, where the window scrolls at the bottom, and with the view shifted right.
+TEST_F(MenuCommands, InsertLinesLeavesWhatF3AsOftenWould)
+{
+    struct Case {
+        const char *what;
+        int line, offset, count, blockStart, blockStop;
+    } cases[] = {
+        {"near the top", 2, 0, 5, 4, 9},
+        {"scrolling at the bottom", 17, 0, 9, 10, 30},
+        {"the view shifted", 19, 3, 4, 0, 19},
+        {"the block above", 12, 0, 100, 1, 2},
+    };
+    for (const Case &c : cases) {
+        struct Outcome {
+            Lines lines;
+            int currentLine, topLine, cursorRow, cursorColumn, offset, blockStart, blockStop;
+            std::vector<std::string> rows;
+        } outcomes[2];
+        for (int way = 0; way < 2; way++) {
+            load(40);
+            win->blockDefined = 2;
+            win->blockStart = c.blockStart;
+            win->blockStop = c.blockStop;
+            win->horizontalOffset = c.offset;
+            cursorOn(c.line);
+            std::string count = std::to_string(c.count);
+            run(way == 0 ? "<A-l><A-r>" + count + "<Enter>" : "<F3*" + count + ">");
+            Outcome &o = outcomes[way];
+            o.lines = sessionLines();
+            o = {o.lines, win->currentLine, win->topLine, win->cursorRow, win->cursorColumn,
+                 win->horizontalOffset, win->blockStart, win->blockStop, {}};
+            for (int row = win->firstTextRow; row < win->bottomRow; row++)
+                o.rows.push_back(virtRowText(row - 1));
+        }
+        const Outcome &menu = outcomes[0], &keys = outcomes[1];
+        EXPECT_EQ(menu.lines, keys.lines) << c.what;
+        EXPECT_EQ(menu.currentLine, keys.currentLine) << c.what;
+        EXPECT_EQ(menu.topLine, keys.topLine) << c.what;
+        EXPECT_EQ(menu.cursorRow, keys.cursorRow) << c.what;
+        EXPECT_EQ(menu.cursorColumn, keys.cursorColumn) << c.what;
+        EXPECT_EQ(menu.offset, keys.offset) << c.what;
+        EXPECT_EQ(menu.blockStart, keys.blockStart) << c.what;
+        EXPECT_EQ(menu.blockStop, keys.blockStop) << c.what;
+        EXPECT_EQ(menu.rows, keys.rows) << c.what;
+    }
+}
+
+// The lines Insert Lines opens at once are one change: Undo takes them all back.
+TEST_F(MenuCommands, InsertLinesIsUndoneAsOneStep)
+{
+    load(30);
+    cursorOn(4);
+    run("<A-l><A-r>7<Enter>");
+    ASSERT_EQ(win->file->lineCount, 37);
+    run("<C-z>");
+    Lines before;
+    for (int i = 0; i < 30; i++)
+        before.push_back("L" + std::to_string(i));
+    EXPECT_EQ(sessionLines(), before);
+    run("<C-y>");
+    EXPECT_EQ(win->file->lineCount, 37);
+    EXPECT_EQ(lineAt(5), "");
+    EXPECT_EQ(lineAt(12), "L5");
 }
 
 TEST_F(MenuCommands, InsertLinesOnALineBelowTheFileAsksNothing)

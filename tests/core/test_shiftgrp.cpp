@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -140,6 +142,117 @@ TEST_F(Sort, ABreakKeyStopsItBetweenPassesWithEveryLineKept)
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, Lines({"a", "b", "c", "d", "e"}));
     EXPECT_EQ(breakRequested, 0);
+}
+
+// The sort as it was first written: every line compared with every later one and
+// exchanged when they stand in the wrong order. Quadratic, but its order (ties
+// included) is the one the sort must give.
+struct ExchangeSort {
+    int zoneOffset, zoneLength;
+    bool ascending;
+    int compare(const char *a, const char *b) const
+    {
+        size_t limit = zoneLength < 0 ? 256 : static_cast<size_t>(zoneLength);
+        const char *za = a + std::min(strlen(a), static_cast<size_t>(zoneOffset));
+        const char *zb = b + std::min(strlen(b), static_cast<size_t>(zoneOffset));
+        return strncmp(za, zb, limit);
+    }
+    bool outOfOrder(const char *a, const char *b) const
+    {
+        if (a == nullptr || b == nullptr) {
+            const char *stored = ascending ? a : b;
+            const char *empty = ascending ? b : a;
+            return stored != nullptr && empty == nullptr;
+        }
+        int order = compare(a, b);
+        return ascending ? order > 0 : order < 0;
+    }
+    void sort(std::vector<const char *> &lines) const
+    {
+        for (size_t i = 0; i + 1 < lines.size(); i++)
+            for (size_t j = i + 1; j < lines.size(); j++)
+                if (outOfOrder(lines[i], lines[j]))
+                    std::swap(lines[i], lines[j]);
+    }
+};
+
+// Sorts lines 0 to count - 1 of the loaded table with the zone and direction given.
+void sortWholeTable(int zoneStart, int zoneStop, int ascending)
+{
+    markAll();
+    win->settings.sortZoneStart = static_cast<int16_t>(zoneStart);
+    win->settings.sortZoneStop = static_cast<int16_t>(zoneStop);
+    win->settings.sortAscending = static_cast<uint8_t>(ascending);
+    pushKeys("<S-F1>");
+    runPushedKeys();
+}
+
+// Random blocks full of ties (a small alphabet, short lines, lines without storage,
+// lines ending inside the zone): every zone, direction and tie as the exchange sort
+// leaves it. Each line is told apart by what follows its zone.
+TEST_F(Sort, GivesTheExchangeSortsOrderTiesIncluded)
+{
+    std::mt19937 random(21);
+    struct Zone { int start, stop; } zones[] = {{1, 1}, {1, 2}, {2, 3}, {3, 2}, {2, 1}, {4, 9}};
+    for (int round = 0; round < 300; round++) {
+        int count = 2 + static_cast<int>(random() % 40);
+        Lines texts;
+        for (int k = 0; k < count; k++) {
+            if (random() % 7 == 0) {
+                texts.push_back("-");
+                continue;
+            }
+            std::string text;
+            for (int c = static_cast<int>(random() % 4); c > 0; c--)
+                text += "ab\x90"[random() % 3];
+            texts.push_back(text + "#" + std::to_string(k));
+        }
+        Zone zone = zones[round % 6];
+        int ascending = round % 2;
+        loadLines(texts);
+        std::vector<const char *> expected;
+        for (int i = 0; i < count; i++)
+            expected.push_back(win->file->lineTable[i].text);
+        ExchangeSort{std::max(zone.start - 1, 0), zone.stop - zone.start + 1, ascending != 0}.sort(expected);
+        sortWholeTable(zone.start, zone.stop, ascending);
+        for (int i = 0; i < count; i++)
+            ASSERT_EQ(win->file->lineTable[i].text, expected[static_cast<size_t>(i)])
+                << "round " << round << ", line " << i;
+    }
+}
+
+// A block of 50,000 lines with a two-column zone over three letters: thousands of
+// ties in each of nine runs, in the exchange sort's order, both ways.
+TEST_F(Sort, FiftyThousandLinesInTheExchangeSortsOrder)
+{
+    std::mt19937 random(50000);
+    Lines texts;
+    for (int k = 0; k < 50000; k++) {
+        std::string text = {"abc"[random() % 3], "abc"[random() % 3]};
+        texts.push_back(text + std::to_string(k));
+    }
+    for (int ascending : {1, 0}) {
+        loadLines(texts);
+        // The exchange sort on the zones' ranks, which it compares as it would the zones.
+        std::vector<std::pair<int, const char *>> ranked;
+        for (int i = 0; i < 50000; i++) {
+            const char *text = win->file->lineTable[i].text;
+            int rank = (text[0] - 'a') * 3 + (text[1] - 'a');
+            ranked.emplace_back(ascending ? rank : -rank, text);
+        }
+        for (size_t i = 0; i + 1 < ranked.size(); i++) {
+            std::pair<int, const char *> smallest = ranked[i];
+            for (size_t j = i + 1; j < ranked.size(); j++)
+                if (smallest.first > ranked[j].first)
+                    std::swap(smallest, ranked[j]);
+            ranked[i] = smallest;
+        }
+        sortWholeTable(1, 2, ascending);
+        int differing = 0;
+        for (int i = 0; i < 50000; i++)
+            differing += win->file->lineTable[i].text != ranked[static_cast<size_t>(i)].second;
+        EXPECT_EQ(differing, 0) << (ascending ? "ascending" : "descending");
+    }
 }
 
 TEST_F(Sort, WithoutABlockIsRefused)

@@ -96,8 +96,9 @@ TEST(Numbers, ConvertSkipsBlanksTakesASignAndStopsAtTheFirstOtherCharacter)
 TEST(Numbers, MaximumLinesFromTheEnvironment)
 {
     struct { const char *value; int lines; bool announce; } cases[] = {
-        {nullptr, 5000, false}, {"7000", 5000, false}, {"300", 300, true},
-        {"5000", 5000, true}, {"0", 5000, true}, {"-5", 5000, true}, {"many", 5000, true},
+        {nullptr, 99999, false}, {"100000", 99999, false}, {"7000", 7000, true}, {"300", 300, true},
+        {"99999", 99999, true}, {"0", 99999, true}, {"-5", 99999, true}, {"many", 99999, true},
+        {"99999999999", 99999, false},
     };
     for (auto c : cases) {
         bool announce = false;

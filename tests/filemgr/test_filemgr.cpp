@@ -246,7 +246,7 @@ TEST_F(FileManager, Utf8NamesShowDecoded)
 TEST_F(FileManager, ANewFileSavedUnderAnotherNameTakesThatName)
 {
     if (win->file->lineTable == nullptr)
-        win->file->lineTable = allocateLineTable();
+        allocateLineTable(*win->file);
     pushKeys("made<C-F2><C-End>notes.txt<Enter>");
     runRequestedSession(sessionAskedFor(cmdNewFile));
     EXPECT_EQ(readFileBytes("notes.txt"), "made\n");

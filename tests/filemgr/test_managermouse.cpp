@@ -141,7 +141,7 @@ TEST_F(ManagerMouse, DoubleClickWindowOnTheSelectedDirectory)
 TEST_F(ManagerMouse, DoubleClickRunsAProgramAtOnceAndEditsAFile)
 {
     if (win->file->lineTable == nullptr)
-        win->file->lineTable = allocateLineTable();
+        allocateLineTable(*win->file);
     std::ofstream("TOOL.EXE") << "";
     std::ofstream("notes.txt") << "hello\n";
     std::ofstream("site.com.txt") << "a page\n";

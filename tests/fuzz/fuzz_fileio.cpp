@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         abort();
     directory = made;
     maxLines = 300; // small, so that "File too Long" is in reach
-    win->file->lineTable = allocateLineTable();
+    allocateLineTable(*win->file);
     return 0;
 }
 

@@ -137,7 +137,9 @@ TEST_F(TextFile, ALoadingStoppedPartWayNamesWhyAndKeepsTheLinesBefore)
     } cases[] = {
         {"a NUL byte", 10, std::string("ab\ncd\0e\n", 8), readNulBytes, {"ab"}},
         {"more lines than the table holds", 3, "a\nb\nc\nd\n", readTableFull, {"a", "b", "c"}},
-        {"as many lines as the table holds", 3, "a\nb\nc\n", readTableFull, {"a", "b", "c"}},
+        {"as many lines as the table holds", 3, "a\nb\nc\n", readDone, {"a", "b", "c"}},
+        {"as many, the last without a line end", 3, "a\nb\nc", readDone, {"a", "b", "c"}},
+        {"one line more, without a line end", 3, "a\nb\nc\nd", readTableFull, {"a", "b", "c"}},
         {"fewer", 3, "a\nb\n", readDone, {"a", "b"}},
     };
     for (const Case &c : cases) {

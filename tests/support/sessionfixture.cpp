@@ -25,12 +25,11 @@ void useTable(int size)
 {
     if (win->file->lineTable != nullptr && maxLines != size) {
         releaseAllLines();
-        free(win->file->lineTable);
-        win->file->lineTable = nullptr;
+        freeLineTable(*win->file);
     }
     maxLines = size;
     if (win->file->lineTable == nullptr)
-        win->file->lineTable = allocateLineTable();
+        allocateLineTable(*win->file);
 }
 
 } // namespace
@@ -66,6 +65,7 @@ void loadSession(const Lines &texts, int tableSize)
             strcpy(win->file->lineTable[i].text, text.c_str());
         }
     }
+    ASSERT_TRUE(reserveLines(win->file->lineCount)); // empty last lines have their entries too
     win->file->modified = false; // the table holds what the file would hold
 }
 

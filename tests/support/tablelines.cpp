@@ -24,16 +24,14 @@ bool useLineTable(int size)
     releaseLineTable();
     maxLines = size;
     resetWindows();
-    win->file->lineTable = allocateLineTable();
-    return win->file->lineTable != nullptr;
+    return allocateLineTable(*win->file);
 }
 
 void releaseLineTable()
 {
     if (win->file->lineTable != nullptr) {
         releaseAllLines();
-        free(win->file->lineTable);
-        win->file->lineTable = nullptr;
+        freeLineTable(*win->file);
     }
     maxLines = defaultMaxLines;
 }
