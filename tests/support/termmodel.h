@@ -11,6 +11,8 @@
 // Known: UTF-8 text; CR, BS, LF (down a row, scrolling the region at its bottom row), ESC
 // M (up a row, scrolling the region down at its top row); CSI row;col H; CSI col G;
 // CSI row d;
+// CSI K and CSI 0 K (erase to the end of the row), CSI n X (erase n cells, not past
+// the row's end), the cursor staying;
 // CSI n @ and CSI n P (insert and delete cells at the cursor, the rest of the row
 // moving, the cursor staying; a count that covers the whole rest of the row, which
 // terminals treat differently, is not known); CSI top;bottom r (the scroll region, the cursor to the
@@ -71,16 +73,19 @@ void termModelApply(TerminalModel &model, const std::string &bytes);
 // Clears the counts of glyphs and synchronized output (before the next flush).
 void termModelClearCounts(TerminalModel &model);
 // The cells where the model (of 80 x 25) differs from what `cells` should look like,
-// one line each (at most ten), "" when it shows them all. Colour: an attribute's foreground
+// one line each (at most ten), "" when it shows them all (cells that look the same). Colour: an attribute's foreground
 // and background in ANSI order, bright ones as 90-97 and 100-107; monochrome:
 // default colours, bold for foreground bit 3, reverse for background 7.
 std::string termModelDifferences(const TerminalModel &model, const Cell (*cells)[screenColumns], bool monochrome);
-// The two cells show the same: glyph, colours and flags.
+// The two cells are the same: glyph, colours and flags.
 bool sameModelCell(const ModelCell &a, const ModelCell &b);
+// The two cells look the same: the same, or both blanks without reverse video on the
+// same known background (a blank shows no foreground, nor bold).
+bool modelCellsLookSame(const ModelCell &a, const ModelCell &b);
 
 // The least a flush from `before` to `after` must send under the flush's own rules:
 // the glyph bytes (UTF-8) of every changed cell, and for each run of changed cells
-// the cheaper of the cheapest move (CR, BS, LF, CR LF, CHA, VPA or CUP) and sending
+// (cells that look the same are not changed) the cheaper of the cheapest move (CR, BS, LF, CR LF, CHA, VPA or CUP) and sending
 // the unchanged cells between again, then the move that puts the cursor where
 // `after` has it. Attribute changes are not counted.
 long leastFlushBytes(const TerminalModel &before, const TerminalModel &after);
