@@ -490,22 +490,49 @@ const Cell *gridRow(const CellGrid &grid, int row)
     return grid.first + static_cast<ptrdiff_t>(row) * grid.stride;
 }
 
+// The blanks the rows a scroll brings in show: the default colours' in monochrome,
+// where SGR 0 goes first and they look as blanks of attribute 07; on a terminal that
+// erases with the background colour, the blanks of the attribute set first, the one
+// most of the new rows' blanks have; else none is known (tmux, among others, does
+// not always give them the background in effect).
+bool broughtBlank(const TerminalShows &shows, const CellGrid &cells, const BufferChanges &changes,
+                  bool monochrome, Cell &blank)
+{
+    blank = plainBlank;
+    if (monochrome)
+        return true;
+    if (!shows.backgroundErase)
+        return false;
+    int lines = changes.scrollLines < 0 ? -changes.scrollLines : changes.scrollLines;
+    int first = changes.scrollLines > 0 ? changes.scrollBottom - lines + 1 : changes.scrollTop;
+    int count[256] = {};
+    int most = -1;
+    for (int row = first; row < first + lines; row++)
+        for (int column = 0; column < shows.columns; column++) {
+            Cell cell = gridRow(cells, row)[column];
+            if (isBlank(cell) && (most < 0 || ++count[cell.attr] > count[most]))
+                most = cell.attr;
+        }
+    blank = Cell{' ', static_cast<unsigned char>(most < 0 ? 0x07 : most)};
+    return most >= 0;
+}
+
 // Cells of rows top..bottom that would go again if the terminal's rows were first
 // moved by `lines` (up when positive; 0: not moved). A row the move brings in shows
-// default-colour blanks, which are blanks of attribute 07 only in monochrome.
+// `blank` where that is known, and all of its cells go where it is not.
 int cellsToSend(const TerminalShows &shows, const CellGrid &cells, int top, int bottom, int lines,
-                bool monochrome)
+                const Cell *blank)
 {
     int count = 0;
     for (int row = top; row <= bottom; row++) {
         int from = row + lines;
         bool brought = from < top || from > bottom;
-        if ((brought && !monochrome) || (!brought && !shows.rowKnown[from])) {
+        if ((brought && blank == nullptr) || (!brought && !shows.rowKnown[from])) {
             count += shows.columns;
             continue;
         }
         for (int column = 0; column < shows.columns; column++)
-            if (!sameCell(brought ? plainBlank : shows.cells[from][column], gridRow(cells, row)[column]))
+            if (!sameCell(brought ? *blank : shows.cells[from][column], gridRow(cells, row)[column]))
                 count++;
     }
     return count;
@@ -528,12 +555,15 @@ bool scrollPays(const TerminalShows &shows, const CellGrid &cells, const BufferC
     if (lines == 0 || changes.scrollsDiffer || lines >= height || -lines >= height)
         return false;
     int top = changes.scrollTop, bottom = changes.scrollBottom;
-    return cellsToSend(shows, cells, top, bottom, lines, monochrome) + scrollBytes(lines) <
-           cellsToSend(shows, cells, top, bottom, 0, monochrome);
+    Cell blank;
+    bool known = broughtBlank(shows, cells, changes, monochrome, blank);
+    return cellsToSend(shows, cells, top, bottom, lines, known ? &blank : nullptr) + scrollBytes(lines) <
+           cellsToSend(shows, cells, top, bottom, 0, nullptr);
 }
 
-// What the terminal shows after its rows top..bottom moved by `lines`.
-void moveShownRows(TerminalShows &shows, int top, int bottom, int lines, bool monochrome)
+// What the terminal shows after its rows top..bottom moved by `lines`; the rows
+// brought in show `blank` where that is known.
+void moveShownRows(TerminalShows &shows, int top, int bottom, int lines, const Cell *blank)
 {
     int height = bottom - top + 1;
     for (int i = 0; i < height; i++) {
@@ -546,8 +576,8 @@ void moveShownRows(TerminalShows &shows, int top, int bottom, int lines, bool mo
             continue;
         }
         for (int column = 0; column < shows.columns; column++)
-            shows.cells[row][column] = plainBlank;
-        shows.rowKnown[row] = monochrome;
+            shows.cells[row][column] = blank != nullptr ? *blank : plainBlank;
+        shows.rowKnown[row] = blank != nullptr;
     }
 }
 
@@ -555,10 +585,12 @@ void moveShownRows(TerminalShows &shows, int top, int bottom, int lines, bool mo
 // cursor is left at the first new row. The region stays set for the next scroll of
 // the same rows (absolute moves ignore it, and a line feed as a move is never made
 // at its bottom): it is set only when another one is wanted, and reset by a whole
-// redraw and whenever the terminal is given back. Only in monochrome do the default
-// colours go first: there the new blanks then look as blanks of attribute 07, and in
-// colour every cell of a new row goes anyway.
-void appendScroll(std::string &out, TerminalShows &shows, const BufferChanges &changes, bool monochrome)
+// redraw and whenever the terminal is given back. The colours of the new rows'
+// blanks go first where the terminal gives those blanks the colours in effect (in
+// monochrome the default ones, the look of attribute 07); elsewhere every cell of a
+// new row goes anyway.
+void appendScroll(std::string &out, TerminalShows &shows, const CellGrid &cells, const BufferChanges &changes,
+                  bool monochrome)
 {
     int top = changes.scrollTop, bottom = changes.scrollBottom, lines = changes.scrollLines;
     if (shows.pen.regionTop != top || shows.pen.regionBottom != bottom) {
@@ -573,13 +605,18 @@ void appendScroll(std::string &out, TerminalShows &shows, const BufferChanges &c
         shows.pen.regionBottom = bottom;
     }
     moveTo(out, shows.pen, lines > 0 ? bottom : top, 0);
+    Cell blank;
+    bool known = broughtBlank(shows, cells, changes, monochrome, blank);
     if (monochrome) {
         out += "\x1b[0m";
         shows.pen.attribute = 0x07; // in monochrome 07 is the default look
+    } else if (known && shows.pen.attribute != blank.attr) {
+        out += sgrForChange(shows.pen.attribute, blank.attr, false);
+        shows.pen.attribute = blank.attr;
     }
     for (int i = 0; i < (lines > 0 ? lines : -lines); i++)
         out += lines > 0 ? "\n" : "\x1bM";
-    moveShownRows(shows, top, bottom, lines, monochrome);
+    moveShownRows(shows, top, bottom, lines, known ? &blank : nullptr);
 }
 
 void appendCursor(std::string &out, TerminalShows &shows, const CursorWanted &cursor, bool linuxConsole)
@@ -630,10 +667,13 @@ std::string flushBody(TerminalShows &shows, const CellGrid &cells, const BufferC
     }
     bool scrolled = scrollPays(shows, cells, changes, monochrome);
     if (scrolled) {
-        // The new rows first, from where the scroll left the cursor.
-        appendScroll(body, shows, changes, monochrome);
+        // The new rows first, from where the scroll left the cursor, and any the
+        // terminal is not known to show.
+        appendScroll(body, shows, cells, changes, monochrome);
+        int lines = changes.scrollLines > 0 ? changes.scrollLines : -changes.scrollLines;
+        int firstNew = changes.scrollLines > 0 ? changes.scrollBottom - lines + 1 : changes.scrollTop;
         for (int row = 0; row < shows.rows; row++)
-            if (!shows.rowKnown[row])
+            if (!shows.rowKnown[row] || (row >= firstNew && row < firstNew + lines))
                 appendRow(body, shows, gridRow(cells, row), row, monochrome, shifts);
     }
     appendChangedRows(body, shows, cells, changes, monochrome, lastRow, shifts);
