@@ -40,7 +40,9 @@
 // sending them again, it scrolls the terminal itself: a scroll region over the rows,
 // line feeds at the region's bottom or reverse index at its top, the region reset;
 // then only the cells that still differ go (in monochrome the default colours are set
-// first, so the new rows are blanks of the look of attribute 07 and need not be sent).
+// first, so the new rows are blanks of the look of attribute 07 and need not be sent;
+// on a terminal with bce the colours of most of the new rows' blanks, which then
+// need not be sent either).
 // A flush small enough to reach the terminal in one piece goes without the
 // synchronized output and the hidden cursor, which only guard against a half-drawn
 // screen being seen.
