@@ -118,17 +118,44 @@ bool plainWord(const unsigned char *p, bool valid)
     return marks == 0;
 }
 
+// Where the bytes from i on stop being ones the scan can pass over (plainWord): at
+// the next 1A byte (stop), or while the text may be UTF-8 the first word with a byte
+// of the upper half.
+size_t quietEnd(const unsigned char *bytes, size_t i, size_t stop, bool valid)
+{
+    if (!valid)
+        return stop;
+    const uint64_t high = 0x8080808080808080ULL;
+    for (; i + 32 <= stop; i += 32) {
+        uint64_t w[4];
+        memcpy(w, bytes + i, sizeof w);
+        if (((w[0] | w[1] | w[2] | w[3]) & high) != 0)
+            break;
+    }
+    while (i + 8 <= stop && plainWord(bytes + i, valid))
+        i += 8;
+    return i;
+}
+
 // Takes the bytes at offset at of the text into the scan; false once the end of the
 // text is found.
 bool scanBytes(FormatScan &scan, const unsigned char *bytes, size_t count, long at)
 {
     size_t i = 0;
+    size_t mark = 0; // the next 1A byte at or after i (count: none), once looked for
+    bool markFound = false;
     while (i < count) {
         bool quiet = scan.lineEndSeen && scan.runStart < 0 && scan.signatureMatched < 0 && scan.utf8.pending == 0;
-        if (quiet && i + 8 <= count && plainWord(bytes + i, scan.valid)) {
-            i += 8;
-            continue;
+        size_t from = i;
+        if (quiet && (!markFound || mark < i)) {
+            const void *at1A = memchr(bytes + i, endOfText, count - i);
+            mark = at1A == nullptr ? count : static_cast<size_t>(static_cast<const unsigned char *>(at1A) - bytes);
+            markFound = true;
         }
+        if (quiet)
+            i = quietEnd(bytes, i, mark, scan.valid);
+        if (i != from)
+            continue;
         if (!scanByte(scan, bytes[i], at + static_cast<long>(i)))
             return false;
         i++;
@@ -186,7 +213,7 @@ bool readBlock(FILE *file, int room, TextRead &read, std::vector<char> &block)
         return false;
     size_t at = read.bytes.size();
     read.bytes.append(block.data(), got);
-    read.lineEnds += lineEndsIn(block.data(), got);
+    read.lineEnds += lineEndsIn(read.bytes.data() + at, got);
     if (read.seekable)
         read.more = scanBytes(read.scan, reinterpret_cast<const unsigned char *>(read.bytes.data() + at), got,
                               static_cast<long>(read.base + at));
@@ -751,6 +778,31 @@ ByteKinds byteKinds(bool decode)
     return kinds;
 }
 
+// The bytes need no careful reading: none of them is of kind 2. Eight at a time,
+// looking closer only at a word with a control byte (or one of the upper half).
+bool plainBytes(const char *bytes, size_t count, const ByteKinds &kinds)
+{
+    const uint64_t ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
+    bool upper = kinds.kind[0x80] == 2;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        memcpy(&word, bytes + i, sizeof word);
+        uint64_t marks = (word - ones * 0x20) & ~word & high; // some byte below 20 hex
+        if (upper)
+            marks |= word & high;
+        if (marks == 0)
+            continue;
+        for (size_t k = i; k < i + 8; k++)
+            if (kinds.kind[static_cast<unsigned char>(bytes[k])] == 2)
+                return false;
+    }
+    for (; i < count; i++)
+        if (kinds.kind[static_cast<unsigned char>(bytes[i])] == 2)
+            return false;
+    return true;
+}
+
 // Stores the lines of text[0, end) from index on: a line of plain bytes is stored
 // as it stands, any other goes byte by byte; a last line without its line end is
 // left being built. readDone, or what stopped it; index becomes the index after the
@@ -761,12 +813,13 @@ ReadError readLines(const char *text, size_t end, LineReader &reader, int &index
     reader.bytes = text;
     size_t at = 0;
     while (at < end) {
-        size_t k = at;
-        while (k < end && kinds.kind[static_cast<unsigned char>(text[k])] == 0)
-            k++;
         // A line end is LF or CR LF.
-        size_t after = k < end && text[k] == '\n' ? k + 1 : k + 1 < end && text[k] == '\r' && text[k + 1] == '\n' ? k + 2 : 0;
-        if (after > 0 && k - at <= static_cast<size_t>(maxLineLength)) {
+        const char *lf = static_cast<const char *>(memchr(text + at, '\n', end - at));
+        size_t after = lf == nullptr ? 0 : static_cast<size_t>(lf - text) + 1;
+        size_t k = after == 0 ? at : after - 1;
+        if (k > at && text[k - 1] == '\r')
+            k--;
+        if (after > 0 && k - at <= static_cast<size_t>(maxLineLength) && plainBytes(text + at, k - at, kinds)) {
             ReadError stored = storeText(reader, index, text + at, static_cast<int>(k - at), after, true);
             if (stored != readDone)
                 return stored;
