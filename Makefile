@@ -32,8 +32,11 @@ test: build
 bench: build
 	@( ./bench/idle $(BUILD)/velmar && echo && \
 	   $(BUILD)/bench_open $(BUILD)/velmar && echo && \
+	   $(BUILD)/bench_open $(BUILD)/velmar 4999 60 200 && echo && \
 	   $(BUILD)/bench_typing $(BUILD)/velmar && echo && \
+	   $(BUILD)/bench_typing $(BUILD)/velmar 4999 60 200 && echo && \
 	   $(BUILD)/bench_scroll $(BUILD)/velmar && echo && \
+	   $(BUILD)/bench_scroll $(BUILD)/velmar 4999 60 200 && echo && \
 	   $(BUILD)/bench_save $(BUILD)/velmar && echo && \
 	   $(BUILD)/bench_replace $(BUILD)/velmar && echo && \
 	   $(BUILD)/bench_longfile $(BUILD)/velmar && echo && \

@@ -110,10 +110,13 @@ int main(int argc, char **argv)
     printRatios(v, nano);
     printRatios(v, results[2]);
     printf("velmar: least bytes a PgDn could send (changed cells and the cheapest moves) %.1f\n", v.leastPerPage);
-    printGoal("PgDn bytes / least PgDn bytes", benchRatio(v.bytesPerPage, v.leastPerPage), "<=", 1.05, "x");
+    std::string size = benchSizeSuffix(a);
+    printGoal(("PgDn bytes / least PgDn bytes" + size).c_str(), benchRatio(v.bytesPerPage, v.leastPerPage), "<=",
+              1.05, "x");
     if (nano.ran) {
-        printGoal("first screen time / nano", benchRatio(v.firstScreenMs, nano.firstScreenMs), "<=", 0.8, "x");
-        printGoal("peak memory / nano",
+        printGoal(("first screen time / nano" + size).c_str(), benchRatio(v.firstScreenMs, nano.firstScreenMs), "<=",
+                  0.8, "x");
+        printGoal(("peak memory / nano" + size).c_str(),
                   benchRatio(static_cast<double>(v.peakKilobytes), static_cast<double>(nano.peakKilobytes)), "<=",
                   1.0, "x");
     }

@@ -69,8 +69,10 @@ int main(int argc, char **argv)
         printf("velmar / %-5s  Down at bottom %.2f x   Up at top %.2f x\n", r.name.c_str(),
                benchRatio(v.downBytes, r.downBytes), benchRatio(v.upBytes, r.upBytes));
     }
-    printGoalAgainstBestPeer("Down at bottom", v.downBytes, peerFigures(results, &Result::downBytes), 1.1);
-    printGoalAgainstBestPeer("Up at top", v.upBytes, peerFigures(results, &Result::upBytes), 1.1);
+    std::string size = benchSizeSuffix(a);
+    printGoalAgainstBestPeer(("Down at bottom" + size).c_str(), v.downBytes, peerFigures(results, &Result::downBytes),
+                             1.1);
+    printGoalAgainstBestPeer(("Up at top" + size).c_str(), v.upBytes, peerFigures(results, &Result::upBytes), 1.1);
     removeBenchDirectory(dir);
     return 0;
 }

@@ -86,8 +86,11 @@ int main(int argc, char **argv)
                    results[i].name.c_str(), benchRatio(v.deleteBytes, results[i].deleteBytes),
                    benchRatio(v.typedBytes, results[i].typedBytes),
                    benchRatio(v.backspaceBytes, results[i].backspaceBytes));
-    printGoalAgainstBestPeer("typed character", v.typedBytes, peerFigures(results, &Result::typedBytes), 1.0);
-    printGoalAgainstBestPeer("Delete", v.deleteBytes, peerFigures(results, &Result::deleteBytes), 1.0);
+    std::string size = benchSizeSuffix(a);
+    printGoalAgainstBestPeer(("typed character" + size).c_str(), v.typedBytes,
+                             peerFigures(results, &Result::typedBytes), 1.0);
+    printGoalAgainstBestPeer(("Delete" + size).c_str(), v.deleteBytes, peerFigures(results, &Result::deleteBytes),
+                             1.0);
     removeBenchDirectory(dir);
     return 0;
 }

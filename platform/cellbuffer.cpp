@@ -1,4 +1,4 @@
-// cellbuffer: the 25 x 80 cell buffer and the cursor that both console backends keep.
+// cellbuffer: the cell buffer and the cursor that both console backends keep.
 #include "platform/cellbuffer.h"
 
 namespace {
@@ -7,28 +7,24 @@ const Cell blankCell = {' ', 0x07};
 
 // The part of a run of `count` cells at (row, column) that lies on the screen: the
 // first screen column, how many source cells to skip, and how many cells remain.
-bool clipRun(int row, int column, int count, int &first, int &skip, int &length)
+bool clipRun(const CellBuffer &buffer, int row, int column, int count, int &first, int &skip, int &length)
 {
-    if (row < 0 || row >= screenRows || count <= 0)
+    if (row < 0 || row >= buffer.rows || count <= 0)
         return false;
     skip = column < 0 ? -column : 0;
     first = column + skip;
     length = count - skip;
-    if (first >= screenColumns || length <= 0)
+    if (first >= buffer.columns || length <= 0)
         return false;
-    if (first + length > screenColumns)
-        length = screenColumns - first;
+    if (first + length > buffer.columns)
+        length = buffer.columns - first;
     return true;
 }
 
-int clampRow(int row)
+// `value` kept within 0..below-1.
+int clampBelow(int value, int below)
 {
-    return row < 0 ? 0 : row >= screenRows ? screenRows - 1 : row;
-}
-
-int clampColumn(int column)
-{
-    return column < 0 ? 0 : column >= screenColumns ? screenColumns - 1 : column;
+    return value < 0 ? 0 : value >= below ? below - 1 : value;
 }
 
 // Scrolls over the same rows add up; a scroll of other rows, or one that blanks all
@@ -75,10 +71,23 @@ void cellBufferReset(CellBuffer &buffer)
     buffer.changes = cellBufferAllChanged();
 }
 
+void cellBufferSetSize(CellBuffer &buffer, int rows, int columns)
+{
+    buffer.rows = rows < 1 ? 1 : rows > maxScreenRows ? maxScreenRows : rows;
+    buffer.columns = columns < 1 ? 1 : columns > maxScreenColumns ? maxScreenColumns : columns;
+    for (auto &row : buffer.cells) {
+        for (Cell &cell : row)
+            cell = blankCell;
+    }
+    cellBufferSetCursor(buffer, buffer.cursorRow, buffer.cursorColumn);
+    buffer.changes = cellBufferAllChanged();
+    buffer.sizeChanges++;
+}
+
 void cellBufferWriteCells(CellBuffer &buffer, int row, int column, const Cell *cells, int count)
 {
     int first, skip, length;
-    if (!clipRun(row, column, count, first, skip, length))
+    if (!clipRun(buffer, row, column, count, first, skip, length))
         return;
     buffer.changes.rowChanged[row] = true;
     for (int i = 0; i < length; i++)
@@ -89,7 +98,7 @@ void cellBufferWriteText(CellBuffer &buffer, int row, int column, const unsigned
                          unsigned char attr)
 {
     int first, skip, length;
-    if (!clipRun(row, column, count, first, skip, length))
+    if (!clipRun(buffer, row, column, count, first, skip, length))
         return;
     buffer.changes.rowChanged[row] = true;
     for (int i = 0; i < length; i++)
@@ -99,7 +108,7 @@ void cellBufferWriteText(CellBuffer &buffer, int row, int column, const unsigned
 void cellBufferWriteAttributes(CellBuffer &buffer, int row, int column, int count, unsigned char attr)
 {
     int first, skip, length;
-    if (!clipRun(row, column, count, first, skip, length))
+    if (!clipRun(buffer, row, column, count, first, skip, length))
         return;
     buffer.changes.rowChanged[row] = true;
     for (int i = 0; i < length; i++)
@@ -109,7 +118,7 @@ void cellBufferWriteAttributes(CellBuffer &buffer, int row, int column, int coun
 void cellBufferFill(CellBuffer &buffer, int row, int column, int count, Cell cell)
 {
     int first, skip, length;
-    if (!clipRun(row, column, count, first, skip, length))
+    if (!clipRun(buffer, row, column, count, first, skip, length))
         return;
     buffer.changes.rowChanged[row] = true;
     for (int i = 0; i < length; i++)
@@ -121,7 +130,7 @@ void cellBufferRead(const CellBuffer &buffer, int row, int column, Cell *cells, 
     for (int i = 0; i < count; i++)
         cells[i] = blankCell;
     int first, skip, length;
-    if (!clipRun(row, column, count, first, skip, length))
+    if (!clipRun(buffer, row, column, count, first, skip, length))
         return;
     for (int i = 0; i < length; i++)
         cells[skip + i] = buffer.cells[row][first + i];
@@ -132,8 +141,8 @@ void cellBufferScroll(CellBuffer &buffer, int top, int left, int bottom, int rig
 {
     top = top < 0 ? 0 : top;
     left = left < 0 ? 0 : left;
-    bottom = bottom >= screenRows ? screenRows - 1 : bottom;
-    right = right >= screenColumns ? screenColumns - 1 : right;
+    bottom = bottom >= buffer.rows ? buffer.rows - 1 : bottom;
+    right = right >= buffer.columns ? buffer.columns - 1 : right;
     if (top > bottom || left > right || lines == 0)
         return;
     int height = bottom - top + 1;
@@ -151,8 +160,8 @@ void cellBufferScroll(CellBuffer &buffer, int top, int left, int bottom, int rig
 
 void cellBufferSetCursor(CellBuffer &buffer, int row, int column)
 {
-    buffer.cursorRow = clampRow(row);
-    buffer.cursorColumn = clampColumn(column);
+    buffer.cursorRow = clampBelow(row, buffer.rows);
+    buffer.cursorColumn = clampBelow(column, buffer.columns);
 }
 
 bool cellBufferBlockCursor(const CellBuffer &buffer)
@@ -207,6 +216,17 @@ void vioReadCells(int row, int column, Cell *cells, int count)
 void vioScroll(int top, int left, int bottom, int right, int lines, bool up, Cell fill)
 {
     cellBufferScroll(screenBuffer, top, left, bottom, right, lines, up, fill);
+}
+
+void vioGetSize(int &rows, int &columns)
+{
+    rows = screenBuffer.rows;
+    columns = screenBuffer.columns;
+}
+
+unsigned vioSizeChanges()
+{
+    return screenBuffer.sizeChanges;
 }
 
 void vioSetCursorPosition(int row, int column)

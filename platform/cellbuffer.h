@@ -1,4 +1,4 @@
-// cellbuffer: the 25 x 80 cell buffer and the cursor, and the vio* calls of the
+// cellbuffer: the cell buffer of the screen's size and the cursor, and the vio* calls of the
 // console, which write the one buffer `screenBuffer` that both backends show.
 //
 // Every write is clipped to the screen and never wraps to the next row; reads give
@@ -12,7 +12,7 @@
 
 // What the writes of a buffer changed since the changes were last taken.
 struct BufferChanges {
-    bool rowChanged[screenRows]; // rows a write or a scroll touched
+    bool rowChanged[maxScreenRows]; // rows a write or a scroll touched
     int scrollTop;               // the rows the scrolls moved (0-based, inclusive)
     int scrollBottom;
     int scrollLines;             // how far they moved: up when positive, down when negative; 0: none
@@ -20,7 +20,10 @@ struct BufferChanges {
 };
 
 struct CellBuffer {
-    Cell cells[screenRows][screenColumns];
+    Cell cells[maxScreenRows][maxScreenColumns]; // rows and columns beyond the size stay blank
+    int rows = screenRows;       // the size in use
+    int columns = screenColumns;
+    unsigned sizeChanges = 0;    // how many times cellBufferSetSize gave it a size
     int cursorRow;      // 0-based
     int cursorColumn;   // 0-based
     int cursorStart;    // first scan line of the cursor (0: a block)
@@ -34,8 +37,12 @@ struct CellBuffer {
 // console.h work on it.
 extern CellBuffer screenBuffer;
 
-// Blank cells (attribute 07), cursor visible at the top-left, shape 13 to 14.
+// Blank cells (attribute 07), cursor visible at the top-left, shape 13 to 14; the
+// size stays.
 void cellBufferReset(CellBuffer &buffer);
+// A new size (kept within 1 to the largest): every cell blank, every row changed, the
+// cursor kept inside.
+void cellBufferSetSize(CellBuffer &buffer, int rows, int columns);
 void cellBufferWriteCells(CellBuffer &buffer, int row, int column, const Cell *cells, int count);
 void cellBufferWriteText(CellBuffer &buffer, int row, int column, const unsigned char *text, int count,
                          unsigned char attr);

@@ -2,10 +2,10 @@
 //
 // The editor's screen, keyboard and mouse services are built on these calls alone;
 // nothing above them talks to the terminal. Rows and columns are 0-based here
-// (row 0..24, column 0..79); the editor's own services add the 1-based convention
-// on top.
+// (row 0..24, column 0..79 at the design's size); the editor's own services add the
+// 1-based convention on top.
 //
-// The screen calls (vio*) write one 25 x 80 cell buffer, `screenBuffer` of
+// The screen calls (vio*) write one cell buffer of the terminal's size, `screenBuffer` of
 // cellbuffer, shared by both backends. Everything else is implemented by one of two
 // backends chosen at link time: `terminal` (a real tty) and `virtual` (memory only,
 // for tests and benchmarks; its extra hooks are in virtual.h). The terminal backend
@@ -16,8 +16,16 @@
 #include <csignal>
 #include <cstdint>
 
+// The design's screen: 25 rows of 80 columns. A terminal of this size shows every
+// screen exactly as designed; the virtual console starts at it.
 const int screenRows = 25;
 const int screenColumns = 80;
+// The smallest screen the editor runs on: a smaller terminal shows a notice instead.
+const int minimumScreenRows = 24;
+const int minimumScreenColumns = 80;
+// The largest screen the buffer holds: a larger terminal shows it in its top-left part.
+const int maxScreenRows = 128;
+const int maxScreenColumns = 320;
 
 // One screen cell: a code page 437 character byte and a PC attribute byte.
 struct Cell {
@@ -93,6 +101,14 @@ void conFlush();
 void conYield(int milliseconds);
 
 // ---- screen (cell buffer) ------------------------------------------------------
+
+// The screen's size in rows and columns. When it changes (a resize that leaves at
+// least the minimum), the screen is blank and the keyboard gives the resize key once
+// (keycodes.h).
+void vioGetSize(int &rows, int &columns);
+// How many times the screen has taken a new size, and so been blanked: a size that
+// comes back to the one before between two looks still counts.
+unsigned vioSizeChanges();
 
 // All writes are clipped to the screen; none wraps to the next row.
 void vioWriteCells(int row, int column, const Cell *cells, int count);

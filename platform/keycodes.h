@@ -52,6 +52,9 @@ enum ScanCode : unsigned char {
     scanAlt1 = 120, scanAlt2 = 121, scanAlt3 = 122, scanAlt4 = 123, scanAlt5 = 124,
     scanAlt6 = 125, scanAlt7 = 126, scanAlt8 = 127, scanAlt9 = 128, scanAlt0 = 129,
     scanAltMinus = 130, scanAltEquals = 131,
+
+    // Not a key: the screen changed its size (see keyResize).
+    scanResize = 255,
 };
 
 // The letter keys lie from Q to M; Alt with any key of that range opens a menu
@@ -72,6 +75,14 @@ enum CharCode : unsigned char {
     charCtrlBackslash = 28, // Ctrl+\, standing in for Ctrl+Break: a break key
     charSpace = 32,
 };
+
+// What the keyboard gives once when the screen changed its size. It carries Esc's
+// character, so that whatever waits for a key in a box, a prompt or a menu closes as
+// Esc closes it; the command loops look at the scan code and lay the screen out again.
+inline bool isResizeKey(unsigned char scanCode, unsigned char charCode)
+{
+    return scanCode == scanResize && charCode == charEscape;
+}
 
 // The break keys, Ctrl+C and Ctrl+\: the console sets the break flag when it reads
 // either, and neither is ever typed.

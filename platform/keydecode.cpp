@@ -744,13 +744,13 @@ KeyEvent keyForTypedByte(unsigned char byte, unsigned char eraseChar)
     return KeyEvent{static_cast<unsigned char>(scanCodeOfCharacter(static_cast<char>(byte))), byte};
 }
 
-int interpretMouseReport(const MouseReport &report, uint32_t now, MouseEvent &event)
+int interpretMouseReport(const MouseReport &report, uint32_t now, MouseEvent &event, int rows, int columns)
 {
     int row = report.row - 1;
     int column = report.column - 1;
-    bool inside = row < screenRows && column < screenColumns;
-    event.row = row < screenRows ? row : screenRows - 1;
-    event.column = column < screenColumns ? column : screenColumns - 1;
+    bool inside = row < rows && column < columns;
+    event.row = row < rows ? row : rows - 1;
+    event.column = column < columns ? column : columns - 1;
     event.time = now;
     int code = report.button & ~(4 | 8 | 16);
     int button = code & 3;

@@ -98,5 +98,7 @@ enum MouseAction : int {
     mousePointerOnly, // only the pointer position moves (motion with a button held)
 };
 // Turns a report into an event stamped `now`, positions 0-based; presses and wheel
-// notches outside the 25 x 80 screen are ignored, other positions are kept inside it.
-int interpretMouseReport(const MouseReport &report, uint32_t now, MouseEvent &event);
+// notches outside the screen of `rows` x `columns` are ignored, other positions are
+// kept inside it.
+int interpretMouseReport(const MouseReport &report, uint32_t now, MouseEvent &event, int rows = screenRows,
+                         int columns = screenColumns);

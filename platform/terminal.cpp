@@ -22,7 +22,7 @@
 
 static TerminalConsole terminalConsole;
 
-const char *const terminalTooSmallNotice = "Please make the terminal at least 80 x 25.";
+const char *const terminalTooSmallNotice = "Please make the terminal at least 80 x 24.";
 
 namespace {
 
@@ -250,7 +250,39 @@ void readSize()
         t.rows = 0;
         t.columns = 0;
     }
-    t.tooSmall = t.rows > 0 && (t.rows < screenRows || t.columns < screenColumns);
+    t.tooSmall = t.rows > 0 && (t.rows < minimumScreenRows || t.columns < minimumScreenColumns);
+}
+
+// The screen takes the terminal's size (the design's size while it is not known); a
+// new size blanks the buffer. True when the size changed.
+bool takeSize()
+{
+    TerminalConsole &t = terminalConsole;
+    if (t.tooSmall)
+        return false;
+    int rows = t.rows > 0 ? t.rows : screenRows;
+    int columns = t.columns > 0 ? t.columns : screenColumns;
+    rows = rows > maxScreenRows ? maxScreenRows : rows;
+    columns = columns > maxScreenColumns ? maxScreenColumns : columns;
+    if (rows != t.shows.rows || columns != t.shows.columns)
+        sizeTerminalShows(t.shows, rows, columns);
+    if (rows == screenBuffer.rows && columns == screenBuffer.columns)
+        return false;
+    cellBufferSetSize(screenBuffer, rows, columns);
+    return true;
+}
+
+// A size that changed while the program runs: the keyboard gives the resize key
+// before the keys typed after it, so that the program lays its screen out again and
+// draws it whole. Set by takeTerminal, taken by the one who called it.
+bool sizeChanged = false;
+
+void tellResize()
+{
+    if (!sizeChanged || terminalConsole.tooSmall)
+        return;
+    terminalConsole.decoder.keys.push_back(KeyEvent{scanResize, charEscape});
+    sizeChanged = false;
 }
 
 void giveTerminal()
@@ -281,6 +313,9 @@ void dropInputWhileTooSmall()
     TerminalConsole &t = terminalConsole;
     if (!t.tooSmall)
         return;
+    for (const KeyEvent &key : t.decoder.keys)
+        if (isResizeKey(key.scanCode, key.charCode))
+            sizeChanged = true; // still to be told once the screen fits
     t.decoder.keys.clear();
     t.mouseEvents.clear();
 }
@@ -297,9 +332,11 @@ void handleResize()
     resizePending = 0;
     readSize();
     forgetTerminalShows(t.shows);
+    dropInputWhileTooSmall();
+    sizeChanged = takeSize() || sizeChanged;
+    tellResize();
     if (t.tooSmall)
         showTooSmallNotice();
-    dropInputWhileTooSmall();
 }
 
 // Takes the terminal: raw mode, alternate screen, autowrap off, mouse reporting; a
@@ -318,9 +355,10 @@ void takeTerminal()
     t.buttonHeld = false; // a release given to a child program is not ours to see
     readSize();
     forgetTerminalShows(t.shows);
+    dropInputWhileTooSmall();
+    sizeChanged = takeSize() || sizeChanged;
     if (t.tooSmall)
         showTooSmallNotice();
-    dropInputWhileTooSmall();
 }
 
 // ---- input --------------------------------------------------------------------------------
@@ -347,7 +385,7 @@ void takeMouseReports()
         MouseReport report = t.decoder.mouseReports.front();
         t.decoder.mouseReports.pop_front();
         MouseEvent event;
-        int action = interpretMouseReport(report, sysMilliseconds(), event);
+        int action = interpretMouseReport(report, sysMilliseconds(), event, screenBuffer.rows, screenBuffer.columns);
         if (action == mouseIgnored || !t.mouseOn)
             continue;
         t.pointerRow = event.row;
@@ -506,6 +544,7 @@ bool conStart(bool monochrome)
     t.started = true;
     t.handedOver = false;
     takeTerminal();
+    sizeChanged = false; // the program lays its first screen out after this
     return true;
 }
 
@@ -552,6 +591,7 @@ void conTakeBack()
     // Input the child left unread is not meant for us.
     tcflush(STDIN_FILENO, TCIFLUSH);
     keyDecoderDropPending(t.decoder);
+    tellResize();
     conFlush();
 }
 

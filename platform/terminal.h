@@ -16,7 +16,7 @@
 #include "platform/keydecode.h"
 #include "platform/termout.h"
 
-// The notice shown while the terminal is smaller than 80 x 25.
+// The notice shown while the terminal is smaller than 80 x 24.
 extern const char *const terminalTooSmallNotice;
 
 struct TerminalConsole {

@@ -1,6 +1,7 @@
 // termout: what goes to the terminal, built as text and never written here.
 #include "platform/termout.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -76,15 +77,17 @@ void moveTo(std::string &out, TerminalPen &pen, int row, int column)
 // which of them are known. A blank that ICH or DCH brought in is not: xterm gives it
 // the colours in effect, tmux only their background.
 struct ShownRow {
-    Cell cells[screenColumns];
-    bool known[screenColumns];
+    Cell cells[maxScreenColumns];
+    bool known[maxScreenColumns];
+    int columns; // the terminal's width
 };
 
 ShownRow shownRowOf(const TerminalShows &shows, int row)
 {
     ShownRow shown;
+    shown.columns = shows.columns;
     bool known = shows.cellsKnown && shows.rowKnown[row];
-    for (int column = 0; column < screenColumns; column++) {
+    for (int column = 0; column < shows.columns; column++) {
         shown.cells[column] = shows.cells[row][column];
         shown.known[column] = known;
     }
@@ -102,9 +105,9 @@ bool shownAs(const ShownRow &shown, int column, Cell cell)
 bool bridgeGap(const TerminalPen &pen, const ShownRow &shown, const Cell *cells, int row, int column)
 {
     int next = column;
-    while (next < screenColumns && shownAs(shown, next, cells[next]))
+    while (next < shown.columns && shownAs(shown, next, cells[next]))
         next++;
-    if (next >= screenColumns)
+    if (next >= shown.columns)
         return false;
     TerminalPen there = pen;
     there.row = row;
@@ -123,13 +126,13 @@ void appendRowCells(std::string &out, TerminalPen &pen, ShownRow &shown, const C
                     bool monochrome)
 {
     int column = 0;
-    while (column < screenColumns) {
+    while (column < shown.columns) {
         if (shownAs(shown, column, cells[column])) {
             column++;
             continue;
         }
         moveTo(out, pen, row, column);
-        while (column < screenColumns &&
+        while (column < shown.columns &&
                (!shownAs(shown, column, cells[column]) || bridgeGap(pen, shown, cells, row, column))) {
             Cell cell = cells[column];
             if (pen.attribute != cell.attr) {
@@ -142,8 +145,8 @@ void appendRowCells(std::string &out, TerminalPen &pen, ShownRow &shown, const C
             column++;
         }
         // Autowrap is off: after the last column the cursor stays in it.
-        pen.column = column < screenColumns ? column : screenColumns - 1;
-        pen.columnExact = column >= screenColumns;
+        pen.column = column < shown.columns ? column : shown.columns - 1;
+        pen.columnExact = column >= shown.columns;
     }
 }
 
@@ -167,7 +170,7 @@ void measureShift(const ShownRow &shown, const Cell *cells, int first, int count
 {
     int moved = count > 0 ? count : -count;
     int sum = 0, start = first;
-    for (int at = first; at + moved < screenColumns; at++) {
+    for (int at = first; at + moved < shown.columns; at++) {
         int target = count > 0 ? at + moved : at;
         int source = count > 0 ? at : at + moved;
         bool rightMoved = shownAs(shown, source, cells[target]);
@@ -188,7 +191,7 @@ void measureShift(const ShownRow &shown, const Cell *cells, int first, int count
 bool shiftStartsNear(const ShownRow &shown, const Cell *cells, int first, int count)
 {
     int moved = count > 0 ? count : -count;
-    for (int at = first; at < first + 4 && at + moved < screenColumns; at++)
+    for (int at = first; at < first + 4 && at + moved < shown.columns; at++)
         if (shownAs(shown, count > 0 ? at : at + moved, cells[count > 0 ? at + moved : at]))
             return true;
     return false;
@@ -200,11 +203,11 @@ RowShift findRowShift(const ShownRow &shown, const Cell *cells)
 {
     RowShift best = {0, 0, 0, 0};
     int first = 0;
-    while (first < screenColumns && shownAs(shown, first, cells[first]))
+    while (first < shown.columns && shownAs(shown, first, cells[first]))
         first++;
-    if (first >= screenColumns || !shown.known[first])
+    if (first >= shown.columns || !shown.known[first])
         return best;
-    for (int count = 1; first + count < screenColumns; count++) {
+    for (int count = 1; first + count < shown.columns; count++) {
         if (shiftStartsNear(shown, cells, first, count))
             measureShift(shown, cells, first, count, best);
         if (shiftStartsNear(shown, cells, first, -count))
@@ -216,13 +219,13 @@ RowShift findRowShift(const ShownRow &shown, const Cell *cells)
 // The sideways moves found for the rows of a flush, kept for its second order: each
 // row shows the same before it in both.
 struct RowShifts {
-    RowShift shift[screenRows];
-    bool found[screenRows];
+    RowShift shift[maxScreenRows];
+    bool found[maxScreenRows];
 };
 
 void insertShown(ShownRow &shown, int column, int count)
 {
-    for (int at = screenColumns - 1; at >= column + count; at--) {
+    for (int at = shown.columns - 1; at >= column + count; at--) {
         shown.cells[at] = shown.cells[at - count];
         shown.known[at] = shown.known[at - count];
     }
@@ -232,11 +235,11 @@ void insertShown(ShownRow &shown, int column, int count)
 
 void deleteShown(ShownRow &shown, int column, int count)
 {
-    for (int at = column; at + count < screenColumns; at++) {
+    for (int at = column; at + count < shown.columns; at++) {
         shown.cells[at] = shown.cells[at + count];
         shown.known[at] = shown.known[at + count];
     }
-    for (int at = screenColumns - count; at < screenColumns; at++)
+    for (int at = shown.columns - count; at < shown.columns; at++)
         shown.known[at] = false;
 }
 
@@ -312,7 +315,7 @@ void appendRow(std::string &out, TerminalShows &shows, const Cell *cells, int ro
     RowUpdate best = rowUpdate(shows, cells, row, monochrome, nullptr, false);
     RowShift shift = rowShiftOf(shifts, shows, cells, row);
     int moved = shift.count > 0 ? shift.count : -shift.count;
-    bool tail = shift.column + shift.length + moved < screenColumns;
+    bool tail = shift.column + shift.length + moved < shows.columns;
     // An edit costs at least three bytes: fewer cells put right never pay for it.
     for (int keepTail = 0; shift.gain > 3 && keepTail <= (tail ? 1 : 0); keepTail++) {
         RowUpdate other = rowUpdate(shows, cells, row, monochrome, &shift, keepTail != 0);
@@ -321,7 +324,7 @@ void appendRow(std::string &out, TerminalShows &shows, const Cell *cells, int ro
     }
     out += best.text;
     shows.pen = best.pen;
-    for (int column = 0; column < screenColumns; column++)
+    for (int column = 0; column < shows.columns; column++)
         shows.cells[row][column] = best.shown.cells[column];
     shows.rowKnown[row] = true;
 }
@@ -330,10 +333,22 @@ void appendRow(std::string &out, TerminalShows &shows, const Cell *cells, int ro
 
 const Cell plainBlank = {' ', 0x07};
 
+// The cells a flush brings the terminal to: rows of `stride` cells, of which the
+// terminal's size is used.
+struct CellGrid {
+    const Cell *first;
+    int stride;
+};
+
+const Cell *gridRow(const CellGrid &grid, int row)
+{
+    return grid.first + static_cast<ptrdiff_t>(row) * grid.stride;
+}
+
 // Cells of rows top..bottom that would go again if the terminal's rows were first
 // moved by `lines` (up when positive; 0: not moved). A row the move brings in shows
 // default-colour blanks, which are blanks of attribute 07 only in monochrome.
-int cellsToSend(const TerminalShows &shows, const Cell (*cells)[screenColumns], int top, int bottom, int lines,
+int cellsToSend(const TerminalShows &shows, const CellGrid &cells, int top, int bottom, int lines,
                 bool monochrome)
 {
     int count = 0;
@@ -341,11 +356,11 @@ int cellsToSend(const TerminalShows &shows, const Cell (*cells)[screenColumns], 
         int from = row + lines;
         bool brought = from < top || from > bottom;
         if ((brought && !monochrome) || (!brought && !shows.rowKnown[from])) {
-            count += screenColumns;
+            count += shows.columns;
             continue;
         }
-        for (int column = 0; column < screenColumns; column++)
-            if (!sameCell(brought ? plainBlank : shows.cells[from][column], cells[row][column]))
+        for (int column = 0; column < shows.columns; column++)
+            if (!sameCell(brought ? plainBlank : shows.cells[from][column], gridRow(cells, row)[column]))
                 count++;
     }
     return count;
@@ -360,7 +375,7 @@ int scrollBytes(int lines)
 
 // True when repeating the buffer's scroll on the terminal costs less than sending the
 // moved rows again.
-bool scrollPays(const TerminalShows &shows, const Cell (*cells)[screenColumns], const BufferChanges &changes,
+bool scrollPays(const TerminalShows &shows, const CellGrid &cells, const BufferChanges &changes,
                 bool monochrome)
 {
     int lines = changes.scrollLines;
@@ -380,13 +395,13 @@ void moveShownRows(TerminalShows &shows, int top, int bottom, int lines, bool mo
         int row = lines > 0 ? top + i : bottom - i;
         int from = row + lines;
         if (from >= top && from <= bottom) {
-            for (int column = 0; column < screenColumns; column++)
+            for (int column = 0; column < shows.columns; column++)
                 shows.cells[row][column] = shows.cells[from][column];
             shows.rowKnown[row] = shows.rowKnown[from];
             continue;
         }
-        for (Cell &cell : shows.cells[row])
-            cell = plainBlank;
+        for (int column = 0; column < shows.columns; column++)
+            shows.cells[row][column] = plainBlank;
         shows.rowKnown[row] = monochrome;
     }
 }
@@ -434,7 +449,7 @@ void appendCursor(std::string &out, TerminalShows &shows, const CursorWanted &cu
         out += cursorLookSequence(cursor.look, linuxConsole);
         shows.cursorLook = cursor.look;
     }
-    moveTo(out, shows.pen, clampBelow(cursor.row, screenRows), clampBelow(cursor.column, screenColumns));
+    moveTo(out, shows.pen, clampBelow(cursor.row, shows.rows), clampBelow(cursor.column, shows.columns));
     if (!shows.cursorVisible)
         out += showCursor;
     shows.cursorVisible = true;
@@ -442,29 +457,29 @@ void appendCursor(std::string &out, TerminalShows &shows, const CursorWanted &cu
 
 // The rows a flush must look at, top to bottom, or with the row of the wanted cursor
 // last, so that the last cells sent may leave the cursor where it is wanted.
-void appendChangedRows(std::string &body, TerminalShows &shows, const Cell (*cells)[screenColumns],
+void appendChangedRows(std::string &body, TerminalShows &shows, const CellGrid &cells,
                        const BufferChanges &changes, bool monochrome, int lastRow, RowShifts &shifts)
 {
-    for (int row = 0; row < screenRows; row++)
+    for (int row = 0; row < shows.rows; row++)
         if (row != lastRow && (changes.rowChanged[row] || !shows.rowKnown[row]))
-            appendRow(body, shows, cells[row], row, monochrome, shifts);
+            appendRow(body, shows, gridRow(cells, row), row, monochrome, shifts);
     if (lastRow >= 0 && (changes.rowChanged[lastRow] || !shows.rowKnown[lastRow]))
-        appendRow(body, shows, cells[lastRow], lastRow, monochrome, shifts);
+        appendRow(body, shows, gridRow(cells, lastRow), lastRow, monochrome, shifts);
 }
 
 // The cells and moves of a flush: everything after a clear when nothing is known,
 // else the rows `changes` names, after the scroll when repeating it pays; `lastRow`
 // (or -1) goes last.
-std::string flushBody(TerminalShows &shows, const Cell (*cells)[screenColumns], const BufferChanges &changes,
+std::string flushBody(TerminalShows &shows, const CellGrid &cells, const BufferChanges &changes,
                       bool monochrome, int lastRow, RowShifts &shifts)
 {
     std::string body;
     if (!shows.cellsKnown) {
         // The region reset also undoes one that a program run meanwhile left set.
         body += clearAll;
-        shows.pen = TerminalPen{-1, 0, 0, true, screenRows - 1, 0};
-        for (int row = 0; row < screenRows; row++)
-            appendRow(body, shows, cells[row], row, monochrome, shifts);
+        shows.pen = TerminalPen{-1, 0, 0, true, shows.rows - 1, 0};
+        for (int row = 0; row < shows.rows; row++)
+            appendRow(body, shows, gridRow(cells, row), row, monochrome, shifts);
         shows.cellsKnown = true;
         return body;
     }
@@ -472,9 +487,9 @@ std::string flushBody(TerminalShows &shows, const Cell (*cells)[screenColumns], 
     if (scrolled) {
         // The new rows first, from where the scroll left the cursor.
         appendScroll(body, shows, changes, monochrome);
-        for (int row = 0; row < screenRows; row++)
+        for (int row = 0; row < shows.rows; row++)
             if (!shows.rowKnown[row])
-                appendRow(body, shows, cells[row], row, monochrome, shifts);
+                appendRow(body, shows, gridRow(cells, row), row, monochrome, shifts);
     }
     appendChangedRows(body, shows, cells, changes, monochrome, lastRow, shifts);
     return body;
@@ -503,7 +518,7 @@ std::string finishFlush(TerminalShows &shows, const std::string &body, const Cur
 // The flush with the rows top to bottom, and again with the wanted cursor's row last
 // (its last cells then often leave the cursor in place, or the attribute of the
 // other rows is the one in effect): the shorter one goes.
-std::string flushText(TerminalShows &shows, const Cell (*cells)[screenColumns], const BufferChanges &changes,
+std::string flushText(TerminalShows &shows, const CellGrid &cells, const BufferChanges &changes,
                       const CursorWanted &cursor, bool monochrome, bool linuxConsole, size_t unwrappedMax)
 {
     bool tryCursorRowLast = shows.cellsKnown && cursor.visible;
@@ -515,7 +530,7 @@ std::string flushText(TerminalShows &shows, const Cell (*cells)[screenColumns], 
     std::string out = finishFlush(shows, body, cursor, linuxConsole, unwrappedMax);
     if (!tryCursorRowLast)
         return out;
-    int cursorRow = clampBelow(cursor.row, screenRows);
+    int cursorRow = clampBelow(cursor.row, shows.rows);
     std::string second = finishFlush(other, flushBody(other, cells, changes, monochrome, cursorRow, shifts), cursor,
                                      linuxConsole, unwrappedMax);
     if (second.size() >= out.size())
@@ -529,7 +544,7 @@ std::string flushText(TerminalShows &shows, const Cell (*cells)[screenColumns], 
 void forgetTerminalShows(TerminalShows &shows)
 {
     shows.cellsKnown = false;
-    shows.pen = TerminalPen{-1, -1, -1, false, screenRows - 1, 0};
+    shows.pen = TerminalPen{-1, -1, -1, false, shows.rows - 1, 0};
     shows.cursorVisible = true;
     shows.cursorLook = cursorLookUnknown;
 }
@@ -597,17 +612,41 @@ void appendMove(std::string &out, int row, int column)
     out += text;
 }
 
+void sizeTerminalShows(TerminalShows &shows, int rows, int columns)
+{
+    shows.rows = rows < 1 ? 1 : rows > maxScreenRows ? maxScreenRows : rows;
+    shows.columns = columns < 1 ? 1 : columns > maxScreenColumns ? maxScreenColumns : columns;
+    forgetTerminalShows(shows);
+}
+
 std::string buildFlush(TerminalShows &shows, const Cell (*cells)[screenColumns], const CursorWanted &cursor,
                        bool monochrome, bool linuxConsole)
 {
-    return flushText(shows, cells, cellBufferAllChanged(), cursor, monochrome, linuxConsole, 0);
+    return flushText(shows, CellGrid{cells[0], screenColumns}, cellBufferAllChanged(), cursor, monochrome,
+                     linuxConsole, 0);
+}
+
+std::string buildFlush(TerminalShows &shows, const Cell (*cells)[maxScreenColumns], const CursorWanted &cursor,
+                       bool monochrome, bool linuxConsole)
+{
+    return flushText(shows, CellGrid{cells[0], maxScreenColumns}, cellBufferAllChanged(), cursor, monochrome,
+                     linuxConsole, 0);
 }
 
 std::string buildChangedFlush(TerminalShows &shows, const Cell (*cells)[screenColumns],
                               const BufferChanges &changes, const CursorWanted &cursor, bool monochrome,
                               bool linuxConsole)
 {
-    return flushText(shows, cells, changes, cursor, monochrome, linuxConsole, unwrappedFlushMax);
+    return flushText(shows, CellGrid{cells[0], screenColumns}, changes, cursor, monochrome, linuxConsole,
+                     unwrappedFlushMax);
+}
+
+std::string buildChangedFlush(TerminalShows &shows, const Cell (*cells)[maxScreenColumns],
+                              const BufferChanges &changes, const CursorWanted &cursor, bool monochrome,
+                              bool linuxConsole)
+{
+    return flushText(shows, CellGrid{cells[0], maxScreenColumns}, changes, cursor, monochrome, linuxConsole,
+                     unwrappedFlushMax);
 }
 
 bool terminalLacksColours(const char *term, const char *noColor)

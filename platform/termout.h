@@ -67,9 +67,11 @@ struct TerminalPen {
 
 // What the terminal shows, as far as it is known.
 struct TerminalShows {
-    Cell cells[screenRows][screenColumns]; // the cells last sent
+    int rows = screenRows;       // the terminal's size
+    int columns = screenColumns;
+    Cell cells[maxScreenRows][maxScreenColumns]; // the cells last sent
     bool cellsKnown;    // false: the next flush clears the screen and sends every cell
-    bool rowKnown[screenRows]; // false: the row shows the blanks a scroll brought in,
+    bool rowKnown[maxScreenRows]; // false: the row shows the blanks a scroll brought in,
                                // and all of its cells go again
     TerminalPen pen;
     bool cursorVisible; // as last set (a hidden cursor is assumed when not known)
@@ -86,6 +88,9 @@ struct CursorWanted {
 
 // Forgets what the terminal shows, so that the next flush sends everything.
 void forgetTerminalShows(TerminalShows &shows);
+// A terminal of a new size (kept within 1 to the largest screen), whose cells are
+// not known.
+void sizeTerminalShows(TerminalShows &shows, int rows, int columns);
 // The SGR sequence of a PC attribute byte.
 std::string sgrForAttribute(unsigned char attribute, bool monochrome);
 // The shortest SGR from attribute `from` (-1: unknown; attributeDefault: the default
@@ -100,8 +105,12 @@ std::string cursorDefaultSequence(bool linuxConsole);
 void appendMove(std::string &out, int row, int column);
 // Builds the one string that brings the terminal from `shows` to `cells` and
 // `cursor`, and records the result in `shows`. Empty when nothing changed. Every row
-// is compared, and cells go inside synchronized output with the cursor hidden.
+// is compared, and cells go inside synchronized output with the cursor hidden. The
+// cells are rows of 80 (a terminal of the design's size) or rows of a cell buffer;
+// the terminal's size (`shows`) says how many of them are used.
 std::string buildFlush(TerminalShows &shows, const Cell (*cells)[screenColumns], const CursorWanted &cursor,
+                       bool monochrome, bool linuxConsole);
+std::string buildFlush(TerminalShows &shows, const Cell (*cells)[maxScreenColumns], const CursorWanted &cursor,
                        bool monochrome, bool linuxConsole);
 // The largest flush that goes without synchronized output and the hidden cursor: a
 // write this small reaches the terminal in one read, so no half of it is ever shown.
@@ -110,6 +119,9 @@ const size_t unwrappedFlushMax = 512;
 // where that costs less; a flush of at most unwrappedFlushMax bytes of cells and
 // moves goes unwrapped.
 std::string buildChangedFlush(TerminalShows &shows, const Cell (*cells)[screenColumns],
+                              const BufferChanges &changes, const CursorWanted &cursor, bool monochrome,
+                              bool linuxConsole);
+std::string buildChangedFlush(TerminalShows &shows, const Cell (*cells)[maxScreenColumns],
                               const BufferChanges &changes, const CursorWanted &cursor, bool monochrome,
                               bool linuxConsole);
 // True when a terminal of this TERM (or NO_COLOR) shows no colours: TERM unset, dumb,

@@ -54,8 +54,10 @@ bool queuesEmpty()
 void virtReset()
 {
     VirtualConsole &v = virtualConsole;
+    cellBufferSetSize(screenBuffer, screenRows, screenColumns);
     cellBufferReset(screenBuffer);
     v.keys.clear();
+    v.sizes.clear();
     v.mouseEvents.clear();
     v.clock = 0;
     v.tones.clear();
@@ -93,10 +95,10 @@ VirtualStart virtualStart;
 std::string virtRowText(int row)
 {
     std::string text;
-    if (row < 0 || row >= screenRows)
+    if (row < 0 || row >= screenBuffer.rows)
         return text;
-    for (const Cell &cell : screenBuffer.cells[row])
-        text += static_cast<char>(cell.ch);
+    for (int column = 0; column < screenBuffer.columns; column++)
+        text += static_cast<char>(screenBuffer.cells[row][column].ch);
     return text;
 }
 
@@ -110,7 +112,7 @@ std::string virtRowTrimmed(int row)
 std::string virtScreenText()
 {
     std::string text;
-    for (int row = 0; row < screenRows; row++) {
+    for (int row = 0; row < screenBuffer.rows; row++) {
         for (unsigned char byte : virtRowTrimmed(row))
             text += cp437Utf8(byte);
         text += '\n';
@@ -120,9 +122,20 @@ std::string virtScreenText()
 
 Cell virtCell(int row, int column)
 {
-    if (row < 0 || row >= screenRows || column < 0 || column >= screenColumns)
+    if (row < 0 || row >= screenBuffer.rows || column < 0 || column >= screenBuffer.columns)
         return Cell{' ', 0x07};
     return screenBuffer.cells[row][column];
+}
+
+void virtSetSize(int rows, int columns)
+{
+    cellBufferSetSize(screenBuffer, rows, columns);
+}
+
+void virtResize(int rows, int columns)
+{
+    virtualConsole.keys.push_back(KeyEvent{scanResize, charEscape});
+    virtualConsole.sizes.push_back(VirtualSize{rows, columns});
 }
 
 void virtCursor(int &row, int &column)
@@ -301,6 +314,11 @@ bool kbdRead(KeyEvent &key)
     eventTaken();
     if (isBreakCharacter(key.charCode))
         virtSimulateBreak();
+    if (isResizeKey(key.scanCode, key.charCode) && !virtualConsole.sizes.empty()) {
+        VirtualSize size = virtualConsole.sizes.front();
+        virtualConsole.sizes.pop_front();
+        cellBufferSetSize(screenBuffer, size.rows, size.columns);
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 // virtual: test hooks of the in-memory console backend.
 //
-// The virtual backend keeps the 25 x 80 buffer in memory, takes keys and mouse
+// The virtual backend keeps the buffer in memory (25 x 80 unless a test sets another
+// size, or resizes it as a terminal is resized), takes keys and mouse
 // events from scripted queues, runs a clock that pauses advance at once, and
 // records tones and programs run. A script that runs out of input does not hang:
 // after `virtualConsole.starvationLimit` idle polls (conYield, or kbdWait with no key)
@@ -39,8 +40,15 @@ struct VirtualMouseEvent {
     bool stamped;
 };
 
+// A screen size a scripted resize brings.
+struct VirtualSize {
+    int rows;
+    int columns;
+};
+
 struct VirtualConsole {
     std::deque<KeyEvent> keys;                // scripted keys, next first
+    std::deque<VirtualSize> sizes;            // the sizes of the resize keys queued, next first
     std::deque<VirtualMouseEvent> mouseEvents; // scripted mouse events, next first
     uint32_t clock;                           // milliseconds of the virtual clock
     std::vector<VirtualTone> tones;           // tones sounded, in order
@@ -69,13 +77,20 @@ extern VirtualConsole virtualConsole;
 // terminal, no break handler, programs really run.
 void virtReset();
 
+// The screen's size, set before the program starts (no resize key).
+void virtSetSize(int rows, int columns);
+// A resize while the program runs, queued after the keys already queued, as a
+// terminal's resize comes between keys: when the program reads its resize key, the
+// screen takes the new size (and is blank).
+void virtResize(int rows, int columns);
+
 // ---- reading the screen ----------------------------------------------------------
-// The 80 character bytes of a row.
+// The character bytes of a row (as many as the screen has columns).
 std::string virtRowText(int row);
 // The row's text with trailing blanks removed.
 std::string virtRowTrimmed(int row);
 Cell virtCell(int row, int column);
-// The whole screen as text: 25 rows of UTF-8 glyphs, trailing blanks removed, each
+// The whole screen as text: every row as UTF-8 glyphs, trailing blanks removed, each
 // ended by a line feed.
 std::string virtScreenText();
 void virtCursor(int &row, int &column);

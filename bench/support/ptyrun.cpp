@@ -239,6 +239,13 @@ BenchArguments benchArguments(int argc, char **argv)
     return arguments;
 }
 
+std::string benchSizeSuffix(const BenchArguments &arguments)
+{
+    if (arguments.rows == 25 && arguments.columns == 80)
+        return "";
+    return " at " + std::to_string(arguments.columns) + " x " + std::to_string(arguments.rows);
+}
+
 double benchRatio(double a, double b)
 {
     return b > 0 ? a / b : 0.0;

@@ -61,6 +61,9 @@ struct BenchArguments {
     int columns;
 };
 BenchArguments benchArguments(int argc, char **argv);
+// What a goal's name adds for the size: nothing at 80 x 25, " at 200 x 60" on
+// another, so that the goals of one benchmark at two sizes are two goals.
+std::string benchSizeSuffix(const BenchArguments &arguments);
 // a / b, 0 when b is 0 (a measure that did not run).
 double benchRatio(double a, double b);
 

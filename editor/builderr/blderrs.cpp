@@ -231,16 +231,16 @@ void showCurrentError()
     if (errorList.current == nullptr)
         return;
     int row = errorBoxTop() + 1;
-    blankRow(row, 2, 78, colours.menuTextColour);
-    blankRow(row + 1, 2, 78, colours.menuTextColour);
+    blankRow(row, 2, layout.columns - 2, colours.menuTextColour);
+    blankRow(row + 1, 2, layout.columns - 2, colours.menuTextColour);
     writeText(errorList.current->heading, colours.menuHotColour, row, 5);
     char counter[32];
     snprintf(counter, sizeof counter, "(%d of %d)", errorList.current->number, errorList.count);
     int counterColumn = static_cast<int>(strlen(errorList.current->heading)) + 8;
     writeText(counter, colours.menuTextColour, row, counterColumn);
-    // Within the box: columns 5 to 79, the frame's column 80 left to the frame.
+    // Within the box: from column 5 to the one before the frame's last column.
     std::string message(errorList.current->message);
-    writeText(message.substr(0, 75).c_str(), colours.menuHotColour, row + 1, 5);
+    writeText(message.substr(0, static_cast<size_t>(layout.columns - 5)).c_str(), colours.menuHotColour, row + 1, 5);
     showOtherFilesNote();
     if (errorList.current->line < 0) {
         writeText("Line Deleted", colours.lineDeletedColour, row, counterColumn + static_cast<int>(strlen(counter)) + 5);

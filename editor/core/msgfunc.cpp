@@ -93,6 +93,8 @@ FieldState fieldState;
 
 namespace {
 
+// The error box and the prompt panel stand over the middle of the screen: at these
+// places at 25 x 80, moved with the centre on other sizes.
 const int boxTop = 10, boxLeft = 12, boxBottom = 15, boxRight = 67;
 const size_t boxTextWidth = boxRight - boxLeft - 1; // the widest text the box shows
 
@@ -107,7 +109,6 @@ void waitForEscape()
 const int panelTop = 15, panelBottom = 20;
 SavedArea panelCells;
 
-const int messageLineRow = 25;
 int pendingLine = -1;   // the message line asked for, -1 none
 bool lineShown = false; // a message line stands on its row (lineCells holds the row)
 SavedArea lineCells;
@@ -307,14 +308,16 @@ void showMessageText(const char *text)
     saveCursor();
     setCursorShape(videoState.cursorStartNormal, videoState.cursorEnd);
     static SavedArea saved;
-    saveArea(saved, boxTop, boxLeft, boxBottom, boxRight);
+    int top = centredRow(boxTop), left = centredColumn(boxLeft);
+    saveArea(saved, top, left, centredRow(boxBottom), centredColumn(boxRight));
 
-    drawBox(boxTop, boxLeft, boxBottom, boxRight, boxDouble, colours.menuFrameColour, colours.alertColour);
-    writeText("E r r o r", colours.alertColour, 11, 34);
+    drawBox(top, left, centredRow(boxBottom), centredColumn(boxRight), boxDouble, colours.menuFrameColour,
+            colours.alertColour);
+    writeText("E r r o r", colours.alertColour, top + 1, left + 22);
     int length = static_cast<int>(strlen(text));
-    writeText(text, colours.messageColour, 13, 13 + (static_cast<int>(boxTextWidth) - length) / 2);
-    writeText("Hit Esc Key to Continue... ", colours.hintColour, 14, 27);
-    placeCursor(14, 53);
+    writeText(text, colours.messageColour, top + 3, left + 1 + (static_cast<int>(boxTextWidth) - length) / 2);
+    writeText("Hit Esc Key to Continue... ", colours.hintColour, top + 4, left + 15);
+    placeCursor(top + 4, left + 41);
     tone(100, 4);
     waitForEscape();
 
@@ -364,9 +367,9 @@ bool drawMessageLine()
     if (pendingLine < 0 || pendingLine >= messageLineCount)
         return false;
     if (!lineShown)
-        saveArea(lineCells, messageLineRow, 1, messageLineRow, screenColumns);
-    blankRow(messageLineRow, 1, screenColumns, colours.selectColour);
-    writeText(messageTable[firstLineMessage + pendingLine], colours.selectColour, messageLineRow, 2);
+        saveArea(lineCells, layout.rows, 1, layout.rows, layout.columns);
+    blankRow(layout.rows, 1, layout.columns, colours.selectColour);
+    writeText(messageTable[firstLineMessage + pendingLine], colours.selectColour, layout.rows, 2);
     pendingLine = -1;
     lineShown = true;
     return true;
@@ -383,10 +386,12 @@ void removeMessageLine()
 void openPromptPanel()
 {
     hideCursor();
-    saveArea(panelCells, panelTop, 1, panelBottom, 80);
-    drawBox(panelTop, 1, panelBottom, 80, boxDouble, colours.menuFrameColour, colours.promptColour);
-    drawBox(17, 2, 19, 79, boxSingle, colours.promptColour, colours.promptColour);
-    blankRow(16, 2, 78, colours.selectColour);
+    int top = centredRow(panelTop), bottom = centredRow(panelBottom);
+    int left = centredColumn(1), right = centredColumn(80);
+    saveArea(panelCells, top, left, bottom, right);
+    drawBox(top, left, bottom, right, boxDouble, colours.menuFrameColour, colours.promptColour);
+    drawBox(top + 2, left + 1, top + 4, right - 1, boxSingle, colours.promptColour, colours.promptColour);
+    blankRow(top + 1, left + 1, 78, colours.selectColour);
 }
 
 void closePromptPanel()
@@ -402,11 +407,11 @@ const int promptWidth = 76; // characters a prompt's row holds
 bool askShownText(const char *prompt, char *buffer, int maximum)
 {
     openPromptPanel();
-    writeText(prompt, colours.selectColour, 16, 3);
+    writeText(prompt, colours.selectColour, centredRow(16), centredColumn(3));
     char initial[fieldWork + 1];
     strncpy(initial, buffer, fieldWork);
     initial[fieldWork] = '\0';
-    lineInput(buffer, initial, colours.promptColour, 18, 3, maximum);
+    lineInput(buffer, initial, colours.promptColour, centredRow(18), centredColumn(3), maximum);
     closePromptPanel();
     return fieldState.accepted;
 }
@@ -432,11 +437,11 @@ bool askYesNo(int prompt)
 bool askNumber(int p, int smallest, int largest, int &number)
 {
     openPromptPanel();
-    writeText(messageTable[firstPromptMessage + p], colours.selectColour, 16, 3);
+    writeText(messageTable[firstPromptMessage + p], colours.selectColour, centredRow(16), centredColumn(3));
     fieldState.empty = false;
     for (;;) {
         char answer[fieldWork + 1];
-        lineInput(answer, "", colours.promptColour, 18, 3, 8);
+        lineInput(answer, "", colours.promptColour, centredRow(18), centredColumn(3), 8);
         char digits[fieldWork + 1];
         int n = 0;
         for (const char *c = answer; *c != '\0'; c++)

@@ -140,7 +140,8 @@ void showMessageLine(int n);
 bool drawMessageLine();
 void removeMessageLine();
 
-// Saves and draws the prompt panel (rows 15 to 20); closing it puts the rows back.
+// Saves and draws the prompt panel (rows 15 to 20 at 25 x 80, moved with the centre on
+// other sizes); closing it puts the rows back.
 void openPromptPanel();
 void closePromptPanel();
 // Asks prompt p with buffer as the initial answer; the answer comes back in buffer

@@ -6,12 +6,14 @@
 
 #include <string>
 
+#include "editor/core/layout.h"
 #include "editor/core/linkage.h"
 #include "editor/core/settings.h"
 
 const int maxLineLength = 255;              // the longest text a line holds
 const int lineWorkSize = maxLineLength + 1; // a line's text and its NUL
-const int maxHorizontalOffset = 175;
+// The farthest the text scrolls sideways (175 at 80 columns): the layout's.
+inline const int &maxHorizontalOffset = layout.maxHorizontalOffset;
 
 // How a file's text is kept on disk: what reading found, and what saving writes
 // again, so that a file keeps its own conventions.
@@ -61,11 +63,11 @@ struct WindowState {
     int topLine = 0;                // index of the line on the window's first text row
     int cursorRow = 3;              // 1-based screen row of the cursor
     int cursorColumn = 1;           // 1-based screen column of the cursor
-    int horizontalOffset = 0;       // text columns scrolled out to the left, 0 to 175
+    int horizontalOffset = 0;       // text columns scrolled out to the left, 0 to maxHorizontalOffset
     int firstTextRow = 3;           // screen row of the window's first text row
     int bottomRow = 24;             // screen row just below the window's last text row
     int windowRows = 21;            // number of text rows of the window
-    int scrollBarRange = 19;        // positions the scroll-bar marker can take (19, or 15)
+    int scrollBarRange = 19;        // positions the scroll-bar marker can take (19, or 15, at 25 rows)
     int scrollMarkerRow = 6;        // row at which the marker was last drawn
     int blockDefined = 0;           // the marked line block: 0 none, 1 start marked, 2 marked
     int blockStart = -1;            // first line of the block, -1 when none

@@ -36,14 +36,6 @@ struct SavedCursor {
 };
 SavedCursor savedCursor = {0, 0, 6, 7, true};
 
-const unsigned char blanks80[80] = {
-    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-};
-
 // Mode type of a screen mode number, derived from the platform's mode record.
 int modeTypeFromPlatform(int modeBits)
 {
@@ -73,7 +65,7 @@ void chooseCursorShape(int adapter)
 
 void clearScreen()
 {
-    clearArea(1, 1, screenRows, screenColumns);
+    clearArea(1, 1, layout.rows, layout.columns);
 }
 
 void clearArea(int top, int left, int bottom, int right)
@@ -117,9 +109,7 @@ void readCells(Cell *cells, int row, int column, int count)
 
 void blankRow(int row, int column, int count, unsigned char attribute)
 {
-    if (count > 80)
-        count = 80;
-    vioWriteText(row - 1, column - 1, blanks80, count, attribute);
+    vioFillCells(row - 1, column - 1, count, Cell{' ', attribute});
 }
 
 void writeChars(unsigned char ch, unsigned char attribute, int row, int column, int count)
@@ -258,13 +248,14 @@ bool setupScreen()
         videoState.colourDisplay = true;
     }
     setCursorShape(videoState.cursorStart, videoState.cursorEnd);
+    takeScreenLayout();
     return true;
 }
 
 void restoreScreen()
 {
     if (videoState.startModeType == videoState.screenModeType) {
-        placeCursor(24, 1);
+        placeCursor(layout.rows - 1, 1);
     } else {
         clearScreen();
         placeCursor(1, 1);

@@ -1,9 +1,11 @@
 // video: the editor's screen services on top of the platform console: the named
 // colour attributes (colour and monochrome sets), box styles, cells, text, cursor,
 // sound, and the screen set-up at start and its restoration at exit. Rows and
-// columns are 1-based here (rows 1 to 25, columns 1 to 80).
+// columns are 1-based here (rows 1 to 25, columns 1 to 80 at the design's size; the
+// screen's size and where its parts stand are `layout`'s).
 #pragma once
 
+#include "editor/core/layout.h"
 #include "platform/console.h"
 
 // The named attributes every screen uses (PC attribute bytes).
@@ -59,8 +61,8 @@ void clearScreen();
 void clearArea(int top, int left, int bottom, int right);
 void fillArea(int top, int left, int bottom, int right, unsigned char attribute);
 void scrollText(int top, int bottom, int direction, int lines);
-// The last column of the text rows: column 80 is the scroll bar's.
-const int rightColumn = screenColumns - 1;
+// The last column of the text rows (79 at 80 columns): the last column is the scroll bar's.
+inline const int &rightColumn = layout.rightColumn;
 // Writes at most maxLength characters of the text from the column; by default as
 // many as the text rows hold, so that a text row leaves the scroll bar alone.
 void writeText(const char *text, unsigned char attribute, int row, int column, int maxLength = rightColumn);
@@ -88,7 +90,7 @@ void drawBox(int top, int left, int bottom, int right, int style, unsigned char 
 // The cells a pop-up box covers, kept so that closing it puts them back.
 struct SavedArea {
     int top, left, bottom, right; // 1-based, inclusive
-    Cell cells[screenRows][screenColumns];
+    Cell cells[maxScreenRows][maxScreenColumns];
 };
 void saveArea(SavedArea &area, int top, int left, int bottom, int right);
 void restoreArea(const SavedArea &area);
@@ -110,8 +112,8 @@ void tone(int divisor, int units);
 void alarm();
 void pause(int milliseconds);
 
-// Takes over the screen (colour or monochrome set, cursor shape) and gives it back.
-// False when the console cannot be taken over (not a terminal).
+// Takes over the screen (colour or monochrome set, cursor shape, the layout of its
+// size) and gives it back. False when the console cannot be taken over (not a terminal).
 bool setupScreen();
 void restoreScreen();
 // Sets the screen up if that is still pending (a message or the first session

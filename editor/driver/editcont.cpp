@@ -19,6 +19,7 @@
 #include "editor/filemgr/dirlist.h"
 #include "editor/filemgr/scrfunc.h"
 #include "editor/ui/reports.h"
+#include "editor/ui/window.h"
 #include "platform/diskfile.h"
 #include "platform/files.h"
 
@@ -103,19 +104,14 @@ void startSession()
     win->file->unnamed = false;
     editorExit = false;
     if (buildErrorMode) {
-        win->bottomRow = 20;
-        win->windowRows = 17;
-        win->scrollBarRange = 15;
+        layOutFullWindow();
         BuildErrorsRead errors = readBuildErrors();
         if (errors.messages > 0) // the file to edit is the one of the first message
             win->file->fileName = errors.fileName;
     }
     // Not an else: reading the build errors ends the mode when there are none.
-    if (!buildErrorMode) {
-        win->bottomRow = 24;
-        win->windowRows = 21;
-        win->scrollBarRange = 19;
-    }
+    if (!buildErrorMode)
+        layOutFullWindow();
 }
 
 bool openFile(MissingFile missing)

@@ -19,6 +19,7 @@
 #include "editor/ui/mouedit.h"
 #include "editor/ui/pulldown.h"
 #include "editor/ui/reports.h"
+#include "editor/ui/window.h"
 #include "platform/keycodes.h"
 
 namespace {
@@ -172,6 +173,10 @@ void runEditorCommand(Command command)
 // One pass of the loop; false when the loop must be abandoned (memory ran out).
 bool editorPass()
 {
+    // A resize (read here, or taken as Esc by a box, prompt or menu that it closed)
+    // lays the screen out again.
+    if (takeScreenLayout())
+        redrawEditingScreen();
     keepCursorInTable();
     win->currentLine = win->topLine + win->cursorRow - win->firstTextRow;
     refreshCurrentLine();
@@ -182,6 +187,8 @@ bool editorPass()
 
     Command command = noCommand;
     KeyEvent key = waitForEvent(command);
+    if (command == noCommand && isResizeKey(key.scanCode, key.charCode))
+        return true;
     if (command == noCommand && commandForKey(key) == cmdHelp)
         command = cmdHelp;
     if (command == cmdHelp) {
@@ -226,6 +233,9 @@ bool runEditor(bool resuming, bool startLineGiven)
         win->scrollMarkerRow = 6;
     }
     insertMode = false;
+    // The screen may have been set up, or resized, since the session laid its window out.
+    takeScreenLayout();
+    fitWindowsToLayout();
     drawEditScreen();
     drawMarginField();
     drawModeIndicators();

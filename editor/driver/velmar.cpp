@@ -40,7 +40,8 @@ const char usageText[] =
     "usage: velmar [file [line [selection [page]]]] [-M] [-BW] [-ED] [-ERR]\n"
     "       velmar --help | --version\n"
     "\n"
-    "A full-screen programmer's editor with a file manager, for an 80 x 25 terminal.\n"
+    "A full-screen programmer's editor with a file manager, for a terminal of 80 x 24\n"
+    "or larger.\n"
     "Without a file it starts in the file manager; Esc there ends the program.\n"
     "\n"
     "  file       the file to edit first (a new one when it does not exist yet)\n"
@@ -119,8 +120,8 @@ int shutDown()
         conEnd();
         return directoryList.listSelection;
     }
-    blankRow(24, 1, 80, colours.textColour);
-    blankRow(25, 1, 80, colours.textColour);
+    blankRow(layout.rows - 1, 1, layout.columns, colours.textColour);
+    blankRow(layout.rows, 1, layout.columns, colours.textColour);
     restoreScreen();
     return 0;
 }
@@ -226,10 +227,9 @@ int velmarMain(int argc, char **argv)
         pause(1000);
     }
     const std::string tempDirectory = fileTempDirectory(); // ends in "/"
-    pageSize = 50;
-    listRightColumn = 78;
     listTopRow = 4;
     listLeftColumn = 3;
+    layOutList();
     char name[32];
     snprintf(name, sizeof name, "CP%06d.Bfr", sysProcessId());
     pasteFile.name = tempDirectory + name;

@@ -15,7 +15,8 @@
 
 namespace {
 
-// The block information box covers rows 10 to 16, columns 27 to 57.
+// The block information box covers rows 10 to 16, columns 27 to 57 at 25 x 80; it
+// moves with the centre on other sizes.
 const int infoTop = 10, infoLeft = 27, infoBottom = 16, infoRight = 57;
 SavedArea infoCells;
 
@@ -49,17 +50,20 @@ void showBlockInfo()
 {
     saveCursor();
     hidePointer();
-    saveArea(infoCells, infoTop, infoLeft, infoBottom, infoRight);
-    drawBox(infoTop, infoLeft, infoBottom, infoRight, boxDouble, colours.menuFrameColour, colours.selectColour);
+    int top = centredRow(infoTop), left = centredColumn(infoLeft);
+    int bottom = centredRow(infoBottom), right = centredColumn(infoRight);
+    saveArea(infoCells, top, left, bottom, right);
+    drawBox(top, left, bottom, right, boxDouble, colours.menuFrameColour, colours.selectColour);
     if (win->blockDefined != 0) {
-        writeInfoLine("Block Start: %d", win->blockStart + 1, 11, 30);
-        writeInfoLine("Block Stop: %d", win->blockStop + 1, 12, 31);
-        writeInfoLine("Block Length: %d Lines", win->blockStop - win->blockStart + 1, 13, 29);
+        writeInfoLine("Block Start: %d", win->blockStart + 1, centredRow(11), centredColumn(30));
+        writeInfoLine("Block Stop: %d", win->blockStop + 1, centredRow(12), centredColumn(31));
+        writeInfoLine("Block Length: %d Lines", win->blockStop - win->blockStart + 1, centredRow(13),
+                      centredColumn(29));
     } else {
-        writeText("No Block Defined", colours.selectColour, 12, 35);
+        writeText("No Block Defined", colours.selectColour, centredRow(12), centredColumn(35));
     }
-    writeText("Hit Esc Key to Continue... ", colours.selectColour, 15, 29);
-    placeCursor(15, 55);
+    writeText("Hit Esc Key to Continue... ", colours.selectColour, centredRow(15), centredColumn(29));
+    placeCursor(centredRow(15), centredColumn(55));
     waitForEscape();
     hidePointer();
     restoreArea(infoCells);

@@ -117,15 +117,18 @@ SaveResult writePasteFile(int first, int end)
     return result;
 }
 
-// The "Saving the file" box over rows 10 to 14, columns 30 to 50.
+// The "Saving the file" box over rows 10 to 14, columns 30 to 50 at 25 x 80, moved with
+// the centre on other sizes.
 const int savingTop = 10, savingLeft = 30, savingBottom = 14, savingRight = 50;
 SavedArea savingCells;
 
 void openSavingBox()
 {
-    saveArea(savingCells, savingTop, savingLeft, savingBottom, savingRight);
-    drawBox(savingTop, savingLeft, savingBottom, savingRight, boxSingle, colours.highlightColour, colours.savingColour);
-    writeText("Saving the file", colours.savingColour, 12, 33);
+    int top = centredRow(savingTop), left = centredColumn(savingLeft);
+    int bottom = centredRow(savingBottom), right = centredColumn(savingRight);
+    saveArea(savingCells, top, left, bottom, right);
+    drawBox(top, left, bottom, right, boxSingle, colours.highlightColour, colours.savingColour);
+    writeText("Saving the file", colours.savingColour, centredRow(12), centredColumn(33));
     showScreenNow();
 }
 

@@ -43,9 +43,9 @@ void writeNumber(const char *format, int value, int row, int column)
 void drawIndicator(bool on, const char *text, unsigned char onColour, unsigned char offColour, int column)
 {
     if (on)
-        writeText(text, onColour, 25, column);
+        writeText(text, onColour, layout.rows, column);
     else
-        blankRow(25, column, 3, offColour);
+        blankRow(layout.rows, column, 3, offColour);
 }
 
 } // namespace
@@ -91,25 +91,22 @@ void refreshScrollBar()
     // An empty file is drawn as one line; the count itself is the editor loop's.
     int p = win->currentLine < win->file->lineCount ? win->currentLine + 1 : win->file->lineCount;
     int count = win->file->lineCount == 0 ? 1 : win->file->lineCount;
-    drawScrollBar(win->firstTextRow, win->bottomRow, 80, barAndMenuMark);
+    drawScrollBar(win->firstTextRow, win->bottomRow, layout.columns, barAndMenuMark);
     int row = win->firstTextRow + 1 + static_cast<int>((static_cast<long>(p) * win->scrollBarRange) / count);
     if (row >= win->bottomRow)
         row = win->bottomRow - 1;
     win->scrollMarkerRow = row;
-    writeChars(178, colours.scrollBarColour, row, 80);
+    writeChars(178, colours.scrollBarColour, row, layout.columns);
 }
 
 void drawRuler()
 {
-    char dots[80];
-    memset(dots, '.', 79);
-    dots[79] = '\0';
-    writeText(dots, colours.titleColour, win->bottomRow, 1);
+    writeChars('.', colours.titleColour, win->bottomRow, 1, rightColumn);
     for (int i = 1; i < tabStopCount && i <= 24; i++) {
         int column = win->settings.tabStops[i];
         if (column == -1)
             break;
-        if (column >= 1 && column <= 80)
+        if (column >= 1 && column <= layout.columns)
             writeChars('^', colours.tabMarkColour, win->bottomRow, column);
     }
 }
@@ -118,33 +115,34 @@ void drawTitleFrame(int row)
 {
     unsigned char frame = colours.menuFrameColour;
     writeChars(213, frame, row, 1);
-    writeChars(205, frame, row, 2, 78);
-    writeChars(184, frame, row, 80);
+    writeChars(205, frame, row, 2, layout.columns - 2);
+    writeChars(184, frame, row, layout.columns);
     // A file that may not be written says so beside its name.
     std::string name = " " + displayName(win->file->fileName) + (win->file->readOnly ? " (Read-Only) " : " ");
     int length = static_cast<int>(name.size());
-    int column = 40 - length / 2;
+    int column = layout.columns / 2 - length / 2;
+    int room = layout.columns - 4;
     if (column < 2) {
         // A long name shows its end, which names the file; the frame pieces stay on screen.
-        name = name.substr(name.size() - 76);
-        length = 76;
+        name = name.substr(name.size() - static_cast<size_t>(room));
+        length = room;
         column = 2;
     }
     writeText(name.c_str(), colours.titleColour, row, column);
     writeChars(181, frame, row, column - 1);
-    if (column + length <= 80)
+    if (column + length <= layout.columns)
         writeChars(198, frame, row, column + length);
 }
 
 void drawEditScreen()
 {
-    blankRow(25, 1, 80, colours.statusColour);
+    blankRow(layout.rows, 1, layout.columns, colours.statusColour);
     drawTitleFrame(2);
-    writeText(statusLabel, colours.statusColour, 25, 1);
-    blankRow(1, 1, 80, colours.promptColour);
+    writeText(statusLabel, colours.statusColour, layout.rows, 1);
+    blankRow(1, 1, layout.columns, colours.promptColour);
     drawMenuBar(editorMenus);
     drawRuler();
-    drawScrollBar(3, win->bottomRow, 80, barAndMenuMark);
+    drawScrollBar(3, win->bottomRow, layout.columns, barAndMenuMark);
     drawErrorBoxFrame();
 }
 
@@ -153,17 +151,17 @@ void drawModeIndicators()
     drawIndicator(win->blockDefined != 0, "Blk", colours.selectColour, colours.statusColour, 66);
     drawIndicator(win->settings.verifyMode != 0, "Ver", colours.flagOnColour, colours.statusColour, 74);
     bool ascending = win->settings.sortAscending != 0;
-    writeChars(ascending ? 24 : 25, ascending ? colours.flagSetColour : colours.flagClearColour, 25, 64);
+    writeChars(ascending ? 24 : 25, ascending ? colours.flagSetColour : colours.flagClearColour, layout.rows, 64);
     drawIndicator(win->settings.soundMode != 0, "Snd", colours.flagOnColour, colours.textColour, 70);
     if (win->settings.compressMode != 0)
-        writeText("Cmp", colours.flagSetColour, 25, 78);
+        writeText("Cmp", colours.flagSetColour, layout.rows, 78);
     else
-        writeText("Exp", colours.flagClearColour, 25, 78);
+        writeText("Exp", colours.flagClearColour, layout.rows, 78);
 }
 
 void drawMarginField()
 {
-    writeNumber("%3d ", win->settings.rightMargin, 25, 59);
+    writeNumber("%3d ", win->settings.rightMargin, layout.rows, 59);
 }
 
 void drawLineNumber(int lineNumber, int row, int column, unsigned char attribute, int blankAttribute)
@@ -183,14 +181,14 @@ void drawLineNumber(int lineNumber, int row, int column, unsigned char attribute
 
 void drawPositionFields(int lineNumber, int column)
 {
-    drawLineNumber(lineNumber, 25, 15, colours.statusValueColour, colours.statusColour);
-    drawLineNumber(win->file->lineCount, 25, 32, colours.statusValueColour, colours.statusColour);
-    writeNumber("%3d ", column + win->horizontalOffset, 25, 46);
+    drawLineNumber(lineNumber, layout.rows, 15, colours.statusValueColour, colours.statusColour);
+    drawLineNumber(win->file->lineCount, layout.rows, 32, colours.statusValueColour, colours.statusColour);
+    writeNumber("%3d ", column + win->horizontalOffset, layout.rows, 46);
 }
 
 void drawErrorBoxFrame()
 {
     int top = errorBoxTop();
     if (buildErrorMode) // the build error window is open
-        drawBox(top, 1, top + 3, 80, boxDouble, colours.highlightColour, colours.menuTextColour);
+        drawBox(top, 1, top + 3, layout.columns, boxDouble, colours.highlightColour, colours.menuTextColour);
 }

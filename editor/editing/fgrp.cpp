@@ -251,14 +251,14 @@ void findNext()
 namespace {
 
 // The offset at which the verify question shows position p of a line of this
-// length: an occurrence beyond column 80 brings the line's last character to
-// column 79. When even that leaves it out of view (far left in a long line), it is
+// length: an occurrence beyond the last column brings the line's last character to
+// the last text column. When even that leaves it out of view (far left in a long line), it is
 // placed as Find places a match.
 int verifyOffset(int p, int length)
 {
     int offset = win->horizontalOffset;
-    if (screenColumn(p) > screenColumns)
-        offset = std::clamp(length - (screenColumns - 1), 0, maxHorizontalOffset);
+    if (screenColumn(p) > layout.columns)
+        offset = std::clamp(length - rightColumn, 0, maxHorizontalOffset);
     int column = p - offset + 1;
     if (column < 1 || column > rightColumn)
         offset = offsetShowing(p, length);
@@ -302,16 +302,18 @@ ReplaceResult replaceAt(int i, int p, int searchLength, const char *replacement)
 
 void showReplaceCount(int count)
 {
-    const int top = 10, left = 33, bottom = 14, right = 46;
+    // Over the middle of the screen: moved with the centre.
+    const int top = centredRow(10), left = centredColumn(33), bottom = centredRow(14), right = centredColumn(46);
     static SavedArea saved;
     saveArea(saved, top, left, bottom, right);
     drawBox(top, left, bottom, right, boxSingle, colours.highlightColour, colours.selectColour);
     char number[16];
     int digits = snprintf(number, sizeof number, "%d", count);
-    writeText("Replaced", colours.selectColour, 11, 36);
+    writeText("Replaced", colours.selectColour, centredRow(11), centredColumn(36));
     // A count of five digits or more takes the columns before it, inside the box.
-    writeText(number, colours.selectColour, 12, std::max(left + 1, 39 - std::max(digits - 4, 0)));
-    writeText("Times.", colours.selectColour, 13, 37);
+    writeText(number, colours.selectColour, centredRow(12),
+              std::max(left + 1, centredColumn(39 - std::max(digits - 4, 0))));
+    writeText("Times.", colours.selectColour, centredRow(13), centredColumn(37));
     pause(1000);
     restoreArea(saved);
 }

@@ -42,21 +42,26 @@ int fillDriveLabels()
 
 void drawDriveBox(int drives)
 {
-    drawBox(10, 6, 16, 75, boxDouble, colours.menuFrameColour, colours.promptColour);
-    drawBox(12, 7, 14, 74, boxSingle, colours.promptColour, colours.promptColour);
-    blankRow(11, 7, 68, colours.selectColour);
-    writeText("Enter Drive or Select from List Below:", colours.selectColour, 11, 8);
+    drawBox(centredRow(10), centredColumn(6), centredRow(16), centredColumn(75),
+            boxDouble, colours.menuFrameColour, colours.promptColour);
+    drawBox(centredRow(12), centredColumn(7), centredRow(14), centredColumn(74),
+            boxSingle, colours.promptColour, colours.promptColour);
+    blankRow(centredRow(11), centredColumn(7), 68, colours.selectColour);
+    writeText("Enter Drive or Select from List Below:", colours.selectColour, centredRow(11), centredColumn(8));
     for (int k = 0; k < drives; k++)
-        writeText(driveLabels[k].label, colours.promptColour, 15, 8 + 4 * k);
+        writeText(driveLabels[k].label, colours.promptColour, centredRow(15), centredColumn(8 + 4 * k));
 }
 
-// The label under the pointer after a click ended the field; -1 when none.
+// The label under the pointer after a click ended the field; -1 when none. The box
+// stands over the middle of the screen: the labels' columns are those at 80 columns,
+// moved with the centre.
 int clickedLabel(int drives)
 {
     int row, column;
     getPointer(row, column);
-    if (row != 15)
+    if (row != centredRow(15))
         return -1;
+    column -= layout.centreColumnShift;
     for (int k = 0; k < drives; k++)
         if (column > driveLabels[k].leftColumn && column < driveLabels[k].rightColumn)
             return k;
@@ -68,13 +73,13 @@ void readDriveAnswer(int drives, char *answer)
 {
     mouseState.leftPressed = false;
     mouseState.rightPressed = false;
-    lineInput(answer, "", colours.promptColour, 13, 8, 3);
+    lineInput(answer, "", colours.promptColour, centredRow(13), centredColumn(8), 3);
     int k = mouseState.leftPressed || mouseState.rightPressed ? clickedLabel(drives) : -1;
     if (k < 0)
         return;
     snprintf(answer, 4, "%s", driveLabels[k].label);
     fieldState.escaped = false;
-    setAttributes(4, colours.messageColour, 15, driveLabels[k].leftColumn);
+    setAttributes(4, colours.messageColour, centredRow(15), centredColumn(driveLabels[k].leftColumn));
     pause(250);
 }
 
@@ -134,7 +139,7 @@ bool changeDrive()
 {
     int drives = fillDriveLabels();
     SavedArea saved;
-    saveArea(saved, 10, 6, 16, 75);
+    saveArea(saved, centredRow(10), centredColumn(6), centredRow(16), centredColumn(75));
     drawDriveBox(drives);
     char answer[4];
     readDriveAnswer(drives, answer);

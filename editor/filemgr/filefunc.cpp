@@ -120,15 +120,15 @@ void showStatistics(bool withoutSize)
     FileInfo info;
     if (!selectedEntryName(name) || !fileGetInfo(name, info))
         return;
-    clearArea(18, 2, 19, 79);
+    clearArea(fromBottom(18), 2, fromBottom(19), layout.columns - 1);
     // The name has the 15 cells before "File Size:"; a longer one is cut there.
-    writeField("Filename:", cutToWidth(displayName(name), 15), 18, 6, 16);
-    writeField("Modified:", modifiedText(info.modified), 19, 6, 16);
+    writeField("Filename:", cutToWidth(displayName(name), 15), fromBottom(18), 6, 16);
+    writeField("Modified:", modifiedText(info.modified), fromBottom(19), 6, 16);
     if (withoutSize)
         return;
     std::string size = std::to_string(info.size);
     groupDigits(size);
-    writeField("File Size:", size, 18, 32, 43);
+    writeField("File Size:", size, fromBottom(18), 32, 43);
 }
 
 bool touchEntry()

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "editor/core/kbdmou.h"
+#include "editor/core/layout.h"
 #include "editor/core/runstate.h"
 #include "editor/filemgr/filefunc.h"
 #include "editor/filemgr/scrfunc.h"
@@ -76,11 +77,17 @@ CommandInput readManagerInput()
 Command readManagerCommand()
 {
     for (;;) {
+        // A resize (read here, or taken as Esc by a box, prompt or menu that it
+        // closed) lays the screen out again.
+        if (takeScreenLayout())
+            drawManagerScreen();
         drawThumb();
         CommandInput input = readManagerInput();
         if (input.command != noCommand)
             return input.command;
         KeyEvent key = input.key;
+        if (isResizeKey(key.scanCode, key.charCode))
+            continue;
         if (key.charCode == charEscape) {
             // The program ends, unless the user keeps it for the text in memory.
             if (!saveTextInMemoryFirst())

@@ -20,7 +20,8 @@ const char formFeed = 12;
 const char endOfFileMark = 26;
 const int tabWidth = 8;
 
-// Where the file being printed is named: row 20, 35 cells from column 5.
+// Where the file being printed is named: row 20 of the panel (at 25 rows; the panel
+// keeps its distance from the last row), 35 cells from column 5.
 const int statusRow = 20;
 const int statusColumn = 5;
 const int statusWidth = 35;
@@ -41,10 +42,10 @@ enum ByteEffect : int {
 
 void showPrinting(const std::string &name)
 {
-    blankRow(statusRow, statusColumn, statusWidth, colours.textColour);
-    writeText("Printing:", colours.titleColour, statusRow, statusColumn);
+    blankRow(fromBottom(statusRow), statusColumn, statusWidth, colours.textColour);
+    writeText("Printing:", colours.titleColour, fromBottom(statusRow), statusColumn);
     std::string shown = name.substr(0, statusColumn + statusWidth - nameColumn);
-    writeText(shown.c_str(), colours.printingColour, statusRow, nameColumn);
+    writeText(shown.c_str(), colours.printingColour, fromBottom(statusRow), nameColumn);
     showScreenNow();
 }
 
@@ -164,7 +165,7 @@ bool printFile(const std::string &name)
     fclose(file);
     bool printed = prnClose(printer);
     hideCursor();
-    blankRow(statusRow, statusColumn, statusWidth, colours.textColour);
+    blankRow(fromBottom(statusRow), statusColumn, statusWidth, colours.textColour);
     if (!printed)
         showMessageText(printerNotReadyText);
     return printed;

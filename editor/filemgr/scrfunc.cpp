@@ -24,35 +24,42 @@ std::string sessionDirectory;
 
 namespace {
 
+const int titleGap = 24; // the blank part of the top frame that holds the title
+
+// The frame: the title centred in the top row, the list's left side down to the
+// line above the panel, the panel's sides and its bottom; the rows below the list
+// keep their distance from the last row.
 void drawFrame()
 {
     unsigned char frame = colours.menuFrameColour;
+    int width = layout.columns;
+    int gap = (width - titleGap) / 2 + 1; // column 29 at 80 columns
     writeChars(213, frame, 2, 1);
-    writeChars(205, frame, 2, 2, 26);
-    writeChars(181, frame, 2, 28);
-    writeChars(' ', frame, 2, 29, 24);
-    writeChars(198, frame, 2, 53);
-    writeChars(205, frame, 2, 54, 26);
-    writeChars(184, frame, 2, 80);
-    writeText("Velmar -- Version 2.00", colours.titleColour, 2, 30);
-    for (int row = 3; row <= 16; row++)
+    writeChars(205, frame, 2, 2, gap - 3);
+    writeChars(181, frame, 2, gap - 1);
+    writeChars(' ', frame, 2, gap, titleGap);
+    writeChars(198, frame, 2, gap + titleGap);
+    writeChars(205, frame, 2, gap + titleGap + 1, width - gap - titleGap - 1);
+    writeChars(184, frame, 2, width);
+    writeText("Velmar -- Version 2.00", colours.titleColour, 2, gap + 1);
+    for (int row = 3; row <= listBarBottomRow(); row++)
         writeChars(179, frame, row, 1);
-    writeChars(198, frame, 17, 1);
-    writeChars(205, frame, 17, 2, 78);
-    writeChars(181, frame, 17, 80);
-    for (int row = 18; row <= 22; row++) {
+    writeChars(198, frame, fromBottom(17), 1);
+    writeChars(205, frame, fromBottom(17), 2, width - 2);
+    writeChars(181, frame, fromBottom(17), width);
+    for (int row = fromBottom(18); row <= fromBottom(22); row++) {
         writeChars(179, frame, row, 1);
-        writeChars(179, frame, row, 80);
+        writeChars(179, frame, row, width);
     }
-    writeChars(212, frame, 23, 1);
-    writeChars(205, frame, 23, 2, 78);
-    writeChars(190, frame, 23, 80);
+    writeChars(212, frame, fromBottom(23), 1);
+    writeChars(205, frame, fromBottom(23), 2, width - 2);
+    writeChars(190, frame, fromBottom(23), width);
 }
 
 void slotPosition(int slot, int &row, int &column)
 {
-    row = listTopRow + 1 + slot % 10;
-    column = listLeftColumn + 16 * (slot / 10);
+    row = listTopRow + 1 + slot % layout.listRows;
+    column = listLeftColumn + listSlotWidth * (slot / layout.listRows);
 }
 
 } // namespace
@@ -129,7 +136,7 @@ int drawList(bool fromPageStart)
 {
     DirectoryList &list = directoryList;
     hideCursor();
-    clearArea(listTopRow, listLeftColumn, listTopRow + 10, listRightColumn);
+    clearArea(listTopRow, listLeftColumn, listTopRow + layout.listRows, listRightColumn);
     if (list.listCount == 0) {
         list.pageLastSlot = 0;
         return 0;
@@ -173,9 +180,9 @@ static int slotForKey(int scanCode, int slot, int lastSlot)
     case scanDown:
         return slot < lastSlot ? slot + 1 : 0;
     case scanLeft:
-        return slot > 9 ? slot - 10 : -1;
+        return slot >= layout.listRows ? slot - layout.listRows : -1;
     case scanRight:
-        return slot < 40 && slot + 10 <= lastSlot ? slot + 10 : -1;
+        return slot < pageSize - layout.listRows && slot + layout.listRows <= lastSlot ? slot + layout.listRows : -1;
     default:
         return -1;
     }
@@ -202,12 +209,14 @@ void moveSelection(int scanCode)
 
 void drawThumb()
 {
-    drawScrollBar(3, 16, 80, barOnly);
+    drawScrollBar(3, listBarBottomRow(), layout.columns, barOnly);
     DirectoryList &list = directoryList;
-    // In 64 bits: the list has no upper bound here.
-    long long offset = list.listCount == 0 ? 0 : static_cast<long long>(list.listSelection) * 12 / list.listCount;
+    // In 64 bits: the list has no upper bound here. The thumb's rows lie between the
+    // arrows (4 to 15 at 25 rows).
+    int track = listBarBottomRow() - 4;
+    long long offset = list.listCount == 0 ? 0 : static_cast<long long>(list.listSelection) * track / list.listCount;
     list.thumbRow = 4 + static_cast<int>(offset);
-    writeChars(178, colours.scrollBarColour, list.thumbRow, 80);
+    writeChars(178, colours.scrollBarColour, list.thumbRow, layout.columns);
 }
 
 uint64_t freeBytes(char drive)
@@ -217,9 +226,10 @@ uint64_t freeBytes(char drive)
 
 void showDirectoryInfo(bool directoriesWording)
 {
-    blankRow(24, 1, 80, colours.textColour);
-    writeText("Using ", colours.titleColour, 24, 1);
-    writeText(dirCurrent().c_str(), colours.tabMarkColour, 24, 7);
+    int usingRow = fromBottom(24), countRow = fromBottom(25);
+    blankRow(usingRow, 1, layout.columns, colours.textColour);
+    writeText("Using ", colours.titleColour, usingRow, 1);
+    writeText(dirCurrent().c_str(), colours.tabMarkColour, usingRow, 7);
 
     int count = directoryList.listCount;
     std::string text = std::to_string(count);
@@ -228,13 +238,13 @@ void showDirectoryInfo(bool directoriesWording)
         text += count == 1 ? " Directory" : " Directories";
     else
         text += count == 1 ? " File" : " Files";
-    blankRow(25, 1, 80, colours.textColour);
-    writeText(text.c_str(), colours.titleColour, 25, 1);
+    blankRow(countRow, 1, layout.columns, colours.textColour);
+    writeText(text.c_str(), colours.titleColour, countRow, 1);
 
     std::string free = std::to_string(freeBytes(driveCurrent()));
     groupDigits(free);
     free += " Bytes Free";
-    writeText(free.c_str(), colours.titleColour, 25, 20);
+    writeText(free.c_str(), colours.titleColour, countRow, 20);
 }
 
 // The current file as "Current File:" shows it, within the frame: a path too long
@@ -242,7 +252,7 @@ void showDirectoryInfo(bool directoriesWording)
 // path is that path.
 static std::string currentFileText()
 {
-    const size_t width = 63; // columns 17 to 79
+    const size_t width = static_cast<size_t>(layout.columns - 17); // columns 17 to the frame
     std::string path = win->file->fileName[0] == '/' ? win->file->fileName : sessionDirectory + win->file->fileName;
     path = displayName(path);
     if (path.size() <= width)
@@ -250,25 +260,38 @@ static std::string currentFileText()
     return "..." + path.substr(path.size() - (width - 3));
 }
 
+void layOutList()
+{
+    listRightColumn = listLeftColumn + listSlotWidth * layout.listSlotColumns - 4 - 1;
+    pageSize = layout.listRows * layout.listSlotColumns;
+}
+
+int listBarBottomRow()
+{
+    return listTopRow + layout.listRows + 2;
+}
+
 void drawManagerScreen()
 {
+    layOutList();
     clearScreen();
     drawMenuBar(managerMenus);
     drawFrame();
-    drawScrollBar(3, 16, 80, barAndMenuMark);
+    drawScrollBar(3, listBarBottomRow(), layout.columns, barAndMenuMark);
 
     readDirectory(directoryList.directoryMode ? findDirectoriesAttribute : findFilesAttribute, keepListPosition);
     drawList(false);
     drawThumb();
     showDirectoryInfo(directoryList.directoryMode);
 
-    writeText("Current File:", colours.titleColour, 21, 3);
+    int currentRow = fromBottom(21);
+    writeText("Current File:", colours.titleColour, currentRow, 3);
     if (win->file->fileName.empty()) {
-        writeText("None", colours.textColour, 21, 17);
+        writeText("None", colours.textColour, currentRow, 17);
     } else {
         if (!sessionDirectory.empty() && sessionDirectory.back() != '/')
             sessionDirectory += '/';
-        writeText(currentFileText().c_str(), colours.textColour, 21, 17);
+        writeText(currentFileText().c_str(), colours.textColour, currentRow, 17);
     }
 }
 
@@ -290,13 +313,14 @@ void showProgramInfo()
     hideCursor();
     hidePointer();
     SavedArea saved;
-    saveArea(saved, 11, 1, 16, 80);
+    int top = centredRow(11);
+    saveArea(saved, top, centredColumn(1), top + 5, centredColumn(80));
     int width = static_cast<int>(strlen(noticeLine1));
-    int left = (80 - width) / 2 - 1;
-    drawBox(11, left, 16, left + width + 1, boxSingle, colours.menuFrameColour, colours.listSelectColour);
-    writeCentred("Velmar Editor(TM)  Version 2.00.10", 12, left, width);
-    writeCentred("OS/2 Version", 13, left, width);
-    writeText(noticeLine1, colours.listSelectColour, 14, left + 1);
+    int left = centredColumn((80 - width) / 2 - 1);
+    drawBox(top, left, top + 5, left + width + 1, boxSingle, colours.menuFrameColour, colours.listSelectColour);
+    writeCentred("Velmar Editor(TM)  Version 2.00.10", top + 1, left, width);
+    writeCentred("OS/2 Version", top + 2, left, width);
+    writeText(noticeLine1, colours.listSelectColour, top + 3, left + 1);
     int clockColumn = left + (width - 24) / 2 + 1;
     std::string shown;
     for (;;) {
@@ -307,7 +331,7 @@ void showProgramInfo()
             break;
         std::string now = clockText();
         if (now != shown) {
-            writeText(now.c_str(), colours.listSelectColour, 15, clockColumn);
+            writeText(now.c_str(), colours.listSelectColour, top + 4, clockColumn);
             shown = now;
         }
     }

@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <string>
 
-extern int pageSize;         // entries per page of the list (50)
+extern int pageSize;         // entries per page of the list (50 at 25 x 80)
 extern int listTopRow;       // row above the first list row (4)
 extern int listLeftColumn;   // column of the first list column (3)
-extern int listRightColumn;  // last column of the list area (78)
+extern int listRightColumn;  // last column of the list area (78 at 80 columns)
+
+// Each slot column of the list is this wide: a 12-character name and a gap of 4.
+const int listSlotWidth = 16;
 extern std::string sessionDirectory; // directory in which the last editing session started
 
 // The character that ends the display form of a name cut to its slot (code page 437 ").
@@ -43,5 +46,12 @@ void showProgramInfo();
 void drawThumb();
 // Rewrites the two information rows (current directory, entries, free bytes).
 void showDirectoryInfo(bool directoriesWording);
+// The list's rows, slot columns and page size from the layout of the screen's size:
+// 10 name rows and 5 slot columns at 25 x 80, one more row for each row over 25 and
+// one more slot column for each 16 columns over 80.
+void layOutList();
+// The row of the list's scroll bar's lower arrow (16 at 25 rows); its thumb moves on
+// the rows between the arrows.
+int listBarBottomRow();
 // Draws the whole file-manager screen and re-reads the list.
 void drawManagerScreen();

@@ -124,19 +124,21 @@ bool loadHelpIndex()
 
 void showUnusedKeyNotice(const HelpEntry &entry)
 {
-    saveArea(noticeCells, 15, 23, 19, 57);
-    drawBox(15, 23, 19, 57, boxDouble, colours.menuFrameColour, colours.alertColour);
-    writeText("E r r o r", colours.alertColour, 16, 36);
+    saveArea(noticeCells, centredRow(15), centredColumn(23), centredRow(19), centredColumn(57));
+    drawBox(centredRow(15), centredColumn(23), centredRow(19), centredColumn(57),
+            boxDouble, colours.menuFrameColour, colours.alertColour);
+    writeText("E r r o r", colours.alertColour, centredRow(16), centredColumn(36));
     char text[helpKeyNameSize + 32];
     snprintf(text, sizeof text, "%s is Not Currently Used", entry.keyName);
-    writeText(text, colours.messageColour, 17, 25 + (31 - static_cast<int>(strlen(text))) / 2);
-    writeText("Hit Esc Key to Continue... ", colours.hintColour, 18, 27);
-    placeCursor(18, 53);
+    writeText(text, colours.messageColour, centredRow(17),
+              centredColumn(25 + (31 - static_cast<int>(strlen(text))) / 2));
+    writeText("Hit Esc Key to Continue... ", colours.hintColour, centredRow(18), centredColumn(27));
+    placeCursor(centredRow(18), centredColumn(53));
     if (win->settings.soundMode != 0)
         tone(100, 4);
     for (;;) {
         HelpEvent event = waitHelpEvent();
-        if (isEscape(event) || pressedOn(event, 18, 42, 49))
+        if (isEscape(event) || pressedOn(event, centredRow(18), centredColumn(42), centredColumn(49)))
             break;
     }
     restoreArea(noticeCells);
@@ -146,40 +148,42 @@ void showUnusedKeyNotice(const HelpEntry &entry)
 
 void drawTopicBox(const HelpEntry &entry)
 {
-    drawBox(9, 10, 24, 70, boxDoubleVertical, colours.titleColour, colours.selectColour);
-    drawScrollBar(10, 23, 70, barOnly);
+    drawBox(centredRow(9), centredColumn(10), centredRow(24), centredColumn(70),
+            boxDoubleVertical, colours.titleColour, colours.selectColour);
+    drawScrollBar(centredRow(10), centredRow(23), centredColumn(70), barOnly);
     char heading[helpKeyNameSize + helpTitleSize + 4];
     snprintf(heading, sizeof heading, "%s - %s", entry.keyName, entry.topicTitle);
-    writeText(heading, colours.selectColour, 10, 12);
-    writeText("Esc to Return", colours.messageColour, 23, 56);
-    drawBox(11, 11, 22, 69, boxSingle, colours.promptColour, colours.promptColour);
+    writeText(heading, colours.selectColour, centredRow(10), centredColumn(12));
+    writeText("Esc to Return", colours.messageColour, centredRow(23), centredColumn(56));
+    drawBox(centredRow(11), centredColumn(11), centredRow(22), centredColumn(69),
+            boxSingle, colours.promptColour, colours.promptColour);
 }
 
 // "PgUp", "PgDn" or both with a backslash between them, for the pages on either side.
 void drawPageIndicator(int page, int lastPage)
 {
-    blankRow(23, 12, 9, colours.selectColour);
-    int column = 12;
+    blankRow(centredRow(23), centredColumn(12), 9, colours.selectColour);
+    int column = centredColumn(12);
     if (page > 0) {
-        writeText("PgUp", colours.messageColour, 23, 12);
-        column = 17;
+        writeText("PgUp", colours.messageColour, centredRow(23), centredColumn(12));
+        column = centredColumn(17);
     }
     if (page < lastPage) {
-        writeText("PgDn", colours.messageColour, 23, column);
-        if (column == 17)
-            writeText("\\", colours.messageColour, 23, 16);
+        writeText("PgDn", colours.messageColour, centredRow(23), column);
+        if (column == centredColumn(17))
+            writeText("\\", colours.messageColour, centredRow(23), centredColumn(16));
     }
 }
 
 // The page a key or press asks for, or `page` itself.
 int requestedPage(const HelpEvent &event, int page)
 {
-    bool rightOnBar = event.pressed && event.right && event.column == 70;
+    bool rightOnBar = event.pressed && event.right && event.column == centredColumn(70);
     if ((!event.pressed && event.key.charCode == 0 && event.key.scanCode == scanPgUp) ||
-        (rightOnBar && event.row == 10))
+        (rightOnBar && event.row == centredRow(10)))
         return page - 1;
     if ((!event.pressed && event.key.charCode == 0 && event.key.scanCode == scanPgDn) ||
-        (rightOnBar && event.row == 23))
+        (rightOnBar && event.row == centredRow(23)))
         return page + 1;
     return page;
 }
@@ -191,7 +195,7 @@ void pageThroughTopic(const HelpEntry &entry)
         if (entry.lastTopicPage != 0)
             drawPageIndicator(page, entry.lastTopicPage);
         HelpEvent event = waitHelpEvent();
-        if (isEscape(event) || pressedOn(event, 23, 63, 68))
+        if (isEscape(event) || pressedOn(event, centredRow(23), centredColumn(63), centredColumn(68)))
             return;
         int wanted = requestedPage(event, page);
         if (entry.lastTopicPage == 0 || wanted == page || wanted < 0 || wanted > entry.lastTopicPage)
@@ -204,7 +208,7 @@ void pageThroughTopic(const HelpEntry &entry)
 // Shows the topic already in the line buffers in the topic box until Esc.
 void showTopicLines(const HelpEntry &entry)
 {
-    saveArea(helpViewer.storage->topicArea, 9, 10, 24, 70);
+    saveArea(helpViewer.storage->topicArea, centredRow(9), centredColumn(10), centredRow(24), centredColumn(70));
     hideCursor();
     drawTopicBox(entry);
     showHelpPage(0);
@@ -365,27 +369,30 @@ std::vector<std::string> otherKeyEntries(const CommandEntry *commands, size_t co
 
 void drawKeyDialog()
 {
-    saveArea(dialogCells, 12, 27, 17, 52);
+    saveArea(dialogCells, centredRow(12), centredColumn(27), centredRow(17), centredColumn(52));
     saveCursor();
     setCursorShape(videoState.cursorStartNormal, videoState.cursorEnd);
-    drawBox(12, 27, 17, 52, boxDoubleHorizontal, colours.titleColour, colours.promptColour);
-    writeText("Press Function Key for", colours.promptColour, 13, 29);
-    writeText("which Help is wanted", colours.promptColour, 14, 30);
-    writeText("Ctrl+H: Keys and Menus", colours.promptColour, 15, 29);
-    writeText("Press Esc to Exit...", colours.promptColour, 16, 30);
+    drawBox(centredRow(12), centredColumn(27), centredRow(17), centredColumn(52),
+            boxDoubleHorizontal, colours.titleColour, colours.promptColour);
+    writeText("Press Function Key for", colours.promptColour, centredRow(13), centredColumn(29));
+    writeText("which Help is wanted", colours.promptColour, centredRow(14), centredColumn(30));
+    writeText("Ctrl+H: Keys and Menus", colours.promptColour, centredRow(15), centredColumn(29));
+    writeText("Press Esc to Exit...", colours.promptColour, centredRow(16), centredColumn(30));
 }
 
 void runKeyDialog()
 {
     for (;;) {
-        placeCursor(16, 50);
+        placeCursor(centredRow(16), centredColumn(50));
         HelpEvent event = waitHelpEvent();
-        if (isEscape(event) || pressedOn(event, 16, 43, 46))
+        if (isEscape(event) || pressedOn(event, centredRow(16), centredColumn(43), centredColumn(46)))
             return;
         if (event.pressed)
             continue;
         if (isHelpKey(event.key)) {
             showOverview();
+            if (screenResized())
+                return;
             continue;
         }
         int number = helpEntryForKey(event.key);
@@ -398,6 +405,8 @@ void runKeyDialog()
             showUnusedKeyNotice(entry);
         else
             showTopic(entry);
+        if (screenResized())
+            return; // a resize closed the topic: the dialog closes too
     }
 }
 
@@ -456,7 +465,7 @@ void readHelpTopic(const HelpEntry &entry)
 
 void showHelpPage(int page)
 {
-    fillArea(12, 12, 21, 68, colours.promptColour);
+    fillArea(centredRow(12), centredColumn(12), centredRow(21), centredColumn(68), colours.promptColour);
     for (int i = 0; i < helpPageLines; i++) {
         // A line is cut to the window, so the inner frame at column 69 stays.
         const char *line = helpViewer.storage->lines[page * helpPageLines + i];
@@ -464,7 +473,7 @@ void showHelpPage(int page)
         size_t length = strnlen(line, helpWindowWidth);
         memcpy(text, line, length);
         text[length] = '\0';
-        writeText(text, colours.promptColour, 12 + i, 12);
+        writeText(text, colours.promptColour, centredRow(12 + i), centredColumn(12));
     }
 }
 

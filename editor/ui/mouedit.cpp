@@ -15,7 +15,6 @@
 
 namespace {
 
-const int scrollBarColumn = 80;
 const unsigned char verticalBar = 179; // beside the open title
 const unsigned char barTrack = 177;    // the scroll bar's track, written over a dragged marker
 
@@ -196,7 +195,7 @@ int topLineForMarker(int r)
 
 bool insideTrack(int row, int column)
 {
-    return column == scrollBarColumn && row > win->firstTextRow && row < win->bottomRow;
+    return column == layout.columns && row > win->firstTextRow && row < win->bottomRow;
 }
 
 // The marker follows the pointer while a button is held on the track; released there,
@@ -204,7 +203,7 @@ bool insideTrack(int row, int column)
 void dragMarker()
 {
     hidePointer();
-    writeChars(barTrack, colours.scrollBarColour, win->scrollMarkerRow, scrollBarColumn);
+    writeChars(barTrack, colours.scrollBarColour, win->scrollMarkerRow, layout.columns);
     showPointer();
     bool left = false, right = false;
     int row = 0, column = 0;
@@ -275,7 +274,7 @@ bool handlePress(int row, int column, Command &command)
         showProgramInfo(); // the menu mark, while the button is held
     else if (row == 1 && onTitleWords(column, editorMenus))
         trackMenuBar(command, editorMenus);
-    else if (column == scrollBarColumn && row >= win->firstTextRow && row <= win->bottomRow)
+    else if (column == layout.columns && row >= win->firstTextRow && row <= win->bottomRow)
         pressOnScrollBar(row, command);
     else if (row >= win->firstTextRow && row < win->bottomRow && column <= rightColumn)
         pressOnText(row, column);
@@ -325,8 +324,9 @@ bool handleEditorMouse(Command &command)
 }
 
 // ---- the file manager's mouse ----------------------------------------------------
-// The menu mark and bar on row 1, the list's scroll bar in column 80 (rows 3 to 16),
-// the names of the list, the double click that opens an entry, and the wheel.
+// The menu mark and bar on row 1, the list's scroll bar in the last column (rows 3 to
+// 16 at 25 rows), the names of the list, the double click that opens an entry, and the
+// wheel.
 
 #include <algorithm>
 #include <string>
@@ -348,11 +348,10 @@ static bool listDoubleClicked = false;
 
 namespace {
 
-const int listBarColumn = 80;
+// The list's scroll bar stands in the last column, its arrows on row 3 and on
+// listBarBottomRow() (16 at 25 rows), the thumb's rows between them (4 to 15).
 const int listUpArrowRow = 3;
-const int listDownArrowRow = 16;
-const int listTrackTop = 4;     // the thumb's rows: 4 to 15
-const int listTrackBottom = 15;
+const int listTrackTop = 4;
 const uint32_t doubleClickMilliseconds = 500;
 const int autoRepeatMilliseconds = 250;
 const int wheelEntries = 3;     // entries one wheel notch moves the selection
@@ -363,7 +362,7 @@ int previousPressEntry = -1;
 
 bool inListTrack(int row, int column)
 {
-    return column == listBarColumn && row >= listTrackTop && row <= listTrackBottom;
+    return column == layout.columns && row >= listTrackTop && row < listBarBottomRow();
 }
 
 // Selects the entry for a thumb released on track row r and shows its page.
@@ -372,8 +371,9 @@ void dropListThumb(int r)
     DirectoryList &list = directoryList;
     if (list.listCount == 0)
         return;
-    long long selection = r == listTrackBottom ? list.listCount - 1
-                                               : static_cast<long long>(r - listTrackTop) * list.listCount / 12;
+    int trackBottom = listBarBottomRow() - 1, track = trackBottom - listTrackTop + 1;
+    long long selection = r == trackBottom ? list.listCount - 1
+                                           : static_cast<long long>(r - listTrackTop) * list.listCount / track;
     list.listSelection = static_cast<int>(selection);
     list.listPage = list.listSelection / pageSize;
     drawList(false);
@@ -385,10 +385,10 @@ void dragListThumb()
 {
     int start = directoryList.thumbRow;
     hidePointer();
-    writeChars(177, colours.scrollBarColour, start, listBarColumn);
+    writeChars(177, colours.scrollBarColour, start, layout.columns);
     showPointer();
     bool left = true, right = false;
-    int row = start, column = listBarColumn;
+    int row = start, column = layout.columns;
     while ((left || right) && inListTrack(row, column))
         readMouseState(left, right, row, column);
     if (!left && !right && inListTrack(row, column) && row != start)
@@ -410,27 +410,27 @@ void repeatListArrow(int row)
     }
 }
 
-// A press in column 80: the thumb, the arrows, or paging above and below the thumb.
+// A press in the last column: the thumb, the arrows, or paging above and below the thumb.
 void pressOnListBar(int row, KeyEvent &event)
 {
     if (row == directoryList.thumbRow)
         dragListThumb();
-    else if (row == listUpArrowRow || row == listDownArrowRow)
+    else if (row == listUpArrowRow || row == listBarBottomRow())
         repeatListArrow(row);
     else
         event = KeyEvent{static_cast<unsigned char>(row < directoryList.thumbRow ? scanPgUp : scanPgDn), 0};
 }
 
-// The slot (0 to 49) whose name columns hold row, column; -1 for the gaps and
-// outside the list area.
+// The slot (0 to 49 at 25 x 80) whose name columns hold row, column; -1 for the
+// gaps and outside the list area.
 int listSlotAt(int row, int column)
 {
-    if (row <= listTopRow || row > listTopRow + 10 || column < listLeftColumn || column > listRightColumn)
+    if (row <= listTopRow || row > listTopRow + layout.listRows || column < listLeftColumn || column > listRightColumn)
         return -1;
     int offset = column - listLeftColumn;
-    if (offset % 16 >= 12)
+    if (offset % listSlotWidth >= 12)
         return -1;
-    return offset / 16 * 10 + row - listTopRow - 1;
+    return offset / listSlotWidth * layout.listRows + row - listTopRow - 1;
 }
 
 // A press on a slot: a left press on the selected entry soon after a press that
@@ -540,9 +540,9 @@ bool handleListMouse(int row, int column, KeyEvent &event)
 {
     int previous = previousPressEntry;
     previousPressEntry = -1;
-    if (row < listUpArrowRow || row > listDownArrowRow)
+    if (row < listUpArrowRow || row > listBarBottomRow())
         return false;
-    if (column == listBarColumn) {
+    if (column == layout.columns) {
         pressOnListBar(row, event);
         return true;
     }

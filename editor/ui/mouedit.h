@@ -29,7 +29,7 @@ void trackMenuBar(Command &command, MenuSet set);
 // a list key (PgUp, PgDn) or a command (a menu item's, with activeMenu set; File >
 // Edit for a double-clicked file); otherwise nothing. Returns false.
 bool handleManagerMouse(CommandInput &input);
-// A press at row, column on the list rows (3 to 16): the scroll bar in column 80
-// (thumb drag, arrows, paging) and the names of the list. True when it handled the
+// A press at row, column on the list rows (3 to 16 at 25 rows): the scroll bar in the
+// last column (thumb drag, arrows, paging) and the names of the list. True when it handled the
 // press; false elsewhere and when the press completes a double click.
 bool handleListMouse(int row, int column, KeyEvent &event);

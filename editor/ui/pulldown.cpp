@@ -238,23 +238,27 @@ int activeMenu = 0;
 
 namespace {
 
-// The history list box: rows 15 to 25, columns 10 to 70; entries on rows 18 to 23.
+// The history list box: rows 15 to 25, columns 10 to 70 at 25 x 80; entries on rows
+// 18 to 23. On other sizes it moves with the centre.
 const int listTop = 15, listLeft = 10, listBottom = 25, listRight = 70;
 const int firstEntryRow = 18, entryColumn = 12, entryWidth = 57;
 
 void showEntry(const HistoryList &list, int i, bool highlighted)
 {
     unsigned char attribute = highlighted ? colours.selectColour : colours.menuTextColour;
-    blankRow(firstEntryRow + i, entryColumn, entryWidth, attribute);
-    writeText(list.entries[i], attribute, firstEntryRow + i, entryColumn);
+    blankRow(centredRow(firstEntryRow + i), centredColumn(entryColumn), entryWidth, attribute);
+    writeText(list.entries[i], attribute, centredRow(firstEntryRow + i), centredColumn(entryColumn));
 }
 
 void drawHistoryBox(const HistoryList &list, int highlighted)
 {
-    drawBox(listTop, listLeft, listBottom, listRight, boxDouble, colours.menuFrameColour, colours.promptColour);
-    drawBox(17, 11, 24, 69, boxSingle, colours.promptColour, colours.promptColour);
-    setAttributes(59, colours.selectColour, 16, 11);
-    writeText(messageTable[firstPromptMessage + promptSelectItem], colours.selectColour, 16, 12);
+    drawBox(centredRow(listTop), centredColumn(listLeft), centredRow(listBottom), centredColumn(listRight), boxDouble,
+            colours.menuFrameColour, colours.promptColour);
+    drawBox(centredRow(17), centredColumn(11), centredRow(24), centredColumn(69), boxSingle, colours.promptColour,
+            colours.promptColour);
+    setAttributes(59, colours.selectColour, centredRow(16), centredColumn(11));
+    writeText(messageTable[firstPromptMessage + promptSelectItem], colours.selectColour, centredRow(16),
+              centredColumn(12));
     for (int i = 0; i < historyEntries; i++)
         showEntry(list, i, i == highlighted);
 }
@@ -270,6 +274,8 @@ bool chooseEntry(const HistoryList &list, int &highlighted)
             getPointer(row, column);
             if (mouseState.leftPressed)
                 return false;
+            row -= layout.centreRowShift; // the box's rows and columns at 25 x 80
+            column -= layout.centreColumnShift;
             if (row >= firstEntryRow && row < firstEntryRow + historyEntries && column >= entryColumn &&
                 column <= entryColumn + entryWidth - 1) {
                 showEntry(list, highlighted, false);
@@ -556,7 +562,7 @@ int lastTitleColumn(MenuSet set)
 void drawMenuBar(MenuSet set)
 {
     const MenuTitle *titles = titlesOf(set);
-    setAttributes(79, colours.menuTextColour, 1, 2);
+    setAttributes(layout.columns - 1, colours.menuTextColour, 1, 2);
     for (int i = 0; i < titleCountOf(set); i++)
         drawTitleNormally(titles[i]);
     writeChars(verticalBar, colours.menuTextColour, 1, lastTitleColumn(set) + 1);
@@ -641,7 +647,7 @@ bool pickFromHistory(int p, char *buffer, HistoryList &list)
     fieldState.accepted = false;
     hideCursor();
     static SavedArea saved;
-    saveArea(saved, listTop, listLeft, listBottom, listRight);
+    saveArea(saved, centredRow(listTop), centredColumn(listLeft), centredRow(listBottom), centredColumn(listRight));
     int highlighted = 0;
     drawHistoryBox(list, highlighted);
     bool chosen = chooseEntry(list, highlighted);

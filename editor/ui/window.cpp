@@ -30,18 +30,48 @@ struct WindowGeometry {
     int scrollBarRange;
 };
 
-// Indexed by buildErrorMode: normal, then with the build error box.
-const WindowGeometry upperWindow[2] = {{3, 14, 11, 7}, {3, 11, 8, 6}};
-const WindowGeometry lowerWindow[2] = {{16, 24, 8, 7}, {17, 24, 7, 6}};
-const WindowGeometry fullWindow[2] = {{3, 24, 21, 19}, {3, 20, 17, 15}};
+// Where a window stands: alone, or above or below the other one.
+enum WindowPlace : int {
+    fullWindow,
+    upperWindow,
+    lowerWindow,
+};
 
-const int labelRow = 1, labelColumn = 76; // where "Win 1" or "Win 2" stands
+// The design's windows, indexed by buildErrorMode: normal, then with the build error
+// box. The rows beyond 25 go to the text: a full window takes them all, window 1
+// half of them (rounded up) and window 2 the rest; the marker's range grows with its
+// window.
+const WindowGeometry designUpper[2] = {{3, 14, 11, 7}, {3, 11, 8, 6}};
+const WindowGeometry designLower[2] = {{16, 24, 8, 7}, {17, 24, 7, 6}};
+const WindowGeometry designFull[2] = {{3, 24, 21, 19}, {3, 20, 17, 15}};
+
+const int labelRow = 1, labelFromRight = 4; // "Win 1" or "Win 2" ends at the bar's column
 
 std::string lastOpenName; // the file last read into window 2, offered again by Open
 
-const WindowGeometry &geometry(const WindowGeometry (&table)[2])
+WindowGeometry grown(const WindowGeometry &design, int firstTextRow, int extraRows)
 {
-    return table[buildErrorMode ? 1 : 0];
+    WindowGeometry rows = design;
+    rows.firstTextRow = firstTextRow;
+    rows.windowRows = design.windowRows + extraRows;
+    rows.bottomRow = firstTextRow + rows.windowRows;
+    rows.scrollBarRange = design.scrollBarRange + extraRows;
+    return rows;
+}
+
+WindowGeometry geometry(WindowPlace place)
+{
+    int mode = buildErrorMode ? 1 : 0;
+    int extra = layout.bottomShift;
+    int upperExtra = (extra + 1) / 2; // half, rounded up (extra is -1 at the least)
+    WindowGeometry upper = grown(designUpper[mode], designUpper[mode].firstTextRow, upperExtra);
+    if (place == upperWindow)
+        return upper;
+    if (place == lowerWindow) {
+        int gap = designLower[mode].firstTextRow - designUpper[mode].bottomRow;
+        return grown(designLower[mode], upper.bottomRow + gap, extra - upperExtra);
+    }
+    return grown(designFull[mode], designFull[mode].firstTextRow, extra);
 }
 
 void applyGeometry(WindowState &state, const WindowGeometry &rows)
@@ -52,6 +82,20 @@ void applyGeometry(WindowState &state, const WindowGeometry &rows)
     state.scrollBarRange = rows.scrollBarRange;
 }
 
+// The window on new rows, its cursor on the same line of the text: the cursor's row
+// follows from the window's first line, which moves only as far as it must for the
+// cursor's line to stay within the window.
+void placeWindow(WindowState &state, const WindowGeometry &rows)
+{
+    int offset = state.cursorRow - state.firstTextRow;
+    applyGeometry(state, rows);
+    if (offset >= state.windowRows) {
+        state.topLine += offset - (state.windowRows - 1);
+        offset = state.windowRows - 1;
+    }
+    state.cursorRow = state.firstTextRow + (offset < 0 ? 0 : offset);
+}
+
 // The window that is not active.
 WindowState &otherWindow()
 {
@@ -60,7 +104,7 @@ WindowState &otherWindow()
 
 void writeLabel(const char *text, unsigned char attribute)
 {
-    writeText(text, attribute, labelRow, labelColumn);
+    writeText(text, attribute, labelRow, layout.columns - labelFromRight);
 }
 
 // Block marks that no longer name a line of the file are dropped or cut back to
@@ -226,10 +270,7 @@ void jumpWindow()
     win = &otherWindow();
     // A shared text may have lost lines while the window was not active.
     keepBlockInFile(*win);
-    if (win == &windows[0])
-        writeLabel("Win 1", colours.scrollBarColour);
-    else
-        writeLabel("Win 2", colours.messageColour);
+    drawWindowLabel();
     // A shared table may have changed while the window was not active: its rows
     // show the lines as they are now.
     if (windowsShareText())
@@ -262,9 +303,7 @@ void closeWindow()
     windowsOpen = false;
 
     // The cursor stays on its line as the window grows.
-    int offset = win->cursorRow - win->firstTextRow;
-    applyGeometry(*win, geometry(fullWindow));
-    win->cursorRow = win->firstTextRow + offset;
+    placeWindow(*win, geometry(fullWindow));
     if (closingFirst)
         drawTitleFrame(2);
     drawWindow(win->topLine, win->firstTextRow);
@@ -280,6 +319,54 @@ void closeWindow()
 bool activeWindowHoldsErrorFile()
 {
     return !windowsOpen || win == &windows[0] || windowsShareText();
+}
+
+void layOutFullWindow()
+{
+    applyGeometry(*win, geometry(fullWindow));
+}
+
+void fitWindowsToLayout()
+{
+    if (!windowsOpen) {
+        placeWindow(*win, geometry(fullWindow));
+        return;
+    }
+    placeWindow(windows[0], geometry(upperWindow));
+    placeWindow(windows[1], geometry(lowerWindow));
+}
+
+void drawWindowLabel()
+{
+    if (!windowsOpen)
+        return;
+    if (win == &windows[0])
+        writeLabel("Win 1", colours.scrollBarColour);
+    else
+        writeLabel("Win 2", colours.messageColour);
+}
+
+void redrawEditingScreen()
+{
+    fitWindowsToLayout();
+    WindowState *active = win;
+    clearScreen();
+    win = &windows[0]; // the frame of row 2 names window 1's file
+    drawEditScreen();
+    for (int i = 0; i < (windowsOpen ? windowCount : 1); i++) {
+        win = &windows[i];
+        if (i > 0)
+            drawTitleFrame(win->firstTextRow - 1);
+        drawWindow(win->topLine, win->firstTextRow);
+        drawRuler();
+    }
+    win = active;
+    refreshScrollBar();
+    drawWindowLabel();
+    drawMarginField();
+    drawModeIndicators();
+    if (buildErrorMode && errorList.current != nullptr)
+        showCurrentError();
 }
 
 int errorBoxTop()

@@ -26,6 +26,18 @@ void closeWindowCommand();
 // True unless window 2 is active with a file of its own: the build error messages
 // belong to window 1's file.
 bool activeWindowHoldsErrorFile();
+// The one window of a new session on the rows the layout gives it (build-error mode
+// or not); its cursor is the session's to place.
+void layOutFullWindow();
+// The windows on the rows the layout gives them (one window, or two; build-error mode
+// or not), each cursor on its own line of the text: after a resize.
+void fitWindowsToLayout();
+// The whole editing screen drawn again on the layout of the screen's size (after a
+// resize): both windows when two are shown, the build error box in build-error mode.
+// The texts, the cursors' lines and columns, the blocks stay as they are.
+void redrawEditingScreen();
+// "Win 1" or "Win 2" on the menu bar while two windows are shown.
+void drawWindowLabel();
 // Row of the upper frame of the build error box: below window 1, whichever window
 // is active.
 int errorBoxTop();

@@ -13,6 +13,7 @@
 #include "editor/editing/cursor.h"
 #include "editor/editing/disped.h"
 #include "editor/ui/mouedit.h"
+#include "editor/ui/window.h"
 #include "platform/keycodes.h"
 #include "platform/virtual.h"
 #include "tests/support/sessionfixture.h"
@@ -201,6 +202,31 @@ TEST_F(EditorMouse, APressBesideTheMarkerPagesLikePgUpOrPgDn)
     Command down = handle({{mouseRightDown, marker + 1, 80}});
     EXPECT_EQ(down, cmdPageDown);
     EXPECT_EQ(win->topLine, 50) << "the command loop pages, not the handler";
+}
+
+// At 100 x 30 the text rows are 3 to 28 and columns 1 to 99, the bar stands in
+// column 100 with its arrows on rows 3 and 29.
+TEST_F(EditorMouse, AtALargerSizeTheTextAndTheBarFollowTheLayout)
+{
+    load(100, defaultMaxLines, 10);
+    virtSetSize(30, 100);
+    takeScreenLayout();
+    fitWindowsToLayout();
+    drawEditScreen();
+    drawWindow(win->topLine, win->firstTextRow);
+    handle({{mouseRightDown, 28, 95}, {mouseRelease, 28, 95}});
+    EXPECT_EQ(win->cursorRow, 28) << "the last text row";
+    EXPECT_EQ(win->cursorColumn, 95) << "a text column beyond 80";
+    EXPECT_EQ(win->currentLine, 35);
+    flushMouse(); // the right click's release
+    handle({{mouseLeftDown, 29, 100}, {mouseRelease, 29, 100}});
+    EXPECT_EQ(win->topLine, 11) << "the down arrow on the ruler's row";
+    EXPECT_EQ(textOf(28).substr(0, 7), "line 37");
+    refreshScrollBar();
+    EXPECT_EQ(handle({{mouseLeftDown, win->scrollMarkerRow + 1, 100}}), cmdPageDown);
+    flushMouse();
+    handle({{mouseLeftDown, 29, 80}, {mouseRelease, 29, 80}}, false); // column 80 is the ruler's now
+    EXPECT_EQ(win->topLine, 11);
 }
 
 TEST_F(EditorMouse, AWheelNotchScrollsThreeLinesWithinTheTable)

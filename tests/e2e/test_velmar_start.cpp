@@ -149,7 +149,7 @@ TEST_F(Terminal, ASmallTerminalShowsItsNoticeAndAResizeRedraws)
 {
     start("");
     tmuxResize(session, 60, 20);
-    ASSERT_TRUE(tmuxWaitFor(session, "80 x 25")) << tmuxCapture(session);
+    ASSERT_TRUE(tmuxWaitFor(session, "80 x 24")) << tmuxCapture(session);
     tmuxResize(session, 80, 25);
     ASSERT_TRUE(tmuxWaitFor(session, "Velmar -- Version 2.00")) << tmuxCapture(session);
     EXPECT_NE(tmuxCapture(session).find("Current File:"), std::string::npos);

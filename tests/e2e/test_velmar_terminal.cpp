@@ -150,7 +150,7 @@ TEST_F(OnTerminal, AKeySplitAfterItsEscIsOneKeyEvenWithEscDelayZero)
 TEST_F(OnTerminal, ATerminalTooSmallAtStartShowsTheNoticeAndNoKeyActs)
 {
     const std::string original = "alpha\r\nbeta\r\n\x1a";
-    edit(original, "at least 80 x 25", 20, 60);
+    edit(original, "at least 80 x 24", 20, 60);
     // Typing, then Save & Exit with its name taken: nothing of it may happen unseen.
     answerTo("typed");
     answerTo(keyCtrlF2);
@@ -194,7 +194,7 @@ TEST(ScrolledScreen, ShowsWhatAWholeRedrawShows)
     std::string scrolled = tmuxCapture(session, true);
     // A resize to a small size and back sends the whole screen again.
     tmuxResize(session, 60, 20);
-    ASSERT_TRUE(tmuxWaitFor(session, "80 x 25")) << tmuxCapture(session);
+    ASSERT_TRUE(tmuxWaitFor(session, "80 x 24")) << tmuxCapture(session);
     tmuxResize(session, 80, 25);
     ASSERT_TRUE(tmuxWaitFor(session, "Current Line:    3 ")) << tmuxCapture(session);
     EXPECT_EQ(tmuxCapture(session, true), scrolled);
@@ -242,7 +242,7 @@ TEST(EditedLine, ShowsWhatAWholeRedrawShows)
     std::string status = tmuxRow(session, 25);
     // A resize to a small size and back sends the whole screen again.
     tmuxResize(session, 60, 20);
-    ASSERT_TRUE(tmuxWaitFor(session, "80 x 25")) << tmuxCapture(session);
+    ASSERT_TRUE(tmuxWaitFor(session, "80 x 24")) << tmuxCapture(session);
     tmuxResize(session, 80, 25);
     ASSERT_TRUE(tmuxWaitFor(session, status)) << tmuxCapture(session);
     EXPECT_EQ(tmuxCapture(session, true), edited);

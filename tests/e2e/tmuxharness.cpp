@@ -109,8 +109,10 @@ int inputWaiting(const std::string &tty)
 } // namespace
 
 bool tmuxStart(TmuxSession &session, const std::string &command,
-               const std::vector<std::string> &environment, const std::string &cwd)
+               const std::vector<std::string> &environment, const std::string &cwd, int columns, int rows)
 {
+    session.columns = columns;
+    session.rows = rows;
     session.workDir = makeTestDirectory("velmar-e2e");
     if (session.workDir.empty())
         return false;
@@ -121,7 +123,8 @@ bool tmuxStart(TmuxSession &session, const std::string &command,
                           "; echo $? > " + procQuoteForShell(exitFile + ".tmp") + "; mv " +
                           procQuoteForShell(exitFile + ".tmp") + " " + procQuoteForShell(exitFile) +
                           "; exec sleep 600";
-    std::string line = tmux(session) + "-f /dev/null new-session -d -x 80 -y 25 -s e2e";
+    std::string line = tmux(session) + "-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " +
+                       std::to_string(rows) + " -s e2e";
     line += " -c " + procQuoteForShell(cwd.empty() ? session.workDir : cwd);
     // The session's own temporary directory: nothing a program keeps there (a recovery
     // file of a file whose directory went first) outlives the test.
@@ -170,7 +173,7 @@ bool tmuxWaitFor(TmuxSession &session, const std::string &text, int timeoutMs)
 bool tmuxWaitForRow(TmuxSession &session, int row, const std::string &text, int timeoutMs)
 {
     for (int waited = 0; waited <= timeoutMs; waited += 50) {
-        std::string line = tmuxRow(session, row).substr(0, 79);
+        std::string line = tmuxRow(session, row).substr(0, static_cast<size_t>(session.columns - 1));
         if (line.substr(0, line.find_last_not_of(' ') + 1) == text)
             return true;
         sleepMs(50);
@@ -270,6 +273,8 @@ void tmuxResize(TmuxSession &session, int columns, int rows)
 {
     runQuiet(tmux(session) + "resize-window -t e2e -x " + std::to_string(columns) + " -y " +
              std::to_string(rows));
+    session.columns = columns;
+    session.rows = rows;
 }
 
 void tmuxStop(TmuxSession &session)

@@ -1,7 +1,7 @@
 // tmuxharness: drives a real program in a real terminal for end-to-end tests. Each
 // session runs in a detached tmux server of its own (a private socket), exactly
-// 80 x 25, inside a small shell wrapper that prints a marker before the program and
-// records the program's exit code after it.
+// 80 x 25 unless it is started at another size, inside a small shell wrapper that
+// prints a marker before the program and records the program's exit code after it.
 #pragma once
 
 #include <string>
@@ -14,26 +14,30 @@ struct TmuxSession {
     std::string socketPath; // its file (under /tmp/tmux-UID/), removed by tmuxStop
     std::string workDir;    // scratch directory of the session (exit code, files)
     bool running;           // the tmux server was started
+    int columns = 80;       // the window's size, as started or last resized
+    int rows = 25;
 };
 
 // The marker the wrapper prints on the shell's screen before the program starts.
 extern const char *const shellMarker;
 
-// Starts `command` (a shell command line) in a new 80 x 25 session, with the extra
-// environment settings ("NAME=value") and in the directory `cwd` (workDir when empty).
+// Starts `command` (a shell command line) in a new session of `columns` x `rows`
+// (80 x 25 unless given), with the extra environment settings ("NAME=value") and in
+// the directory `cwd` (workDir when empty).
 bool tmuxStart(TmuxSession &session, const std::string &command,
-               const std::vector<std::string> &environment = {}, const std::string &cwd = "");
+               const std::vector<std::string> &environment = {}, const std::string &cwd = "", int columns = 80,
+               int rows = 25);
 // Sends tmux key names (e.g. "Escape", "F1", "C-c") or, with literal, text as typed.
 void tmuxSendKeys(TmuxSession &session, const std::string &keys, bool literal = false);
-// The pane as text (25 rows), or with escape sequences for colours.
+// The pane as text (one line a row), or with escape sequences for colours.
 std::string tmuxCapture(TmuxSession &session, bool withColours = false);
 // A tmux format value of the pane, e.g. "#{cursor_flag}" or "#{alternate_on}".
 std::string tmuxQuery(TmuxSession &session, const std::string &format);
 // Waits until the pane shows `text`; false after the time-out.
 bool tmuxWaitFor(TmuxSession &session, const std::string &text, int timeoutMs = 5000);
-// Waits until row `row` (1-based) shows exactly `text` in its first 79 columns,
-// trailing blanks aside (column 80 holds the editor's scroll bar); false after the
-// time-out.
+// Waits until row `row` (1-based) shows exactly `text` in all its columns but the
+// last, trailing blanks aside (the last column holds the editor's scroll bar); false
+// after the time-out.
 bool tmuxWaitForRow(TmuxSession &session, int row, const std::string &text, int timeoutMs = 5000);
 // Waits for the program to end and returns its exit code; -1 after the time-out.
 int tmuxWaitExit(TmuxSession &session, int timeoutMs = 5000);

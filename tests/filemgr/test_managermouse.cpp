@@ -196,6 +196,38 @@ TEST_F(ManagerMouse, NameSlotsAndTheGapsBetweenThem)
     }
 }
 
+// At 132 x 43 the list has 28 name rows in 8 slot columns (columns 3 to 126) and its
+// bar stands in column 132, the thumb's rows 4 to 33.
+TEST_F(ManagerMouse, AtALargerSizeTheSlotsAndTheBarFollowTheLayout)
+{
+    virtSetSize(43, 132);
+    takeScreenLayout();
+    layOutList();
+    ASSERT_EQ(pageSize, 224);
+    struct Case {
+        int row, column;
+        int selection; // after the click (from selection 20)
+    } cases[] = {
+        {5, 3, 0}, {32, 3, 27}, {5, 19, 28}, {5, 115, 196}, {6, 126, 197}, // slots
+        {33, 3, 20}, {6, 127, 20}, {5, 15, 20},                              // outside, gap
+    };
+    listFiles(200);
+    for (const Case &c : cases) {
+        select(20);
+        pushClick(c.row, c.column, virtualConsole.clock + 5000);
+        runMouse();
+        EXPECT_EQ(directoryList.listSelection, c.selection) << "row " << c.row << ", column " << c.column;
+    }
+    select(10);
+    int thumb = directoryList.thumbRow;
+    virtPushMouse(mouseLeftDown, thumb - 1, 131);
+    virtPushMouse(mouseLeftDown, 32, 131); // held, moved to row 33, the track's last
+    virtPushMouse(mouseRelease, 32, 131);
+    runMouse();
+    EXPECT_EQ(directoryList.listSelection, 199) << "the thumb dropped on the track's last row";
+    EXPECT_EQ(virtCell(directoryList.thumbRow - 1, 131).ch, 178) << "thumb drawn in the last column";
+}
+
 TEST_F(ManagerMouse, ThumbDraggedInTheBar)
 {
     struct Case {

@@ -3,10 +3,13 @@
 // global state leaks from one case into the next. See README.md for the layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +55,30 @@ std::vector<std::string> splitWords(const std::string &text)
     return words;
 }
 
+// Pushes the keys of a case; `<Resize COLUMNSxROWS>` between them resizes the
+// screen at that place among the keys. False, with a message, for a bad key.
+bool pushCaseKeys(const std::string &text)
+{
+    static const std::regex resize("<Resize ([0-9]+)x([0-9]+)>");
+    std::string rest = text;
+    std::smatch found;
+    for (;;) {
+        bool more = std::regex_search(rest, found, resize);
+        std::vector<KeyEvent> keys;
+        std::string error;
+        if (!parseKeys(more ? found.prefix().str() : rest, keys, error)) {
+            fprintf(stderr, "keys: unknown key or bad count %s\n", error.c_str());
+            return false;
+        }
+        for (KeyEvent key : keys)
+            virtPushKey(key);
+        if (!more)
+            return true;
+        virtResize(std::stoi(found[2].str()), std::stoi(found[1].str()));
+        rest = found.suffix().str();
+    }
+}
+
 // Runs in the child: the case's files are in the current directory.
 [[noreturn]] void runCase(const fs::path &caseDir, const fs::path &work)
 {
@@ -64,14 +91,16 @@ std::vector<std::string> splitWords(const std::string &text)
         for (const std::string &setting : splitWords(readAll(caseDir / "env")))
             putenv(strdup(setting.c_str()));
     virtReset();
-    std::vector<KeyEvent> keys;
-    std::string error;
-    if (!parseKeys(readAll(caseDir / "keys"), keys, error)) {
-        fprintf(stderr, "keys: unknown key or bad count %s\n", error.c_str());
-        _exit(120);
+    if (fs::exists(caseDir / "size")) {
+        int columns = 0, rows = 0;
+        if (sscanf(readAll(caseDir / "size").c_str(), "%d x %d", &columns, &rows) != 2) {
+            fprintf(stderr, "size: not COLUMNS x ROWS\n");
+            _exit(120);
+        }
+        virtSetSize(rows, columns);
     }
-    for (KeyEvent key : keys)
-        virtPushKey(key);
+    if (!pushCaseKeys(readAll(caseDir / "keys")))
+        _exit(120);
     virtualConsole.starvationScreenFile = (work / ".screen").string();
 
     std::vector<std::string> words = {"velmar"};
@@ -102,10 +131,11 @@ std::vector<std::string> lines(const std::string &text)
 void expectScreen(const std::string &actual, const std::string &expected)
 {
     std::vector<std::string> got = lines(actual), want = lines(expected);
-    got.resize(screenRows);
-    want.resize(screenRows);
+    size_t rows = std::max(got.size(), want.size());
+    got.resize(rows);
+    want.resize(rows);
     std::string report;
-    for (int row = 0; row < screenRows; row++)
+    for (size_t row = 0; row < rows; row++)
         if (want[row] != "~" && want[row] != got[row])
             report += "row " + std::to_string(row + 1) + ":\n  want [" + want[row] + "]\n  got  [" + got[row] + "]\n";
     EXPECT_TRUE(report.empty()) << report << "whole screen:\n" << actual;

@@ -14,6 +14,7 @@
 #include "editor/core/runstate.h"
 #include "editor/core/video.h"
 #include "editor/editing/cursor.h"
+#include "editor/filemgr/scrfunc.h"
 #include "editor/ui/pulldown.h"
 #include "platform/virtual.h"
 #include "tests/support/pushkeys.h"
@@ -36,12 +37,14 @@ void useTable(int size)
 void resetEditorState(int tableSize)
 {
     virtReset();
+    takeScreenLayout(); // the design's size again, before the session lays its window out
     videoState.forceMonochrome = editOnlyMode = buildErrorMode = false;
     useTable(tableSize);
     releaseAllLines();
     resetWindows();
     startSession();
     setupScreen();
+    layOutList(); // the file manager's list of the design's size
     insertMode = false;
     lastMessageShown = -1;
     editorExit = programExit = false;

@@ -1,0 +1,12 @@
+line 1 of the source
+line 2 of the source
+line 3 of the source
+line 4 of the source
+line 5 of the source
+line 6 of the source
+line 7 of the source
+line 8 of the source
+line 9 of the source
+line 10 of the source
+line 11 of the source
+line 12 of the source
