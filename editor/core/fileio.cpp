@@ -40,6 +40,7 @@ struct FormatScan {
     long runLast;
     int signatureMatched;   // -1: none
     long textEnd;           // where the text ends; -1 while not found
+    bool upperSeen;         // a byte of the upper half was seen
 };
 
 // One byte of the text for the line ends and the encoding.
@@ -50,6 +51,8 @@ void scanTextByte(FormatScan &scan, unsigned char byte)
         scan.lineEndSeen = true;
     }
     scan.previous = byte;
+    if (byte >= 0x80)
+        scan.upperSeen = true;
     if (!scan.valid || (byte < 0x80 && scan.utf8.pending == 0))
         return;
     Utf8Step step = stepUtf8(scan.utf8, byte);
@@ -115,17 +118,44 @@ bool plainWord(const unsigned char *p, bool valid)
     return marks == 0;
 }
 
+// Where the bytes from i on stop being ones the scan can pass over (plainWord): at
+// the next 1A byte (stop), or while the text may be UTF-8 the first word with a byte
+// of the upper half.
+size_t quietEnd(const unsigned char *bytes, size_t i, size_t stop, bool valid)
+{
+    if (!valid)
+        return stop;
+    const uint64_t high = 0x8080808080808080ULL;
+    for (; i + 32 <= stop; i += 32) {
+        uint64_t w[4];
+        memcpy(w, bytes + i, sizeof w);
+        if (((w[0] | w[1] | w[2] | w[3]) & high) != 0)
+            break;
+    }
+    while (i + 8 <= stop && plainWord(bytes + i, valid))
+        i += 8;
+    return i;
+}
+
 // Takes the bytes at offset at of the text into the scan; false once the end of the
 // text is found.
 bool scanBytes(FormatScan &scan, const unsigned char *bytes, size_t count, long at)
 {
     size_t i = 0;
+    size_t mark = 0; // the next 1A byte at or after i (count: none), once looked for
+    bool markFound = false;
     while (i < count) {
         bool quiet = scan.lineEndSeen && scan.runStart < 0 && scan.signatureMatched < 0 && scan.utf8.pending == 0;
-        if (quiet && i + 8 <= count && plainWord(bytes + i, scan.valid)) {
-            i += 8;
-            continue;
+        size_t from = i;
+        if (quiet && (!markFound || mark < i)) {
+            const void *at1A = memchr(bytes + i, endOfText, count - i);
+            mark = at1A == nullptr ? count : static_cast<size_t>(static_cast<const unsigned char *>(at1A) - bytes);
+            markFound = true;
         }
+        if (quiet)
+            i = quietEnd(bytes, i, mark, scan.valid);
+        if (i != from)
+            continue;
         if (!scanByte(scan, bytes[i], at + static_cast<long>(i)))
             return false;
         i++;
@@ -143,55 +173,92 @@ size_t lineEndsIn(const char *bytes, size_t count)
     return found;
 }
 
-// The text of a file read from its position, once, in large blocks, and what its
-// bytes show of how it is kept.
+// The text of a file being read from its position, once, in large blocks, and what
+// its bytes show of how it is kept. The bytes already stored as lines are let go as
+// the reading goes on, so that a long file is never held twice.
 struct TextRead {
-    std::string bytes;  // the text (and perhaps some bytes after it)
-    long textEnd = 0;   // where the text ends in bytes
+    std::string bytes;  // the bytes read and not yet stored (and perhaps some after the text)
+    size_t base = 0;    // where bytes[0] stands from the start of the text
+    long textEnd = 0;   // where the text ends, from its start
     TextFormat format;
     bool cut = false;   // reading stopped at more lines than the table has room for
+    FormatScan scan{TextFormat{}, Utf8Reader{}, true, true, false, 0, -1, -1, -1, -1, false};
+    bool seekable = false;
+    bool more = true;   // the end of the text is not found yet
+    size_t lineEnds = 0;
+    size_t fileSize = 0; // the file's size when known, else 0
 };
 
 const size_t readBlockSize = 1 << 16;
 
-// Reads the text of file into read: up to its end mark, its end, or as soon as it
-// holds more line ends than room, the lines the table has room for (the file is then
-// too long; the format is judged on what was read). A file whose position cannot be
-// told (no regular file) is taken as bytes, every 1A byte text.
-void readTextOf(FILE *file, int room, TextRead &read)
+void startRead(FILE *file, TextRead &read)
 {
-    FormatScan scan{TextFormat{}, Utf8Reader{}, true, true, false, 0, -1, -1, -1, -1};
-    bool seekable = ftell(file) >= 0;
+    read.seekable = ftell(file) >= 0;
     FileIdentity identity;
     if (fileStreamIdentity(file, identity) && identity.size > 0 && identity.size < (int64_t{1} << 30))
-        read.bytes.reserve(static_cast<size_t>(identity.size)); // pages are only taken as they are filled
-    std::vector<char> block(readBlockSize);
-    size_t lineEnds = 0;
-    bool more = true;
-    while (more && lineEnds <= static_cast<size_t>(room)) {
-        size_t got = fread(block.data(), 1, block.size(), file);
-        if (got == 0)
-            break;
-        size_t at = read.bytes.size();
-        read.bytes.append(block.data(), got);
-        lineEnds += lineEndsIn(block.data(), got);
-        if (seekable)
-            more = scanBytes(scan, reinterpret_cast<const unsigned char *>(read.bytes.data() + at), got, static_cast<long>(at));
+        read.fileSize = static_cast<size_t>(identity.size);
+    if (!read.seekable && read.fileSize > 0)
+        read.bytes.reserve(read.fileSize); // pages are only taken as they are filled
+}
+
+// Reads one more block while the text may go on and the table has room for its
+// lines; false when there is nothing more to read. The reading stops as soon as
+// the bytes hold more line ends than room (the file is then too long).
+bool readBlock(FILE *file, int room, TextRead &read, std::vector<char> &block)
+{
+    if (!read.more || read.lineEnds > static_cast<size_t>(room))
+        return false;
+    size_t got = fread(block.data(), 1, block.size(), file);
+    if (got == 0)
+        return false;
+    size_t at = read.bytes.size();
+    read.bytes.append(block.data(), got);
+    read.lineEnds += lineEndsIn(read.bytes.data() + at, got);
+    if (read.seekable)
+        read.more = scanBytes(read.scan, reinterpret_cast<const unsigned char *>(read.bytes.data() + at), got,
+                              static_cast<long>(read.base + at));
+    else
+        read.more = true;
+    return true;
+}
+
+// How many of the bytes held are lines of the text whatever the rest of the file
+// holds: those up to the last line end, while no byte of the upper half (whose
+// reading waits for the encoding) and no 1A byte that may end the text was seen.
+// Once a byte of the upper half is seen, the rest of the file is read whole.
+size_t settledBytes(TextRead &read)
+{
+    const FormatScan &scan = read.scan;
+    if (!read.seekable || !read.more || scan.upperSeen || scan.runStart >= 0 || scan.signatureMatched >= 0) {
+        if (read.seekable && scan.upperSeen && read.fileSize > read.base + read.bytes.size())
+            read.bytes.reserve(read.fileSize - read.base);
+        return 0;
     }
-    read.cut = more && lineEnds > static_cast<size_t>(room);
-    long size = static_cast<long>(read.bytes.size());
-    if (!seekable) {
+    size_t last = read.bytes.rfind('\n');
+    return last == std::string::npos ? 0 : last + 1;
+}
+
+// The format and the end of the text once the reading is over: up to its end mark,
+// its end, or the lines the table has room for (the format judged on what was read).
+// A file whose position cannot be told (no regular file) is taken as bytes, every 1A
+// byte text.
+void finishRead(int room, TextRead &read)
+{
+    FormatScan &scan = read.scan;
+    read.cut = read.more && read.lineEnds > static_cast<size_t>(room);
+    long size = static_cast<long>(read.base + read.bytes.size());
+    if (!read.seekable) {
         read.textEnd = size;
         read.format.encoding = encodingBytes;
         return;
     }
-    if (more) { // the end of the file (or of what was read) came first
+    if (read.more) { // the end of the file (or of what was read) came first
         if (scan.signatureMatched >= 0)
             runIsText(scan);
         scan.textEnd = scan.runStart >= 0 && !read.cut ? scan.runStart : size;
     }
     read.textEnd = scan.textEnd;
-    scan.format.endMark = more ? scan.runStart >= 0 && !read.cut : true;
+    scan.format.endMark = read.more ? scan.runStart >= 0 && !read.cut : true;
     if (scan.utf8.pending > 0 && !read.cut) // a character cut off by the end of the text
         scan.valid = false;
     if (!scan.valid)
@@ -268,6 +335,8 @@ ByteStep takeTextByte(LineBuilder &line, unsigned char byte, int &text)
 
 // The reading of one file into the table: the line being built and, for the
 // window's own file, where in the text the bytes it is built from begin.
+// The offsets are those of the bytes being read (bytes); base is where they stand
+// from the start of the text.
 struct LineReader {
     LineBuilder line;
     bool longLinesSplit;     // a line was broken at maxLineLength characters
@@ -275,19 +344,29 @@ struct LineReader {
     size_t originalStart;    // where the bytes of the line being built begin
     size_t characterStart;   // where the bytes of the character being read begin
     size_t storedEnd;        // where the bytes of the last line stored end
+    const char *bytes;       // the bytes being read
+    size_t base;
+    std::string kept;        // the originals of the lines that are not plain
 };
 
 // Gives line index the text (of length characters), with the bytes from the line's
-// start up to end as its original, and starts the next line there. readTableFull or readNoMemory
-// when the table or memory has run out; index is then where it stopped.
-ReadError storeText(LineReader &reader, int &index, const char *text, int length, size_t end)
+// start up to end as its original (a plain line: only its record), and starts the
+// next line there. readTableFull or readNoMemory when the table or memory has run
+// out; index is then where it stopped.
+ReadError storeText(LineReader &reader, int &index, const char *text, int length, size_t end, bool plain)
 {
     if (index >= maxLines)
         return readTableFull;
     if (!storeReadLine(index, text, length))
         return readNoMemory;
-    if (reader.keepOriginals)
-        setLineOriginal(index, reader.originalStart, end - reader.originalStart);
+    size_t bytes = end - reader.originalStart;
+    if (reader.keepOriginals && plain) {
+        setPlainLine(index, reader.base + reader.originalStart, length, static_cast<int>(bytes) - length);
+    } else if (reader.keepOriginals) {
+        setLineOriginal(index, reader.kept.size(), bytes);
+        if (bytes <= longestOriginal)
+            reader.kept.append(reader.bytes + reader.originalStart, bytes);
+    }
     reader.originalStart = reader.storedEnd = end;
     reader.line.length = 0;
     index++;
@@ -297,7 +376,7 @@ ReadError storeText(LineReader &reader, int &index, const char *text, int length
 // The same for the line built.
 ReadError storeLine(LineReader &reader, int &index, size_t end)
 {
-    return storeText(reader, index, reader.line.text, reader.line.length, end);
+    return storeText(reader, index, reader.line.text, reader.line.length, end, false);
 }
 
 // The line is full before the character text: the line is stored, and the character
@@ -394,6 +473,74 @@ bool unchangedOriginal(int index, const char *&bytes, size_t &length)
     return lineOriginal(index, bytes, length) && originalGivesText(index, bytes, length);
 }
 
+// The text of the window's file read again for its plain lines, once something needs
+// it; found false when the file under the window's name is no longer the one read.
+struct ReadBack {
+    bool tried = false;
+    bool found = false;
+    std::string bytes; // the text as read
+};
+
+bool readBackFound(ReadBack &back)
+{
+    if (back.tried)
+        return back.found;
+    back.tried = true;
+    const OriginalText &original = win->file->original;
+    if (!original.plainLines || !original.file.known)
+        return false;
+    FileKind kind = fileKindMissing;
+    FILE *file = fileOpenRegular(fileSystemName(win->file->fileName), "rb", kind);
+    if (file == nullptr)
+        return false;
+    FileIdentity now;
+    if (fileStreamIdentity(file, now) && fileUnchanged(original.file, now)) {
+        back.bytes.resize(original.textLength);
+        back.found = fread(back.bytes.data(), 1, back.bytes.size(), file) == back.bytes.size();
+    }
+    fclose(file);
+    return back.found;
+}
+
+// The line end (1: LF, 2: CR LF) of plain line index while its text could be the one
+// read: of the length read, and plain itself, so that it reads as the bytes written;
+// 0 otherwise.
+int plainLineMayBeRead(int index)
+{
+    int readLength = 0;
+    int lineEnd = plainLineEnd(index, readLength);
+    if (lineEnd == 0)
+        return 0;
+    const char *current = lineText(index);
+    size_t length = current == nullptr ? 0 : strlen(current);
+    bool decode = win->file->format.encoding == encodingUtf8;
+    bool same = length == static_cast<size_t>(readLength) &&
+                (length == 0 || plainLineLength(current, length, decode) == length);
+    return same ? lineEnd : 0;
+}
+
+// The text of plain line index (plainLineMayBeRead) is the one read, as the file
+// read again shows.
+bool plainTextIsRead(int index, ReadBack &back)
+{
+    if (!readBackFound(back))
+        return false;
+    const LineEntry &entry = lineEntry(index);
+    size_t length = static_cast<size_t>(lineLength(index));
+    if (entry.originalStart + length > back.bytes.size())
+        return false;
+    return length == 0 || memcmp(back.bytes.data() + entry.originalStart, lineText(index), length) == 0;
+}
+
+// Line index holds an original or a plain record: it is a line of the file read.
+bool lineWasRead(int index)
+{
+    const char *bytes = nullptr;
+    size_t length = 0;
+    int readLength = 0;
+    return lineOriginal(index, bytes, length) || plainLineEnd(index, readLength) != 0;
+}
+
 // ---- the settings block ----------------------------------------------------------
 
 // Reads the rest of file as alternate-key lines: key letter, blank, text, CR LF.
@@ -468,8 +615,34 @@ bool keepsWindowFormat(const TextFormat &format)
 // unless it is the last line of the file, or ends with a 1A byte, which an end mark
 // after it would turn into the end of the text. CRs just before a line end added
 // are left out: they are nothing in the text, and would change the line end.
-void appendLine(std::string &out, int index, const SaveText &text, bool originals)
+bool appendPlainLine(std::string &out, int index, const SaveText &text, bool originals, ReadBack &back)
 {
+    int lineEnd = originals ? plainLineMayBeRead(index) : 0;
+    if (lineEnd == 0)
+        return false;
+    const char *line = lineText(index);
+    // Where its text written as a changed line would be is the same, it makes no
+    // difference whether the line was changed; elsewhere the file tells.
+    bool sameEnd = (lineEnd == 2) == (text.format.lineEnds == lineEndsCrLf);
+    bool compresses = false;
+    if (line != nullptr && win->settings.compressMode != 0) {
+        char work[lineWorkSize];
+        snprintf(work, sizeof work, "%s", line);
+        compressBlanks(work);
+        compresses = strcmp(work, line) != 0;
+    }
+    if ((!sameEnd || compresses) && !plainTextIsRead(index, back))
+        return false;
+    if (line != nullptr)
+        out += line;
+    out += lineEnd == 2 ? "\r\n" : "\n";
+    return true;
+}
+
+void appendLine(std::string &out, int index, const SaveText &text, bool originals, ReadBack &back)
+{
+    if (appendPlainLine(out, index, text, originals, back))
+        return;
     const char *bytes = nullptr;
     size_t length = 0;
     if (originals && unchangedOriginal(index, bytes, length)) {
@@ -520,19 +693,18 @@ std::string fileContent(const SaveText &text, std::vector<size_t> *starts)
     std::string out;
     // About what the lines take, so that the content is not copied as it grows.
     if (text.first != noLines && text.end > text.first)
-        out.reserve(win->file->original.bytes.size() * static_cast<size_t>(text.end - text.first) /
+        out.reserve(win->file->original.textLength * static_cast<size_t>(text.end - text.first) /
                         static_cast<size_t>(std::max(win->file->lineCount, 1)) + 1024);
     bool originals = keepsWindowFormat(text.format);
     // The one empty line an empty file shows is no line of it.
-    const char *bytes = nullptr;
-    size_t length = 0;
     bool noText = text.first == 0 && text.end == 1 && win->file->lineCount == 1 && lineLength(0) == 0 &&
-                  !lineOriginal(0, bytes, length);
+                  !lineWasRead(0);
+    ReadBack back;
     if (text.first != noLines && !noText)
         for (int i = text.first; i < text.end; i++) {
             if (starts != nullptr)
                 starts->push_back(out.size());
-            appendLine(out, i, text, originals);
+            appendLine(out, i, text, originals, back);
         }
     if (starts != nullptr)
         starts->push_back(out.size());
@@ -576,6 +748,8 @@ void adoptWrittenText(std::string &content, const std::vector<size_t> &starts, c
     content.resize(starts.back());
     win->file->original.bytes.swap(content);
     win->file->original.file = written;
+    win->file->original.textLength = win->file->original.bytes.size();
+    win->file->original.plainLines = false; // those the history holds stand for the text read
     for (size_t i = 0; i + 1 < starts.size(); i++)
         setLineOriginal(static_cast<int>(i), starts[i], starts[i + 1] - starts[i]);
 }
@@ -604,21 +778,49 @@ ByteKinds byteKinds(bool decode)
     return kinds;
 }
 
+// The bytes need no careful reading: none of them is of kind 2. Eight at a time,
+// looking closer only at a word with a control byte (or one of the upper half).
+bool plainBytes(const char *bytes, size_t count, const ByteKinds &kinds)
+{
+    const uint64_t ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
+    bool upper = kinds.kind[0x80] == 2;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        memcpy(&word, bytes + i, sizeof word);
+        uint64_t marks = (word - ones * 0x20) & ~word & high; // some byte below 20 hex
+        if (upper)
+            marks |= word & high;
+        if (marks == 0)
+            continue;
+        for (size_t k = i; k < i + 8; k++)
+            if (kinds.kind[static_cast<unsigned char>(bytes[k])] == 2)
+                return false;
+    }
+    for (; i < count; i++)
+        if (kinds.kind[static_cast<unsigned char>(bytes[i])] == 2)
+            return false;
+    return true;
+}
+
 // Stores the lines of text[0, end) from index on: a line of plain bytes is stored
-// as it stands, any other goes byte by byte. readDone, or what stopped it; index
-// becomes the index after the last line stored.
-ReadError readText(const char *text, size_t end, LineReader &reader, int &index)
+// as it stands, any other goes byte by byte; a last line without its line end is
+// left being built. readDone, or what stopped it; index becomes the index after the
+// last line stored.
+ReadError readLines(const char *text, size_t end, LineReader &reader, int &index)
 {
     ByteKinds kinds = byteKinds(reader.line.decode);
+    reader.bytes = text;
     size_t at = 0;
     while (at < end) {
-        size_t k = at;
-        while (k < end && kinds.kind[static_cast<unsigned char>(text[k])] == 0)
-            k++;
         // A line end is LF or CR LF.
-        size_t after = k < end && text[k] == '\n' ? k + 1 : k + 1 < end && text[k] == '\r' && text[k + 1] == '\n' ? k + 2 : 0;
-        if (after > 0 && k - at <= static_cast<size_t>(maxLineLength)) {
-            ReadError stored = storeText(reader, index, text + at, static_cast<int>(k - at), after);
+        const char *lf = static_cast<const char *>(memchr(text + at, '\n', end - at));
+        size_t after = lf == nullptr ? 0 : static_cast<size_t>(lf - text) + 1;
+        size_t k = after == 0 ? at : after - 1;
+        if (k > at && text[k - 1] == '\r')
+            k--;
+        if (after > 0 && k - at <= static_cast<size_t>(maxLineLength) && plainBytes(text + at, k - at, kinds)) {
+            ReadError stored = storeText(reader, index, text + at, static_cast<int>(k - at), after, true);
             if (stored != readDone)
                 return stored;
             at = after;
@@ -633,7 +835,48 @@ ReadError readText(const char *text, size_t end, LineReader &reader, int &index)
                 return error;
         }
     }
-    return reader.line.length > 0 ? storeLine(reader, index, end) : readDone;
+    return readDone;
+}
+
+// The same for the last bytes of the text: a last line without its line end is stored.
+ReadError readText(const char *text, size_t end, LineReader &reader, int &index)
+{
+    ReadError error = readLines(text, end, reader, index);
+    return error == readDone && reader.line.length > 0 ? storeLine(reader, index, end) : error;
+}
+
+// Reads file into the table from index on, storing the lines of each block read as
+// soon as they are sure to be lines of the text (their bytes then let go), the rest
+// once the format is known. readDone, or what stopped it.
+ReadError readFileText(FILE *file, TextRead &read, LineReader &reader, int &index, DecodeChoice decode)
+{
+    int room = std::max(maxLines - index, 0);
+    startRead(file, read);
+    std::vector<char> block(readBlockSize);
+    ReadError error = readDone;
+    while (error == readDone && readBlock(file, room, read, block)) {
+        size_t settled = settledBytes(read);
+        if (settled == 0)
+            continue;
+        reader.base = read.base;
+        error = readLines(read.bytes.data(), settled, reader, index);
+        if (error != readDone)
+            break;
+        read.bytes.erase(0, settled);
+        read.base += settled;
+        reader.base = read.base;
+        reader.originalStart = reader.characterStart = reader.storedEnd = 0;
+    }
+    finishRead(room, read);
+    if (error != readDone)
+        return error;
+    reader.line.decode = decode == decodeUtf8 && read.format.encoding == encodingUtf8;
+    reader.base = read.base;
+    size_t textEnd = static_cast<size_t>(std::max<long>(read.textEnd - static_cast<long>(read.base), 0));
+    error = readText(read.bytes.data(), std::min(textEnd, read.bytes.size()), reader, index);
+    if (error == readDone && read.cut)
+        error = readTableFull; // never reached: the lines read are more than room
+    return error;
 }
 
 } // namespace
@@ -642,25 +885,22 @@ LoadResult loadLines(FILE *file, int index, DecodeChoice decode, ReadPurpose pur
 {
     LoadResult result;
     TextRead read;
-    readTextOf(file, std::max(maxLines - index, 0), read);
-    result.format = read.format;
     LineReader reader{};
-    reader.line.decode = decode == decodeUtf8 && result.format.encoding == encodingUtf8;
     reader.keepOriginals = purpose == readWindowFile;
     if (reader.keepOriginals) {
-        win->file->original.bytes.clear();
+        win->file->original = OriginalText{};
         fileStreamIdentity(file, win->file->original.file);
     }
-    size_t textEnd = static_cast<size_t>(std::min<long>(read.textEnd, static_cast<long>(read.bytes.size())));
-    result.error = readText(read.bytes.data(), textEnd, reader, index);
-    if (result.error == readDone && read.cut)
-        result.error = readTableFull; // never reached: the lines read are more than room
+    result.error = readFileText(file, read, reader, index, decode);
+    result.format = read.format;
     if (reader.keepOriginals) {
         // The originals are the text up to the end of the last line stored.
-        read.bytes.resize(reader.storedEnd);
-        read.bytes.shrink_to_fit();
-        win->file->original.bytes.swap(read.bytes);
+        reader.kept.shrink_to_fit();
+        win->file->original.bytes.swap(reader.kept);
+        win->file->original.textLength = reader.base + reader.storedEnd;
+        win->file->original.plainLines = true;
     }
+    size_t textEnd = static_cast<size_t>(std::min<long>(read.textEnd, static_cast<long>(read.base + read.bytes.size())));
     result.end = index;
     result.tabsFound = reader.line.tabsFound;
     result.longLinesSplit = reader.longLinesSplit;
@@ -747,19 +987,39 @@ SaveResult saveWindowFile(const std::string &name, SettingsBlockChoice attach)
 
 bool textDiffersFromFile()
 {
-    const std::string &kept = win->file->original.bytes;
+    const OriginalText &original = win->file->original;
+    const std::string &kept = original.bytes;
     // An empty file shows as one empty line.
-    if (kept.empty() && win->file->lineCount <= 1 && (win->file->lineCount == 0 || lineLength(0) == 0))
+    if (original.textLength == 0 && win->file->lineCount <= 1 && (win->file->lineCount == 0 || lineLength(0) == 0))
         return false;
-    size_t expected = 0;
+    // Each line's bytes follow those of the line before, in the file and, for a line
+    // that is not plain, among the originals kept; the plain lines' texts are looked
+    // at last, in the file read again.
+    size_t expected = 0, expectedKept = 0;
+    bool plainLines = false;
     for (int i = 0; i < win->file->lineCount; i++) {
         const char *bytes = nullptr;
         size_t length = 0;
-        if (!unchangedOriginal(i, bytes, length) || bytes != kept.data() + expected)
+        int lineEnd = plainLineMayBeRead(i);
+        if (lineEnd != 0) {
+            if (lineEntry(i).originalStart != expected)
+                return true;
+            expected += static_cast<size_t>(lineLength(i) + lineEnd);
+            plainLines = true;
+            continue;
+        }
+        if (!unchangedOriginal(i, bytes, length) || bytes != kept.data() + expectedKept)
             return true;
         expected += length;
+        expectedKept += length;
     }
-    return expected != kept.size();
+    if (expected != original.textLength || expectedKept != kept.size())
+        return true;
+    ReadBack back;
+    for (int i = 0; plainLines && i < win->file->lineCount; i++)
+        if (plainLineMayBeRead(i) != 0 && !plainTextIsRead(i, back))
+            return true;
+    return false;
 }
 
 OpenedFile openTextFile(const std::string &name, const char *mode)

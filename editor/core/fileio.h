@@ -12,7 +12,12 @@
 // A line of the window's file that nobody changed is saved as it was read, byte
 // for byte (its original, kept by the line store): blank compression and the
 // file's usual line end apply only to lines typed into or made since, so a file
-// saved without a change is the file that was read. The text ends at a 1A byte only
+// saved without a change is the file that was read. A plain line keeps only its
+// record (its text is its bytes); where its text and line end are not what a save
+// would write anyway, the file is read again to tell whether it changed, and while
+// another program has changed the file, it counts as changed. The file is read in
+// blocks, and the lines of each stored as soon as they are sure to be text, so it
+// is never held whole beside its lines. The text ends at a 1A byte only
 // where nothing, more 1A bytes or a settings block follow it; any other 1A is a
 // character of the text.
 //

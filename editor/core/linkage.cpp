@@ -307,10 +307,31 @@ bool lineOriginal(int index, const char *&bytes, size_t &length)
 {
     const LineEntry &entry = lineEntry(index);
     length = entry.originalLength;
+    if ((entry.originalLength & plainLineMark) != 0)
+        return false;
     if (length == 0 || entry.originalStart + length > win->file->original.bytes.size())
         return false;
     bytes = win->file->original.bytes.data() + entry.originalStart;
     return true;
+}
+
+void setPlainLine(int index, size_t start, int textLength, int lineEnd)
+{
+    LineEntry &entry = win->file->lineTable[index];
+    bool fits = textLength >= 0 && textLength <= maxLineLength && start <= UINT32_MAX;
+    uint16_t mark = plainLineMark | (lineEnd == 2 ? plainCrLfMark : 0);
+    entry.originalStart = fits ? static_cast<uint32_t>(start) : 0;
+    entry.originalLength = fits ? static_cast<uint16_t>(mark | (textLength + lineEnd)) : 0;
+}
+
+int plainLineEnd(int index, int &textLength)
+{
+    const LineEntry &entry = lineEntry(index);
+    if ((entry.originalLength & plainLineMark) == 0 || !win->file->original.plainLines)
+        return 0;
+    int lineEnd = (entry.originalLength & plainCrLfMark) != 0 ? 2 : 1;
+    textLength = (entry.originalLength & originalLengthBits) - lineEnd;
+    return lineEnd;
 }
 
 void copyLineOriginal(int from, int to)

@@ -16,6 +16,16 @@
 // is saved from its text, and one changed back is again the line that was read. The
 // record fits the entry's padding, so a line costs what it did.
 //
+// Most lines of a file are plain: their bytes are their text and a line end (LF or
+// CR LF), with no TAB, CR or NUL and no character converted. Such a line keeps no
+// copy of its bytes: its record says that it is plain, which line end it had and
+// how long it was and where it began in the file. Where the save or a comparison
+// must know whether such a line is still the one read (where its text and that line
+// end are not what a save would write anyway), its bytes are read again from the
+// file, while the file is still the one read (fileio). Plain records come only from
+// reading the window's file; a save (whose bytes become every line's original) or a
+// new file makes those still held by the history stand for nothing.
+//
 // A table holds maxLines lines (99,999 unless VELMAR sets fewer), but only the
 // entries the file has reached are allocated: the table grows as lines come, by
 // doubling, so a short file costs little and a long one no more than its lines. An
@@ -33,7 +43,9 @@
 struct LineEntry {
     uint16_t capacity;       // bytes allocated for the text, a multiple of 16; 0 without storage
     uint16_t originalLength; // bytes of the line as read, its line end included; 0: none
-    uint32_t originalStart;  // where they start in the window's OriginalText
+                             // (with plainLineMark, and plainCrLfMark for CR LF: a plain line)
+    uint32_t originalStart;  // where they start in the window's OriginalText (a plain
+                             // line: where they started in the file)
     char *text;              // the text, or null when the line has no storage (an empty line)
 };
 static_assert(sizeof(LineEntry) <= 2 * sizeof(char *), "a line's record stays small");
@@ -42,8 +54,15 @@ static_assert(sizeof(LineEntry) <= 2 * sizeof(char *), "a line's record stays sm
 // point into, and which file that was. Windows that share one table share it.
 struct OriginalText {
     std::string bytes;  // the originals, one after another, in the order of the file
+                        // (the bytes of plain lines left out)
     FileIdentity file;  // the file read or last written under the window's name
+    size_t textLength = 0;   // the bytes of the text read or written, plain lines' included
+    bool plainLines = false; // plain records stand for this text (it was read, not written)
 };
+// The marks of a plain line's originalLength; the bits below them are its length.
+const uint16_t plainLineMark = 0x8000;
+const uint16_t plainCrLfMark = 0x4000;
+const uint16_t originalLengthBits = 0x3FFF;
 // The longest original a line keeps (a line of 255 characters of three UTF-8 bytes
 // and its line end, with room for stray CRs); a longer one is saved from its text.
 const size_t longestOriginal = 1024;
@@ -136,8 +155,14 @@ bool storeReadLine(int index, const char *text, int length);
 // whose original is longer than longestOriginal, or lies beyond what an entry can
 // record, keeps none.
 void setLineOriginal(int index, size_t start, size_t length);
-// The original bytes of line index; false when it has none.
+// The original bytes of line index; false when it has none (a plain line has none).
 bool lineOriginal(int index, const char *&bytes, size_t &length);
+// Line index is plain: its text (of textLength characters) was read from start in
+// the file with a line end of lineEnd bytes (1: LF, 2: CR LF).
+void setPlainLine(int index, size_t start, int textLength, int lineEnd);
+// The line end (1: LF, 2: CR LF) that plain line index was read with, and the length
+// of its text then; 0 when it is no plain line of the text the window knows.
+int plainLineEnd(int index, int &textLength);
 // Line to gets the original of line from (a copy of the same text).
 void copyLineOriginal(int from, int to);
 // The window's table holds no originals any more and knows no file (a new file).

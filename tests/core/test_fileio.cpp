@@ -887,11 +887,19 @@ TEST_F(FileIo, AFileSavedWithoutAChangeIsTheFileThatWasRead)
     attached.attachSettings = 1;
     const std::string block = signatureBytes + settingsRecordBytes(attached) + blockEndBytes;
     const std::string a250(250, 'a');
+    // Past the first block the loader reads (64 KiB): 700 plain lines of 100 bytes.
+    std::string plain;
+    for (int i = 0; i < 700; i++)
+        plain += std::to_string(100000 + i) + std::string(93, 'p') + "\n";
     const struct {
         const char *what;
         std::string bytes;
         std::string saved; // "" when it is the bytes read
     } cases[] = {
+        {"a CR LF across the first block's end", plain.substr(0, 65500) + std::string(35, 'c') + "\r\nd\n", ""},
+        {"UTF-8, a tab and a CR past the first block", plain + "café\tx\na\rb\n  z  \n", ""},
+        {"a 1A inside the text past the first block", plain + "a\x1a" "b\nc\n", ""},
+        {"an end mark past the first block", plain + "end\n\x1a", ""},
         {"tabs, blanks at column 8 and trailing blanks, compression on",
          "\tint x;  \nkey:    value\n\"a       b\"\t\n", ""},
         {"line ends of both kinds", "a\r\nb\nc\r\n", ""},
@@ -936,6 +944,54 @@ TEST_F(FileIo, OnlyTheLinesChangedSinceReadingAreCompressed)
     // Changed where the line store does not see it: saved from its text all the same.
     win->file->lineTable[2].text[4] = ' ';
     EXPECT_EQ(saveAsCtrlF1(), "one     1\nXwo\t2\nthre\t3\none     1\n");
+}
+
+TEST_F(FileIo, ALongFileReadsAsAShortOneDoes)
+{
+    // The lines of the first block are stored before the rest is read: what comes
+    // later still decides the encoding and the end of the text for all of them.
+    std::string plain;
+    for (int i = 0; i < 700; i++)
+        plain += "\xc3" + std::string(98, 'p') + "\n"; // no UTF-8: every byte stays
+    const struct {
+        const char *what;
+        std::string head;
+        std::string tail;
+        Lines last; // the last lines read
+        TextEncoding encoding;
+        bool endMark;
+    } cases[] = {
+        {"UTF-8 only past the first block", std::string(71400, 'a') + "\n", "caf\xc3\xa9\tx\n",
+         {std::string(255, 'a'), "caf\x82    x"}, encodingUtf8, false},
+        {"no UTF-8 past the first block", std::string(71400, 'a') + "\n", "\xff\n", {"\xff"}, encodingBytes, false},
+        {"an end mark past the first block", std::string(71400, 'a') + "\n", "z\n\x1a", {"z"}, encodingUtf8, true},
+        {"a 1A that is text past the first block", std::string(71400, 'a') + "\n", "y\x1az\n", {"y\x1az"},
+         encodingUtf8, false},
+        {"bytes kept from the first line on", plain, "caf\xc3\xa9\n", {"caf\xc3\xa9"}, encodingBytes, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        loadWindowFile(c.head + c.tail);
+        Lines lines = tableLines();
+        ASSERT_GE(lines.size(), c.last.size());
+        EXPECT_EQ(Lines(lines.end() - static_cast<long>(c.last.size()), lines.end()), c.last);
+        EXPECT_EQ(loaded.format.encoding, c.encoding);
+        EXPECT_EQ(loaded.format.endMark, c.endMark);
+        EXPECT_EQ(lines[0], c.head.substr(0, c.head[0] == 'a' ? 255 : 99));
+    }
+}
+
+TEST_F(FileIo, PlainLinesOfAFileChangedByAnotherProgramCountAsChanged)
+{
+    loadWindowFile("one     1\ntwo\n");
+    win->settings.compressMode = 1;
+    EXPECT_FALSE(textDiffersFromFile());
+    // Another program writes the file: the lines it held are no longer known.
+    writeFileBytes(win->file->fileName, "something else\n");
+    EXPECT_TRUE(textDiffersFromFile());
+    ASSERT_EQ(writeLines(path("put.txt"), 0, win->file->lineCount, textOnly, replaceSafely, win->file->format, nullptr),
+              saveWritten);
+    EXPECT_EQ(readFileBytes(path("put.txt")), "one\t1\ntwo\n");
 }
 
 TEST_F(FileIo, TheTextDiffersFromItsFileOnlyWhenItsLinesDo)
