@@ -19,6 +19,7 @@
 
 #include "platform/keycodes.h"
 #include "platform/process.h"
+#include "platform/terminfo.h"
 
 static TerminalConsole terminalConsole;
 
@@ -536,6 +537,7 @@ bool conStart(bool monochrome)
     t.rawTermios = rawModeOf(t.savedTermios);
     t.monochrome = monochrome;
     t.linuxConsole = conIsLinuxConsole();
+    t.shows.backgroundErase = terminfoBackgroundErase(getenv("TERM"));
     unsigned char erase = t.savedTermios.c_cc[VERASE];
     keyDecoderInit(t.decoder, erase == _POSIX_VDISABLE ? 0 : erase, t.linuxConsole,
                    escapeDelayFor(getenv("ESCDELAY"), getenv("SSH_CONNECTION")));

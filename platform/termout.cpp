@@ -74,18 +74,24 @@ void moveTo(std::string &out, TerminalPen &pen, int row, int column)
 // ---- one row -----------------------------------------------------------------------------
 
 // A row as the terminal shows it while the flush brings it up to date: its cells and
-// which of them are known. A blank that ICH or DCH brought in is not: xterm gives it
-// the colours in effect, tmux only their background.
+// which of them are known. A blank that ICH or DCH brought in is known only on a
+// terminal that erases with the background colour: xterm gives it the colours in
+// effect, tmux only their background, others the default colours.
 struct ShownRow {
     Cell cells[maxScreenColumns];
     bool known[maxScreenColumns];
-    int columns; // the terminal's width
+    int columns;          // the terminal's width
+    bool backgroundErase; // the terminal erases with the background in effect
+    bool editBlanksKnown; // and the flush is in colour: ICH and DCH bring in blanks of
+                          // the attribute in effect
 };
 
 ShownRow shownRowOf(const TerminalShows &shows, int row)
 {
     ShownRow shown;
     shown.columns = shows.columns;
+    shown.backgroundErase = shows.backgroundErase;
+    shown.editBlanksKnown = false;
     bool known = shows.cellsKnown && shows.rowKnown[row];
     for (int column = 0; column < shows.columns; column++) {
         shown.cells[column] = shows.cells[row][column];
@@ -120,11 +126,125 @@ bool bridgeGap(const TerminalPen &pen, const ShownRow &shown, const Cell *cells,
     return true;
 }
 
+// ---- erasing a row's blanks ---------------------------------------------------------
+
+// A blank is erased into place, not sent, where the terminal fills erased cells with
+// the background colour in effect (its terminfo entry has bce), and in monochrome
+// where the blank has the default look (no reverse video): there SGR never sets a
+// background, so every terminal erases with the right one. An erased cell gets the
+// terminal's choice of foreground (xterm the one in effect, tmux the default), which
+// a blank never shows. EL erases to the end of the row; ECH (a VT220 sequence, as old
+// as bce) erases a count of cells and is used only where bce is.
+bool isBlank(Cell cell)
+{
+    return cp437ToUnicode(cell.ch) == ' ';
+}
+
+bool erasable(const ShownRow &shown, Cell cell, bool monochrome)
+{
+    if (!isBlank(cell))
+        return false;
+    return monochrome ? ((cell.attr >> 4) & 7) != 7 : shown.backgroundErase;
+}
+
+// For each column of a row, what erasing from there needs: where its blanks of one
+// attribute end, the last of them the terminal does not show yet (-1: none), and the
+// first cell from there on that it does not show (columns: none) and whether all of
+// them from there on are such (then EL loses nothing the row keeps).
+struct RowErase {
+    int blanksEnd[maxScreenColumns + 1];
+    int lastToSend[maxScreenColumns + 1];
+    int nextToSend[maxScreenColumns + 1];
+    bool restToSend[maxScreenColumns + 1];
+};
+
+void measureErase(RowErase &erase, const ShownRow &shown, const Cell *cells)
+{
+    int columns = shown.columns;
+    erase.blanksEnd[columns] = columns;
+    erase.lastToSend[columns] = -1;
+    erase.nextToSend[columns] = columns;
+    erase.restToSend[columns] = true;
+    for (int c = columns - 1; c >= 0; c--) {
+        bool toSend = !shownAs(shown, c, cells[c]);
+        bool sameBlanks = c + 1 < columns && isBlank(cells[c]) && isBlank(cells[c + 1]) &&
+                          cells[c].attr == cells[c + 1].attr;
+        erase.blanksEnd[c] = sameBlanks ? erase.blanksEnd[c + 1] : c + 1;
+        int later = sameBlanks ? erase.lastToSend[c + 1] : -1;
+        erase.lastToSend[c] = later >= 0 ? later : toSend ? c : -1;
+        erase.nextToSend[c] = toSend ? c : erase.nextToSend[c + 1];
+        erase.restToSend[c] = toSend && erase.restToSend[c + 1];
+    }
+}
+
+// The bytes from the cursor at (row, column) to the next cell to send from `from` on,
+// none when there is none.
+size_t bytesToNext(const RowErase &erase, const ShownRow &shown, const TerminalPen &pen, int row, int column,
+                   int from)
+{
+    int next = erase.nextToSend[from];
+    if (next >= shown.columns || next == column)
+        return 0;
+    TerminalPen there = pen;
+    there.row = row;
+    there.column = column;
+    return moveText(there, row, next).size();
+}
+
+// The erase that brings the blanks from `column` (where the cursor is, by counting
+// glyphs unless `exact`) into place for fewer bytes than sending them, "" when none
+// does. Where the column is only counted, a CHA goes first.
+std::string eraseText(const RowErase &erase, const ShownRow &shown, const Cell *cells, const TerminalPen &pen,
+                      int row, int column, bool exact, bool monochrome)
+{
+    int last = erase.lastToSend[column];
+    if (last < 0 || !erasable(shown, cells[column], monochrome))
+        return "";
+    int end = erase.blanksEnd[column];
+    std::string text = "\x1b[K";
+    if (!erase.restToSend[end]) {
+        if (!shown.backgroundErase)
+            return "";
+        int count = end - column;
+        text = count == 1 ? "\x1b[X" : "\x1b[" + std::to_string(count) + "X";
+    }
+    if (!exact)
+        text = "\x1b[" + std::to_string(column + 1) + "G" + text;
+    size_t sendBytes = static_cast<size_t>(last - column + 1) + bytesToNext(erase, shown, pen, row, last + 1, end);
+    size_t eraseBytes = text.size() + bytesToNext(erase, shown, pen, row, column, end);
+    return eraseBytes < sendBytes ? text : "";
+}
+
+// Erases from `column` with the attribute of its blanks; what the row then shows.
+void appendErase(std::string &out, TerminalPen &pen, ShownRow &shown, const Cell *cells, const RowErase &erase,
+                 int column, const std::string &text, bool monochrome)
+{
+    Cell blank = cells[column];
+    if (pen.attribute != blank.attr) {
+        out += sgrForChange(pen.attribute, blank.attr, monochrome);
+        pen.attribute = blank.attr;
+    }
+    out += text;
+    bool toRowEnd = text.back() == 'K';
+    int end = erase.blanksEnd[column], erasedEnd = toRowEnd ? shown.columns : end;
+    for (int c = column; c < erasedEnd; c++) {
+        shown.cells[c] = c < end ? cells[c] : Cell{' ', blank.attr};
+        shown.known[c] = true;
+    }
+}
+
+// ---- sending a row's cells ---------------------------------------------------------------
+
 // Appends the cells of one row that differ from what it shows; a run goes on over a
-// short unchanged gap when sending the gap costs less than moving past it.
+// short unchanged gap when sending the gap costs less than moving past it, and blanks
+// of one attribute are erased into place where that costs less than sending them. An
+// erase goes where the column is exact (after a move, or after plain ASCII from one),
+// else after a CHA: a glyph drawn two columns wide would misplace it.
 void appendRowCells(std::string &out, TerminalPen &pen, ShownRow &shown, const Cell *cells, int row,
                     bool monochrome)
 {
+    RowErase erase;
+    measureErase(erase, shown, cells);
     int column = 0;
     while (column < shown.columns) {
         if (shownAs(shown, column, cells[column])) {
@@ -132,18 +252,31 @@ void appendRowCells(std::string &out, TerminalPen &pen, ShownRow &shown, const C
             continue;
         }
         moveTo(out, pen, row, column);
+        bool exact = pen.columnExact, erased = false;
         while (column < shown.columns &&
                (!shownAs(shown, column, cells[column]) || bridgeGap(pen, shown, cells, row, column))) {
             Cell cell = cells[column];
+            std::string eraseBytes = eraseText(erase, shown, cells, pen, row, column, exact, monochrome);
+            if (!eraseBytes.empty()) {
+                pen.column = column;
+                pen.columnExact = true;
+                appendErase(out, pen, shown, cells, erase, column, eraseBytes, monochrome);
+                column = erase.blanksEnd[column];
+                erased = true;
+                break;
+            }
             if (pen.attribute != cell.attr) {
                 out += sgrForChange(pen.attribute, cell.attr, monochrome);
                 pen.attribute = cell.attr;
             }
             out += cp437Utf8(cell.ch);
+            exact = exact && cell.ch >= 0x20 && cell.ch <= 0x7E;
             shown.cells[column] = cell;
             shown.known[column] = true;
             column++;
         }
+        if (erased)
+            continue;
         // Autowrap is off: after the last column the cursor stays in it.
         pen.column = column < shown.columns ? column : shown.columns - 1;
         pen.columnExact = column >= shown.columns;
@@ -223,24 +356,35 @@ struct RowShifts {
     bool found[maxScreenRows];
 };
 
-void insertShown(ShownRow &shown, int column, int count)
+// The blanks an edit brings in at `column` on: known where the terminal erases with
+// the background colour, in colour (in monochrome the pen may be reverse video, which
+// no erase copies) and when the edit moves at least as many cells as it brings in
+// (tmux leaves some old glyphs where ICH inserts more).
+void blanksBroughtIn(ShownRow &shown, const TerminalPen &pen, int editColumn, int column, int count)
+{
+    bool known = shown.editBlanksKnown && pen.attribute >= 0 && 2 * count <= shown.columns - editColumn;
+    for (int at = column; at < column + count; at++) {
+        shown.cells[at] = known ? Cell{' ', static_cast<unsigned char>(pen.attribute)} : shown.cells[at];
+        shown.known[at] = known;
+    }
+}
+
+void insertShown(ShownRow &shown, const TerminalPen &pen, int column, int count)
 {
     for (int at = shown.columns - 1; at >= column + count; at--) {
         shown.cells[at] = shown.cells[at - count];
         shown.known[at] = shown.known[at - count];
     }
-    for (int at = column; at < column + count; at++)
-        shown.known[at] = false;
+    blanksBroughtIn(shown, pen, column, column, count);
 }
 
-void deleteShown(ShownRow &shown, int column, int count)
+void deleteShown(ShownRow &shown, const TerminalPen &pen, int column, int count)
 {
     for (int at = column; at + count < shown.columns; at++) {
         shown.cells[at] = shown.cells[at + count];
         shown.known[at] = shown.known[at + count];
     }
-    for (int at = shown.columns - count; at < shown.columns; at++)
-        shown.known[at] = false;
+    blanksBroughtIn(shown, pen, column, shown.columns - count, count);
 }
 
 // ICH (final '@') or DCH (final 'P') of `count` cells at (row, column); the cursor stays.
@@ -255,9 +399,9 @@ void appendCharacterEdit(std::string &out, TerminalPen &pen, ShownRow &shown, in
         snprintf(text, sizeof text, "\x1b[%d%c", count, final);
     out += text;
     if (final == '@')
-        insertShown(shown, column, count);
+        insertShown(shown, pen, column, count);
     else
-        deleteShown(shown, column, count);
+        deleteShown(shown, pen, column, count);
 }
 
 // Moves the part of the row, and with `keepTail` the opposite edit where the moved part
@@ -291,6 +435,7 @@ RowUpdate rowUpdate(const TerminalShows &shows, const Cell *cells, int row, bool
                     const RowShift *shift, bool keepTail)
 {
     RowUpdate update = {"", shownRowOf(shows, row), shows.pen};
+    update.shown.editBlanksKnown = shows.backgroundErase && !monochrome;
     if (shift != nullptr)
         appendShift(update.text, update.pen, update.shown, row, *shift, keepTail);
     appendRowCells(update.text, update.pen, update.shown, cells, row, monochrome);
@@ -345,22 +490,49 @@ const Cell *gridRow(const CellGrid &grid, int row)
     return grid.first + static_cast<ptrdiff_t>(row) * grid.stride;
 }
 
+// The blanks the rows a scroll brings in show: the default colours' in monochrome,
+// where SGR 0 goes first and they look as blanks of attribute 07; on a terminal that
+// erases with the background colour, the blanks of the attribute set first, the one
+// most of the new rows' blanks have; else none is known (tmux, among others, does
+// not always give them the background in effect).
+bool broughtBlank(const TerminalShows &shows, const CellGrid &cells, const BufferChanges &changes,
+                  bool monochrome, Cell &blank)
+{
+    blank = plainBlank;
+    if (monochrome)
+        return true;
+    if (!shows.backgroundErase)
+        return false;
+    int lines = changes.scrollLines < 0 ? -changes.scrollLines : changes.scrollLines;
+    int first = changes.scrollLines > 0 ? changes.scrollBottom - lines + 1 : changes.scrollTop;
+    int count[256] = {};
+    int most = -1;
+    for (int row = first; row < first + lines; row++)
+        for (int column = 0; column < shows.columns; column++) {
+            Cell cell = gridRow(cells, row)[column];
+            if (isBlank(cell) && (most < 0 || ++count[cell.attr] > count[most]))
+                most = cell.attr;
+        }
+    blank = Cell{' ', static_cast<unsigned char>(most < 0 ? 0x07 : most)};
+    return most >= 0;
+}
+
 // Cells of rows top..bottom that would go again if the terminal's rows were first
 // moved by `lines` (up when positive; 0: not moved). A row the move brings in shows
-// default-colour blanks, which are blanks of attribute 07 only in monochrome.
+// `blank` where that is known, and all of its cells go where it is not.
 int cellsToSend(const TerminalShows &shows, const CellGrid &cells, int top, int bottom, int lines,
-                bool monochrome)
+                const Cell *blank)
 {
     int count = 0;
     for (int row = top; row <= bottom; row++) {
         int from = row + lines;
         bool brought = from < top || from > bottom;
-        if ((brought && !monochrome) || (!brought && !shows.rowKnown[from])) {
+        if ((brought && blank == nullptr) || (!brought && !shows.rowKnown[from])) {
             count += shows.columns;
             continue;
         }
         for (int column = 0; column < shows.columns; column++)
-            if (!sameCell(brought ? plainBlank : shows.cells[from][column], gridRow(cells, row)[column]))
+            if (!sameCell(brought ? *blank : shows.cells[from][column], gridRow(cells, row)[column]))
                 count++;
     }
     return count;
@@ -383,12 +555,15 @@ bool scrollPays(const TerminalShows &shows, const CellGrid &cells, const BufferC
     if (lines == 0 || changes.scrollsDiffer || lines >= height || -lines >= height)
         return false;
     int top = changes.scrollTop, bottom = changes.scrollBottom;
-    return cellsToSend(shows, cells, top, bottom, lines, monochrome) + scrollBytes(lines) <
-           cellsToSend(shows, cells, top, bottom, 0, monochrome);
+    Cell blank;
+    bool known = broughtBlank(shows, cells, changes, monochrome, blank);
+    return cellsToSend(shows, cells, top, bottom, lines, known ? &blank : nullptr) + scrollBytes(lines) <
+           cellsToSend(shows, cells, top, bottom, 0, nullptr);
 }
 
-// What the terminal shows after its rows top..bottom moved by `lines`.
-void moveShownRows(TerminalShows &shows, int top, int bottom, int lines, bool monochrome)
+// What the terminal shows after its rows top..bottom moved by `lines`; the rows
+// brought in show `blank` where that is known.
+void moveShownRows(TerminalShows &shows, int top, int bottom, int lines, const Cell *blank)
 {
     int height = bottom - top + 1;
     for (int i = 0; i < height; i++) {
@@ -401,8 +576,8 @@ void moveShownRows(TerminalShows &shows, int top, int bottom, int lines, bool mo
             continue;
         }
         for (int column = 0; column < shows.columns; column++)
-            shows.cells[row][column] = plainBlank;
-        shows.rowKnown[row] = monochrome;
+            shows.cells[row][column] = blank != nullptr ? *blank : plainBlank;
+        shows.rowKnown[row] = blank != nullptr;
     }
 }
 
@@ -410,10 +585,12 @@ void moveShownRows(TerminalShows &shows, int top, int bottom, int lines, bool mo
 // cursor is left at the first new row. The region stays set for the next scroll of
 // the same rows (absolute moves ignore it, and a line feed as a move is never made
 // at its bottom): it is set only when another one is wanted, and reset by a whole
-// redraw and whenever the terminal is given back. Only in monochrome do the default
-// colours go first: there the new blanks then look as blanks of attribute 07, and in
-// colour every cell of a new row goes anyway.
-void appendScroll(std::string &out, TerminalShows &shows, const BufferChanges &changes, bool monochrome)
+// redraw and whenever the terminal is given back. The colours of the new rows'
+// blanks go first where the terminal gives those blanks the colours in effect (in
+// monochrome the default ones, the look of attribute 07); elsewhere every cell of a
+// new row goes anyway.
+void appendScroll(std::string &out, TerminalShows &shows, const CellGrid &cells, const BufferChanges &changes,
+                  bool monochrome)
 {
     int top = changes.scrollTop, bottom = changes.scrollBottom, lines = changes.scrollLines;
     if (shows.pen.regionTop != top || shows.pen.regionBottom != bottom) {
@@ -428,13 +605,18 @@ void appendScroll(std::string &out, TerminalShows &shows, const BufferChanges &c
         shows.pen.regionBottom = bottom;
     }
     moveTo(out, shows.pen, lines > 0 ? bottom : top, 0);
+    Cell blank;
+    bool known = broughtBlank(shows, cells, changes, monochrome, blank);
     if (monochrome) {
         out += "\x1b[0m";
         shows.pen.attribute = 0x07; // in monochrome 07 is the default look
+    } else if (known && shows.pen.attribute != blank.attr) {
+        out += sgrForChange(shows.pen.attribute, blank.attr, false);
+        shows.pen.attribute = blank.attr;
     }
     for (int i = 0; i < (lines > 0 ? lines : -lines); i++)
         out += lines > 0 ? "\n" : "\x1bM";
-    moveShownRows(shows, top, bottom, lines, monochrome);
+    moveShownRows(shows, top, bottom, lines, known ? &blank : nullptr);
 }
 
 void appendCursor(std::string &out, TerminalShows &shows, const CursorWanted &cursor, bool linuxConsole)
@@ -485,10 +667,13 @@ std::string flushBody(TerminalShows &shows, const CellGrid &cells, const BufferC
     }
     bool scrolled = scrollPays(shows, cells, changes, monochrome);
     if (scrolled) {
-        // The new rows first, from where the scroll left the cursor.
-        appendScroll(body, shows, changes, monochrome);
+        // The new rows first, from where the scroll left the cursor, and any the
+        // terminal is not known to show.
+        appendScroll(body, shows, cells, changes, monochrome);
+        int lines = changes.scrollLines > 0 ? changes.scrollLines : -changes.scrollLines;
+        int firstNew = changes.scrollLines > 0 ? changes.scrollBottom - lines + 1 : changes.scrollTop;
         for (int row = 0; row < shows.rows; row++)
-            if (!shows.rowKnown[row])
+            if (!shows.rowKnown[row] || (row >= firstNew && row < firstNew + lines))
                 appendRow(body, shows, gridRow(cells, row), row, monochrome, shifts);
     }
     appendChangedRows(body, shows, cells, changes, monochrome, lastRow, shifts);

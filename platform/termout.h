@@ -22,16 +22,27 @@
 // Backspace, a line scrolled sideways), the terminal moves it itself: ICH (CSI n @)
 // or DCH (CSI n P) at the edit, and the opposite one where the moved part ends, so
 // that what stands right of it (the scroll bar) stays in place, when that costs less
-// than sending the cells again. The blanks these bring in are sent again: terminals
-// differ about their colours. The flush also tries the row of the wanted cursor last,
-// and keeps whichever order costs less.
+// than sending the cells again. The blanks these bring in are sent again (terminals
+// differ about their colours) unless the terminal erases with the background colour.
+// The flush also tries the row of the wanted cursor last, and keeps whichever order
+// costs less.
+//
+// Blanks of one attribute are erased into place where that costs less than sending
+// them: EL (CSI K) to the end of the row when what it erases beyond them is sent
+// anyway (the scroll bar's cell of a new row), ECH (CSI n X) for a count of cells. In
+// colour only on a terminal whose terminfo entry has bce (xterm, VTE, rxvt, the Linux
+// console; not screen or tmux, whose entries lack it): another fills erased cells with
+// its default background. In monochrome, EL also where a blank has the default look,
+// which needs no background.
 //
 // The flush of the terminal backend (buildChangedFlush) looks only at the rows the
 // buffer says changed. When the buffer's scrolls explain the moved rows for less than
 // sending them again, it scrolls the terminal itself: a scroll region over the rows,
 // line feeds at the region's bottom or reverse index at its top, the region reset;
 // then only the cells that still differ go (in monochrome the default colours are set
-// first, so the new rows are blanks of the look of attribute 07 and need not be sent).
+// first, so the new rows are blanks of the look of attribute 07 and need not be sent;
+// on a terminal with bce the colours of most of the new rows' blanks, which then
+// need not be sent either).
 // A flush small enough to reach the terminal in one piece goes without the
 // synchronized output and the hidden cursor, which only guard against a half-drawn
 // screen being seen.
@@ -76,6 +87,8 @@ struct TerminalShows {
     TerminalPen pen;
     bool cursorVisible; // as last set (a hidden cursor is assumed when not known)
     int cursorLook;     // CursorLook last set
+    bool backgroundErase = false; // the terminal erases with the background colour in
+                                  // effect (its terminfo entry has bce)
 };
 
 // The cursor the program wants to be seen after a flush.

@@ -1,5 +1,6 @@
 // The terminal model of the tests against a real terminal: the same bytes, the ones the
-// flush relies on (ICH and DCH with the blanks they bring in, CHA, VPA, CR, BS and LF,
+// flush relies on (ICH and DCH with the blanks they bring in, EL and ECH with the
+// background in effect, CHA, VPA, CR, BS and LF,
 // a glyph in the last column with autowrap off, scroll regions with line feed and
 // reverse index), go to tmux and to the model, and both must show the same cells,
 // colours included. Where terminals differ the flush trusts nothing and the bytes stay out:
@@ -43,6 +44,9 @@ std::string sequences()
     bytes += at(6, 79) + "\x1b[0;92;100myz\r\n" + "next\x1b[80Gw\x1b[80G";          // the last column, CR LF
     bytes += at(8, 78) + "abc!?";                                                  // past it: overwrites
     bytes += at(9, 20) + "back\b\b\bBS";                                            // BS
+    bytes += at(17, 1) + "\x1b[0;30;46m" + letters('q', 80) + "\x1b[50G\x1b[1;97;44m\x1b[K";    // EL, bold
+    bytes += "\x1b[20G\x1b[0;33;41m\x1b[0K" + at(19, 1) + letters('s', 80) + "\x1b[10G\x1b[7;42m\x1b[5X"; // ECH
+    bytes += "\x1b[27;45m\x1b[30G\x1b[X\x1b[77G\x1b[9X\x1b[70G";                     // one, past the end
     bytes += at(16, 30) + "v\x1b[18dV";                                            // VPA
     bytes += at(7, 1) + "\x1b[30;46m" + letters('g', 80) + "\x1b[200G!\x1b[1;1H";   // CHA past the edge
     for (int row = 10; row <= 15; row++)

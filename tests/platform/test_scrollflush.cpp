@@ -84,12 +84,15 @@ struct ChangedFlush : ::testing::Test {
     {
         TerminalShows fresh;
         forgetTerminalShows(fresh);
+        fresh.backgroundErase = shows.backgroundErase;
         TerminalModel whole;
         resetModel(whole);
         termModelApply(whole, buildFlush(fresh, buffer.cells, cursor, monochrome, false));
+        // Where blanks are erased, their foreground is the terminal's choice.
+        auto same = shows.backgroundErase ? modelCellsLookSame : sameModelCell;
         for (int row = 0; row < model.rows; row++)
             for (int column = 0; column < model.columns; column++)
-                ASSERT_TRUE(sameModelCell(model.cells[row][column], whole.cells[row][column]))
+                ASSERT_TRUE(same(model.cells[row][column], whole.cells[row][column]))
                     << "row " << row << " column " << column << " after " << out;
         bool wholeScreen = model.top == 0 && model.bottom == model.rows - 1;
         bool textRows = model.top == 2 && model.bottom == 22;
@@ -112,20 +115,24 @@ struct ChangedFlush : ::testing::Test {
 
 TEST_F(ChangedFlush, ScrollsOfTheTextRowsAreRepeatedOnTheTerminal)
 {
-    struct { int lines; bool monochrome; } cases[] = {
+    // On a terminal that erases with the background colour (bce) the new rows' blanks
+    // are set first and trusted.
+    struct { int lines; bool monochrome; bool backgroundErase = false; } cases[] = {
         {1, false}, {-1, false}, {3, false}, {-2, false}, {1, true}, {-1, true}, {4, true},
+        {1, false, true}, {-1, false, true}, {3, false, true}, {-2, true, true},
     };
     for (auto c : cases) {
         // Each case starts from a whole screen in its own colours, as after a resize.
         monochrome = c.monochrome;
+        shows.backgroundErase = c.backgroundErase;
         forgetTerminalShows(shows);
         flush();
         for (int round = 0; round < 2; round++) {
             scrollText(c.lines);
             int scrolledBefore = model.scrolled;
             std::string out = flush();
-            SCOPED_TRACE(testing::Message() << "lines " << c.lines << " monochrome " << c.monochrome << " round "
-                                            << round);
+            SCOPED_TRACE(testing::Message() << "lines " << c.lines << " monochrome " << c.monochrome << " bce "
+                                            << c.backgroundErase << " round " << round);
             expectSameAsWholeRedraw(out);
             EXPECT_EQ(countOf(out, "\x1b[3;23r"), round == 0 ? 1 : 0) << "set once, then kept: " << out;
             EXPECT_EQ(model.scrolled - scrolledBefore, c.lines) << out;

@@ -430,4 +430,143 @@ TEST_F(FlushFixture, SidewaysEditsStayInStep)
     }
 }
 
+// True when the bytes hold a sequence CSI [digits] `final`.
+bool hasSequence(const std::string &out, char final)
+{
+    for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+        size_t end = at + 2;
+        while (end < out.size() && out[end] >= '0' && out[end] <= '9')
+            end++;
+        if (end < out.size() && out[end] == final)
+            return true;
+    }
+    return false;
+}
+
+// A row's blanks of one attribute go as one erase where the terminal fills erased
+// cells with the background in effect, or in monochrome where they have the default
+// look: EL to the row's end when the last cell is sent anyway, ECH where a cell after
+// them stays; elsewhere they go as cells.
+TEST_F(FlushFixture, BlanksOfOneAttributeAreErasedWhereThatIsSafe)
+{
+    struct {
+        bool backgroundErase, monochrome;
+        unsigned char blank;
+        bool lastKept; // the last column shows what it should already
+        const char *erase; // the erase expected, "" for none
+        const char *what;
+    } cases[] = {
+        {true, false, 0x1F, false, "\x1b[K", "colour, to the row's end"},
+        {true, false, 0x1F, true, "\x1b[75X", "colour, the last cell kept"},
+        {false, false, 0x1F, false, "", "colour, a terminal without bce"},
+        {false, true, 0x1F, false, "\x1b[K", "monochrome, default look, any terminal"},
+        {false, true, 0x1F, true, "", "monochrome without bce, the last cell kept: no ECH"},
+        {true, true, 0x1F, true, "\x1b[75X", "monochrome with bce, the last cell kept"},
+        {true, true, 0x70, false, "", "monochrome reverse video: no erase copies it"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        shows.backgroundErase = c.backgroundErase;
+        for (auto &row : cells)
+            for (Cell &cell : row)
+                cell = Cell{'x', 0x07};
+        forgetTerminalShows(shows);
+        resetModel();
+        flush(c.monochrome);
+        for (int column = 0; column < screenColumns; column++)
+            cells[3][column] = Cell{' ', c.blank};
+        put(3, 0, "text", c.blank);
+        if (c.lastKept)
+            cells[3][79] = Cell{'x', 0x07};
+        cursor = CursorWanted{3, 4, true, cursorLookUnderline};
+        std::string out = flush(c.monochrome);
+        std::string erase = c.erase;
+        expectShown(out, erase.empty() ? 140 : 60, c.monochrome);
+        if (erase.empty()) {
+            EXPECT_EQ(out.find("\x1b[K"), std::string::npos) << out;
+            EXPECT_FALSE(hasSequence(out, 'X')) << out;
+        } else {
+            EXPECT_NE(out.find(erase), std::string::npos) << out;
+        }
+        if (HasFailure())
+            return;
+    }
+    shows.backgroundErase = false;
+}
+
+// Random rows of text with blank tails and blank stretches of random attributes, a
+// scroll bar's cell on some, typing and deleting in the middle of them, on a terminal
+// with bce in colour and in monochrome and on one without it in monochrome: each flush,
+// checked on the model, leaves the terminal showing the cells (blanks looking alike
+// whatever foreground an erase gave them), and with bce the erases pay.
+TEST_F(FlushFixture, ErasedBlanksStayInStep)
+{
+    const unsigned char attributes[] = {0x07, 0x1F, 0x70, 0x4F, 0x8A, 0x20, 0x0F};
+    struct { bool backgroundErase, monochrome; } terminals[] = {{true, false}, {true, true}, {false, true}};
+    for (auto terminal : terminals) {
+        SCOPED_TRACE(testing::Message() << "bce " << terminal.backgroundErase << " monochrome "
+                                        << terminal.monochrome);
+        shows.backgroundErase = terminal.backgroundErase;
+        uint32_t seed = 4242;
+        auto next = [&seed](int below) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 16) % static_cast<uint32_t>(below));
+        };
+        forgetTerminalShows(shows);
+        resetModel();
+        flush(terminal.monochrome);
+        size_t total = 0;
+        int erases = 0, characterEdits = 0;
+        for (int round = 0; round < 400; round++) {
+            int row = next(screenRows);
+            Cell *line = cells[row];
+            unsigned char attr = attributes[next(sizeof attributes)];
+            int kind = next(4);
+            if (kind == 0) {
+                // A new line of text: its blanks to the end, or to the scroll bar.
+                int length = next(60);
+                for (int column = 0; column < screenColumns; column++)
+                    line[column] = Cell{static_cast<unsigned char>(column < length ? 'a' + next(26) : ' '), attr};
+                if (next(2) == 0)
+                    line[screenColumns - 1] = Cell{0xB1, 0x20};
+            } else if (kind == 1) {
+                // A stretch of blanks in the middle (a box, a cleared field).
+                int at = next(screenColumns), length = 1 + next(30);
+                for (int column = at; column < at + length && column < screenColumns; column++)
+                    line[column] = Cell{static_cast<unsigned char>(next(8) == 0 ? 0 : ' '), attr};
+            } else {
+                // Typing or deleting: the text moves, blanks come in.
+                int at = next(screenColumns - 1), last = screenColumns - 2;
+                if (kind == 2) {
+                    for (int column = last; column > at; column--)
+                        line[column] = line[column - 1];
+                    line[at] = Cell{static_cast<unsigned char>('A' + next(26)), line[at].attr};
+                } else {
+                    for (int column = at; column < last; column++)
+                        line[column] = line[column + 1];
+                    line[last] = Cell{' ', line[last].attr};
+                }
+            }
+            cursor = CursorWanted{row, next(screenColumns), next(8) != 0, cursorLookBlock};
+            std::string out = buildChangedFlush(shows, cells, cellBufferAllChanged(), cursor, terminal.monochrome, false);
+            termModelApply(model, out);
+            total += out.size();
+            erases += hasSequence(out, 'K') || hasSequence(out, 'X');
+            characterEdits += hasSequence(out, '@') || hasSequence(out, 'P');
+            SCOPED_TRACE("round " + std::to_string(round));
+            EXPECT_EQ(model.unexpected, "") << out;
+            EXPECT_EQ(termModelDifferences(model, cells, terminal.monochrome), "") << out;
+            EXPECT_EQ(model.row, cursor.visible ? cursor.row : model.row);
+            if (HasFailure())
+                return;
+        }
+        EXPECT_GT(erases, 20) << "the rounds erase";
+        if (terminal.backgroundErase && !terminal.monochrome) {
+            EXPECT_GT(characterEdits, 20) << "the rounds move text sideways";
+            EXPECT_LT(total, 400u * 60u) << "the blanks of a new line cost one erase";
+        }
+    }
+    shows.backgroundErase = false;
+}
+
 } // namespace

@@ -126,6 +126,20 @@ void editCells(TerminalModel &model, int count, bool insert, const std::string &
     }
 }
 
+// EL (CSI K, CSI 0 K: from the cursor to the end of the row) and ECH (CSI n X: n
+// cells from the cursor, not past the row's end): the cells erased take the
+// background in effect, the cursor stays. Only these forms are known.
+void eraseCells(TerminalModel &model, int count, const std::string &sequence)
+{
+    if (model.row < 0 || model.column < 0) {
+        note(model, "erase where the cursor is not known: " + hexOf(sequence));
+        return;
+    }
+    int end = model.column + count < model.columns ? model.column + count : model.columns;
+    for (int column = model.column; column < end; column++)
+        model.cells[model.row][column] = blankOf(model);
+}
+
 void setRegion(TerminalModel &model, int top, int bottom, const std::string &sequence)
 {
     if (top >= bottom || bottom >= model.rows) {
@@ -203,6 +217,10 @@ void applyCsi(TerminalModel &model, bool privateMarker, const std::vector<int> &
         model.column = param(0, 1) - 1 < model.columns ? param(0, 1) - 1 : model.columns - 1;
     } else if (!privateMarker && intermediate == 0 && (final == '@' || final == 'P')) {
         editCells(model, param(0, 1), final == '@', sequence);
+    } else if (!privateMarker && intermediate == 0 && final == 'K' && param(0, 0) == 0 && params.size() <= 1) {
+        eraseCells(model, model.columns, sequence);
+    } else if (!privateMarker && intermediate == 0 && final == 'X' && params.size() <= 1) {
+        eraseCells(model, param(0, 1), sequence);
     } else if (!privateMarker && intermediate == 0 && final == 'r') {
         setRegion(model, param(0, 1) - 1, param(1, model.rows) - 1, sequence);
     } else if (!privateMarker && intermediate == 0 && final == 'J' && param(0, 0) == 2) {
@@ -340,6 +358,13 @@ bool sameModelCell(const ModelCell &a, const ModelCell &b)
            a.bold == b.bold && a.reverse == b.reverse;
 }
 
+bool modelCellsLookSame(const ModelCell &a, const ModelCell &b)
+{
+    if (a.glyph == ' ' && b.glyph == ' ' && !a.reverse && !b.reverse)
+        return a.background == b.background && a.background != -1;
+    return sameModelCell(a, b);
+}
+
 void termModelReset(TerminalModel &model, int rows, int columns)
 {
     model.rows = rows;
@@ -423,7 +448,7 @@ std::string termModelDifferences(const TerminalModel &model, const Cell (*cells)
         for (int column = 0; column < screenColumns; column++) {
             ModelCell want = expectedCell(cells[row][column], monochrome);
             const ModelCell &got = model.cells[row][column];
-            if (sameModelCell(want, got))
+            if (modelCellsLookSame(want, got))
                 continue;
             if (shown++ < 10)
                 report += "row " + std::to_string(row + 1) + " column " + std::to_string(column + 1) + ": want " +
@@ -440,7 +465,7 @@ long leastFlushBytes(const TerminalModel &before, const TerminalModel &after)
     int row = before.row, column = before.column;
     for (int r = 0; r < after.rows; r++) {
         for (int c = 0; c < after.columns; c++) {
-            if (sameModelCell(before.cells[r][c], after.cells[r][c]))
+            if (modelCellsLookSame(before.cells[r][c], after.cells[r][c]))
                 continue;
             if (r != row || c != column) {
                 long move = moveBytes(row, column, r, c);

@@ -8,24 +8,27 @@
 // broken UTF-8 sequence are recorded in `unexpected`; a control sequence it does not
 // know is still read whole, so that what follows it is read as it is meant.
 //
-// Known: UTF-8 text; CR, BS, LF (down a row, scrolling the region at its bottom row), ESC
-// M (up a row, scrolling the region down at its top row); CSI row;col H; CSI col G;
-// CSI row d;
-// CSI n @ and CSI n P (insert and delete cells at the cursor, the rest of the row
-// moving, the cursor staying; a count that covers the whole rest of the row, which
-// terminals treat differently, is not known); CSI top;bottom r (the scroll region, the cursor to the
-// top-left); CSI 2 J; SGR 0, 1, 7, 22, 27, 30-37, 39, 40-47, 49, 90-97, 100-107; CSI
-// ? 2026 h/l (synchronized output), ? 25 h/l (cursor shown), ? 7 h/l (autowrap); CSI
-// n SP q (cursor shape); CSI ? n c (the Linux console's cursor shape).
+// Known: UTF-8 text; CR, BS, LF (down a row, scrolling the region at its bottom row),
+// ESC M (up a row, scrolling the region down at its top row); CSI row;col H; CSI col
+// G; CSI row d; CSI K and CSI 0 K (erase to the end of the row) and CSI n X (erase n
+// cells, not past the row's end), the cursor staying; CSI n @ and CSI n P (insert and
+// delete cells at the cursor, the rest of the row moving, the cursor staying; a count
+// that covers the whole rest of the row, which terminals treat differently, is not
+// known); CSI top;bottom r (the scroll region, the cursor to the top-left); CSI 2 J;
+// SGR 0, 1, 7, 22, 27, 30-37, 39, 40-47, 49, 90-97, 100-107; CSI ? 2026 h/l
+// (synchronized output), ? 25 h/l (cursor shown), ? 7 h/l (autowrap); CSI n SP q
+// (cursor shape); CSI ? n c (the Linux console's cursor shape).
 //
 // A glyph in the last column leaves the cursor there when autowrap is off; when it is
 // on the row stays known and the column does not (terminals differ: most wrap at the
 // next glyph). Blanks that an erase, an insert, a delete or a scroll brings in take
-// the background in effect and the default foreground, as tmux gives them (xterm
-// gives them the foreground in effect too; tmux leaves some old glyphs where ICH
-// inserts more cells than it moves, and does not always give the rows a scroll
-// brings in the background in effect), so a flush that trusts their colours, or
-// their glyphs, is caught.
+// the background in effect (unknown while it is) and the default foreground, as tmux
+// gives them (xterm gives them the foreground in effect too, a terminal without bce
+// the default background; tmux leaves some old glyphs where ICH inserts more cells
+// than it moves, and does not always give the rows a scroll brings in the background
+// in effect), so a flush that trusts their colours where they may differ, or their
+// glyphs, is caught. A blank shows no foreground: the comparisons with the cells take
+// blanks of one background (without reverse video) as alike.
 #pragma once
 
 #include <cstdint>
@@ -70,17 +73,21 @@ void termModelReset(TerminalModel &model, int rows = screenRows, int columns = s
 void termModelApply(TerminalModel &model, const std::string &bytes);
 // Clears the counts of glyphs and synchronized output (before the next flush).
 void termModelClearCounts(TerminalModel &model);
-// The cells where the model (of 80 x 25) differs from what `cells` should look like,
-// one line each (at most ten), "" when it shows them all. Colour: an attribute's foreground
+// The cells where the model (of 80 x 25) does not look as `cells` should, one line
+// each (at most ten), "" when it shows them all. Colour: an attribute's foreground
 // and background in ANSI order, bright ones as 90-97 and 100-107; monochrome:
 // default colours, bold for foreground bit 3, reverse for background 7.
 std::string termModelDifferences(const TerminalModel &model, const Cell (*cells)[screenColumns], bool monochrome);
-// The two cells show the same: glyph, colours and flags.
+// The two cells are the same: glyph, colours and flags.
 bool sameModelCell(const ModelCell &a, const ModelCell &b);
+// The two cells look the same: the same, or both blanks without reverse video on the
+// same known background (a blank shows no foreground, nor bold).
+bool modelCellsLookSame(const ModelCell &a, const ModelCell &b);
 
-// The least a flush from `before` to `after` must send under the flush's own rules:
-// the glyph bytes (UTF-8) of every changed cell, and for each run of changed cells
-// the cheaper of the cheapest move (CR, BS, LF, CR LF, CHA, VPA or CUP) and sending
-// the unchanged cells between again, then the move that puts the cursor where
-// `after` has it. Attribute changes are not counted.
+// The least a flush from `before` to `after` must send by sending cells: the glyph
+// bytes (UTF-8) of every changed cell (one that looks the same is not), and for each
+// run of changed cells the cheaper of the cheapest move (CR, BS, LF, CR LF, CHA, VPA
+// or CUP) and sending the unchanged cells between again, then the move that puts the
+// cursor where `after` has it. Attribute changes are not counted, nor is an erase
+// (which can send less for a run of blanks).
 long leastFlushBytes(const TerminalModel &before, const TerminalModel &after);
