@@ -174,9 +174,12 @@ void runEditorCommand(Command command)
 bool editorPass()
 {
     // A resize (read here, or taken as Esc by a box, prompt or menu that it closed)
-    // lays the screen out again.
-    if (takeScreenLayout())
+    // lays the screen out again. The mouse span, a mark on one screen row, ends with
+    // the screen it was drawn on, so that no key takes a span no longer shown.
+    if (takeScreenLayout()) {
+        mouseSpan.marked = false;
         redrawEditingScreen();
+    }
     keepCursorInTable();
     win->currentLine = win->topLine + win->cursorRow - win->firstTextRow;
     refreshCurrentLine();

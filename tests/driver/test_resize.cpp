@@ -7,6 +7,7 @@
 
 #include "editor/core/layout.h"
 #include "editor/core/pntrfunc.h"
+#include "editor/editing/cursor.h"
 #include "platform/virtual.h"
 #include "tests/support/pushkeys.h"
 #include "tests/support/sessionfixture.h"
@@ -77,6 +78,20 @@ TEST(Resize, AStormBetweenKeysChangesNothingButTheScreensSize)
     EXPECT_EQ(win->windowRows, 39);
     EXPECT_EQ(virtRowText(41).substr(0, 10), "....^....^") << "the ruler above the status line";
     EXPECT_EQ(virtRowText(42).substr(0, 13), "Current Line:");
+}
+
+// A span marked by the mouse is a mark on one screen row: a resize draws the screen
+// again without it, so it ends there, and a Space after it types a blank instead of
+// erasing text the user can no longer see marked.
+TEST(Resize, EndsTheMouseSpan)
+{
+    loadSession(numbered(5));
+    mouseSpan = MouseSpan{true, win->firstTextRow, 1, 5}; // "line" of line 1
+    virtResize(30, 100);
+    pushKeys(" ");
+    runPushedKeys();
+    EXPECT_FALSE(mouseSpan.marked);
+    EXPECT_EQ(sessionLines()[0], " ine 1 of the text") << "the Space typed over column 1, nothing erased";
 }
 
 } // namespace
