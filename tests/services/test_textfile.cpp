@@ -242,7 +242,7 @@ TEST_F(TextFile, ASaveKeepsBytesOnlyForTheLinesThatAreNotPlain)
     EXPECT_EQ(plainLineEnd(2, length), 2);
     EXPECT_FALSE(textDiffersFromFile());
 
-    ASSERT_TRUE(storeReadLine(3, "FOUR", 4));
+    memcpy(lineText(3), "FOUR", 4); // changed in place: its record stays
     EXPECT_TRUE(textDiffersFromFile());
     ASSERT_EQ(saveWindowFile(path("in.txt"), textOnly), saveWritten);
     EXPECT_EQ(readFileBytes(path("in.txt")), "one\nt\two\nthree\r\nFOUR\n");
