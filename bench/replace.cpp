@@ -3,7 +3,7 @@
 // holds the search string twice, so every line changes. The time runs from the key
 // that starts the replacing (Enter on the replacement string, or on vim's ":%s" line)
 // to the moment the count appears (velmar's "Replaced" box, vim's "N substitutions on
-// N lines"): velmar's box then stays a second by design, and that second is not
+// N lines"): velmar's box then stays a second on purpose, and that second is not
 // counted. The file has 4999 lines unless told (the limit is bench_longfile's); vim
 // gets the same file. Each editor is started afresh for each of five runs; the mean is shown.
 //   bench_replace [path/to/velmar] [lines (default 4999)]

@@ -2,7 +2,7 @@
 //
 // The editor's screen, keyboard and mouse services are built on these calls alone;
 // nothing above them talks to the terminal. Rows and columns are 0-based here
-// (row 0..24, column 0..79 at the design's size); the editor's own services add the
+// (row 0..24, column 0..79 at the standard size); the editor's own services add the
 // 1-based convention on top.
 //
 // The screen calls (vio*) write one cell buffer of the terminal's size, `screenBuffer` of
@@ -16,8 +16,8 @@
 #include <csignal>
 #include <cstdint>
 
-// The design's screen: 25 rows of 80 columns. A terminal of this size shows every
-// screen exactly as designed; the virtual console starts at it.
+// The standard screen: 25 rows of 80 columns. A terminal of this size shows every
+// screen at its standard positions; the virtual console starts at it.
 const int screenRows = 25;
 const int screenColumns = 80;
 // The smallest screen the editor runs on: a smaller terminal shows a notice instead.

@@ -254,7 +254,7 @@ void readSize()
     t.tooSmall = t.rows > 0 && (t.rows < minimumScreenRows || t.columns < minimumScreenColumns);
 }
 
-// The screen takes the terminal's size (the design's size while it is not known); a
+// The screen takes the terminal's size (the standard size while it is not known); a
 // new size blanks the buffer. True when the size changed.
 bool takeSize()
 {

@@ -119,7 +119,7 @@ void appendMove(std::string &out, int row, int column);
 // Builds the one string that brings the terminal from `shows` to `cells` and
 // `cursor`, and records the result in `shows`. Empty when nothing changed. Every row
 // is compared, and cells go inside synchronized output with the cursor hidden. The
-// cells are rows of 80 (a terminal of the design's size) or rows of a cell buffer;
+// cells are rows of 80 (a terminal of the standard size) or rows of a cell buffer;
 // the terminal's size (`shows`) says how many of them are used.
 std::string buildFlush(TerminalShows &shows, const Cell (*cells)[screenColumns], const CursorWanted &cursor,
                        bool monochrome, bool linuxConsole);

@@ -6,7 +6,7 @@
 #include "editor/core/pntrfunc.h"
 #include "platform/console.h"
 
-ScreenLayout layout = computeLayout(designRows, designColumns);
+ScreenLayout layout = computeLayout(standardRows, standardColumns);
 
 namespace {
 
@@ -16,8 +16,8 @@ int halfDown(int value)
     return value >= 0 ? value / 2 : -((-value + 1) / 2);
 }
 
-const int designListRows = 10;
-const int designSlotColumns = 5;
+const int standardListRows = 10;
+const int standardSlotColumns = 5;
 const int slotWidth = 16;
 
 // The console's count of new sizes the layout was taken at: a size that came and went
@@ -33,11 +33,11 @@ ScreenLayout computeLayout(int rows, int columns)
     l.columns = columns;
     l.rightColumn = columns - 1;
     l.textRows = rows - 4;
-    l.bottomShift = rows - designRows;
-    l.centreRowShift = halfDown(rows - designRows);
-    l.centreColumnShift = halfDown(columns - designColumns);
-    l.listRows = designListRows + l.bottomShift;
-    l.listSlotColumns = designSlotColumns + (columns - designColumns) / slotWidth;
+    l.bottomShift = rows - standardRows;
+    l.centreRowShift = halfDown(rows - standardRows);
+    l.centreColumnShift = halfDown(columns - standardColumns);
+    l.listRows = standardListRows + l.bottomShift;
+    l.listSlotColumns = standardSlotColumns + (columns - standardColumns) / slotWidth;
     l.maxHorizontalOffset = std::max(maxLineLength - columns, 0);
     return l;
 }
@@ -60,17 +60,17 @@ bool screenResized()
     return rows != layout.rows || columns != layout.columns || vioSizeChanges() != laidOutAt;
 }
 
-int fromBottom(int designRow)
+int fromBottom(int standardRow)
 {
-    return designRow + layout.bottomShift;
+    return standardRow + layout.bottomShift;
 }
 
-int centredRow(int designRow)
+int centredRow(int standardRow)
 {
-    return designRow + layout.centreRowShift;
+    return standardRow + layout.centreRowShift;
 }
 
-int centredColumn(int designColumn)
+int centredColumn(int standardColumn)
 {
-    return designColumn + layout.centreColumnShift;
+    return standardColumn + layout.centreColumnShift;
 }

@@ -1,6 +1,6 @@
 // layout: where the parts of every screen stand on a screen of the terminal's size,
 // computed in one place from its rows and columns. At 25 x 80 every number is the
-// design's own; on any other size three rules keep the design's look and give the
+// classic one; on any other size three rules keep the classic look and give the
 // extra room to the text:
 //   1. what stands at the top stays there (menu bar, title frame, first text row,
 //      pull-downs, the file manager's list top); what stands at the bottom keeps its
@@ -14,9 +14,9 @@
 // Rows and columns are 1-based, as in the editor's other screen services.
 #pragma once
 
-// The design's size, at which every position is the design's.
-const int designRows = 25;
-const int designColumns = 80;
+// The standard size, at which every position is the classic one.
+const int standardRows = 25;
+const int standardColumns = 80;
 
 struct ScreenLayout {
     int rows;              // rows of the screen: the last row is the status line's
@@ -43,8 +43,8 @@ bool takeScreenLayout();
 // prompt it closed ends what opened it).
 bool screenResized();
 
-// Where a row the design counts from the bottom stands, and where a centred box's
-// row and column stand, given their places at the design's size.
-int fromBottom(int designRow);
-int centredRow(int designRow);
-int centredColumn(int designColumn);
+// Where a row counted from the bottom stands, and where a centred box's
+// row and column stand, given their places at the standard size.
+int fromBottom(int standardRow);
+int centredRow(int standardRow);
+int centredColumn(int standardColumn);

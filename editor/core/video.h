@@ -1,7 +1,7 @@
 // video: the editor's screen services on top of the platform console: the named
 // colour attributes (colour and monochrome sets), box styles, cells, text, cursor,
 // sound, and the screen set-up at start and its restoration at exit. Rows and
-// columns are 1-based here (rows 1 to 25, columns 1 to 80 at the design's size; the
+// columns are 1-based here (rows 1 to 25, columns 1 to 80 at the standard size; the
 // screen's size and where its parts stand are `layout`'s).
 #pragma once
 

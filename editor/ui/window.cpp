@@ -37,25 +37,25 @@ enum WindowPlace : int {
     lowerWindow,
 };
 
-// The design's windows, indexed by buildErrorMode: normal, then with the build error
+// The standard windows, indexed by buildErrorMode: normal, then with the build error
 // box. The rows beyond 25 go to the text: a full window takes them all, window 1
 // half of them (rounded up) and window 2 the rest; the marker's range grows with its
 // window.
-const WindowGeometry designUpper[2] = {{3, 14, 11, 7}, {3, 11, 8, 6}};
-const WindowGeometry designLower[2] = {{16, 24, 8, 7}, {17, 24, 7, 6}};
-const WindowGeometry designFull[2] = {{3, 24, 21, 19}, {3, 20, 17, 15}};
+const WindowGeometry standardUpper[2] = {{3, 14, 11, 7}, {3, 11, 8, 6}};
+const WindowGeometry standardLower[2] = {{16, 24, 8, 7}, {17, 24, 7, 6}};
+const WindowGeometry standardFull[2] = {{3, 24, 21, 19}, {3, 20, 17, 15}};
 
 const int labelRow = 1, labelFromRight = 4; // "Win 1" or "Win 2" ends at the bar's column
 
 std::string lastOpenName; // the file last read into window 2, offered again by Open
 
-WindowGeometry grown(const WindowGeometry &design, int firstTextRow, int extraRows)
+WindowGeometry grown(const WindowGeometry &standard, int firstTextRow, int extraRows)
 {
-    WindowGeometry rows = design;
+    WindowGeometry rows = standard;
     rows.firstTextRow = firstTextRow;
-    rows.windowRows = design.windowRows + extraRows;
+    rows.windowRows = standard.windowRows + extraRows;
     rows.bottomRow = firstTextRow + rows.windowRows;
-    rows.scrollBarRange = design.scrollBarRange + extraRows;
+    rows.scrollBarRange = standard.scrollBarRange + extraRows;
     return rows;
 }
 
@@ -64,14 +64,14 @@ WindowGeometry geometry(WindowPlace place)
     int mode = buildErrorMode ? 1 : 0;
     int extra = layout.bottomShift;
     int upperExtra = (extra + 1) / 2; // half, rounded up (extra is -1 at the least)
-    WindowGeometry upper = grown(designUpper[mode], designUpper[mode].firstTextRow, upperExtra);
+    WindowGeometry upper = grown(standardUpper[mode], standardUpper[mode].firstTextRow, upperExtra);
     if (place == upperWindow)
         return upper;
     if (place == lowerWindow) {
-        int gap = designLower[mode].firstTextRow - designUpper[mode].bottomRow;
-        return grown(designLower[mode], upper.bottomRow + gap, extra - upperExtra);
+        int gap = standardLower[mode].firstTextRow - standardUpper[mode].bottomRow;
+        return grown(standardLower[mode], upper.bottomRow + gap, extra - upperExtra);
     }
-    return grown(designFull[mode], designFull[mode].firstTextRow, extra);
+    return grown(standardFull[mode], standardFull[mode].firstTextRow, extra);
 }
 
 void applyGeometry(WindowState &state, const WindowGeometry &rows)

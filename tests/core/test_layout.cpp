@@ -1,4 +1,4 @@
-// The layout of the screen from its size: the design's numbers at 25 x 80, the three
+// The layout of the screen from its size: the standard numbers at 25 x 80, the three
 // rules on other sizes, and a resize that ends at the size it started from.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ TEST(Layout, TheRulesGiveEachSizeItsRowsAndColumns)
         int rows, columns;
         int rightColumn, textRows, bottomShift, centreRows, centreColumns, listRows, slotColumns, maxOffset;
     } cases[] = {
-        {25, 80, 79, 21, 0, 0, 0, 10, 5, 175},   // the design's own
+        {25, 80, 79, 21, 0, 0, 0, 10, 5, 175},   // the standard one
         {24, 80, 79, 20, -1, -1, 0, 9, 5, 175},  // boxes one row higher
         {30, 100, 99, 26, 5, 2, 10, 15, 6, 155},
         {43, 132, 131, 39, 18, 9, 26, 28, 8, 123},

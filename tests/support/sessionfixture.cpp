@@ -37,14 +37,14 @@ void useTable(int size)
 void resetEditorState(int tableSize)
 {
     virtReset();
-    takeScreenLayout(); // the design's size again, before the session lays its window out
+    takeScreenLayout(); // the standard size again, before the session lays its window out
     videoState.forceMonochrome = editOnlyMode = buildErrorMode = false;
     useTable(tableSize);
     releaseAllLines();
     resetWindows();
     startSession();
     setupScreen();
-    layOutList(); // the file manager's list of the design's size
+    layOutList(); // the file manager's list of the standard size
     insertMode = false;
     lastMessageShown = -1;
     editorExit = programExit = false;
