@@ -7,6 +7,7 @@
 // last byte of the answer.
 //   open        start to the first screen (the end of the first burst)
 //   memory      peak resident memory once the first screen is shown
+//   saved KiB   resident memory once the save is answered (velmar, nano)
 //   end, start  Ctrl+PgDn and Ctrl+PgUp (velmar's last and first lines; vim's G, gg),
 //               the median of five presses
 //   find        Find of a string no line holds, to the message (vim's "/")
@@ -70,6 +71,7 @@ struct Figures {
     bool ran = false;
     double open = 0, end = 0, start = 0, find = 0, replace = 0, save = 0, sort = 0;
     long peakKilobytes = 0;
+    long savedKilobytes = 0;
 };
 
 // Sends the keys and returns the processor time the program spends on them: until
@@ -134,6 +136,7 @@ Figures measureVelmar(const std::string &velmar, const std::string &file, int li
         f.end = ends[2];
         f.start = starts[2];
         f.save = savedMs(program, "\x1b[1;5P"); // Ctrl+F1, the file's own name proposed
+        f.savedKilobytes = ptyResidentKilobytes(program);
         // F4, Enter on the history's empty first line, the string; the timed Enter.
         keys(program, "\x1bOS");
         keys(program, "\r");
@@ -178,8 +181,10 @@ Figures measureNano(const std::string &file)
 {
     Figures f;
     PtyProgram program{};
-    if (programInstalled("nano") && startOn(program, nanoCommand(file), f))
+    if (programInstalled("nano") && startOn(program, nanoCommand(file), f)) {
         f.save = savedMs(program, "\x0f");
+        f.savedKilobytes = ptyResidentKilobytes(program);
+    }
     ptyStop(program);
     return f;
 }
@@ -217,8 +222,11 @@ void printRow(const char *name, const Figures &f)
             snprintf(t, 16, "%9.2f", v);
         return t;
     };
-    printf("  %-7s %s %9ld %s %s %s %s %s %s\n", name, figure(f.open), f.peakKilobytes, figure(f.end),
-           figure(f.start), figure(f.find), figure(f.replace), figure(f.save), figure(f.sort));
+    char saved[24] = "        -";
+    if (f.savedKilobytes > 0)
+        snprintf(saved, sizeof saved, "%9ld", f.savedKilobytes);
+    printf("  %-7s %s %9ld %s %s %s %s %s %s %s\n", name, figure(f.open), f.peakKilobytes, figure(f.end),
+           figure(f.start), figure(f.find), figure(f.replace), figure(f.save), saved, figure(f.sort));
 }
 
 } // namespace
@@ -235,8 +243,8 @@ int main(int argc, char **argv)
     if (dir.empty())
         return 1;
     printf("longfile: lines of 78 characters, 80 x 25; processor ms (save: ms waited), memory KiB\n");
-    printf("  %-7s %9s %9s %9s %9s %9s %9s %9s %9s\n", "", "open", "peak KiB", "end", "start", "find", "replace",
-           "save", "sort");
+    printf("  %-7s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", "", "open", "peak KiB", "end", "start", "find", "replace",
+           "save", "saved KiB", "sort");
     Figures v, vim, nano;
     double sorted = 0;
     for (int lines : sizes) {
@@ -249,7 +257,7 @@ int main(int argc, char **argv)
         printRow("velmar", v);
         printRow("vim", vim);
         printRow("nano", nano);
-        printf("  %-7s %s%9.2f\n", "sort(1)", std::string(8 * 10, ' ').c_str(), sorted);
+        printf("  %-7s %s%9.2f\n", "sort(1)", std::string(9 * 10, ' ').c_str(), sorted);
     }
     // The goals, at the largest size.
     auto goal = [](const char *name, double mine, bool ran, double theirs, double limit, const char *unit) {

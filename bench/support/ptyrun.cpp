@@ -122,15 +122,30 @@ long ptyPress(PtyProgram &program, const std::string &key, int count)
     return bytes;
 }
 
-long ptyPeakKilobytes(const PtyProgram &program)
+namespace {
+
+// A figure in KiB of the program's /proc status (field with its colon); 0 when not found.
+long statusKilobytes(const PtyProgram &program, const std::string &field)
 {
     // Read with stdio: the program may end meanwhile, and a stream would then throw.
     std::istringstream status(readFileBytes("/proc/" + std::to_string(program.pid) + "/status"));
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return atol(line.c_str() + 6);
+        if (line.rfind(field, 0) == 0)
+            return atol(line.c_str() + field.size());
     return 0;
+}
+
+} // namespace
+
+long ptyPeakKilobytes(const PtyProgram &program)
+{
+    return statusKilobytes(program, "VmHWM:");
+}
+
+long ptyResidentKilobytes(const PtyProgram &program)
+{
+    return statusKilobytes(program, "VmRSS:");
 }
 
 void ptyStop(PtyProgram &program)

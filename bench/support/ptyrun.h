@@ -33,6 +33,8 @@ void ptySend(PtyProgram &program, const std::string &keys);
 long ptyPress(PtyProgram &program, const std::string &key, int count);
 // Peak resident memory of the running program in KiB.
 long ptyPeakKilobytes(const PtyProgram &program);
+// Resident memory of the running program now, in KiB.
+long ptyResidentKilobytes(const PtyProgram &program);
 // Ends the program (SIGKILL) and closes the terminal.
 void ptyStop(PtyProgram &program);
 

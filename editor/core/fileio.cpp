@@ -525,11 +525,11 @@ bool plainTextIsRead(int index, ReadBack &back)
 {
     if (!readBackFound(back))
         return false;
-    const LineEntry &entry = lineEntry(index);
+    size_t start = plainLineStart(index);
     size_t length = static_cast<size_t>(lineLength(index));
-    if (entry.originalStart + length > back.bytes.size())
+    if (start + length > back.bytes.size())
         return false;
-    return length == 0 || memcmp(back.bytes.data() + entry.originalStart, lineText(index), length) == 0;
+    return length == 0 || memcmp(back.bytes.data() + start, lineText(index), length) == 0;
 }
 
 // Line index holds an original or a plain record: it is a line of the file read.
@@ -742,16 +742,50 @@ SaveResult writeContent(const std::string &name, const std::string &content, Bac
     return saveResultOf(result);
 }
 
-// The bytes just written for lines 0 on, to the file written, become their originals.
+// The bytes of a line as written, when reading them again would make it a plain
+// line with this text: the line's text as it stands and a line end (1: LF, 2: CR
+// LF); 0 otherwise.
+int writtenPlainLineEnd(int index, const char *bytes, size_t length)
+{
+    if (length == 0 || bytes[length - 1] != '\n')
+        return 0;
+    size_t text = plainLineLength(bytes, length, win->file->format.encoding == encodingUtf8);
+    if (text == noPlainLine || text != static_cast<size_t>(lineLength(index)) ||
+        (text > 0 && memcmp(bytes, lineText(index), text) != 0))
+        return 0;
+    return static_cast<int>(length - text);
+}
+
+// The bytes just written for lines 0 on, to the file written, become their originals:
+// a plain line keeps only its record, as when the file is read, the others their
+// bytes. The plain records start past those of the text before, so that the ones the
+// history holds from it stand for nothing; where a record could not hold that, every
+// line keeps its bytes.
 void adoptWrittenText(std::string &content, const std::vector<size_t> &starts, const FileIdentity &written)
 {
-    content.resize(starts.back());
-    win->file->original.bytes.swap(content);
-    win->file->original.file = written;
-    win->file->original.textLength = win->file->original.bytes.size();
-    win->file->original.plainLines = false; // those the history holds stand for the text read
-    for (size_t i = 0; i + 1 < starts.size(); i++)
-        setLineOriginal(static_cast<int>(i), starts[i], starts[i + 1] - starts[i]);
+    OriginalText &original = win->file->original;
+    size_t textLength = starts.back();
+    size_t base = size_t{original.plainBase} + original.textLength;
+    bool plain = base + textLength <= UINT32_MAX;
+    std::string kept;
+    original.file = written;
+    original.textLength = textLength;
+    original.plainLines = plain;
+    original.plainBase = plain ? static_cast<uint32_t>(base) : original.plainBase;
+    for (size_t i = 0; i + 1 < starts.size(); i++) {
+        int index = static_cast<int>(i);
+        size_t length = starts[i + 1] - starts[i];
+        int lineEnd = plain ? writtenPlainLineEnd(index, content.data() + starts[i], length) : 0;
+        if (lineEnd != 0) {
+            setPlainLine(index, starts[i], static_cast<int>(length) - lineEnd, lineEnd);
+            continue;
+        }
+        setLineOriginal(index, kept.size(), length);
+        if (length <= longestOriginal)
+            kept.append(content, starts[i], length);
+    }
+    kept.shrink_to_fit();
+    original.bytes.swap(kept);
 }
 
 } // namespace
@@ -1002,7 +1036,7 @@ bool textDiffersFromFile()
         size_t length = 0;
         int lineEnd = plainLineMayBeRead(i);
         if (lineEnd != 0) {
-            if (lineEntry(i).originalStart != expected)
+            if (plainLineStart(i) != expected)
                 return true;
             expected += static_cast<size_t>(lineLength(i) + lineEnd);
             plainLines = true;

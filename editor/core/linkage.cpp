@@ -318,20 +318,27 @@ bool lineOriginal(int index, const char *&bytes, size_t &length)
 void setPlainLine(int index, size_t start, int textLength, int lineEnd)
 {
     LineEntry &entry = win->file->lineTable[index];
-    bool fits = textLength >= 0 && textLength <= maxLineLength && start <= UINT32_MAX;
+    size_t base = win->file->original.plainBase;
+    bool fits = textLength >= 0 && textLength <= maxLineLength && start <= UINT32_MAX - base;
     uint16_t mark = plainLineMark | (lineEnd == 2 ? plainCrLfMark : 0);
-    entry.originalStart = fits ? static_cast<uint32_t>(start) : 0;
+    entry.originalStart = fits ? static_cast<uint32_t>(base + start) : 0;
     entry.originalLength = fits ? static_cast<uint16_t>(mark | (textLength + lineEnd)) : 0;
 }
 
 int plainLineEnd(int index, int &textLength)
 {
     const LineEntry &entry = lineEntry(index);
-    if ((entry.originalLength & plainLineMark) == 0 || !win->file->original.plainLines)
+    const OriginalText &original = win->file->original;
+    if ((entry.originalLength & plainLineMark) == 0 || !original.plainLines || entry.originalStart < original.plainBase)
         return 0;
     int lineEnd = (entry.originalLength & plainCrLfMark) != 0 ? 2 : 1;
     textLength = (entry.originalLength & originalLengthBits) - lineEnd;
     return lineEnd;
+}
+
+size_t plainLineStart(int index)
+{
+    return lineEntry(index).originalStart - win->file->original.plainBase;
 }
 
 void copyLineOriginal(int from, int to)
@@ -344,7 +351,11 @@ void copyLineOriginal(int from, int to)
 
 void forgetOriginals()
 {
-    win->file->original = OriginalText{};
+    // The plain records the history holds stay those of the text before.
+    OriginalText &original = win->file->original;
+    uint32_t base = static_cast<uint32_t>(std::min<size_t>(size_t{original.plainBase} + original.textLength, UINT32_MAX));
+    original = OriginalText{};
+    original.plainBase = base;
     for (int i = 0; i < std::min(win->file->lineCount, win->file->tableSize); i++)
         win->file->lineTable[i].originalLength = 0;
 }

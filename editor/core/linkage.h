@@ -22,9 +22,11 @@
 // how long it was and where it began in the file. Where the save or a comparison
 // must know whether such a line is still the one read (where its text and that line
 // end are not what a save would write anyway), its bytes are read again from the
-// file, while the file is still the one read (fileio). Plain records come only from
-// reading the window's file; a save (whose bytes become every line's original) or a
-// new file makes those still held by the history stand for nothing.
+// file, while the file is still the one read (fileio). Plain records come from
+// reading the window's file and from a whole-file save, which records the lines it
+// wrote as plain the same way. Each text read or written numbers its plain lines'
+// starts from its own base, past every start of the texts before it, so that the
+// plain records the history still holds from an earlier text stand for nothing.
 //
 // A table holds maxLines lines (99,999 unless VELMAR sets fewer), but only the
 // entries the file has reached are allocated: the table grows as lines come, by
@@ -57,7 +59,8 @@ struct OriginalText {
                         // (the bytes of plain lines left out)
     FileIdentity file;  // the file read or last written under the window's name
     size_t textLength = 0;   // the bytes of the text read or written, plain lines' included
-    bool plainLines = false; // plain records stand for this text (it was read, not written)
+    bool plainLines = false; // plain records stand for this text
+    uint32_t plainBase = 0;  // a plain record's start less this is where it began in the text
 };
 // The marks of a plain line's originalLength; the bits below them are its length.
 const uint16_t plainLineMark = 0x8000;
@@ -158,11 +161,14 @@ void setLineOriginal(int index, size_t start, size_t length);
 // The original bytes of line index; false when it has none (a plain line has none).
 bool lineOriginal(int index, const char *&bytes, size_t &length);
 // Line index is plain: its text (of textLength characters) was read from start in
-// the file with a line end of lineEnd bytes (1: LF, 2: CR LF).
+// the file with a line end of lineEnd bytes (1: LF, 2: CR LF). A start past what a
+// record holds leaves the line without an original.
 void setPlainLine(int index, size_t start, int textLength, int lineEnd);
 // The line end (1: LF, 2: CR LF) that plain line index was read with, and the length
 // of its text then; 0 when it is no plain line of the text the window knows.
 int plainLineEnd(int index, int &textLength);
+// Where plain line index (plainLineEnd) began in the text the window knows.
+size_t plainLineStart(int index);
 // Line to gets the original of line from (a copy of the same text).
 void copyLineOriginal(int from, int to);
 // The window's table holds no originals any more and knows no file (a new file).

@@ -224,6 +224,37 @@ TEST_F(TextFile, WritingGivesWhatItCameToAndTheFileWritten)
     }
 }
 
+// After a whole-file save the lines written plain keep only their record, as when
+// read: a later save still finds their bytes (a CR LF among LF lines) in the file
+// written, and a record from the text before stands for nothing.
+TEST_F(TextFile, ASaveKeepsBytesOnlyForTheLinesThatAreNotPlain)
+{
+    const std::string bytes = "one\nt\two\nthree\r\nfour\n";
+    ASSERT_EQ(load("in.txt", bytes).error, readDone);
+    win->file->fileName = path("in.txt");
+    win->file->format.lineEnds = lineEndsLf;
+    LineEntry read = lineEntry(2);
+    ASSERT_EQ(saveWindowFile(path("in.txt"), textOnly), saveWritten);
+    EXPECT_EQ(readFileBytes(path("in.txt")), bytes);
+    EXPECT_EQ(win->file->original.bytes, "t\two\n") << "only the line with a TAB keeps its bytes";
+    int length = 0;
+    EXPECT_EQ(plainLineEnd(0, length), 1);
+    EXPECT_EQ(plainLineEnd(2, length), 2);
+    EXPECT_FALSE(textDiffersFromFile());
+
+    memcpy(lineText(3), "FOUR", 4); // changed in place: its record stays
+    EXPECT_TRUE(textDiffersFromFile());
+    ASSERT_EQ(saveWindowFile(path("in.txt"), textOnly), saveWritten);
+    EXPECT_EQ(readFileBytes(path("in.txt")), "one\nt\two\nthree\r\nFOUR\n");
+    EXPECT_FALSE(textDiffersFromFile());
+
+    char *block = allocateLineBlock(5);
+    ASSERT_NE(block, nullptr);
+    memcpy(block, "three", 5);
+    putLine(2, block, 5, read.originalStart, read.originalLength); // as the history gives it back
+    EXPECT_EQ(plainLineEnd(2, length), 0);
+}
+
 TEST_F(TextFile, AFileReadAfterTheTextAddsItsLines)
 {
     load("in.txt", "a\n");
