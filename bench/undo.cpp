@@ -6,7 +6,7 @@
 // (lines of 64 characters, each line one step), against the text itself: the heap in
 // use with the history, less the heap in use once it is emptied. Five runs of each;
 // the best is shown.
-//   bench_undo [lines (default 4999, the most today's line table holds)]
+//   bench_undo [lines of the sorted block (default 50000)]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -195,12 +195,13 @@ void measureTyping(int characters, double &historyBytes, double &textBytes)
 
 int main(int argc, char **argv)
 {
-    int lines = argc > 1 ? atoi(argv[1]) : 4999;
+    int lines = argc > 1 ? atoi(argv[1]) : 50000;
     if (lines < 2 || lines > maxLines)
         lines = maxLines - 1;
-    Pair replace = measureReplace(lines);
+    const int replaceLineCount = 5000; // 10000 occurrences
+    Pair replace = measureReplace(replaceLineCount);
     printf("replace: %d lines, \"mark\" twice in each: Find & Replace %.1f ms, its Undo %.1f ms (best of %d)%s\n",
-           lines, replace.command, replace.undo, runs, replace.same ? "" : " -- the Undo did NOT give the text back");
+           replaceLineCount, replace.command, replace.undo, runs, replace.same ? "" : " -- the Undo did NOT give the text back");
     Pair sort = measureSort(lines);
     printf("sort: a block of %d lines: Sort %.1f ms, its Undo %.1f ms (best of %d)%s\n", lines, sort.command, sort.undo,
            runs, sort.same ? "" : " -- the Undo did NOT give the text back");
