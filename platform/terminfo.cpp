@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files.h"
+
 namespace {
 
 // The magic numbers of the two compiled forms (16-bit and 32-bit numbers); the
@@ -22,10 +24,12 @@ int shortAt(const std::string &entry, size_t at)
     return static_cast<unsigned char>(entry[at]) | static_cast<unsigned char>(entry[at + 1]) << 8;
 }
 
-// The whole file at `path`, "" when it cannot be read.
+// The whole file at `path`, "" when it cannot be read or is not a regular file (a
+// FIFO or a device at an entry's name must not hold up the start).
 std::string readEntry(const std::string &path)
 {
-    FILE *file = fopen(path.c_str(), "rb");
+    FileKind kind;
+    FILE *file = fileOpenRegular(path, "rb", kind);
     if (file == nullptr)
         return "";
     std::string entry(entryMaxBytes, '\0');

@@ -44,7 +44,7 @@ TEST(Terminfo, TheFlagIsReadFromEitherForm)
 
 // TERMINFO, then TERMINFO_DIRS (an empty part: the system's directories); entries under
 // their first letter or its code in hexadecimal; names that could leave the directory
-// are never looked up.
+// are never looked up; a FIFO at an entry's name is passed over at once.
 TEST(Terminfo, EntriesAreFoundWhereCursesLooks)
 {
     std::string first = makeTestDirectory("velmar-terminfo"), second = makeTestDirectory("velmar-terminfo");
@@ -57,12 +57,13 @@ TEST(Terminfo, EntriesAreFoundWhereCursesLooks)
     writeFileBytes(first + "/62/bvt", entry(01036, "bvt|with bce, hexadecimal directory", 38, true));
     writeFileBytes(first + "/a/aplain", entry(0432, "aplain|without", 38, false));
     writeFileBytes(second + "/c/cvt", entry(0432, "cvt|with bce", 38, true));
+    ASSERT_EQ(mkfifo((first + "/a/afifo").c_str(), 0600), 0);
     const char *saved = getenv("TERMINFO");
     std::string savedTerminfo = saved != nullptr ? saved : "";
     setenv("TERMINFO", first.c_str(), 1);
     setenv("TERMINFO_DIRS", (":" + second).c_str(), 1);
     struct { const char *term; bool bce; } cases[] = {
-        {"avt", true}, {"bvt", true}, {"aplain", false}, {"cvt", true}, {"nosuchterminal", false},
+        {"avt", true}, {"bvt", true}, {"aplain", false}, {"cvt", true}, {"afifo", false}, {"nosuchterminal", false},
         {"../a/avt", false}, {"", false}, {nullptr, false},
     };
     for (auto c : cases)
