@@ -764,16 +764,34 @@ void recordLine(WrittenText &record, int index, const char *bytes, size_t length
     record.length += length;
 }
 
+// The bytes a save makes, passed on to the save in pieces of about pieceSize (or,
+// without one, held whole), so that a long file is never held whole beside its lines.
+struct SaveOutput {
+    std::string bytes;   // made and not yet passed on
+    FileSaving *saving;  // null: the bytes are held whole
+};
+const size_t pieceSize = 1 << 17;
+
+void passOn(SaveOutput &out, size_t least)
+{
+    if (out.saving == nullptr || out.bytes.size() < least || out.bytes.empty())
+        return;
+    fileSavePut(*out.saving, out.bytes.data(), out.bytes.size());
+    out.bytes.clear();
+}
+
 // The whole file content. record (when given) receives what each line's bytes are.
 // The end mark ends the text where the file had one, and always before a settings
 // block, which starts with it.
-std::string fileContent(const SaveText &text, WrittenText *record)
+void makeContent(const SaveText &text, WrittenText *record, SaveOutput &output)
 {
-    std::string out;
+    std::string &out = output.bytes;
     // About what the lines take, so that the content is not copied as it grows.
+    size_t expected = 0;
     if (text.first != noLines && text.end > text.first)
-        out.reserve(win->file->original.textLength * static_cast<size_t>(text.end - text.first) /
-                        static_cast<size_t>(std::max(win->file->lineCount, 1)) + 1024);
+        expected = win->file->original.textLength * static_cast<size_t>(text.end - text.first) /
+                       static_cast<size_t>(std::max(win->file->lineCount, 1)) + 1024;
+    out.reserve(output.saving == nullptr ? expected : std::min(expected, pieceSize + longestOriginal + 1024));
     bool originals = keepsWindowFormat(text.format);
     // The one empty line an empty file shows is no line of it.
     bool noText = text.first == 0 && text.end == 1 && win->file->lineCount == 1 && lineLength(0) == 0 &&
@@ -785,12 +803,13 @@ std::string fileContent(const SaveText &text, WrittenText *record)
             int plainEnd = appendLine(out, i, text, originals, back);
             if (record != nullptr)
                 recordLine(*record, i, out.data() + start, out.size() - start, plainEnd);
+            passOn(output, pieceSize);
         }
     if (text.format.endMark || text.attach)
         out += static_cast<char>(endOfText);
     if (text.attach)
         appendSettingsBlock(out);
-    return out;
+    passOn(output, 0);
 }
 
 SaveResult saveResultOf(FileWriteResult result)
@@ -807,17 +826,23 @@ SaveResult saveResultOf(FileWriteResult result)
     }
 }
 
-// Writes the content to the named file; written receives the file written, unknown
-// when it was not.
-SaveResult writeContent(const std::string &name, const std::string &content, BackupChoice backup,
+// Writes the content to the named file, record (when given) receiving what each
+// line's bytes are; written receives the file written, unknown when it was not.
+SaveResult writeContent(const std::string &name, const SaveText &text, WrittenText *record, BackupChoice backup,
                         FileIdentity &written)
 {
     written = FileIdentity{};
     std::string path = fileSystemName(name);
-    FileWriteResult result = backup == createPrivate
-                                 ? fileWriteNew(path, content, written)
-                                 : fileSave(path, content, backup == keepBackup ? withBackup : noBackup, written);
-    return saveResultOf(result);
+    if (backup == createPrivate) {
+        SaveOutput output{std::string(), nullptr};
+        makeContent(text, record, output);
+        return saveResultOf(fileWriteNew(path, output.bytes, written));
+    }
+    FileSaving saving;
+    fileSaveStart(path, backup == keepBackup ? withBackup : noBackup, saving);
+    SaveOutput output{std::string(), &saving};
+    makeContent(text, record, output);
+    return saveResultOf(fileSaveFinish(saving, written));
 }
 
 // The lines 0 on a whole-file save wrote become the lines of the file written: a
@@ -1040,7 +1065,7 @@ SaveResult writeLines(const std::string &name, int first, int end, SettingsBlock
 {
     SaveText text{first, std::min(end, maxLines), attach == withSettingsBlock, format};
     FileIdentity file;
-    SaveResult result = writeContent(name, fileContent(text, nullptr), backup, file);
+    SaveResult result = writeContent(name, text, nullptr, backup, file);
     if (written != nullptr)
         *written = file;
     return result;
@@ -1077,9 +1102,8 @@ SaveResult saveWindowFile(const std::string &name, SettingsBlockChoice attach)
     WrittenText record;
     record.plain = size_t{original.plainBase} + original.textLength + most <= UINT32_MAX;
     record.lines.reserve(static_cast<size_t>(std::max(text.end, 0)));
-    std::string content = fileContent(text, &record);
     FileIdentity written;
-    SaveResult result = writeContent(name, content, keepBackup, written);
+    SaveResult result = writeContent(name, text, &record, keepBackup, written);
     if (result == saveWritten)
         adoptWrittenText(record, written);
     return result;
