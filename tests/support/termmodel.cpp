@@ -516,7 +516,11 @@ long leastFlushBytes(const TerminalModel &before, const TerminalModel &after)
             column = c + 1 < after.columns ? c + 1 : c; // autowrap off: the last column holds it
         }
     }
-    if (row != after.row || column != after.column)
-        total += moveBytes(row, column, after.row, after.column);
+    if (row != after.row || column != after.column) {
+        // ESC 8 where the cursor ends where it was saved before the flush.
+        long move = moveBytes(row, column, after.row, after.column);
+        bool restored = before.saved && before.savedRow == after.row && before.savedColumn == after.column;
+        total += restored && move > 2 ? 2 : move;
+    }
     return total;
 }

@@ -95,6 +95,6 @@ bool modelCellsLookSame(const ModelCell &a, const ModelCell &b);
 // bytes (UTF-8) of every changed cell (one that looks the same is not), and for each
 // run of changed cells the cheaper of the cheapest move (CR, BS, LF, CR LF, CHA, VPA
 // or CUP) and sending the unchanged cells between again, then the move that puts the
-// cursor where `after` has it. Attribute changes are not counted, nor is an erase
-// (which can send less for a run of blanks).
+// cursor where `after` has it (ESC 8 where `before` has it saved there). Attribute
+// changes are not counted, nor is an erase (which can send less for a run of blanks).
 long leastFlushBytes(const TerminalModel &before, const TerminalModel &after);
