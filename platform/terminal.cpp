@@ -538,6 +538,7 @@ bool conStart(bool monochrome)
     t.monochrome = monochrome;
     t.linuxConsole = conIsLinuxConsole();
     t.shows.backgroundErase = terminfoBackgroundErase(getenv("TERM"));
+    t.shows.saveRestore = terminfoSaveRestore(getenv("TERM"));
     unsigned char erase = t.savedTermios.c_cc[VERASE];
     keyDecoderInit(t.decoder, erase == _POSIX_VDISABLE ? 0 : erase, t.linuxConsole,
                    escapeDelayFor(getenv("ESCDELAY"), getenv("SSH_CONNECTION")));

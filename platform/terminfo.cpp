@@ -14,8 +14,11 @@ namespace {
 const int magicLegacy = 0432;
 const int magicExtended = 01036;
 const size_t headerBytes = 12;
-// The place of bce among the flags, in the order every compiled entry keeps.
+// The place of bce among the flags, and of rc and sc (restore and save the cursor)
+// among the strings, in the order every compiled entry keeps.
 const int flagBackgroundErase = 28;
+const int stringRestoreCursor = 126;
+const int stringSaveCursor = 128;
 // Larger entries are not terminfo files.
 const size_t entryMaxBytes = 65536;
 
@@ -98,6 +101,47 @@ std::string findEntry(const char *term)
     return systemEntry(term);
 }
 
+// String `index` of an entry, "" when it has none or the entry is broken. After the
+// flags come the numbers (from an even place; 2 bytes each, 4 in the 32-bit form),
+// then one 16-bit offset a string into the string table (negative: absent).
+std::string entryString(const std::string &entry, int index)
+{
+    if (entry.size() < headerBytes)
+        return "";
+    int magic = shortAt(entry, 0);
+    if (magic != magicLegacy && magic != magicExtended)
+        return "";
+    size_t namesBytes = static_cast<size_t>(shortAt(entry, 2)), flags = static_cast<size_t>(shortAt(entry, 4));
+    size_t numbers = static_cast<size_t>(shortAt(entry, 6)), strings = static_cast<size_t>(shortAt(entry, 8));
+    size_t tableBytes = static_cast<size_t>(shortAt(entry, 10));
+    if (static_cast<size_t>(index) >= strings || strings >= 0x8000 || numbers >= 0x8000 || flags >= 0x8000)
+        return "";
+    size_t offsets = headerBytes + namesBytes + flags;
+    offsets += offsets % 2;
+    offsets += numbers * (magic == magicExtended ? 4 : 2);
+    size_t table = offsets + 2 * strings, at = offsets + 2 * static_cast<size_t>(index);
+    if (table + tableBytes > entry.size())
+        return "";
+    int offset = shortAt(entry, at);
+    if (offset >= 0x8000 || static_cast<size_t>(offset) >= tableBytes)
+        return "";
+    size_t start = table + static_cast<size_t>(offset);
+    size_t end = entry.find('\0', start);
+    if (end == std::string::npos || end >= table + tableBytes)
+        return "";
+    return entry.substr(start, end - start);
+}
+
+// The entry of `term`, "" for a name with a slash or one of the directories' own
+// names, which is no entry.
+std::string entryOf(const char *term)
+{
+    if (term == nullptr || *term == '\0' || strchr(term, '/') != nullptr || strcmp(term, ".") == 0 ||
+        strcmp(term, "..") == 0)
+        return "";
+    return findEntry(term);
+}
+
 } // namespace
 
 bool terminfoEntryHasBackgroundErase(const std::string &entry)
@@ -115,9 +159,15 @@ bool terminfoEntryHasBackgroundErase(const std::string &entry)
 
 bool terminfoBackgroundErase(const char *term)
 {
-    // A name with a slash, or one of the directories' own names, is no entry.
-    if (term == nullptr || *term == '\0' || strchr(term, '/') != nullptr || strcmp(term, ".") == 0 ||
-        strcmp(term, "..") == 0)
-        return false;
-    return terminfoEntryHasBackgroundErase(findEntry(term));
+    return terminfoEntryHasBackgroundErase(entryOf(term));
+}
+
+bool terminfoEntryHasSaveRestore(const std::string &entry)
+{
+    return entryString(entry, stringSaveCursor) == "\x1b" "7" && entryString(entry, stringRestoreCursor) == "\x1b" "8";
+}
+
+bool terminfoSaveRestore(const char *term)
+{
+    return terminfoEntryHasSaveRestore(entryOf(term));
 }

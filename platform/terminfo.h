@@ -1,5 +1,5 @@
 // terminfo: what the compiled terminfo entry of a terminal says of it, read straight
-// from the entry's file (no curses library): only the flags the flush needs.
+// from the entry's file (no curses library): only the flag and the strings the flush needs.
 #pragma once
 
 #include <string>
@@ -10,3 +10,9 @@
 bool terminfoBackgroundErase(const char *term);
 // The same from an entry's bytes (a compiled terminfo file), for the tests.
 bool terminfoEntryHasBackgroundErase(const std::string &entry);
+// True when the entry of `term` saves and restores the cursor as ESC 7 and ESC 8 (sc
+// and rc, DECSC and DECRC: the position and the SGR attributes). False when TERM is
+// unset, no entry is found, it cannot be read or has other strings.
+bool terminfoSaveRestore(const char *term);
+// The same from an entry's bytes, for the tests.
+bool terminfoEntryHasSaveRestore(const std::string &entry);

@@ -18,6 +18,8 @@ const char syncEnd[] = "\x1b[?2026l";
 const char hideCursor[] = "\x1b[?25l";
 const char showCursor[] = "\x1b[?25h";
 const char clearAll[] = "\x1b[0m\x1b[r\x1b[H\x1b[2J";
+const char saveCursor[] = "\x1b" "7";
+const char restoreCursor[] = "\x1b" "8";
 
 bool sameCell(Cell a, Cell b)
 {
@@ -69,6 +71,22 @@ void moveTo(std::string &out, TerminalPen &pen, int row, int column)
     pen.columnExact = pen.columnExact || !move.empty();
     pen.row = row;
     pen.column = column;
+}
+
+// Saves the cursor (ESC 7), at most once a flush, where the output has it at the
+// wanted place in an exact column (a column only counted may be off where a terminal
+// drew a glyph two columns wide) and no save there is known, so that the flush may
+// end with ESC 8.
+void saveWhereWanted(std::string &out, TerminalPen &pen, int row, int column, bool exact)
+{
+    if (pen.wantedRow < 0 || pen.savedNow || !exact || row != pen.wantedRow || column != pen.wantedColumn ||
+        (pen.savedRow == row && pen.savedColumn == column))
+        return;
+    out += saveCursor;
+    pen.savedNow = true;
+    pen.savedRow = row;
+    pen.savedColumn = column;
+    pen.savedAttribute = pen.attribute;
 }
 
 // ---- one row -----------------------------------------------------------------------------
@@ -252,6 +270,7 @@ void appendRowCells(std::string &out, TerminalPen &pen, ShownRow &shown, const C
             continue;
         }
         moveTo(out, pen, row, column);
+        saveWhereWanted(out, pen, row, column, pen.columnExact);
         bool exact = pen.columnExact, erased = false;
         while (column < shown.columns &&
                (!shownAs(shown, column, cells[column]) || bridgeGap(pen, shown, cells, row, column))) {
@@ -274,6 +293,8 @@ void appendRowCells(std::string &out, TerminalPen &pen, ShownRow &shown, const C
             shown.cells[column] = cell;
             shown.known[column] = true;
             column++;
+            saveWhereWanted(out, pen, row, column < shown.columns ? column : shown.columns - 1,
+                            exact || column >= shown.columns);
         }
         if (erased)
             continue;
@@ -402,6 +423,7 @@ void appendCharacterEdit(std::string &out, TerminalPen &pen, ShownRow &shown, in
         insertShown(shown, pen, column, count);
     else
         deleteShown(shown, pen, column, count);
+    saveWhereWanted(out, pen, row, column, pen.columnExact);
 }
 
 // Moves the part of the row, and with `keepTail` the opposite edit where the moved part
@@ -617,9 +639,41 @@ void appendScroll(std::string &out, TerminalShows &shows, const CellGrid &cells,
     for (int i = 0; i < (lines > 0 ? lines : -lines); i++)
         out += lines > 0 ? "\n" : "\x1bM";
     moveShownRows(shows, top, bottom, lines, known ? &blank : nullptr);
+    saveWhereWanted(out, shows.pen, shows.pen.row, shows.pen.column, shows.pen.columnExact);
 }
 
-void appendCursor(std::string &out, TerminalShows &shows, const CursorWanted &cursor, bool linuxConsole)
+// The way back to the wanted cursor: ESC 8 where the cursor is saved there and that
+// costs no more than the move (a save this flush made counts with it: at a tie, the
+// save and the attribute it brings back serve the next flushes), else the move. A save
+// that ESC 8 does not use is taken out of the body again (nothing the flush built
+// depends on it), and the save known before it holds again.
+std::string cursorReturn(std::string &body, TerminalPen &pen, const TerminalPen &before)
+{
+    int row = pen.wantedRow, column = pen.wantedColumn;
+    if (row < 0)
+        return "";
+    std::string move = moveText(pen, row, column);
+    if (pen.savedRow == row && pen.savedColumn == column && move.size() >= (pen.savedNow ? 4u : 2u)) {
+        pen.row = row;
+        pen.column = column;
+        pen.columnExact = true;
+        pen.attribute = pen.savedAttribute;
+        pen.savedNow = false;
+        return restoreCursor;
+    }
+    if (pen.savedNow) {
+        body.erase(body.find(saveCursor), strlen(saveCursor));
+        pen.savedRow = before.savedRow;
+        pen.savedColumn = before.savedColumn;
+        pen.savedAttribute = before.savedAttribute;
+        pen.savedNow = false;
+    }
+    return "";
+}
+
+// The cursor as wanted, after the cells; `back` is the way back to it when known.
+void appendCursor(std::string &out, TerminalShows &shows, const CursorWanted &cursor, bool linuxConsole,
+                  const std::string &back)
 {
     if (!cursor.visible) {
         if (shows.cursorVisible)
@@ -631,6 +685,7 @@ void appendCursor(std::string &out, TerminalShows &shows, const CursorWanted &cu
         out += cursorLookSequence(cursor.look, linuxConsole);
         shows.cursorLook = cursor.look;
     }
+    out += back;
     moveTo(out, shows.pen, clampBelow(cursor.row, shows.rows), clampBelow(cursor.column, shows.columns));
     if (!shows.cursorVisible)
         out += showCursor;
@@ -659,7 +714,8 @@ std::string flushBody(TerminalShows &shows, const CellGrid &cells, const BufferC
     if (!shows.cellsKnown) {
         // The region reset also undoes one that a program run meanwhile left set.
         body += clearAll;
-        shows.pen = TerminalPen{-1, 0, 0, true, shows.rows - 1, 0};
+        shows.pen = TerminalPen{-1, 0, 0, true, shows.rows - 1, 0, -1, -1, -1, shows.pen.wantedRow,
+                                shows.pen.wantedColumn, false};
         for (int row = 0; row < shows.rows; row++)
             appendRow(body, shows, gridRow(cells, row), row, monochrome, shifts);
         shows.cellsKnown = true;
@@ -681,10 +737,12 @@ std::string flushBody(TerminalShows &shows, const CellGrid &cells, const BufferC
 }
 
 // The whole flush around a body: one larger than `unwrappedMax` goes inside
-// synchronized output with the cursor hidden; then the cursor as wanted.
-std::string finishFlush(TerminalShows &shows, const std::string &body, const CursorWanted &cursor,
-                        bool linuxConsole, size_t unwrappedMax)
+// synchronized output with the cursor hidden; then the cursor as wanted. `before` is
+// the pen as the flush found it.
+std::string finishFlush(TerminalShows &shows, std::string body, const CursorWanted &cursor, bool linuxConsole,
+                        size_t unwrappedMax, const TerminalPen &before)
 {
+    std::string back = cursorReturn(body, shows.pen, before);
     bool wrapped = body.size() > unwrappedMax;
     std::string out;
     if (wrapped) {
@@ -694,7 +752,7 @@ std::string finishFlush(TerminalShows &shows, const std::string &body, const Cur
         shows.cursorVisible = false;
     }
     out += body;
-    appendCursor(out, shows, cursor, linuxConsole);
+    appendCursor(out, shows, cursor, linuxConsole, back);
     if (wrapped)
         out += syncEnd;
     return out;
@@ -707,17 +765,21 @@ std::string flushText(TerminalShows &shows, const CellGrid &cells, const BufferC
                       const CursorWanted &cursor, bool monochrome, bool linuxConsole, size_t unwrappedMax)
 {
     bool tryCursorRowLast = shows.cellsKnown && cursor.visible;
+    int cursorRow = clampBelow(cursor.row, shows.rows);
+    shows.pen.wantedRow = shows.saveRestore && cursor.visible ? cursorRow : -1;
+    shows.pen.wantedColumn = clampBelow(cursor.column, shows.columns);
+    shows.pen.savedNow = false;
+    TerminalPen before = shows.pen;
     TerminalShows other;
     if (tryCursorRowLast)
         other = shows;
     RowShifts shifts = {};
     std::string body = flushBody(shows, cells, changes, monochrome, -1, shifts);
-    std::string out = finishFlush(shows, body, cursor, linuxConsole, unwrappedMax);
+    std::string out = finishFlush(shows, body, cursor, linuxConsole, unwrappedMax, before);
     if (!tryCursorRowLast)
         return out;
-    int cursorRow = clampBelow(cursor.row, shows.rows);
     std::string second = finishFlush(other, flushBody(other, cells, changes, monochrome, cursorRow, shifts), cursor,
-                                     linuxConsole, unwrappedMax);
+                                     linuxConsole, unwrappedMax, before);
     if (second.size() >= out.size())
         return out;
     shows = other;
@@ -729,7 +791,7 @@ std::string flushText(TerminalShows &shows, const CellGrid &cells, const BufferC
 void forgetTerminalShows(TerminalShows &shows)
 {
     shows.cellsKnown = false;
-    shows.pen = TerminalPen{-1, -1, -1, false, shows.rows - 1, 0};
+    shows.pen = TerminalPen{-1, -1, -1, false, shows.rows - 1, 0, -1, -1, -1, -1, -1, false};
     shows.cursorVisible = true;
     shows.cursorLook = cursorLookUnknown;
 }

@@ -27,6 +27,15 @@
 // The flush also tries the row of the wanted cursor last, and keeps whichever order
 // costs less.
 //
+// On a terminal whose terminfo entry saves and restores the cursor as ESC 7 and ESC 8
+// (DECSC, DECRC), the flush saves it where its output passes the wanted cursor at an
+// exact column, and ends with ESC 8 (2 bytes) where that costs no more than the move
+// back. ESC 8 also brings back the attribute saved with the position, so the pen
+// holds that one afterwards. A save stays known for later flushes (a Delete's cursor
+// does not move) until the terminal is forgotten; nothing the flush sends between the
+// two changes what ESC 7 saves besides the position and the attribute (the character
+// set is never switched, autowrap stays off).
+//
 // Blanks of one attribute are erased into place where that costs less than sending
 // them: EL (CSI K) to the end of the row when what it erases beyond them is sent
 // anyway (the scroll bar's cell of a new row), ECH (CSI n X) for a count of cells. In
@@ -74,6 +83,12 @@ struct TerminalPen {
     int regionBottom; // the last row of the scroll region in effect
     int regionTop;    // its first row (a region set by a scroll stays set until a
                       // scroll wants another one, or everything is sent again)
+    int savedRow;     // where ESC 7 saved the cursor, in an exact column; -1 when no
+    int savedColumn;  // save is known
+    int savedAttribute; // the attribute saved with it, which ESC 8 brings back too
+    int wantedRow;    // while a flush is built: where it leaves the cursor, -1 when it
+    int wantedColumn; // saves none (a hidden cursor, a terminal without ESC 7 and ESC 8)
+    bool savedNow;    // the flush being built saved the cursor
 };
 
 // What the terminal shows, as far as it is known.
@@ -89,6 +104,8 @@ struct TerminalShows {
     int cursorLook;     // CursorLook last set
     bool backgroundErase = false; // the terminal erases with the background colour in
                                   // effect (its terminfo entry has bce)
+    bool saveRestore = false;     // the terminal saves and restores the cursor with
+                                  // ESC 7 and ESC 8 (its terminfo entry's sc and rc)
 };
 
 // The cursor the program wants to be seen after a flush.

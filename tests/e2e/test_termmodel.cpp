@@ -2,7 +2,7 @@
 // flush relies on (ICH and DCH with the blanks they bring in, EL and ECH with the
 // background in effect, CHA, VPA, CR, BS and LF,
 // a glyph in the last column with autowrap off, scroll regions with line feed and
-// reverse index), go to tmux and to the model, and both must show the same cells,
+// reverse index, ESC 7 and ESC 8), go to tmux and to the model, and both must show the same cells,
 // colours included. Where terminals differ the flush trusts nothing and the bytes stay out:
 // tmux 3.3 leaves some old glyphs where ICH inserts more cells than it moves, and the
 // colours of the rows a scroll brings in, with a background in effect, are not
@@ -57,6 +57,8 @@ std::string sequences()
     bytes += at(15, 10) + "\x1b[0;36;40mend";
     bytes += at(20, 1) + "below\n\r\nlast" + at(25, 1) + "\x1b[0m\n\n25";            // LF under the region
     bytes += "\x1b[r\x1b[0;35;40m" + at(24, 1) + "\r\nafter reset";
+    // The cursor saved with its colours, then brought back, position and colours.
+    bytes += at(21, 30) + "\x1b[0;31;43m\x1b" "7\x1b[0;32;44m" + at(12, 60) + "moved\x1b" "8here";
     return bytes;
 }
 

@@ -213,6 +213,104 @@ TEST_F(ChangedFlush, OnlyChangedRowsGoAndSmallFlushesGoUnwrapped)
     EXPECT_EQ(out.substr(out.size() - 8), "\x1b[?2026l");
 }
 
+// On a terminal with ESC 7 and ESC 8 the flush saves the cursor where its output
+// passes the wanted place and restores it, position and attribute, where that costs
+// no more than the move back; a save stays known across flushes until the terminal
+// is forgotten. Each flush must leave the screen as a whole redraw does, and the same
+// keys cost fewer bytes than on a terminal without the two.
+TEST_F(ChangedFlush, TheCursorIsSavedWhereTheOutputPassesItAndRestored)
+{
+    struct { bool monochrome, backgroundErase; } terminals[] = {{false, true}, {false, false}, {true, false}};
+    for (auto terminal : terminals) {
+        SCOPED_TRACE(testing::Message() << "monochrome " << terminal.monochrome << " bce " << terminal.backgroundErase);
+        monochrome = terminal.monochrome;
+        shows.backgroundErase = terminal.backgroundErase;
+        shows.saveRestore = false;
+        forgetTerminalShows(shows);
+        resetModel(model);
+        flush();
+        TerminalShows plain = shows;
+        shows.saveRestore = true;
+        size_t savedBytes = 0, plainBytes = 0;
+        // Both terminals get the same changes; the one without ESC 7 only counts.
+        auto flushBoth = [&](const char *what) {
+            BufferChanges changes = cellBufferTakeChanges(buffer);
+            std::string out = buildChangedFlush(shows, buffer.cells, changes, cursor, monochrome, false);
+            termModelApply(model, out);
+            SCOPED_TRACE(what);
+            expectSameAsWholeRedraw(out);
+            EXPECT_LE(countOf(out, "\x1b" "7"), 1) << out;
+            savedBytes += out.size();
+            plainBytes += buildChangedFlush(plain, buffer.cells, changes, cursor, monochrome, false).size();
+            return out;
+        };
+        cursor = {22, 0, true, cursorLookUnderline};
+        flushBoth("to the bottom row");
+        for (int round = 0; round < 3; round++) {
+            scrollText(1);
+            std::string out = flushBoth("Down at the bottom");
+            EXPECT_EQ(out.substr(out.size() - 2), "\x1b" "8") << out;
+            if (round > 0) {
+                EXPECT_EQ(countOf(out, "\x1b" "7"), 0) << "saved there before: " << out;
+            }
+        }
+        cursor.row = 2;
+        flushBoth("to the top row");
+        for (int round = 0; round < 2; round++) {
+            scrollText(-1);
+            flushBoth("Up at the top");
+        }
+        // Deletes and typed characters in the middle of a row, the scroll bar's cell
+        // kept in the last column.
+        cursor = {10, 40, true, cursorLookBlock};
+        for (int round = 0; round < 3; round++) {
+            Cell row[79];
+            cellBufferRead(buffer, 10, 0, row, 79);
+            cellBufferWriteCells(buffer, 10, 40, row + 41, 38);
+            putText(10, 78, "-", 0x07);
+            flushBoth("Delete");
+        }
+        for (int round = 0; round < 3; round++) {
+            Cell row[79];
+            cellBufferRead(buffer, 10, 0, row, 79);
+            cellBufferWriteCells(buffer, 10, cursor.column + 1, row + cursor.column, 78 - cursor.column);
+            putText(10, cursor.column, "t", 0x07);
+            cursor.column++;
+            putText(24, 40, std::to_string(cursor.column).c_str(), 0x70); // the column shown
+            flushBoth("typed");
+        }
+        EXPECT_LT(savedBytes, plainBytes);
+        // A terminal forgotten (a program ran meanwhile) keeps no save: the model,
+        // reset, reports a restore of none.
+        forgetTerminalShows(shows);
+        resetModel(model);
+        flushBoth("whole again");
+        putRow(24);
+        flushBoth("the status row alone");
+    }
+}
+
+// A save goes only where the column is exact: a column reached by counting glyphs
+// other than plain ASCII may be off where a terminal drew one two columns wide.
+TEST_F(ChangedFlush, TheCursorIsSavedOnlyInAnExactColumn)
+{
+    shows.saveRestore = true;
+    struct { int row; const char *text; bool saved; } cases[] = {{12, "abc", true}, {14, "\xCD\xCD\xCD", false}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.text);
+        cursor = {c.row, 13, true, cursorLookUnderline};
+        putText(c.row, 10, c.text, 0x07);
+        putText(c.row, 60, "z", 0x07); // passed the cursor on the way there
+        std::string out = flush();
+        expectSameAsWholeRedraw(out);
+        EXPECT_EQ(countOf(out, "\x1b" "7"), c.saved ? 1 : 0) << out;
+        EXPECT_EQ(countOf(out, "\x1b" "8"), c.saved ? 1 : 0) << out;
+        forgetTerminalShows(shows);
+        resetModel(model);
+        flush();
+    }
+}
+
 TEST_F(ChangedFlush, RowsTheBufferDoesNotNameAreNotCompared)
 {
     // The flush trusts the buffer's record: a wait with nothing written walks no cells.

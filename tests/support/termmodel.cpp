@@ -140,6 +140,30 @@ void eraseCells(TerminalModel &model, int count, const std::string &sequence)
         model.cells[model.row][column] = blankOf(model);
 }
 
+// ESC 7 and ESC 8: the position and the pen saved and brought back (terminals also
+// save the character set and the origin mode, which no output here changes).
+void saveCursor(TerminalModel &model)
+{
+    model.saved = true;
+    model.savedRow = model.row;
+    model.savedColumn = model.column;
+    model.savedPen = model.pen;
+    model.savedAutowrap = model.autowrap;
+}
+
+void restoreCursor(TerminalModel &model)
+{
+    if (!model.saved) {
+        note(model, "cursor restored with none saved");
+        return;
+    }
+    if (model.savedAutowrap != model.autowrap)
+        note(model, "cursor restored after autowrap changed");
+    model.row = model.savedRow;
+    model.column = model.savedColumn;
+    model.pen = model.savedPen;
+}
+
 void setRegion(TerminalModel &model, int top, int bottom, const std::string &sequence)
 {
     if (top >= bottom || bottom >= model.rows) {
@@ -379,6 +403,10 @@ void termModelReset(TerminalModel &model, int rows, int columns)
     model.cursorShown = true;
     model.cursorShape = -1;
     model.autowrap = true;
+    model.saved = false;
+    model.savedRow = model.savedColumn = -1;
+    model.savedPen = model.pen;
+    model.savedAutowrap = true;
     model.syncDepth = 0;
     model.unexpected.clear();
     termModelClearCounts(model);
@@ -401,6 +429,12 @@ void termModelApply(TerminalModel &model, const std::string &bytes)
                 at = readCsi(model, bytes, at + 2, start);
             } else if (at + 1 < bytes.size() && bytes[at + 1] == 'M') {
                 reverseIndex(model);
+                at += 2;
+            } else if (at + 1 < bytes.size() && (bytes[at + 1] == '7' || bytes[at + 1] == '8')) {
+                if (bytes[at + 1] == '7')
+                    saveCursor(model);
+                else
+                    restoreCursor(model);
                 at += 2;
             } else {
                 note(model, "escape " + hexOf(bytes.substr(at, 2)));
@@ -482,7 +516,11 @@ long leastFlushBytes(const TerminalModel &before, const TerminalModel &after)
             column = c + 1 < after.columns ? c + 1 : c; // autowrap off: the last column holds it
         }
     }
-    if (row != after.row || column != after.column)
-        total += moveBytes(row, column, after.row, after.column);
+    if (row != after.row || column != after.column) {
+        // ESC 8 where the cursor ends where it was saved before the flush.
+        long move = moveBytes(row, column, after.row, after.column);
+        bool restored = before.saved && before.savedRow == after.row && before.savedColumn == after.column;
+        total += restored && move > 2 ? 2 : move;
+    }
     return total;
 }

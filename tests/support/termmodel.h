@@ -9,7 +9,10 @@
 // know is still read whole, so that what follows it is read as it is meant.
 //
 // Known: UTF-8 text; CR, BS, LF (down a row, scrolling the region at its bottom row),
-// ESC M (up a row, scrolling the region down at its top row); CSI row;col H; CSI col
+// ESC M (up a row, scrolling the region down at its top row); ESC 7 and ESC 8 (save
+// and restore the cursor's position and the SGR colours and flags; a restore with no
+// save before it, or with autowrap changed since the save, which terminals treat
+// differently, is not known); CSI row;col H; CSI col
 // G; CSI row d; CSI K and CSI 0 K (erase to the end of the row) and CSI n X (erase n
 // cells, not past the row's end), the cursor staying; CSI n @ and CSI n P (insert and
 // delete cells at the cursor, the rest of the row moving, the cursor staying; a count
@@ -54,6 +57,10 @@ struct TerminalModel {
     int scrolled;             // lines the region has moved so far: up (a line feed at its
                               // bottom) counts +1, down (a reverse index at its top) -1
     ModelCell pen;            // colours and flags that the next glyph gets (glyph unused)
+    bool saved;               // ESC 7 saved the cursor: where, with which pen and autowrap
+    int savedRow, savedColumn;
+    ModelCell savedPen;
+    bool savedAutowrap;
     bool cursorShown;
     int cursorShape;          // parameter of the last cursor-shape sequence, -1 none
     bool autowrap;
@@ -67,7 +74,7 @@ struct TerminalModel {
 
 // A terminal of rows x columns whose screen is not known (every cell U+FFFD in
 // unknown colours), the cursor shown at an unknown place, no SGR known, autowrap on,
-// no scroll region.
+// no scroll region, no cursor saved.
 void termModelReset(TerminalModel &model, int rows = screenRows, int columns = screenColumns);
 // Applies the bytes as the terminal would.
 void termModelApply(TerminalModel &model, const std::string &bytes);
@@ -88,6 +95,6 @@ bool modelCellsLookSame(const ModelCell &a, const ModelCell &b);
 // bytes (UTF-8) of every changed cell (one that looks the same is not), and for each
 // run of changed cells the cheaper of the cheapest move (CR, BS, LF, CR LF, CHA, VPA
 // or CUP) and sending the unchanged cells between again, then the move that puts the
-// cursor where `after` has it. Attribute changes are not counted, nor is an erase
-// (which can send less for a run of blanks).
+// cursor where `after` has it (ESC 8 where `before` has it saved there). Attribute
+// changes are not counted, nor is an erase (which can send less for a run of blanks).
 long leastFlushBytes(const TerminalModel &before, const TerminalModel &after);
