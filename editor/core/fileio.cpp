@@ -8,6 +8,9 @@
 #include <climits>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "editor/core/linkage.h"
 #include "editor/core/pntrfunc.h"
@@ -168,6 +171,18 @@ size_t lineEndsIn(const char *bytes, size_t count)
 {
     size_t found = 0;
     const char *end = bytes + count;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, counted in byte lanes that are summed before any
+    // of them can pass 255.
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - bytes >= 16) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int n = 0; n < 255 && end - bytes >= 16; n++, bytes += 16)
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes)), lf));
+        __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        found += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
+    }
+#endif
     for (const char *p = bytes; (p = static_cast<const char *>(memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr; p++)
         found++;
     return found;
@@ -333,6 +348,21 @@ ByteStep takeTextByte(LineBuilder &line, unsigned char byte, int &text)
     return line.length < maxLineLength ? stepCharacter : stepLineFull;
 }
 
+// One line of the bytes being stored: its text from at to textEnd and its line end
+// up to after, to be stored as it stands (plain), or its bytes from at to after
+// read one by one (after: the end of the bytes when no line end came).
+struct LineSpan {
+    size_t at, textEnd, after;
+    bool plain;
+};
+
+// Where the line ends (LF) of text[0, end) are, and what the other bytes hold.
+struct LineEnds {
+    std::vector<size_t> at;
+    bool others = false; // a control byte but LF and CR, or (decoding) one of the upper half
+    size_t crs = 0;      // CR bytes
+};
+
 // The reading of one file into the table: the line being built and, for the
 // window's own file, where in the text the bytes it is built from begin.
 // The offsets are those of the bytes being read (bytes); base is where they stand
@@ -347,6 +377,8 @@ struct LineReader {
     const char *bytes;       // the bytes being read
     size_t base;
     std::string kept;        // the originals of the lines that are not plain
+    std::vector<LineSpan> spans; // the lines of the bytes being stored
+    LineEnds ends;               // and their line ends
 };
 
 // Gives line index the text (of length characters), with the bytes from the line's
@@ -357,7 +389,7 @@ ReadError storeText(LineReader &reader, int &index, const char *text, int length
 {
     if (index >= maxLines)
         return readTableFull;
-    if (!storeReadLine(index, text, length))
+    if (!(plain ? storeCarvedLine(index, text, length) : storeReadLine(index, text, length)))
         return readNoMemory;
     size_t bytes = end - reader.originalStart;
     if (reader.keepOriginals && plain) {
@@ -837,39 +869,105 @@ bool plainBytes(const char *bytes, size_t count, const ByteKinds &kinds)
     return true;
 }
 
+void findLineEnds(const char *text, size_t end, bool decode, LineEnds &ends)
+{
+    ends.at.clear();
+    ends.others = false;
+    ends.crs = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), lastControl = _mm_set1_epi8(0x1F);
+    for (; i + 16 <= end; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+        unsigned ends16 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        unsigned controls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v)));
+        unsigned odd = (controls & ~ends16) | (decode ? static_cast<unsigned>(_mm_movemask_epi8(v)) : 0);
+        if (odd != 0) {
+            unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+            ends.others = ends.others || (odd & ~crs) != 0;
+            ends.crs += static_cast<size_t>(__builtin_popcount(crs));
+        }
+        for (; ends16 != 0; ends16 &= ends16 - 1)
+            ends.at.push_back(i + static_cast<size_t>(__builtin_ctz(ends16)));
+    }
+#endif
+    for (; i < end; i++) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n')
+            ends.at.push_back(i);
+        else if (c == '\r')
+            ends.crs++;
+        else if (c < 0x20 || (decode && c >= 0x80))
+            ends.others = true;
+    }
+}
+
+// The lines of text[0, end), each plain when its bytes can be stored as they stand.
+// When no byte but the line ends and CRs before them needs looking at, a line is
+// plain by its length alone.
+void findLines(const char *text, size_t end, const ByteKinds &kinds, LineEnds &ends, std::vector<LineSpan> &spans)
+{
+    findLineEnds(text, end, kinds.kind[0x80] == 2, ends);
+    for (int pass = ends.others ? 1 : 0; pass < 2; pass++) {
+        spans.clear();
+        size_t at = 0, endingCrs = 0;
+        for (size_t lf : ends.at) {
+            size_t k = lf; // a line end is LF or CR LF
+            if (k > at && text[k - 1] == '\r') {
+                k--;
+                endingCrs++;
+            }
+            bool plain = k - at <= static_cast<size_t>(maxLineLength) && (pass == 0 || plainBytes(text + at, k - at, kinds));
+            spans.push_back(LineSpan{at, k, lf + 1, plain});
+            at = lf + 1;
+        }
+        if (at < end)
+            spans.push_back(LineSpan{at, at, end, false});
+        if (pass == 0 && endingCrs == ends.crs)
+            return;
+    }
+}
+
+// The storage the plain lines of spans take.
+size_t plainStorage(const std::vector<LineSpan> &spans)
+{
+    size_t bytes = 0;
+    for (const LineSpan &span : spans)
+        if (span.plain && span.textEnd > span.at)
+            bytes += 16 * ((span.textEnd - span.at + 16) / 16);
+    return bytes;
+}
+
+// Stores the line of span: as it stands, or byte by byte up to and with its line end.
+ReadError storeSpan(const char *text, const LineSpan &span, LineReader &reader, int &index)
+{
+    if (span.plain)
+        return storeText(reader, index, text + span.at, static_cast<int>(span.textEnd - span.at), span.after, true);
+    for (size_t at = span.at; at < span.after; at++) {
+        ReadError error = readByte(reader, static_cast<unsigned char>(text[at]), at, index);
+        if (error != readDone)
+            return error;
+    }
+    return readDone;
+}
+
 // Stores the lines of text[0, end) from index on: a line of plain bytes is stored
-// as it stands, any other goes byte by byte; a last line without its line end is
-// left being built. readDone, or what stopped it; index becomes the index after the
-// last line stored.
+// as it stands (its storage carved from one block for them all), any other goes
+// byte by byte; a last line without its line end is left being built. readDone,
+// or what stopped it; index becomes the index after the last line stored.
 ReadError readLines(const char *text, size_t end, LineReader &reader, int &index)
 {
     ByteKinds kinds = byteKinds(reader.line.decode);
     reader.bytes = text;
-    size_t at = 0;
-    while (at < end) {
-        // A line end is LF or CR LF.
-        const char *lf = static_cast<const char *>(memchr(text + at, '\n', end - at));
-        size_t after = lf == nullptr ? 0 : static_cast<size_t>(lf - text) + 1;
-        size_t k = after == 0 ? at : after - 1;
-        if (k > at && text[k - 1] == '\r')
-            k--;
-        if (after > 0 && k - at <= static_cast<size_t>(maxLineLength) && plainBytes(text + at, k - at, kinds)) {
-            ReadError stored = storeText(reader, index, text + at, static_cast<int>(k - at), after, true);
-            if (stored != readDone)
-                return stored;
-            at = after;
-            continue;
-        }
-        // The careful path, up to and with the line end.
-        const char *lineEnd = static_cast<const char *>(memchr(text + at, '\n', end - at));
-        size_t stop = lineEnd == nullptr ? end : static_cast<size_t>(lineEnd - text) + 1;
-        for (; at < stop; at++) {
-            ReadError error = readByte(reader, static_cast<unsigned char>(text[at]), at, index);
-            if (error != readDone)
-                return error;
-        }
-    }
-    return readDone;
+    findLines(text, end, kinds, reader.ends, reader.spans);
+    reserveLines(std::min(index + static_cast<int>(reader.spans.size()), maxLines)); // once for them all
+    beginLineBlock(plainStorage(reader.spans));
+    ReadError error = readDone;
+    for (const LineSpan &span : reader.spans)
+        if ((error = storeSpan(text, span, reader, index)) != readDone)
+            break;
+    endLineBlock();
+    return error;
 }
 
 // The same for the last bytes of the text: a last line without its line end is stored.
