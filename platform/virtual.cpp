@@ -77,7 +77,9 @@ void virtReset()
     v.runRealPrograms = true;
     v.starvationScreenFile.clear();
     v.flushes = 0;
+    v.pauses = 0;
     cellBufferReset(v.lastFlushed);
+    cellBufferReset(v.lastPaused);
 }
 
 namespace {
@@ -395,10 +397,15 @@ uint32_t sysMilliseconds()
     return virtualConsole.clock;
 }
 
+// A pause shows the screen as the terminal does when it begins; the clock advances
+// at once.
 void sysPause(int milliseconds)
 {
-    if (milliseconds > 0)
-        virtualConsole.clock += static_cast<uint32_t>(milliseconds);
+    if (milliseconds <= 0)
+        return;
+    virtualConsole.pauses++;
+    virtualConsole.lastPaused = screenBuffer;
+    virtualConsole.clock += static_cast<uint32_t>(milliseconds);
 }
 
 // A tone returns at once, as on the terminal: it is only recorded.

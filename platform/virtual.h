@@ -69,6 +69,8 @@ struct VirtualConsole {
     std::string starvationScreenFile;         // when set, a starved script writes the screen there
     int flushes;                              // conFlush calls (a screen sent without a wait)
     CellBuffer lastFlushed;                   // the buffer as the last conFlush sent it
+    int pauses;                               // sysPause calls with a positive time
+    CellBuffer lastPaused;                    // the buffer as the last pause showed it
 };
 extern VirtualConsole virtualConsole;
 

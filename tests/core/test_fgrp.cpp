@@ -382,6 +382,35 @@ TEST_F(FunctionKeys, ReplaceEqualLongerEmptyAndSelfContaining)
     }
 }
 
+// The count box, as the pause shows it: up to four digits at their own columns, a
+// fifth takes the blank column before them, inside the box's frame.
+TEST_F(FunctionKeys, ReplaceCountBoxShowsFourAndFiveDigits)
+{
+    struct Case {
+        int count;
+        const char *row; // the number's row across the box, frame to frame
+    } cases[] = {
+        {7, "\xb3     7      \xb3"},
+        {9999, "\xb3     9999   \xb3"},
+        {10000, "\xb3    10000   \xb3"},
+    };
+    for (const Case &c : cases) {
+        Lines texts;
+        for (int left = c.count; left > 0; left -= 250)
+            texts.push_back(std::string(static_cast<size_t>(std::min(left, 250)), 'a'));
+        load(texts);
+        virtualConsole.pauses = 0;
+        replace("a", "b");
+        run();
+        ASSERT_EQ(lastReplaceCounts().count, c.count);
+        ASSERT_EQ(virtualConsole.pauses, 1) << c.count;
+        std::string row;
+        for (int column = 32; column <= 45; column++)
+            row += static_cast<char>(virtualConsole.lastPaused.cells[11][column].ch);
+        EXPECT_EQ(row, c.row) << c.count;
+    }
+}
+
 TEST_F(FunctionKeys, ReplaceStartsAtTheCurrentLinesStart)
 {
     load({"x", "x", "-x-", "x"});
