@@ -200,7 +200,8 @@ struct TextRead {
     FormatScan scan{TextFormat{}, Utf8Reader{}, true, true, false, 0, -1, -1, -1, -1, false};
     bool seekable = false;
     bool more = true;   // the end of the text is not found yet
-    size_t lineEnds = 0;
+    size_t lineEnds = 0; // line ends read so far
+    size_t counted = 0;  // the bytes held from the first whose line ends are counted
     size_t fileSize = 0; // the file's size when known, else 0
 };
 
@@ -228,7 +229,6 @@ bool readBlock(FILE *file, int room, TextRead &read, std::vector<char> &block)
         return false;
     size_t at = read.bytes.size();
     read.bytes.append(block.data(), got);
-    read.lineEnds += lineEndsIn(read.bytes.data() + at, got);
     if (read.seekable)
         read.more = scanBytes(read.scan, reinterpret_cast<const unsigned char *>(read.bytes.data() + at), got,
                               static_cast<long>(read.base + at));
@@ -877,11 +877,14 @@ void findLineEnds(const char *text, size_t end, bool decode, LineEnds &ends)
     size_t i = 0;
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), lastControl = _mm_set1_epi8(0x1F);
+    const __m128i space = _mm_set1_epi8(0x20);
     for (; i + 16 <= end; i += 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
         unsigned ends16 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-        unsigned controls = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v)));
-        unsigned odd = (controls & ~ends16) | (decode ? static_cast<unsigned>(_mm_movemask_epi8(v)) : 0);
+        // Decoding, a byte below 20 hex taken as signed is a control byte or one of
+        // the upper half; else only the control bytes count.
+        __m128i marked = decode ? _mm_cmplt_epi8(v, space) : _mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v);
+        unsigned odd = static_cast<unsigned>(_mm_movemask_epi8(marked)) & ~ends16;
         if (odd != 0) {
             unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
             ends.others = ends.others || (odd & ~crs) != 0;
@@ -988,13 +991,21 @@ ReadError readFileText(FILE *file, TextRead &read, LineReader &reader, int &inde
     ReadError error = readDone;
     while (error == readDone && readBlock(file, room, read, block)) {
         size_t settled = settledBytes(read);
-        if (settled == 0)
+        if (settled == 0) {
+            read.lineEnds += lineEndsIn(read.bytes.data() + read.counted, read.bytes.size() - read.counted);
+            read.counted = read.bytes.size();
             continue;
+        }
         reader.base = read.base;
         error = readLines(read.bytes.data(), settled, reader, index);
+        // The line ends of the bytes stored were found as they were stored; the
+        // bytes after them hold none.
+        const std::vector<size_t> &ends = reader.ends.at;
+        read.lineEnds += static_cast<size_t>(ends.end() - std::lower_bound(ends.begin(), ends.end(), read.counted));
         if (error != readDone)
             break;
         read.bytes.erase(0, settled);
+        read.counted = read.bytes.size();
         read.base += settled;
         reader.base = read.base;
         reader.originalStart = reader.characterStart = reader.storedEnd = 0;
