@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -188,11 +190,40 @@ size_t lineEndsIn(const char *bytes, size_t count)
     return found;
 }
 
+// Bytes held in one block that the file is read into directly, never zeroed first.
+struct HeldBytes {
+    std::unique_ptr<char[]> block;
+    size_t size = 0;
+    size_t capacity = 0;
+};
+
+// Room for at least total bytes, those held kept; false when memory is exhausted.
+bool reserveHeld(HeldBytes &held, size_t total)
+{
+    if (total <= held.capacity)
+        return true;
+    std::unique_ptr<char[]> grown(new (std::nothrow) char[total]);
+    if (grown == nullptr)
+        return false;
+    if (held.size > 0)
+        memcpy(grown.get(), held.block.get(), held.size);
+    held.block.swap(grown);
+    held.capacity = total;
+    return true;
+}
+
+// The first count bytes held let go, the rest moved up.
+void dropHeld(HeldBytes &held, size_t count)
+{
+    memmove(held.block.get(), held.block.get() + count, held.size - count);
+    held.size -= count;
+}
+
 // The text of a file being read from its position, once, in large blocks, and what
 // its bytes show of how it is kept. The bytes already stored as lines are let go as
 // the reading goes on, so that a long file is never held twice.
 struct TextRead {
-    std::string bytes;  // the bytes read and not yet stored (and perhaps some after the text)
+    HeldBytes bytes;    // the bytes read and not yet stored (and perhaps some after the text)
     size_t base = 0;    // where bytes[0] stands from the start of the text
     long textEnd = 0;   // where the text ends, from its start
     TextFormat format;
@@ -203,6 +234,7 @@ struct TextRead {
     size_t lineEnds = 0; // line ends read so far
     size_t counted = 0;  // the bytes held from the first whose line ends are counted
     size_t fileSize = 0; // the file's size when known, else 0
+    bool noMemory = false; // the bytes read could not be held
 };
 
 const size_t readBlockSize = 1 << 16;
@@ -214,23 +246,29 @@ void startRead(FILE *file, TextRead &read)
     if (fileStreamIdentity(file, identity) && identity.size > 0 && identity.size < (int64_t{1} << 30))
         read.fileSize = static_cast<size_t>(identity.size);
     if (!read.seekable && read.fileSize > 0)
-        read.bytes.reserve(read.fileSize); // pages are only taken as they are filled
+        reserveHeld(read.bytes, read.fileSize); // pages are only taken as they are filled
 }
 
 // Reads one more block while the text may go on and the table has room for its
 // lines; false when there is nothing more to read. The reading stops as soon as
 // the bytes hold more line ends than room (the file is then too long).
-bool readBlock(FILE *file, int room, TextRead &read, std::vector<char> &block)
+bool readBlock(FILE *file, int room, TextRead &read)
 {
     if (!read.more || read.lineEnds > static_cast<size_t>(room))
         return false;
-    size_t got = fread(block.data(), 1, block.size(), file);
+    HeldBytes &held = read.bytes;
+    if (held.capacity - held.size < readBlockSize &&
+        !reserveHeld(held, std::max(held.size + readBlockSize, 2 * held.capacity))) {
+        read.noMemory = true;
+        return false;
+    }
+    size_t at = held.size;
+    size_t got = fread(held.block.get() + at, 1, std::min(held.capacity - at, readBlockSize), file);
     if (got == 0)
         return false;
-    size_t at = read.bytes.size();
-    read.bytes.append(block.data(), got);
+    held.size += got;
     if (read.seekable)
-        read.more = scanBytes(read.scan, reinterpret_cast<const unsigned char *>(read.bytes.data() + at), got,
+        read.more = scanBytes(read.scan, reinterpret_cast<const unsigned char *>(held.block.get() + at), got,
                               static_cast<long>(read.base + at));
     else
         read.more = true;
@@ -245,12 +283,12 @@ size_t settledBytes(TextRead &read)
 {
     const FormatScan &scan = read.scan;
     if (!read.seekable || !read.more || scan.upperSeen || scan.runStart >= 0 || scan.signatureMatched >= 0) {
-        if (read.seekable && scan.upperSeen && read.fileSize > read.base + read.bytes.size())
-            read.bytes.reserve(read.fileSize - read.base);
+        if (read.seekable && scan.upperSeen && read.fileSize > read.base + read.bytes.size)
+            reserveHeld(read.bytes, read.fileSize - read.base); // else it grows as it is read
         return 0;
     }
-    size_t last = read.bytes.rfind('\n');
-    return last == std::string::npos ? 0 : last + 1;
+    const void *last = memrchr(read.bytes.block.get(), '\n', read.bytes.size);
+    return last == nullptr ? 0 : static_cast<size_t>(static_cast<const char *>(last) - read.bytes.block.get()) + 1;
 }
 
 // The format and the end of the text once the reading is over: up to its end mark,
@@ -261,7 +299,7 @@ void finishRead(int room, TextRead &read)
 {
     FormatScan &scan = read.scan;
     read.cut = read.more && read.lineEnds > static_cast<size_t>(room);
-    long size = static_cast<long>(read.base + read.bytes.size());
+    long size = static_cast<long>(read.base + read.bytes.size);
     if (!read.seekable) {
         read.textEnd = size;
         read.format.encoding = encodingBytes;
@@ -987,36 +1025,37 @@ ReadError readFileText(FILE *file, TextRead &read, LineReader &reader, int &inde
 {
     int room = std::max(maxLines - index, 0);
     startRead(file, read);
-    std::vector<char> block(readBlockSize);
     ReadError error = readDone;
-    while (error == readDone && readBlock(file, room, read, block)) {
+    while (error == readDone && readBlock(file, room, read)) {
         size_t settled = settledBytes(read);
         if (settled == 0) {
-            read.lineEnds += lineEndsIn(read.bytes.data() + read.counted, read.bytes.size() - read.counted);
-            read.counted = read.bytes.size();
+            read.lineEnds += lineEndsIn(read.bytes.block.get() + read.counted, read.bytes.size - read.counted);
+            read.counted = read.bytes.size;
             continue;
         }
         reader.base = read.base;
-        error = readLines(read.bytes.data(), settled, reader, index);
+        error = readLines(read.bytes.block.get(), settled, reader, index);
         // The line ends of the bytes stored were found as they were stored; the
         // bytes after them hold none.
         const std::vector<size_t> &ends = reader.ends.at;
         read.lineEnds += static_cast<size_t>(ends.end() - std::lower_bound(ends.begin(), ends.end(), read.counted));
         if (error != readDone)
             break;
-        read.bytes.erase(0, settled);
-        read.counted = read.bytes.size();
+        dropHeld(read.bytes, settled);
+        read.counted = read.bytes.size;
         read.base += settled;
         reader.base = read.base;
         reader.originalStart = reader.characterStart = reader.storedEnd = 0;
     }
     finishRead(room, read);
+    if (error == readDone && read.noMemory)
+        error = readNoMemory;
     if (error != readDone)
         return error;
     reader.line.decode = decode == decodeUtf8 && read.format.encoding == encodingUtf8;
     reader.base = read.base;
     size_t textEnd = static_cast<size_t>(std::max<long>(read.textEnd - static_cast<long>(read.base), 0));
-    error = readText(read.bytes.data(), std::min(textEnd, read.bytes.size()), reader, index);
+    error = readText(read.bytes.block.get(), std::min(textEnd, read.bytes.size), reader, index);
     if (error == readDone && read.cut)
         error = readTableFull; // never reached: the lines read are more than room
     return error;
@@ -1043,7 +1082,7 @@ LoadResult loadLines(FILE *file, int index, DecodeChoice decode, ReadPurpose pur
         win->file->original.textLength = reader.base + reader.storedEnd;
         win->file->original.plainLines = true;
     }
-    size_t textEnd = static_cast<size_t>(std::min<long>(read.textEnd, static_cast<long>(read.base + read.bytes.size())));
+    size_t textEnd = static_cast<size_t>(std::min<long>(read.textEnd, static_cast<long>(read.base + read.bytes.size)));
     result.end = index;
     result.tabsFound = reader.line.tabsFound;
     result.longLinesSplit = reader.longLinesSplit;
