@@ -35,11 +35,11 @@ bool descriptorIdentity(int fd, FileIdentity &identity)
     return true;
 }
 
-bool writeAll(int fd, const std::string &bytes)
+bool writeAll(int fd, const char *bytes, size_t count)
 {
     size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < count) {
+        ssize_t n = write(fd, bytes + done, count - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -47,6 +47,11 @@ bool writeAll(int fd, const std::string &bytes)
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+bool writeAll(int fd, const std::string &bytes)
+{
+    return writeAll(fd, bytes.data(), bytes.size());
 }
 
 // Writes the bytes from the start of an open file and cuts it to their length.
@@ -222,34 +227,80 @@ FileWriteResult rewriteInPlace(const std::string &path, const struct stat &statu
     return fileWritten;
 }
 
+// Makes the temporary beside the file at path, with the file's owner, group,
+// extended attributes and mode; false (nothing left behind) when it cannot be.
+bool openTemporary(const std::string &path, const struct stat &status, const std::string &backup,
+                   FileSaving &saving)
+{
+    std::string temporary = path + saveTemporaryMark + "XXXXXX";
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (!keepAttributes(fd, path, status)) {
+        close(fd);
+        unlink(temporary.c_str());
+        return false;
+    }
+    saving.fd = fd;
+    saving.target = path;
+    saving.temporary = temporary;
+    saving.backup = backup;
+    return true;
+}
+
+void putInTemporary(FileSaving &saving, const char *bytes, size_t count)
+{
+    if (!saving.failed && !writeAll(saving.fd, bytes, count))
+        saving.failed = true;
+}
+
+// The temporary, whole and on the disk, takes the file's place (the old file first
+// becoming the backup); a failed write leaves the file and its backup as they were.
+FileWriteResult finishTemporary(FileSaving &saving, FileIdentity &written)
+{
+    written = FileIdentity{};
+    bool ok = !saving.failed && fsync(saving.fd) == 0 && descriptorIdentity(saving.fd, written);
+    if (close(saving.fd) != 0)
+        ok = false;
+    saving.fd = -1;
+    if (!ok) {
+        unlink(saving.temporary.c_str());
+        written = FileIdentity{};
+        return fileWriteError;
+    }
+    if (!saving.backup.empty())
+        linkToBackup(saving.target, saving.backup);
+    if (rename(saving.temporary.c_str(), saving.target.c_str()) != 0) {
+        unlink(saving.temporary.c_str());
+        written = FileIdentity{};
+        return fileWriteError;
+    }
+    return fileWritten;
+}
+
 // The new bytes go to a temporary beside the file that takes the file's place only
-// once it is whole and on the disk; a failed write leaves the file and its backup
-// as they were.
+// once it is whole and on the disk.
 FileWriteResult replaceThroughTemporary(const std::string &path, const struct stat &status,
                                         const std::string &bytes, const std::string &backup,
                                         FileIdentity &written)
 {
     written = FileIdentity{};
-    std::string temporary = path + saveTemporaryMark + "XXXXXX";
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    FileSaving saving;
+    if (!openTemporary(path, status, backup, saving))
         return rewriteInPlace(path, status, bytes, backup, written);
-    if (!keepAttributes(fd, path, status)) {
-        close(fd);
-        unlink(temporary.c_str());
-        return rewriteInPlace(path, status, bytes, backup, written);
-    }
-    FileWriteResult result = fillNewFile(fd, temporary, bytes, written);
-    if (result != fileWritten)
-        return result;
-    if (!backup.empty())
-        linkToBackup(path, backup);
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        written = FileIdentity{};
-        return fileWriteError;
-    }
-    return fileWritten;
+    putInTemporary(saving, bytes.data(), bytes.size());
+    return finishTemporary(saving, written);
+}
+
+// The file a save writes (a link followed) and its backup's name, none when that is
+// the file's own.
+std::string saveTarget(const std::string &path, SaveBackup backupChoice, std::string &backup)
+{
+    std::string target = linkTarget(path);
+    backup = backupChoice == withBackup ? fileBackupName(target) : "";
+    if (backup == target)
+        backup.clear(); // a ".BAK" file saved under its own name has no backup
+    return target;
 }
 
 } // namespace
@@ -313,10 +364,8 @@ FileWriteResult fileSave(const std::string &path, const std::string &bytes, Save
                          FileIdentity &written)
 {
     written = FileIdentity{};
-    std::string target = linkTarget(path);
-    std::string backup = backupChoice == withBackup ? fileBackupName(target) : "";
-    if (backup == target)
-        backup.clear(); // a ".BAK" file saved under its own name has no backup
+    std::string backup;
+    std::string target = saveTarget(path, backupChoice, backup);
     struct stat status;
     if (lstat(target.c_str(), &status) != 0) {
         if (errno != ENOENT)
@@ -331,4 +380,33 @@ FileWriteResult fileSave(const std::string &path, const std::string &bytes, Save
     if (status.st_nlink > 1)
         return rewriteInPlace(target, status, bytes, backup, written);
     return replaceThroughTemporary(target, status, bytes, backup, written);
+}
+
+void fileSaveStart(const std::string &path, SaveBackup backupChoice, FileSaving &saving)
+{
+    saving = FileSaving{};
+    saving.path = path;
+    saving.backupChoice = backupChoice;
+    std::string backup;
+    std::string target = saveTarget(path, backupChoice, backup);
+    struct stat status;
+    if (lstat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1)
+        openTemporary(target, status, backup, saving);
+}
+
+void fileSavePut(FileSaving &saving, const char *bytes, size_t count)
+{
+    if (saving.fd >= 0)
+        putInTemporary(saving, bytes, count);
+    else
+        saving.held.append(bytes, count);
+}
+
+FileWriteResult fileSaveFinish(FileSaving &saving, FileIdentity &written)
+{
+    if (saving.fd >= 0)
+        return finishTemporary(saving, written);
+    FileWriteResult result = fileSave(saving.path, saving.held, saving.backupChoice, written);
+    std::string().swap(saving.held);
+    return result;
 }

@@ -70,3 +70,22 @@ enum SaveBackup : int {
 // file saved.
 FileWriteResult fileSave(const std::string &path, const std::string &bytes, SaveBackup backup,
                          FileIdentity &written);
+
+// A save whose bytes come in pieces, so that they need not be held whole: where the
+// file is replaced through a temporary, each piece goes to it as it comes; where the
+// file is new, a device or rewritten in place, the pieces are held and saved as
+// fileSave saves them. Started, given every piece, then finished (which closes it).
+struct FileSaving {
+    int fd = -1;               // the temporary the pieces go to; -1: they are held
+    std::string held;          // the pieces held
+    std::string path;          // the name saved
+    SaveBackup backupChoice = noBackup;
+    std::string target;        // the file the temporary replaces (a link followed)
+    std::string temporary;     // the temporary's name
+    std::string backup;        // the backup's name, empty for none
+    bool failed = false;       // a write to the temporary failed
+};
+void fileSaveStart(const std::string &path, SaveBackup backup, FileSaving &saving);
+void fileSavePut(FileSaving &saving, const char *bytes, size_t count);
+// What the save came to, as fileSave says it; `written` is the file saved.
+FileWriteResult fileSaveFinish(FileSaving &saving, FileIdentity &written);

@@ -487,6 +487,37 @@ ReadError readByte(LineReader &reader, unsigned char byte, size_t at, int &index
 
 const size_t noPlainLine = static_cast<size_t>(-1);
 
+// A byte that a line's text cannot hold as it stands in the file: TAB, CR, LF or
+// NUL, or one of the upper half when decoding.
+bool textByteNotPlain(unsigned char c, bool decode)
+{
+    return c == '\t' || c == '\r' || c == '\n' || c == '\0' || (decode && c >= 0x80);
+}
+
+// The bytes hold none that textByteNotPlain names. Eight at a time: only a word
+// with a byte below 20 hex (or of the upper half when decoding) is looked at closer.
+bool plainTextBytes(const char *bytes, size_t count, bool decode)
+{
+    const uint64_t ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        memcpy(&word, bytes + i, sizeof word);
+        uint64_t marks = (word - ones * 0x20) & ~word & high;
+        if (decode)
+            marks |= word & high;
+        if (marks == 0)
+            continue;
+        for (size_t k = i; k < i + 8; k++)
+            if (textByteNotPlain(static_cast<unsigned char>(bytes[k]), decode))
+                return false;
+    }
+    for (; i < count; i++)
+        if (textByteNotPlain(static_cast<unsigned char>(bytes[i]), decode))
+            return false;
+    return true;
+}
+
 // The text length of a line's bytes that read as they stand: plain bytes (no TAB,
 // CR or NUL, nor the upper half when decoding) and at most a line end (LF or CR LF)
 // after them, within a line's length; noPlainLine for any other bytes.
@@ -497,12 +528,7 @@ size_t plainLineLength(const char *bytes, size_t length, bool decode)
         n -= n > 1 && bytes[n - 2] == '\r' ? 2 : 1;
     if (n > static_cast<size_t>(maxLineLength))
         return noPlainLine;
-    for (size_t k = 0; k < n; k++) {
-        unsigned char c = static_cast<unsigned char>(bytes[k]);
-        if (c == '\t' || c == '\r' || c == '\n' || c == '\0' || (decode && c >= 0x80))
-            return noPlainLine;
-    }
-    return n;
+    return plainTextBytes(bytes, n, decode) ? n : noPlainLine;
 }
 
 // True when the original bytes of line index, read as a file's line is read, give
@@ -574,19 +600,25 @@ bool readBackFound(ReadBack &back)
 
 // The line end (1: LF, 2: CR LF) of plain line index while its text could be the one
 // read: of the length read, and plain itself, so that it reads as the bytes written;
-// 0 otherwise.
-int plainLineMayBeRead(int index)
+// 0 otherwise. length receives the length of its text then.
+int plainLineMayBeRead(int index, size_t &length)
 {
     int readLength = 0;
     int lineEnd = plainLineEnd(index, readLength);
     if (lineEnd == 0)
         return 0;
     const char *current = lineText(index);
-    size_t length = current == nullptr ? 0 : strlen(current);
+    length = current == nullptr ? 0 : strlen(current);
     bool decode = win->file->format.encoding == encodingUtf8;
     bool same = length == static_cast<size_t>(readLength) &&
-                (length == 0 || plainLineLength(current, length, decode) == length);
+                (length == 0 || plainTextBytes(current, length, decode));
     return same ? lineEnd : 0;
+}
+
+int plainLineMayBeRead(int index)
+{
+    size_t length = 0;
+    return plainLineMayBeRead(index, length);
 }
 
 // The text of plain line index (plainLineMayBeRead) is the one read, as the file
@@ -685,11 +717,13 @@ bool keepsWindowFormat(const TextFormat &format)
 // unless it is the last line of the file, or ends with a 1A byte, which an end mark
 // after it would turn into the end of the text. CRs just before a line end added
 // are left out: they are nothing in the text, and would change the line end.
-bool appendPlainLine(std::string &out, int index, const SaveText &text, bool originals, ReadBack &back)
+// The line end it went out with (1: LF, 2: CR LF), 0 when it was not written so.
+int appendPlainLine(std::string &out, int index, const SaveText &text, bool originals, ReadBack &back)
 {
-    int lineEnd = originals ? plainLineMayBeRead(index) : 0;
+    size_t length = 0;
+    int lineEnd = originals ? plainLineMayBeRead(index, length) : 0;
     if (lineEnd == 0)
-        return false;
+        return 0;
     const char *line = lineText(index);
     // Where its text written as a changed line would be is the same, it makes no
     // difference whether the line was changed; elsewhere the file tells.
@@ -702,17 +736,20 @@ bool appendPlainLine(std::string &out, int index, const SaveText &text, bool ori
         compresses = strcmp(work, line) != 0;
     }
     if ((!sameEnd || compresses) && !plainTextIsRead(index, back))
-        return false;
-    if (line != nullptr)
-        out += line;
+        return 0;
+    out.append(line == nullptr ? "" : line, length);
     out += lineEnd == 2 ? "\r\n" : "\n";
-    return true;
+    return lineEnd;
 }
 
-void appendLine(std::string &out, int index, const SaveText &text, bool originals, ReadBack &back)
+// Writes line index. The bytes of a line that went out as a plain line (its text
+// and a line end) read again as that line: their line end is returned (1: LF, 2: CR
+// LF); -1 for any other line, whose bytes tell.
+int appendLine(std::string &out, int index, const SaveText &text, bool originals, ReadBack &back)
 {
-    if (appendPlainLine(out, index, text, originals, back))
-        return;
+    int plainEnd = appendPlainLine(out, index, text, originals, back);
+    if (plainEnd != 0)
+        return plainEnd;
     const char *bytes = nullptr;
     size_t length = 0;
     if (originals && unchangedOriginal(index, bytes, length)) {
@@ -724,7 +761,7 @@ void appendLine(std::string &out, int index, const SaveText &text, bool original
         out.append(bytes, length);
         if (addLineEnd)
             appendLineEnd(out, text.format);
-        return;
+        return -1;
     }
     const char *line = lineText(index);
     if (line != nullptr && win->settings.compressMode != 0) {
@@ -736,6 +773,7 @@ void appendLine(std::string &out, int index, const SaveText &text, bool original
         appendText(out, line, text.format.encoding);
     }
     appendLineEnd(out, text.format);
+    return -1;
 }
 
 void appendSettingsBlock(std::string &out)
@@ -755,16 +793,75 @@ void appendSettingsBlock(std::string &out)
     out.append(reinterpret_cast<const char *>(blockEnd), 3);
 }
 
-// The whole file content. starts (when given) receives where each line's bytes
-// begin, and after the last one where the text ends. The end mark ends the text
-// where the file had one, and always before a settings block, which starts with it.
-std::string fileContent(const SaveText &text, std::vector<size_t> *starts)
+// What a whole-file save wrote of each line, for the records its lines get once
+// the file is written.
+struct WrittenLine {
+    uint16_t length; // the bytes written, the line end included
+    uint8_t lineEnd; // 1 (LF) or 2 (CR LF): read again, the bytes are a plain line of
+                     // the line's text; 0: the line keeps its bytes as its original
+};
+static_assert(longestOriginal + 2 <= UINT16_MAX && 3 * maxLineLength + 2 <= UINT16_MAX,
+              "a line's bytes as written fit a WrittenLine");
+
+struct WrittenText {
+    std::vector<WrittenLine> lines;
+    std::string kept;   // the bytes of the lines that keep theirs, one after another
+    size_t length = 0;  // the bytes of the text (its lines)
+    bool plain = true;  // plain lines get plain records; false: every line keeps its bytes
+};
+
+// The bytes of a line as written, when reading them again would make it a plain
+// line with this text: the line's text as it stands and a line end (1: LF, 2: CR
+// LF); 0 otherwise.
+int writtenPlainLineEnd(int index, const char *bytes, size_t length)
 {
-    std::string out;
+    if (length == 0 || bytes[length - 1] != '\n')
+        return 0;
+    size_t text = plainLineLength(bytes, length, win->file->format.encoding == encodingUtf8);
+    if (text == noPlainLine || text != static_cast<size_t>(lineLength(index)) ||
+        (text > 0 && memcmp(bytes, lineText(index), text) != 0))
+        return 0;
+    return static_cast<int>(length - text);
+}
+
+// The bytes just written for line index (plainEnd as appendLine returned it).
+void recordLine(WrittenText &record, int index, const char *bytes, size_t length, int plainEnd)
+{
+    int lineEnd = !record.plain ? 0 : plainEnd > 0 ? plainEnd : writtenPlainLineEnd(index, bytes, length);
+    record.lines.push_back(WrittenLine{static_cast<uint16_t>(length), static_cast<uint8_t>(lineEnd)});
+    if (lineEnd == 0 && length <= longestOriginal)
+        record.kept.append(bytes, length);
+    record.length += length;
+}
+
+// The bytes a save makes, passed on to the save in pieces of about pieceSize (or,
+// without one, held whole), so that a long file is never held whole beside its lines.
+struct SaveOutput {
+    std::string bytes;   // made and not yet passed on
+    FileSaving *saving;  // null: the bytes are held whole
+};
+const size_t pieceSize = 1 << 17;
+
+void passOn(SaveOutput &out, size_t least)
+{
+    if (out.saving == nullptr || out.bytes.size() < least || out.bytes.empty())
+        return;
+    fileSavePut(*out.saving, out.bytes.data(), out.bytes.size());
+    out.bytes.clear();
+}
+
+// The whole file content. record (when given) receives what each line's bytes are.
+// The end mark ends the text where the file had one, and always before a settings
+// block, which starts with it.
+void makeContent(const SaveText &text, WrittenText *record, SaveOutput &output)
+{
+    std::string &out = output.bytes;
     // About what the lines take, so that the content is not copied as it grows.
+    size_t expected = 0;
     if (text.first != noLines && text.end > text.first)
-        out.reserve(win->file->original.textLength * static_cast<size_t>(text.end - text.first) /
-                        static_cast<size_t>(std::max(win->file->lineCount, 1)) + 1024);
+        expected = win->file->original.textLength * static_cast<size_t>(text.end - text.first) /
+                       static_cast<size_t>(std::max(win->file->lineCount, 1)) + 1024;
+    out.reserve(output.saving == nullptr ? expected : std::min(expected, pieceSize + longestOriginal + 1024));
     bool originals = keepsWindowFormat(text.format);
     // The one empty line an empty file shows is no line of it.
     bool noText = text.first == 0 && text.end == 1 && win->file->lineCount == 1 && lineLength(0) == 0 &&
@@ -772,17 +869,17 @@ std::string fileContent(const SaveText &text, std::vector<size_t> *starts)
     ReadBack back;
     if (text.first != noLines && !noText)
         for (int i = text.first; i < text.end; i++) {
-            if (starts != nullptr)
-                starts->push_back(out.size());
-            appendLine(out, i, text, originals, back);
+            size_t start = out.size();
+            int plainEnd = appendLine(out, i, text, originals, back);
+            if (record != nullptr)
+                recordLine(*record, i, out.data() + start, out.size() - start, plainEnd);
+            passOn(output, pieceSize);
         }
-    if (starts != nullptr)
-        starts->push_back(out.size());
     if (text.format.endMark || text.attach)
         out += static_cast<char>(endOfText);
     if (text.attach)
         appendSettingsBlock(out);
-    return out;
+    passOn(output, 0);
 }
 
 SaveResult saveResultOf(FileWriteResult result)
@@ -799,63 +896,51 @@ SaveResult saveResultOf(FileWriteResult result)
     }
 }
 
-// Writes the content to the named file; written receives the file written, unknown
-// when it was not.
-SaveResult writeContent(const std::string &name, const std::string &content, BackupChoice backup,
+// Writes the content to the named file, record (when given) receiving what each
+// line's bytes are; written receives the file written, unknown when it was not.
+SaveResult writeContent(const std::string &name, const SaveText &text, WrittenText *record, BackupChoice backup,
                         FileIdentity &written)
 {
     written = FileIdentity{};
     std::string path = fileSystemName(name);
-    FileWriteResult result = backup == createPrivate
-                                 ? fileWriteNew(path, content, written)
-                                 : fileSave(path, content, backup == keepBackup ? withBackup : noBackup, written);
-    return saveResultOf(result);
+    if (backup == createPrivate) {
+        SaveOutput output{std::string(), nullptr};
+        makeContent(text, record, output);
+        return saveResultOf(fileWriteNew(path, output.bytes, written));
+    }
+    FileSaving saving;
+    fileSaveStart(path, backup == keepBackup ? withBackup : noBackup, saving);
+    SaveOutput output{std::string(), &saving};
+    makeContent(text, record, output);
+    return saveResultOf(fileSaveFinish(saving, written));
 }
 
-// The bytes of a line as written, when reading them again would make it a plain
-// line with this text: the line's text as it stands and a line end (1: LF, 2: CR
-// LF); 0 otherwise.
-int writtenPlainLineEnd(int index, const char *bytes, size_t length)
-{
-    if (length == 0 || bytes[length - 1] != '\n')
-        return 0;
-    size_t text = plainLineLength(bytes, length, win->file->format.encoding == encodingUtf8);
-    if (text == noPlainLine || text != static_cast<size_t>(lineLength(index)) ||
-        (text > 0 && memcmp(bytes, lineText(index), text) != 0))
-        return 0;
-    return static_cast<int>(length - text);
-}
-
-// The bytes just written for lines 0 on, to the file written, become their originals:
-// a plain line keeps only its record, as when the file is read, the others their
-// bytes. The plain records start past those of the text before, so that the ones the
-// history holds from it stand for nothing; where a record could not hold that, every
-// line keeps its bytes.
-void adoptWrittenText(std::string &content, const std::vector<size_t> &starts, const FileIdentity &written)
+// The lines 0 on a whole-file save wrote become the lines of the file written: a
+// plain line keeps only its record, as when the file is read, the others their
+// bytes. The plain records start past those of the text before, so that the ones
+// the history holds from it stand for nothing.
+void adoptWrittenText(WrittenText &record, const FileIdentity &written)
 {
     OriginalText &original = win->file->original;
-    size_t textLength = starts.back();
     size_t base = size_t{original.plainBase} + original.textLength;
-    bool plain = base + textLength <= UINT32_MAX;
-    std::string kept;
     original.file = written;
-    original.textLength = textLength;
-    original.plainLines = plain;
-    original.plainBase = plain ? static_cast<uint32_t>(base) : original.plainBase;
-    for (size_t i = 0; i + 1 < starts.size(); i++) {
+    original.textLength = record.length;
+    original.plainLines = record.plain;
+    original.plainBase = record.plain ? static_cast<uint32_t>(base) : original.plainBase;
+    size_t start = 0, kept = 0;
+    for (size_t i = 0; i < record.lines.size(); i++) {
         int index = static_cast<int>(i);
-        size_t length = starts[i + 1] - starts[i];
-        int lineEnd = plain ? writtenPlainLineEnd(index, content.data() + starts[i], length) : 0;
-        if (lineEnd != 0) {
-            setPlainLine(index, starts[i], static_cast<int>(length) - lineEnd, lineEnd);
-            continue;
+        const WrittenLine &line = record.lines[i];
+        if (line.lineEnd != 0) {
+            setPlainLine(index, start, line.length - line.lineEnd, line.lineEnd);
+        } else {
+            setLineOriginal(index, kept, line.length);
+            kept += line.length <= longestOriginal ? line.length : 0;
         }
-        setLineOriginal(index, kept.size(), length);
-        if (length <= longestOriginal)
-            kept.append(content, starts[i], length);
+        start += line.length;
     }
-    kept.shrink_to_fit();
-    original.bytes.swap(kept);
+    record.kept.shrink_to_fit();
+    original.bytes.swap(record.kept);
 }
 
 } // namespace
@@ -1128,7 +1213,7 @@ SaveResult writeLines(const std::string &name, int first, int end, SettingsBlock
 {
     SaveText text{first, std::min(end, maxLines), attach == withSettingsBlock, format};
     FileIdentity file;
-    SaveResult result = writeContent(name, fileContent(text, nullptr), backup, file);
+    SaveResult result = writeContent(name, text, nullptr, backup, file);
     if (written != nullptr)
         *written = file;
     return result;
@@ -1158,12 +1243,17 @@ SaveResult writeToFreeName(const std::string &stem, const char *suffix, int firs
 SaveResult saveWindowFile(const std::string &name, SettingsBlockChoice attach)
 {
     SaveText text{0, std::min(win->file->lineCount, maxLines), attach == withSettingsBlock, win->file->format};
-    std::vector<size_t> starts;
-    std::string content = fileContent(text, &starts);
+    // Plain records of this text start past those of the texts before; where a record
+    // might not hold that, every line keeps its bytes.
+    const OriginalText &original = win->file->original;
+    size_t most = static_cast<size_t>(std::max(text.end, 0)) * (longestOriginal + 2);
+    WrittenText record;
+    record.plain = size_t{original.plainBase} + original.textLength + most <= UINT32_MAX;
+    record.lines.reserve(static_cast<size_t>(std::max(text.end, 0)));
     FileIdentity written;
-    SaveResult result = writeContent(name, content, keepBackup, written);
+    SaveResult result = writeContent(name, text, &record, keepBackup, written);
     if (result == saveWritten)
-        adoptWrittenText(content, starts, written);
+        adoptWrittenText(record, written);
     return result;
 }
 

@@ -21,11 +21,12 @@
 // where nothing, more 1A bytes or a settings block follow it; any other 1A is a
 // character of the text.
 //
-// A save never loses the previous version of a file: the whole new content is made
-// first and handed to the platform's save, which writes it beside the file and
-// lets it take the file's place only once it is whole (or rewrites the file in
-// place, putting its old bytes back when that fails). The text in memory stays as
-// it was. A line never holds more than maxLineLength characters, and a file holding
+// A save never loses the previous version of a file: the new content is handed to
+// the platform's save in pieces as it is made (never held whole where the file is
+// replaced through a temporary), which writes it beside the file and lets it take
+// the file's place only once it is whole and synced (or rewrites the file in place,
+// putting its old bytes back when that fails). The text in memory stays as it was;
+// the lines take the bytes written as theirs only once the file is written. A line never holds more than maxLineLength characters, and a file holding
 // NUL bytes is refused rather than loaded with its lines cut short.
 #pragma once
 

@@ -926,6 +926,28 @@ TEST_F(FileIo, AFileSavedWithoutAChangeIsTheFileThatWasRead)
     }
 }
 
+TEST_F(FileIo, ALongFileIsSavedAndKnownAgainAcrossThePiecesOfTheSave)
+{
+    // Past the pieces a save passes on (128 KiB): plain lines, a line kept with its
+    // bytes (a tab), and a CR LF line of an LF file (its bytes read again each save).
+    std::string plain;
+    for (int i = 0; i < 1500; i++)
+        plain += std::to_string(100000 + i) + std::string(93, 'p') + "\n";
+    std::string bytes = plain + "a\tb\nc\r\nd\n" + plain + "end\n";
+    loadWindowFile(bytes);
+    virtualConsole.keys.clear();
+    EXPECT_EQ(saveAsCtrlF1(), bytes);
+    EXPECT_FALSE(textDiffersFromFile());
+    // The lines now stand for the file written: saved again it is the same, and a
+    // line changed in place past the first piece is the one difference.
+    EXPECT_EQ(saveAsCtrlF1(), bytes);
+    win->file->lineTable[2700].text[10] = 'X';
+    EXPECT_TRUE(textDiffersFromFile());
+    bytes[plain.size() + 9 + (2700 - 1503) * 100 + 10] = 'X'; // the three short lines take 9 bytes
+    EXPECT_EQ(saveAsCtrlF1(), bytes);
+    EXPECT_FALSE(textDiffersFromFile());
+}
+
 TEST_F(FileIo, OnlyTheLinesChangedSinceReadingAreCompressed)
 {
     loadWindowFile("one     1\ntwo     2\nthree   3\n");

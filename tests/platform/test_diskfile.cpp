@@ -112,6 +112,55 @@ TEST_F(DiskFile, NothingPlantedBesideAFileRedirectsItsSave)
     EXPECT_EQ(names().size(), 4u) << "no temporary left";
 }
 
+TEST_F(DiskFile, ASaveInPiecesReplacesTheFileOnlyOnceFinished)
+{
+    const struct {
+        const char *what;
+        const char *name;   // the name saved
+        const char *file;   // the file written
+        bool secondName;    // the file has another name (rewritten in place)
+        bool exists;
+    } cases[] = {
+        {"through a temporary", "a.txt", "a.txt", false, true},
+        {"rewritten in place", "b.txt", "b.txt", true, true},
+        {"through a link, to the file it names", "link.txt", "c.txt", false, true},
+        {"a new file", "d.txt", "d.txt", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.exists)
+            writeFileBytes(path(c.file), "old\n");
+        if (c.secondName)
+            fs::create_hard_link(path(c.file), path("other.txt"));
+        if (std::string(c.name) != c.file)
+            fs::create_symlink(path(c.file), path(c.name));
+        ino_t inode = status(c.file).st_ino;
+        FileSaving saving;
+        fileSaveStart(path(c.name), withBackup, saving);
+        const std::string pieces[] = {"first\n", std::string(200000, 'x') + "\n", "last\n"};
+        for (const std::string &piece : pieces) {
+            fileSavePut(saving, piece.data(), piece.size());
+            if (c.exists) {
+                EXPECT_EQ(readFileBytes(path(c.file)), "old\n") << "the file stays whole until the end";
+            }
+        }
+        FileIdentity written;
+        ASSERT_EQ(fileSaveFinish(saving, written), fileWritten);
+        EXPECT_EQ(readFileBytes(path(c.file)), pieces[0] + pieces[1] + pieces[2]);
+        FileIdentity now;
+        ASSERT_TRUE(fileIdentify(path(c.file), now));
+        EXPECT_TRUE(fileUnchanged(written, now));
+        if (c.exists) {
+            EXPECT_EQ(readFileBytes(path(std::string(c.file).substr(0, 1) + ".BAK")), "old\n");
+        }
+        if (c.secondName) {
+            EXPECT_EQ(status(c.file).st_ino, inode);
+        }
+        for (const std::string &name : names())
+            EXPECT_EQ(name.find(saveTemporaryMark), std::string::npos) << "no temporary left: " << name;
+    }
+}
+
 TEST_F(DiskFile, NewFilesOfTheProgramAreMadeWhereNothingIsForTheirOwnerOnly)
 {
     FileIdentity written;
