@@ -7,7 +7,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "editor/core/linkage.h"
 #include "editor/core/pntrfunc.h"
@@ -168,16 +173,57 @@ size_t lineEndsIn(const char *bytes, size_t count)
 {
     size_t found = 0;
     const char *end = bytes + count;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, counted in byte lanes that are summed before any
+    // of them can pass 255.
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - bytes >= 16) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int n = 0; n < 255 && end - bytes >= 16; n++, bytes += 16)
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes)), lf));
+        __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        found += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
+    }
+#endif
     for (const char *p = bytes; (p = static_cast<const char *>(memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr; p++)
         found++;
     return found;
+}
+
+// Bytes held in one block that the file is read into directly, never zeroed first.
+struct HeldBytes {
+    std::unique_ptr<char[]> block;
+    size_t size = 0;
+    size_t capacity = 0;
+};
+
+// Room for at least total bytes, those held kept; false when memory is exhausted.
+bool reserveHeld(HeldBytes &held, size_t total)
+{
+    if (total <= held.capacity)
+        return true;
+    std::unique_ptr<char[]> grown(new (std::nothrow) char[total]);
+    if (grown == nullptr)
+        return false;
+    if (held.size > 0)
+        memcpy(grown.get(), held.block.get(), held.size);
+    held.block.swap(grown);
+    held.capacity = total;
+    return true;
+}
+
+// The first count bytes held let go, the rest moved up.
+void dropHeld(HeldBytes &held, size_t count)
+{
+    memmove(held.block.get(), held.block.get() + count, held.size - count);
+    held.size -= count;
 }
 
 // The text of a file being read from its position, once, in large blocks, and what
 // its bytes show of how it is kept. The bytes already stored as lines are let go as
 // the reading goes on, so that a long file is never held twice.
 struct TextRead {
-    std::string bytes;  // the bytes read and not yet stored (and perhaps some after the text)
+    HeldBytes bytes;    // the bytes read and not yet stored (and perhaps some after the text)
     size_t base = 0;    // where bytes[0] stands from the start of the text
     long textEnd = 0;   // where the text ends, from its start
     TextFormat format;
@@ -185,8 +231,10 @@ struct TextRead {
     FormatScan scan{TextFormat{}, Utf8Reader{}, true, true, false, 0, -1, -1, -1, -1, false};
     bool seekable = false;
     bool more = true;   // the end of the text is not found yet
-    size_t lineEnds = 0;
+    size_t lineEnds = 0; // line ends read so far
+    size_t counted = 0;  // the bytes held from the first whose line ends are counted
     size_t fileSize = 0; // the file's size when known, else 0
+    bool noMemory = false; // the bytes read could not be held
 };
 
 const size_t readBlockSize = 1 << 16;
@@ -198,24 +246,29 @@ void startRead(FILE *file, TextRead &read)
     if (fileStreamIdentity(file, identity) && identity.size > 0 && identity.size < (int64_t{1} << 30))
         read.fileSize = static_cast<size_t>(identity.size);
     if (!read.seekable && read.fileSize > 0)
-        read.bytes.reserve(read.fileSize); // pages are only taken as they are filled
+        reserveHeld(read.bytes, read.fileSize); // pages are only taken as they are filled
 }
 
 // Reads one more block while the text may go on and the table has room for its
 // lines; false when there is nothing more to read. The reading stops as soon as
 // the bytes hold more line ends than room (the file is then too long).
-bool readBlock(FILE *file, int room, TextRead &read, std::vector<char> &block)
+bool readBlock(FILE *file, int room, TextRead &read)
 {
     if (!read.more || read.lineEnds > static_cast<size_t>(room))
         return false;
-    size_t got = fread(block.data(), 1, block.size(), file);
+    HeldBytes &held = read.bytes;
+    if (held.capacity - held.size < readBlockSize &&
+        !reserveHeld(held, std::max(held.size + readBlockSize, 2 * held.capacity))) {
+        read.noMemory = true;
+        return false;
+    }
+    size_t at = held.size;
+    size_t got = fread(held.block.get() + at, 1, std::min(held.capacity - at, readBlockSize), file);
     if (got == 0)
         return false;
-    size_t at = read.bytes.size();
-    read.bytes.append(block.data(), got);
-    read.lineEnds += lineEndsIn(read.bytes.data() + at, got);
+    held.size += got;
     if (read.seekable)
-        read.more = scanBytes(read.scan, reinterpret_cast<const unsigned char *>(read.bytes.data() + at), got,
+        read.more = scanBytes(read.scan, reinterpret_cast<const unsigned char *>(held.block.get() + at), got,
                               static_cast<long>(read.base + at));
     else
         read.more = true;
@@ -230,12 +283,12 @@ size_t settledBytes(TextRead &read)
 {
     const FormatScan &scan = read.scan;
     if (!read.seekable || !read.more || scan.upperSeen || scan.runStart >= 0 || scan.signatureMatched >= 0) {
-        if (read.seekable && scan.upperSeen && read.fileSize > read.base + read.bytes.size())
-            read.bytes.reserve(read.fileSize - read.base);
+        if (read.seekable && scan.upperSeen && read.fileSize > read.base + read.bytes.size)
+            reserveHeld(read.bytes, read.fileSize - read.base); // else it grows as it is read
         return 0;
     }
-    size_t last = read.bytes.rfind('\n');
-    return last == std::string::npos ? 0 : last + 1;
+    const void *last = memrchr(read.bytes.block.get(), '\n', read.bytes.size);
+    return last == nullptr ? 0 : static_cast<size_t>(static_cast<const char *>(last) - read.bytes.block.get()) + 1;
 }
 
 // The format and the end of the text once the reading is over: up to its end mark,
@@ -246,7 +299,7 @@ void finishRead(int room, TextRead &read)
 {
     FormatScan &scan = read.scan;
     read.cut = read.more && read.lineEnds > static_cast<size_t>(room);
-    long size = static_cast<long>(read.base + read.bytes.size());
+    long size = static_cast<long>(read.base + read.bytes.size);
     if (!read.seekable) {
         read.textEnd = size;
         read.format.encoding = encodingBytes;
@@ -333,6 +386,21 @@ ByteStep takeTextByte(LineBuilder &line, unsigned char byte, int &text)
     return line.length < maxLineLength ? stepCharacter : stepLineFull;
 }
 
+// One line of the bytes being stored: its text from at to textEnd and its line end
+// up to after, to be stored as it stands (plain), or its bytes from at to after
+// read one by one (after: the end of the bytes when no line end came).
+struct LineSpan {
+    size_t at, textEnd, after;
+    bool plain;
+};
+
+// Where the line ends (LF) of text[0, end) are, and what the other bytes hold.
+struct LineEnds {
+    std::vector<size_t> at;
+    bool others = false; // a control byte but LF and CR, or (decoding) one of the upper half
+    size_t crs = 0;      // CR bytes
+};
+
 // The reading of one file into the table: the line being built and, for the
 // window's own file, where in the text the bytes it is built from begin.
 // The offsets are those of the bytes being read (bytes); base is where they stand
@@ -347,6 +415,8 @@ struct LineReader {
     const char *bytes;       // the bytes being read
     size_t base;
     std::string kept;        // the originals of the lines that are not plain
+    std::vector<LineSpan> spans; // the lines of the bytes being stored
+    LineEnds ends;               // and their line ends
 };
 
 // Gives line index the text (of length characters), with the bytes from the line's
@@ -357,7 +427,7 @@ ReadError storeText(LineReader &reader, int &index, const char *text, int length
 {
     if (index >= maxLines)
         return readTableFull;
-    if (!storeReadLine(index, text, length))
+    if (!(plain ? storeCarvedLine(index, text, length) : storeReadLine(index, text, length)))
         return readNoMemory;
     size_t bytes = end - reader.originalStart;
     if (reader.keepOriginals && plain) {
@@ -922,39 +992,108 @@ bool plainBytes(const char *bytes, size_t count, const ByteKinds &kinds)
     return true;
 }
 
+void findLineEnds(const char *text, size_t end, bool decode, LineEnds &ends)
+{
+    ends.at.clear();
+    ends.others = false;
+    ends.crs = 0;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), lastControl = _mm_set1_epi8(0x1F);
+    const __m128i space = _mm_set1_epi8(0x20);
+    for (; i + 16 <= end; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+        unsigned ends16 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        // Decoding, a byte below 20 hex taken as signed is a control byte or one of
+        // the upper half; else only the control bytes count.
+        __m128i marked = decode ? _mm_cmplt_epi8(v, space) : _mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v);
+        unsigned odd = static_cast<unsigned>(_mm_movemask_epi8(marked)) & ~ends16;
+        if (odd != 0) {
+            unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+            ends.others = ends.others || (odd & ~crs) != 0;
+            ends.crs += static_cast<size_t>(__builtin_popcount(crs));
+        }
+        for (; ends16 != 0; ends16 &= ends16 - 1)
+            ends.at.push_back(i + static_cast<size_t>(__builtin_ctz(ends16)));
+    }
+#endif
+    for (; i < end; i++) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n')
+            ends.at.push_back(i);
+        else if (c == '\r')
+            ends.crs++;
+        else if (c < 0x20 || (decode && c >= 0x80))
+            ends.others = true;
+    }
+}
+
+// The lines of text[0, end), each plain when its bytes can be stored as they stand.
+// When no byte but the line ends and CRs before them needs looking at, a line is
+// plain by its length alone.
+void findLines(const char *text, size_t end, const ByteKinds &kinds, LineEnds &ends, std::vector<LineSpan> &spans)
+{
+    findLineEnds(text, end, kinds.kind[0x80] == 2, ends);
+    for (int pass = ends.others ? 1 : 0; pass < 2; pass++) {
+        spans.clear();
+        size_t at = 0, endingCrs = 0;
+        for (size_t lf : ends.at) {
+            size_t k = lf; // a line end is LF or CR LF
+            if (k > at && text[k - 1] == '\r') {
+                k--;
+                endingCrs++;
+            }
+            bool plain = k - at <= static_cast<size_t>(maxLineLength) && (pass == 0 || plainBytes(text + at, k - at, kinds));
+            spans.push_back(LineSpan{at, k, lf + 1, plain});
+            at = lf + 1;
+        }
+        if (at < end)
+            spans.push_back(LineSpan{at, at, end, false});
+        if (pass == 0 && endingCrs == ends.crs)
+            return;
+    }
+}
+
+// The storage the plain lines of spans take.
+size_t plainStorage(const std::vector<LineSpan> &spans)
+{
+    size_t bytes = 0;
+    for (const LineSpan &span : spans)
+        if (span.plain && span.textEnd > span.at)
+            bytes += 16 * ((span.textEnd - span.at + 16) / 16);
+    return bytes;
+}
+
+// Stores the line of span: as it stands, or byte by byte up to and with its line end.
+ReadError storeSpan(const char *text, const LineSpan &span, LineReader &reader, int &index)
+{
+    if (span.plain)
+        return storeText(reader, index, text + span.at, static_cast<int>(span.textEnd - span.at), span.after, true);
+    for (size_t at = span.at; at < span.after; at++) {
+        ReadError error = readByte(reader, static_cast<unsigned char>(text[at]), at, index);
+        if (error != readDone)
+            return error;
+    }
+    return readDone;
+}
+
 // Stores the lines of text[0, end) from index on: a line of plain bytes is stored
-// as it stands, any other goes byte by byte; a last line without its line end is
-// left being built. readDone, or what stopped it; index becomes the index after the
-// last line stored.
+// as it stands (its storage carved from one block for them all), any other goes
+// byte by byte; a last line without its line end is left being built. readDone,
+// or what stopped it; index becomes the index after the last line stored.
 ReadError readLines(const char *text, size_t end, LineReader &reader, int &index)
 {
     ByteKinds kinds = byteKinds(reader.line.decode);
     reader.bytes = text;
-    size_t at = 0;
-    while (at < end) {
-        // A line end is LF or CR LF.
-        const char *lf = static_cast<const char *>(memchr(text + at, '\n', end - at));
-        size_t after = lf == nullptr ? 0 : static_cast<size_t>(lf - text) + 1;
-        size_t k = after == 0 ? at : after - 1;
-        if (k > at && text[k - 1] == '\r')
-            k--;
-        if (after > 0 && k - at <= static_cast<size_t>(maxLineLength) && plainBytes(text + at, k - at, kinds)) {
-            ReadError stored = storeText(reader, index, text + at, static_cast<int>(k - at), after, true);
-            if (stored != readDone)
-                return stored;
-            at = after;
-            continue;
-        }
-        // The careful path, up to and with the line end.
-        const char *lineEnd = static_cast<const char *>(memchr(text + at, '\n', end - at));
-        size_t stop = lineEnd == nullptr ? end : static_cast<size_t>(lineEnd - text) + 1;
-        for (; at < stop; at++) {
-            ReadError error = readByte(reader, static_cast<unsigned char>(text[at]), at, index);
-            if (error != readDone)
-                return error;
-        }
-    }
-    return readDone;
+    findLines(text, end, kinds, reader.ends, reader.spans);
+    reserveLines(std::min(index + static_cast<int>(reader.spans.size()), maxLines)); // once for them all
+    beginLineBlock(plainStorage(reader.spans));
+    ReadError error = readDone;
+    for (const LineSpan &span : reader.spans)
+        if ((error = storeSpan(text, span, reader, index)) != readDone)
+            break;
+    endLineBlock();
+    return error;
 }
 
 // The same for the last bytes of the text: a last line without its line end is stored.
@@ -971,28 +1110,37 @@ ReadError readFileText(FILE *file, TextRead &read, LineReader &reader, int &inde
 {
     int room = std::max(maxLines - index, 0);
     startRead(file, read);
-    std::vector<char> block(readBlockSize);
     ReadError error = readDone;
-    while (error == readDone && readBlock(file, room, read, block)) {
+    while (error == readDone && readBlock(file, room, read)) {
         size_t settled = settledBytes(read);
-        if (settled == 0)
+        if (settled == 0) {
+            read.lineEnds += lineEndsIn(read.bytes.block.get() + read.counted, read.bytes.size - read.counted);
+            read.counted = read.bytes.size;
             continue;
+        }
         reader.base = read.base;
-        error = readLines(read.bytes.data(), settled, reader, index);
+        error = readLines(read.bytes.block.get(), settled, reader, index);
+        // The line ends of the bytes stored were found as they were stored; the
+        // bytes after them hold none.
+        const std::vector<size_t> &ends = reader.ends.at;
+        read.lineEnds += static_cast<size_t>(ends.end() - std::lower_bound(ends.begin(), ends.end(), read.counted));
         if (error != readDone)
             break;
-        read.bytes.erase(0, settled);
+        dropHeld(read.bytes, settled);
+        read.counted = read.bytes.size;
         read.base += settled;
         reader.base = read.base;
         reader.originalStart = reader.characterStart = reader.storedEnd = 0;
     }
     finishRead(room, read);
+    if (error == readDone && read.noMemory)
+        error = readNoMemory;
     if (error != readDone)
         return error;
     reader.line.decode = decode == decodeUtf8 && read.format.encoding == encodingUtf8;
     reader.base = read.base;
     size_t textEnd = static_cast<size_t>(std::max<long>(read.textEnd - static_cast<long>(read.base), 0));
-    error = readText(read.bytes.data(), std::min(textEnd, read.bytes.size()), reader, index);
+    error = readText(read.bytes.block.get(), std::min(textEnd, read.bytes.size), reader, index);
     if (error == readDone && read.cut)
         error = readTableFull; // never reached: the lines read are more than room
     return error;
@@ -1019,7 +1167,7 @@ LoadResult loadLines(FILE *file, int index, DecodeChoice decode, ReadPurpose pur
         win->file->original.textLength = reader.base + reader.storedEnd;
         win->file->original.plainLines = true;
     }
-    size_t textEnd = static_cast<size_t>(std::min<long>(read.textEnd, static_cast<long>(read.base + read.bytes.size())));
+    size_t textEnd = static_cast<size_t>(std::min<long>(read.textEnd, static_cast<long>(read.base + read.bytes.size)));
     result.end = index;
     result.tabsFound = reader.line.tabsFound;
     result.longLinesSplit = reader.longLinesSplit;

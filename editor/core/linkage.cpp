@@ -46,7 +46,112 @@ bool giveStorage(int length, int index)
     return true;
 }
 
+// ---- blocks of lines read ----------------------------------------------------------
+// The lines read from a file take their storage from one heap block per block of
+// the file read, carved in pieces of their capacity, instead of one block each: a
+// piece is released by counting it off its block, and the block goes with its last
+// piece. A piece grown later moves to a block of its own.
+
+struct LineBlock {
+    char *start;
+    size_t size;
+    int pieces; // the pieces still in use
+};
+
+std::vector<LineBlock> lineBlocks; // sorted by start
+char *carveNext = nullptr;         // the room left in the block being carved
+char *carveEnd = nullptr;
+size_t carveBlock = 0;             // its place in lineBlocks
+
+// The block that holds text; lineBlocks.size() when none does (its own heap block).
+size_t blockHolding(const char *text)
+{
+    auto after = std::upper_bound(lineBlocks.begin(), lineBlocks.end(), text,
+                                  [](const char *t, const LineBlock &b) { return std::less<const char *>()(t, b.start); });
+    if (after == lineBlocks.begin())
+        return lineBlocks.size();
+    const LineBlock &b = *(after - 1);
+    bool inside = std::less<const char *>()(text, b.start + b.size);
+    return inside ? static_cast<size_t>(after - 1 - lineBlocks.begin()) : lineBlocks.size();
+}
+
+// Lets go of the block at k when it holds no piece and is not being carved.
+void dropBlockIfEmpty(size_t k)
+{
+    if (lineBlocks[k].pieces > 0 || (carveNext != nullptr && k == carveBlock))
+        return;
+    free(lineBlocks[k].start);
+    lineBlocks.erase(lineBlocks.begin() + static_cast<std::ptrdiff_t>(k));
+    if (carveNext != nullptr && carveBlock > k)
+        carveBlock--;
+}
+
+// Releases a line's storage, a piece of a block or a heap block of its own.
+void releaseStorage(char *text)
+{
+    size_t k = lineBlocks.empty() ? 0 : blockHolding(text);
+    if (k == lineBlocks.size()) {
+        free(text);
+        return;
+    }
+    lineBlocks[k].pieces--;
+    dropBlockIfEmpty(k);
+}
+
+// The storage text (of capacity bytes) grown to capacity bytes, its bytes kept: a
+// piece of a block moves to a heap block of its own. Null (text as it was) when
+// memory is exhausted.
+char *grownStorage(char *text, int oldCapacity, int capacity)
+{
+    size_t k = lineBlocks.empty() ? 0 : blockHolding(text);
+    if (k == lineBlocks.size())
+        return static_cast<char *>(realloc(text, static_cast<size_t>(capacity)));
+    char *block = static_cast<char *>(malloc(static_cast<size_t>(capacity)));
+    if (block == nullptr)
+        return nullptr;
+    memcpy(block, text, static_cast<size_t>(oldCapacity));
+    lineBlocks[k].pieces--;
+    dropBlockIfEmpty(k);
+    return block;
+}
+
+// A piece of capacity bytes of the block being carved; null when it has no room.
+char *carvePiece(int capacity)
+{
+    if (carveNext == nullptr || carveEnd - carveNext < capacity)
+        return nullptr;
+    char *piece = carveNext;
+    carveNext += capacity;
+    lineBlocks[carveBlock].pieces++;
+    return piece;
+}
+
 } // namespace
+
+void beginLineBlock(size_t bytes)
+{
+    endLineBlock();
+    if (bytes == 0)
+        return;
+    char *start = static_cast<char *>(malloc(bytes));
+    if (start == nullptr)
+        return; // the lines take blocks of their own
+    LineBlock block{start, bytes, 0};
+    auto at = std::upper_bound(lineBlocks.begin(), lineBlocks.end(), start,
+                               [](const char *t, const LineBlock &b) { return std::less<const char *>()(t, b.start); });
+    carveBlock = static_cast<size_t>(at - lineBlocks.begin());
+    lineBlocks.insert(at, block);
+    carveNext = start;
+    carveEnd = start + bytes;
+}
+
+void endLineBlock()
+{
+    if (carveNext == nullptr)
+        return;
+    carveNext = carveEnd = nullptr;
+    dropBlockIfEmpty(carveBlock);
+}
 
 bool allocateLineTable(TextTable &text)
 {
@@ -114,7 +219,7 @@ LineResult ensureLineRoom(int index, int length)
     if (entry.capacity > length + 1)
         return LineResult::done;
     int capacity = roundedCapacity(length + 1);
-    char *block = static_cast<char *>(realloc(entry.text, static_cast<size_t>(capacity)));
+    char *block = grownStorage(entry.text, entry.capacity, capacity);
     if (block == nullptr)
         return LineResult::noMemory;
     entry.capacity = static_cast<uint16_t>(capacity);
@@ -129,7 +234,7 @@ bool freeLineText(int index)
     char *text = lineText(index);
     if (text == nullptr)
         return false;
-    free(text);
+    releaseStorage(text);
     return true;
 }
 
@@ -295,6 +400,23 @@ bool storeReadLine(int index, const char *text, int length)
     return true;
 }
 
+bool storeCarvedLine(int index, const char *text, int length)
+{
+    int capacity = roundedCapacity(length);
+    char *piece = length > 0 && index < win->file->tableSize ? carvePiece(capacity) : nullptr;
+    if (piece == nullptr)
+        return storeReadLine(index, text, length);
+    // Zero from the text's end to the piece's (the last 16 bytes cover it), as a
+    // block of its own would be.
+    memset(piece + capacity - 16, 0, 16);
+    memcpy(piece, text, static_cast<size_t>(length));
+    LineEntry &entry = win->file->lineTable[index];
+    entry = LineEntry{static_cast<uint16_t>(capacity), 0, 0, piece};
+    if (index == win->currentLine)
+        win->currentText = piece;
+    return true;
+}
+
 void setLineOriginal(int index, size_t start, size_t length)
 {
     LineEntry &entry = win->file->lineTable[index];
@@ -367,7 +489,8 @@ char *allocateLineBlock(int length)
 
 void releaseLineBlock(char *block)
 {
-    free(block);
+    if (block != nullptr)
+        releaseStorage(block);
 }
 
 void putLine(int index, char *block, int length, uint32_t originalStart, uint16_t originalLength)

@@ -1,6 +1,9 @@
 // linkage: the line table of the active window and the only operations that
-// allocate, grow, release, insert and remove its lines. Every line owns a separate
-// heap block whose size is a multiple of 16 bytes; nothing else allocates line text.
+// allocate, grow, release, insert and remove its lines. Every line owns storage whose
+// size is a multiple of 16 bytes; nothing else allocates line text. A line read from
+// a file may own a piece of a larger block shared with the lines read with it
+// (storeCarvedLine): releasing or growing it works as for a block of its own, and the
+// shared block goes with its last piece.
 // Every operation that allocates, grows, inserts or removes a line marks the window
 // modified (win->file->modified); storing a line read from the window's file does not.
 // Those that change lines the user sees tell the history (undo) first.
@@ -154,6 +157,16 @@ void countEmptyFileAsLine();
 // marking the window modified: it holds what the file holds. False when memory is
 // exhausted.
 bool storeReadLine(int index, const char *text, int length);
+// The same, the storage carved from the block begun by beginLineBlock while it has
+// room (else a block of its own, as storeReadLine gives).
+bool storeCarvedLine(int index, const char *text, int length);
+// Begins a block of bytes of storage that the lines stored next with
+// storeCarvedLine are carved from, each taking the capacity a block of its own
+// would have (the smallest multiple of 16 above its length); the block before is
+// ended. When memory is exhausted the lines take blocks of their own.
+void beginLineBlock(size_t bytes);
+// No more lines are carved from the block begun; it goes at once when none was.
+void endLineBlock();
 // Gives line index the original at start of win->file->original (length bytes); a line
 // whose original is longer than longestOriginal, or lies beyond what an entry can
 // record, keeps none.

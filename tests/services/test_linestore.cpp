@@ -120,4 +120,48 @@ TEST_F(LineTable, AnOriginalIsKeptOnlyWhereTheRecordHoldsIt)
     EXPECT_FALSE(lineOriginal(0, bytes, length));
 }
 
+// Lines carved from one shared block behave as lines of their own: each has the
+// capacity and the zeroed bytes after its text that a block of its own would, one
+// the block has no room for gets a block of its own, and growing or releasing any
+// of them, in any order, leaves the others as they were.
+TEST_F(LineTable, LinesCarvedFromOneBlockBehaveAsLinesOfTheirOwn)
+{
+    const Lines texts{"a", std::string(15, 'b'), std::string(16, 'c'), "", std::string(40, 'd')};
+    // The block is reused once, so that its second lines sit on the bytes of the first.
+    for (const char fill : {'x', 'y'}) {
+        SCOPED_TRACE(std::string("round ") + fill);
+        ASSERT_TRUE(useLineTable(10));
+        beginLineBlock(16 + 16 + 32); // no room for the last line
+        for (int i = 0; i < 5; i++) {
+            std::string text = fill == 'x' ? std::string(texts[static_cast<size_t>(i)].size(), 'x') : texts[static_cast<size_t>(i)];
+            ASSERT_TRUE(storeCarvedLine(i, text.data(), static_cast<int>(text.size())));
+        }
+        endLineBlock();
+        win->file->lineCount = 5;
+        if (fill == 'x') {
+            releaseAllLines();
+            continue;
+        }
+        EXPECT_EQ(sessionLines(), texts);
+        EXPECT_FALSE(win->file->modified);
+        for (int i = 0; i < 5; i++) {
+            const LineEntry &entry = lineEntry(i);
+            int length = static_cast<int>(texts[static_cast<size_t>(i)].size());
+            EXPECT_EQ(entry.capacity, length == 0 ? 0 : 16 * ((length + 16) / 16)) << "line " << i;
+            for (int k = length; k < entry.capacity; k++)
+                ASSERT_EQ(entry.text[k], '\0') << "line " << i << " byte " << k;
+        }
+        ASSERT_EQ(ensureLineRoom(1, 30), LineResult::done);
+        EXPECT_EQ(lineAt(1), texts[1]);
+        EXPECT_GT(lineEntry(1).capacity, 31);
+        strcat(lineText(1), "+");
+        EXPECT_TRUE(freeLineText(0));
+        clearLineEntry(0);
+        EXPECT_EQ(sessionLines(), (Lines{"", texts[1] + "+", texts[2], "", texts[4]}));
+        deleteLineAt(2);
+        EXPECT_EQ(sessionLines(), (Lines{"", texts[1] + "+", "", texts[4]}));
+        releaseLineTable();
+    }
+}
+
 } // namespace

@@ -255,6 +255,47 @@ TEST_F(TextFile, ASaveKeepsBytesOnlyForTheLinesThatAreNotPlain)
     EXPECT_EQ(plainLineEnd(2, length), 0);
 }
 
+// Which lines are plain depends on each line's own bytes, whatever the others
+// hold: a CR or control byte anywhere, the upper half, a long line. Each file is
+// saved back as it was (a long line as the lines it was broken into).
+TEST_F(TextFile, EachLineIsPlainByItsOwnBytes)
+{
+    const std::string twenty(20, 't');
+    struct Case {
+        const char *what;
+        std::string bytes;
+        Lines lines;
+        std::string plain; // per line: p plain, - not
+        std::string saved = ""; // when not the bytes read
+    } cases[] = {
+        {"LF lines", "a\nbb\n\nc\n", {"a", "bb", "", "c"}, "pppp"},
+        {"CR LF lines, one with a CR inside", "a\r\nb\rc\r\n\r\nd\r\n", {"a", "bc", "", "d"}, "p-pp"},
+        {"a CR inside past 16 bytes", "a\n" + twenty + "\rxyz\nb\n", {"a", twenty + "xyz", "b"}, "p-p"},
+        {"two CRs at a line end", "a\r\nx\r\r\nb\r\n", {"a", "x", "b"}, "p-p"},
+        {"a form feed and an end-of-text byte inside", "a\n\x0c" "b\x1a" "c\nd\n", {"a", "\x0c" "b\x1a" "c", "d"}, "ppp"},
+        {"a TAB", "a\n\tb\nc\n", {"a", "        b", "c"}, "p-p"},
+        {"a line of 256", "a\n" + std::string(256, 'l') + "\nc\n", {"a", std::string(255, 'l'), "l", "c"}, "p--p",
+         "a\n" + std::string(255, 'l') + "\nl\nc\n"},
+        {"UTF-8", "a\n\xc3\xa9\nc\n", {"a", "\x82", "c"}, "p-p"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadResult loaded = load("in.txt", c.bytes);
+        ASSERT_EQ(loaded.error, readDone);
+        EXPECT_EQ(sessionLines(), c.lines);
+        std::string plain;
+        for (int i = 0; i < win->file->lineCount; i++) {
+            int length = 0;
+            plain += plainLineEnd(i, length) != 0 ? 'p' : '-';
+        }
+        EXPECT_EQ(plain, c.plain);
+        win->file->fileName = path("in.txt");
+        win->file->format = loaded.format;
+        ASSERT_EQ(saveWindowFile(path("in.txt"), textOnly), saveWritten);
+        EXPECT_EQ(readFileBytes(path("in.txt")), c.saved.empty() ? c.bytes : c.saved);
+    }
+}
+
 TEST_F(TextFile, AFileReadAfterTheTextAddsItsLines)
 {
     load("in.txt", "a\n");
