@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -190,9 +191,14 @@ size_t lineEndsIn(const char *bytes, size_t count)
     return found;
 }
 
-// Bytes held in one block that the file is read into directly, never zeroed first.
+struct FreeBytes {
+    void operator()(char *bytes) const { free(bytes); }
+};
+
+// Bytes held in one block (from malloc, so that the line store can take it) that the
+// file is read into directly, never zeroed first.
 struct HeldBytes {
-    std::unique_ptr<char[]> block;
+    std::unique_ptr<char, FreeBytes> block;
     size_t size = 0;
     size_t capacity = 0;
 };
@@ -202,7 +208,7 @@ bool reserveHeld(HeldBytes &held, size_t total)
 {
     if (total <= held.capacity)
         return true;
-    std::unique_ptr<char[]> grown(new (std::nothrow) char[total]);
+    std::unique_ptr<char, FreeBytes> grown(static_cast<char *>(malloc(total)));
     if (grown == nullptr)
         return false;
     if (held.size > 0)
@@ -217,6 +223,24 @@ void dropHeld(HeldBytes &held, size_t count)
 {
     memmove(held.block.get(), held.block.get() + count, held.size - count);
     held.size -= count;
+}
+
+const size_t readBlockSize = 1 << 16;
+
+// The bytes held from count on moved to a new block with room for a block more, the
+// block they were in being the line store's now (its lines stored where they stand).
+// False, nothing held, when memory is exhausted.
+bool passHeldBlock(HeldBytes &held, size_t count)
+{
+    size_t rest = held.size - count, capacity = rest + readBlockSize;
+    char *fresh = static_cast<char *>(malloc(capacity));
+    if (fresh != nullptr)
+        memcpy(fresh, held.block.get() + count, rest);
+    static_cast<void>(held.block.release()); // freed with the last line stored in it
+    held.block.reset(fresh);
+    held.size = fresh == nullptr ? 0 : rest;
+    held.capacity = fresh == nullptr ? 0 : capacity;
+    return fresh != nullptr;
 }
 
 // The text of a file being read from its position, once, in large blocks, and what
@@ -236,8 +260,6 @@ struct TextRead {
     size_t fileSize = 0; // the file's size when known, else 0
     bool noMemory = false; // the bytes read could not be held
 };
-
-const size_t readBlockSize = 1 << 16;
 
 void startRead(FILE *file, TextRead &read)
 {
@@ -1077,30 +1099,62 @@ ReadError storeSpan(const char *text, const LineSpan &span, LineReader &reader, 
     return readDone;
 }
 
+// The bytes of spans that plain lines take as they stand, their line ends included.
+size_t plainSpanBytes(const std::vector<LineSpan> &spans)
+{
+    size_t bytes = 0;
+    for (const LineSpan &span : spans)
+        if (span.plain)
+            bytes += span.after - span.at;
+    return bytes;
+}
+
 // Stores the lines of text[0, end) from index on: a line of plain bytes is stored
 // as it stands (its storage carved from one block for them all), any other goes
 // byte by byte; a last line without its line end is left being built. readDone,
 // or what stopped it; index becomes the index after the last line stored.
-ReadError readLines(const char *text, size_t end, LineReader &reader, int &index)
+// With mayTake (text a block from malloc) and nearly all of the bytes plain lines,
+// those lines are stored where they stand in text, with no copy and no storage of
+// their own; taken then says that the line store holds text now.
+ReadError readLines(char *text, size_t end, LineReader &reader, int &index, bool mayTake, bool &taken)
 {
     ByteKinds kinds = byteKinds(reader.line.decode);
     reader.bytes = text;
     findLines(text, end, kinds, reader.ends, reader.spans);
     reserveLines(std::min(index + static_cast<int>(reader.spans.size()), maxLines)); // once for them all
-    beginLineBlock(plainStorage(reader.spans));
+    bool inPlace = mayTake && plainSpanBytes(reader.spans) >= end - end / 8;
+    if (inPlace)
+        beginLineBlockIn(text, end);
+    else
+        beginLineBlock(plainStorage(reader.spans));
     ReadError error = readDone;
     for (const LineSpan &span : reader.spans)
         if ((error = storeSpan(text, span, reader, index)) != readDone)
             break;
-    endLineBlock();
+    taken = endLineBlock() && inPlace;
     return error;
 }
 
 // The same for the last bytes of the text: a last line without its line end is stored.
-ReadError readText(const char *text, size_t end, LineReader &reader, int &index)
+ReadError readText(char *text, size_t end, LineReader &reader, int &index)
 {
-    ReadError error = readLines(text, end, reader, index);
+    bool taken = false;
+    ReadError error = readLines(text, end, reader, index, false, taken);
     return error == readDone && reader.line.length > 0 ? storeLine(reader, index, end) : error;
+}
+
+// The table reserved once for the lines the file is likely to hold, judged from the
+// line ends of the first block read and the file's size (an eighth more, as lines
+// differ), so that a long file's table is not copied as it grows; the room no line
+// takes costs no memory (reserveLines), and more lines still grow it.
+void reserveForFile(const TextRead &read, int index)
+{
+    size_t got = read.bytes.size;
+    if (read.fileSize <= got || got == 0 || index >= maxLines)
+        return; // the lines of the first block are all there are: reserved exactly
+    double perByte = static_cast<double>(lineEndsIn(read.bytes.block.get(), got)) / static_cast<double>(got);
+    double expected = perByte * static_cast<double>(read.fileSize) * 1.125 + 64;
+    reserveLines(static_cast<int>(std::min(expected, static_cast<double>(maxLines - index))) + index);
 }
 
 // Reads file into the table from index on, storing the lines of each block read as
@@ -1111,7 +1165,9 @@ ReadError readFileText(FILE *file, TextRead &read, LineReader &reader, int &inde
     int room = std::max(maxLines - index, 0);
     startRead(file, read);
     ReadError error = readDone;
-    while (error == readDone && readBlock(file, room, read)) {
+    for (bool first = true; error == readDone && readBlock(file, room, read); first = false) {
+        if (first)
+            reserveForFile(read, index);
         size_t settled = settledBytes(read);
         if (settled == 0) {
             read.lineEnds += lineEndsIn(read.bytes.block.get() + read.counted, read.bytes.size - read.counted);
@@ -1119,14 +1175,18 @@ ReadError readFileText(FILE *file, TextRead &read, LineReader &reader, int &inde
             continue;
         }
         reader.base = read.base;
-        error = readLines(read.bytes.block.get(), settled, reader, index);
+        bool taken = false;
+        error = readLines(read.bytes.block.get(), settled, reader, index, true, taken);
         // The line ends of the bytes stored were found as they were stored; the
         // bytes after them hold none.
         const std::vector<size_t> &ends = reader.ends.at;
         read.lineEnds += static_cast<size_t>(ends.end() - std::lower_bound(ends.begin(), ends.end(), read.counted));
-        if (error != readDone)
+        if (taken && !passHeldBlock(read.bytes, settled))
+            read.noMemory = true;
+        if (error != readDone || read.noMemory)
             break;
-        dropHeld(read.bytes, settled);
+        if (!taken)
+            dropHeld(read.bytes, settled);
         read.counted = read.bytes.size;
         read.base += settled;
         reader.base = read.base;

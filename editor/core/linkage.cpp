@@ -62,6 +62,7 @@ std::vector<LineBlock> lineBlocks; // sorted by start
 char *carveNext = nullptr;         // the room left in the block being carved
 char *carveEnd = nullptr;
 size_t carveBlock = 0;             // its place in lineBlocks
+bool carveInPlace = false;         // its lines are stored where they stand in it
 
 // The block that holds text; lineBlocks.size() when none does (its own heap block).
 size_t blockHolding(const char *text)
@@ -128,14 +129,11 @@ char *carvePiece(int capacity)
 
 } // namespace
 
-void beginLineBlock(size_t bytes)
+namespace {
+
+// Lines are carved from the bytes at start (a block from malloc) from now on.
+void carveFrom(char *start, size_t bytes, bool inPlace)
 {
-    endLineBlock();
-    if (bytes == 0)
-        return;
-    char *start = static_cast<char *>(malloc(bytes));
-    if (start == nullptr)
-        return; // the lines take blocks of their own
     LineBlock block{start, bytes, 0};
     auto at = std::upper_bound(lineBlocks.begin(), lineBlocks.end(), start,
                                [](const char *t, const LineBlock &b) { return std::less<const char *>()(t, b.start); });
@@ -143,14 +141,38 @@ void beginLineBlock(size_t bytes)
     lineBlocks.insert(at, block);
     carveNext = start;
     carveEnd = start + bytes;
+    carveInPlace = inPlace;
 }
 
-void endLineBlock()
+} // namespace
+
+void beginLineBlock(size_t bytes)
+{
+    endLineBlock();
+    char *start = bytes == 0 ? nullptr : static_cast<char *>(malloc(bytes));
+    if (start != nullptr) // else the lines take blocks of their own
+        carveFrom(start, bytes, false);
+}
+
+void beginLineBlockIn(char *bytes, size_t size)
+{
+    endLineBlock();
+    if (bytes != nullptr && size > 0)
+        carveFrom(bytes, size, true);
+}
+
+bool endLineBlock()
 {
     if (carveNext == nullptr)
-        return;
+        return false;
+    bool holdsLines = lineBlocks[carveBlock].pieces > 0;
+    if (carveInPlace && !holdsLines) // the bytes stay the caller's
+        lineBlocks.erase(lineBlocks.begin() + static_cast<std::ptrdiff_t>(carveBlock));
     carveNext = carveEnd = nullptr;
-    dropBlockIfEmpty(carveBlock);
+    if (!carveInPlace)
+        dropBlockIfEmpty(carveBlock);
+    carveInPlace = false;
+    return holdsLines;
 }
 
 bool allocateLineTable(TextTable &text)
@@ -176,13 +198,17 @@ bool reserveLines(int count)
     if (count > maxLines)
         return false;
     // Doubling keeps a file read line by line from copying its table more than a
-    // few times.
+    // few times. The new table comes zeroed (an empty entry is all zero) from calloc, which for a
+    // large one gives pages that are only taken once an entry is written, so room
+    // reserved ahead of the lines costs no memory until they come.
     int size = std::min(std::max(count, 2 * text.tableSize), std::max(maxLines, count));
-    void *grown = realloc(text.lineTable, static_cast<size_t>(size) * sizeof(LineEntry));
+    auto *grown = static_cast<LineEntry *>(calloc(static_cast<size_t>(size), sizeof(LineEntry)));
     if (grown == nullptr)
         return false;
-    text.lineTable = static_cast<LineEntry *>(grown);
-    std::fill(text.lineTable + text.tableSize, text.lineTable + size, emptyEntry);
+    if (text.tableSize > 0)
+        memcpy(grown, text.lineTable, static_cast<size_t>(text.tableSize) * sizeof(LineEntry));
+    free(text.lineTable);
+    text.lineTable = grown;
     text.tableSize = size;
     return true;
 }
@@ -400,10 +426,33 @@ bool storeReadLine(int index, const char *text, int length)
     return true;
 }
 
+namespace {
+
+// Stores the line where its text stands in the block carved in place (its line end
+// made its terminator); false when the text lies outside it.
+bool storeInPlace(int index, const char *text, int length)
+{
+    const LineBlock &block = lineBlocks[carveBlock];
+    std::less<const char *> before;
+    if (before(text, block.start) || !before(text + length, block.start + block.size))
+        return false;
+    char *piece = block.start + (text - block.start);
+    piece[length] = '\0';
+    lineBlocks[carveBlock].pieces++;
+    win->file->lineTable[index] = LineEntry{static_cast<uint16_t>(length + 1), 0, 0, piece};
+    if (index == win->currentLine)
+        win->currentText = piece;
+    return true;
+}
+
+} // namespace
+
 bool storeCarvedLine(int index, const char *text, int length)
 {
+    if (carveInPlace && length > 0 && index < win->file->tableSize && storeInPlace(index, text, length))
+        return true;
     int capacity = roundedCapacity(length);
-    char *piece = length > 0 && index < win->file->tableSize ? carvePiece(capacity) : nullptr;
+    char *piece = length > 0 && index < win->file->tableSize && !carveInPlace ? carvePiece(capacity) : nullptr;
     if (piece == nullptr)
         return storeReadLine(index, text, length);
     // Zero from the text's end to the piece's (the last 16 bytes cover it), as a

@@ -1,9 +1,11 @@
 // linkage: the line table of the active window and the only operations that
 // allocate, grow, release, insert and remove its lines. Every line owns storage whose
-// size is a multiple of 16 bytes; nothing else allocates line text. A line read from
+// size is a multiple of 16 bytes, but a line stored where it was read, whose storage
+// is its text and terminator; nothing else allocates line text. A line read from
 // a file may own a piece of a larger block shared with the lines read with it
-// (storeCarvedLine): releasing or growing it works as for a block of its own, and the
-// shared block goes with its last piece.
+// (storeCarvedLine), or stand where the file was read into (beginLineBlockIn):
+// releasing or growing it works as for a block of its own, and the shared block
+// goes with its last piece.
 // Every operation that allocates, grows, inserts or removes a line marks the window
 // modified (win->file->modified); storing a line read from the window's file does not.
 // Those that change lines the user sees tell the history (undo) first.
@@ -46,7 +48,8 @@
 
 // One line of the file: its storage and its NUL-terminated text (no line end).
 struct LineEntry {
-    uint16_t capacity;       // bytes allocated for the text, a multiple of 16; 0 without storage
+    uint16_t capacity;       // bytes allocated for the text, a multiple of 16 (a line stored
+                             // where it was read: its length and terminator); 0 without storage
     uint16_t originalLength; // bytes of the line as read, its line end included; 0: none
                              // (with plainLineMark, and plainCrLfMark for CR LF: a plain line)
     uint32_t originalStart;  // where they start in the window's OriginalText (a plain
@@ -158,15 +161,22 @@ void countEmptyFileAsLine();
 // exhausted.
 bool storeReadLine(int index, const char *text, int length);
 // The same, the storage carved from the block begun by beginLineBlock while it has
-// room (else a block of its own, as storeReadLine gives).
+// room, or the text where it stands in the bytes given to beginLineBlockIn (else
+// a block of its own, as storeReadLine gives).
 bool storeCarvedLine(int index, const char *text, int length);
 // Begins a block of bytes of storage that the lines stored next with
 // storeCarvedLine are carved from, each taking the capacity a block of its own
 // would have (the smallest multiple of 16 above its length); the block before is
 // ended. When memory is exhausted the lines take blocks of their own.
 void beginLineBlock(size_t bytes);
-// No more lines are carved from the block begun; it goes at once when none was.
-void endLineBlock();
+// The same with bytes the caller holds (from malloc, the file's bytes as read): a
+// line whose text lies in them, followed by its line end, is stored where it stands,
+// the byte after its text made its terminator.
+void beginLineBlockIn(char *bytes, size_t size);
+// No more lines are carved from the block begun. True when it holds lines: bytes
+// given to beginLineBlockIn are then the line store's, freed with their last line.
+// Else the block goes at once (bytes given stay the caller's).
+bool endLineBlock();
 // Gives line index the original at start of win->file->original (length bytes); a line
 // whose original is longer than longestOriginal, or lies beyond what an entry can
 // record, keeps none.
