@@ -3,6 +3,7 @@
 // current line's cache and the lines' originals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -162,6 +163,52 @@ TEST_F(LineTable, LinesCarvedFromOneBlockBehaveAsLinesOfTheirOwn)
         EXPECT_EQ(sessionLines(), (Lines{"", texts[1] + "+", "", texts[4]}));
         releaseLineTable();
     }
+}
+
+// Lines stored where the file was read into take no storage of their own: each is
+// its text and terminator (its line end, LF or the CR of CR LF, made the terminator),
+// a text outside the bytes given gets a block of its own, and growing, releasing or
+// deleting any of them leaves the others as they were; the bytes go with the last
+// line in them. Bytes no line was stored in stay the caller's.
+TEST_F(LineTable, LinesStoredWhereTheyWereReadBehaveAsLinesOfTheirOwn)
+{
+    const std::string read = "ab\ncd\r\n\nef\n";
+    ASSERT_TRUE(useLineTable(10));
+    char *bytes = static_cast<char *>(malloc(read.size()));
+    memcpy(bytes, read.data(), read.size());
+    beginLineBlockIn(bytes, read.size());
+    const std::string outside = "gh";
+    ASSERT_TRUE(storeCarvedLine(0, bytes, 2));
+    ASSERT_TRUE(storeCarvedLine(1, bytes + 3, 2));
+    ASSERT_TRUE(storeCarvedLine(2, bytes + 7, 0));
+    ASSERT_TRUE(storeCarvedLine(3, outside.data(), 2));
+    ASSERT_TRUE(storeCarvedLine(4, bytes + 8, 2));
+    EXPECT_TRUE(endLineBlock());
+    win->file->lineCount = 5;
+    EXPECT_EQ(sessionLines(), (Lines{"ab", "cd", "", "gh", "ef"}));
+    EXPECT_EQ(lineText(1), bytes + 3);
+    EXPECT_EQ(lineEntry(1).capacity, 3);
+    EXPECT_EQ(lineEntry(3).capacity, 16);
+    EXPECT_FALSE(win->file->modified);
+
+    ASSERT_EQ(ensureLineRoom(1, 2), LineResult::done);
+    EXPECT_NE(lineText(1), bytes + 3);
+    strcat(lineText(1), "+");
+    EXPECT_TRUE(freeLineText(0));
+    clearLineEntry(0);
+    deleteLineAt(3);
+    EXPECT_EQ(sessionLines(), (Lines{"", "cd+", "", "ef"}));
+    releaseLineTable();
+
+    ASSERT_TRUE(useLineTable(10));
+    char *unused = static_cast<char *>(malloc(16));
+    beginLineBlockIn(unused, 16);
+    ASSERT_TRUE(storeCarvedLine(0, outside.data(), 2));
+    EXPECT_FALSE(endLineBlock());
+    free(unused); // still ours
+    win->file->lineCount = 1;
+    EXPECT_EQ(sessionLines(), Lines{"gh"});
+    releaseLineTable();
 }
 
 } // namespace
