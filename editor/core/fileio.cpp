@@ -1023,20 +1023,27 @@ void findLineEnds(const char *text, size_t end, bool decode, LineEnds &ends)
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), lastControl = _mm_set1_epi8(0x1F);
     const __m128i space = _mm_set1_epi8(0x20);
-    for (; i + 16 <= end; i += 16) {
+    // Decoding, a byte below 20 hex taken as signed is a control byte or one of the
+    // upper half; else only the control bytes count.
+    auto marked = [&](__m128i v) {
+        return decode ? _mm_cmplt_epi8(v, space) : _mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v);
+    };
+    auto mask = [](__m128i low, __m128i high) {
+        return static_cast<unsigned>(_mm_movemask_epi8(low)) | static_cast<unsigned>(_mm_movemask_epi8(high)) << 16;
+    };
+    // Thirty-two bytes at a time, each a bit of the masks.
+    for (; i + 32 <= end; i += 32) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-        unsigned ends16 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-        // Decoding, a byte below 20 hex taken as signed is a control byte or one of
-        // the upper half; else only the control bytes count.
-        __m128i marked = decode ? _mm_cmplt_epi8(v, space) : _mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v);
-        unsigned odd = static_cast<unsigned>(_mm_movemask_epi8(marked)) & ~ends16;
+        __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + 16));
+        unsigned ends32 = mask(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(w, lf));
+        unsigned odd = mask(marked(v), marked(w)) & ~ends32;
         if (odd != 0) {
-            unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+            unsigned crs = mask(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(w, cr));
             ends.others = ends.others || (odd & ~crs) != 0;
             ends.crs += static_cast<size_t>(__builtin_popcount(crs));
         }
-        for (; ends16 != 0; ends16 &= ends16 - 1)
-            ends.at.push_back(i + static_cast<size_t>(__builtin_ctz(ends16)));
+        for (; ends32 != 0; ends32 &= ends32 - 1)
+            ends.at.push_back(i + static_cast<size_t>(__builtin_ctz(ends32)));
     }
 #endif
     for (; i < end; i++) {
@@ -1050,12 +1057,15 @@ void findLineEnds(const char *text, size_t end, bool decode, LineEnds &ends)
     }
 }
 
-// The lines of text[0, end), each plain when its bytes can be stored as they stand.
+// The lines of text[0, end), each plain when its bytes can be stored as they stand
+// (their line ends found first, unless endsFound says ends holds them).
 // When no byte but the line ends and CRs before them needs looking at, a line is
 // plain by its length alone.
-void findLines(const char *text, size_t end, const ByteKinds &kinds, LineEnds &ends, std::vector<LineSpan> &spans)
+void findLines(const char *text, size_t end, const ByteKinds &kinds, LineEnds &ends, std::vector<LineSpan> &spans,
+               bool endsFound)
 {
-    findLineEnds(text, end, kinds.kind[0x80] == 2, ends);
+    if (!endsFound)
+        findLineEnds(text, end, kinds.kind[0x80] == 2, ends);
     for (int pass = ends.others ? 1 : 0; pass < 2; pass++) {
         spans.clear();
         size_t at = 0, endingCrs = 0;
@@ -1109,6 +1119,29 @@ size_t plainSpanBytes(const std::vector<LineSpan> &spans)
     return bytes;
 }
 
+// The lines of text[0, end), when every one is plain and ends with LF (the bytes
+// hold no CR and no control byte), stored where they stand all at once, the line
+// store then holding text (taken); false, nothing stored and the line ends found,
+// when not.
+bool storeAllPlain(char *text, size_t end, LineReader &reader, int &index, bool &taken)
+{
+    findLineEnds(text, end, reader.line.decode, reader.ends);
+    const std::vector<size_t> &ends = reader.ends.at;
+    if (reader.ends.others || reader.ends.crs > 0 || reader.line.length > 0 || ends.empty() || ends.back() + 1 != end)
+        return false;
+    int count = static_cast<int>(std::min<size_t>(ends.size(), static_cast<size_t>(INT_MAX)));
+    if (index + static_cast<int64_t>(count) > maxLines || !reserveLines(index + count))
+        return false;
+    beginLineBlockIn(text, end);
+    bool stored = storePlainLinesInPlace(index, text, ends.data(), ends.size(), reader.base);
+    taken = endLineBlock(); // not when every line was empty
+    if (!stored)
+        return false;
+    index += count;
+    reader.originalStart = reader.storedEnd = end;
+    return true;
+}
+
 // Stores the lines of text[0, end) from index on: a line of plain bytes is stored
 // as it stands (its storage carved from one block for them all), any other goes
 // byte by byte; a last line without its line end is left being built. readDone,
@@ -1120,7 +1153,10 @@ ReadError readLines(char *text, size_t end, LineReader &reader, int &index, bool
 {
     ByteKinds kinds = byteKinds(reader.line.decode);
     reader.bytes = text;
-    findLines(text, end, kinds, reader.ends, reader.spans);
+    bool endsFound = mayTake && reader.keepOriginals;
+    if (endsFound && storeAllPlain(text, end, reader, index, taken))
+        return readDone;
+    findLines(text, end, kinds, reader.ends, reader.spans, endsFound);
     reserveLines(std::min(index + static_cast<int>(reader.spans.size()), maxLines)); // once for them all
     bool inPlace = mayTake && plainSpanBytes(reader.spans) >= end - end / 8;
     if (inPlace)

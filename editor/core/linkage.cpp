@@ -466,6 +466,33 @@ bool storeCarvedLine(int index, const char *text, int length)
     return true;
 }
 
+bool storePlainLinesInPlace(int index, char *text, const size_t *ends, size_t count, size_t start)
+{
+    TextTable &file = *win->file;
+    size_t base = file.original.plainBase;
+    const LineBlock *block = carveInPlace ? &lineBlocks[carveBlock] : nullptr;
+    bool fits = block != nullptr && count > 0 && index >= 0 && count <= static_cast<size_t>(file.tableSize - index) &&
+                text == block->start && ends[count - 1] < block->size && start + ends[count - 1] < UINT32_MAX - base;
+    for (size_t k = 0, at = 0; fits && k < count; at = ends[k++] + 1)
+        fits = ends[k] - at <= static_cast<size_t>(maxLineLength);
+    if (!fits)
+        return false;
+    LineEntry *entry = file.lineTable + index;
+    int pieces = 0;
+    for (size_t k = 0, at = 0; k < count; at = ends[k++] + 1, entry++) {
+        auto length = static_cast<uint16_t>(ends[k] - at);
+        bool empty = length == 0;
+        text[ends[k]] = '\0';
+        pieces += empty ? 0 : 1;
+        *entry = LineEntry{static_cast<uint16_t>(empty ? 0 : length + 1), static_cast<uint16_t>(plainLineMark | (length + 1)),
+                           static_cast<uint32_t>(base + start + at), empty ? nullptr : text + at};
+    }
+    lineBlocks[carveBlock].pieces += pieces;
+    if (win->currentLine >= index && static_cast<size_t>(win->currentLine - index) < count)
+        win->currentText = file.lineTable[win->currentLine].text;
+    return true;
+}
+
 void setLineOriginal(int index, size_t start, size_t length)
 {
     LineEntry &entry = win->file->lineTable[index];

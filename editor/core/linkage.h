@@ -173,6 +173,13 @@ void beginLineBlock(size_t bytes);
 // line whose text lies in them, followed by its line end, is stored where it stands,
 // the byte after its text made its terminator.
 void beginLineBlockIn(char *bytes, size_t size);
+// Stores count lines where they stand in the bytes given to beginLineBlockIn (text,
+// their start), from index on, each plain and ended by LF: line k ends at the LF at
+// ends[k] and begins after the one before (the first at text), and was read from
+// start + its place in text. All or nothing: false, nothing stored, when a line is
+// longer than maxLineLength, the table's entries do not reach or a record cannot
+// hold where a line began.
+bool storePlainLinesInPlace(int index, char *text, const size_t *ends, size_t count, size_t start);
 // No more lines are carved from the block begun. True when it holds lines: bytes
 // given to beginLineBlockIn are then the line store's, freed with their last line.
 // Else the block goes at once (bytes given stay the caller's).
