@@ -2,8 +2,10 @@
 // console clear used by the build utility.
 #include "platform/system.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <sys/mman.h>
 #include <unistd.h>
 
 int sysProcessId()
@@ -36,4 +38,18 @@ void sysClearConsole()
         ssize_t ignored = write(STDOUT_FILENO, clear, sizeof clear - 1);
         (void)ignored;
     }
+}
+
+void sysTakePagesAhead(void *start, size_t bytes)
+{
+#if defined(MADV_POPULATE_WRITE)
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    uintptr_t first = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(page - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_POPULATE_WRITE); // a refusal changes nothing
+#else
+    static_cast<void>(start);
+    static_cast<void>(bytes);
+#endif
 }

@@ -1,6 +1,9 @@
-// system: process identity, the environment, local date and time, and the plain
-// console clear used by the build utility. No terminal state lives here.
+// system: process identity, the environment, local date and time, the plain
+// console clear used by the build utility, and memory taken ahead. No terminal
+// state lives here.
 #pragma once
+
+#include <cstddef>
 
 // The identifier of this process.
 int sysProcessId();
@@ -21,3 +24,8 @@ const char *sysGetEnv(const char *name);
 
 // Clears the screen of a terminal on standard output (nothing when it is not one).
 void sysClearConsole();
+
+// The whole pages within the bytes at start are given their memory at once, as
+// about to be written, instead of one at a time as each is first written; where the
+// system cannot, nothing happens.
+void sysTakePagesAhead(void *start, size_t bytes);

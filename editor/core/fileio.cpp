@@ -21,6 +21,7 @@
 #include "editor/core/settings.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/system.h"
 
 const TextFormat pasteFileFormat{lineEndsCrLf, true, encodingBytes};
 
@@ -234,8 +235,12 @@ bool passHeldBlock(HeldBytes &held, size_t count)
 {
     size_t rest = held.size - count, capacity = rest + readBlockSize;
     char *fresh = static_cast<char *>(malloc(capacity));
-    if (fresh != nullptr)
+    if (fresh != nullptr) {
+        // A long file's next block: its pages are taken at once, where the read
+        // would fault them in one by one.
+        sysTakePagesAhead(fresh, capacity);
         memcpy(fresh, held.block.get() + count, rest);
+    }
     static_cast<void>(held.block.release()); // freed with the last line stored in it
     held.block.reset(fresh);
     held.size = fresh == nullptr ? 0 : rest;
