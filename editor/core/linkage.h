@@ -35,7 +35,9 @@
 //
 // A table holds maxLines lines (99,999 unless VELMAR sets fewer), but only the
 // entries the file has reached are allocated: the table grows as lines come, by
-// doubling, so a short file costs little and a long one no more than its lines. An
+// doubling (a file read reserves at once what its size foretells, the room taking
+// memory only as lines fill it), so a short file costs little and a long one no more
+// than its lines. An
 // index past the allocated entries reads as an empty line without storage, so the
 // cursor can stand on any line the table could hold.
 #pragma once
