@@ -433,6 +433,38 @@ TEST_F(FileIo, TypedCharactersAndTheFileTheyGoInto)
 
 // ---- the settings block ------------------------------------------------------------
 
+// A file of many read blocks whose stretches are read differently (plain LF lines
+// stored where they were read, a line cut by a block's end, lines with TABs, a block
+// of empty lines only, CR LF lines) holds its lines, and a line of it typed in and
+// the file saved gives every other byte as it was.
+TEST_F(FileIo, AFileOfManyBlocksOfMixedLinesSavesAsItWasRead)
+{
+    std::string bytes;
+    for (int i = 0; i < 1200; i++)
+        bytes += "plain line " + std::to_string(i) + std::string(static_cast<size_t>(40 + i % 9), 'p') + "\n";
+    for (int i = 0; i < 800; i++)
+        bytes += "\ttabbed " + std::to_string(i) + "\n";
+    bytes += std::string(70000, '\n');
+    for (int i = 0; i < 1000; i++)
+        bytes += "crlf line " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 500; i++)
+        bytes += "last " + std::to_string(i) + "\n";
+    loadWindowFile(bytes);
+    ASSERT_EQ(win->file->lineCount, 1200 + 800 + 70000 + 1000 + 500);
+    Lines lines = tableLines();
+    EXPECT_EQ(lines[1199], "plain line 1199" + std::string(40 + 1199 % 9, 'p'));
+    EXPECT_EQ(lines[1200].substr(lines[1200].find_first_not_of(' ')), "tabbed 0");
+    EXPECT_EQ(lines[2000 + 69999], "");
+    EXPECT_EQ(lines[72000], "crlf line 0");
+    EXPECT_EQ(lines.back(), "last 499");
+
+    typeAtStart("X");
+    knowFileOnDisk();
+    pushKeys("<Enter>");
+    EXPECT_TRUE(saveLines(0, win->file->lineCount, textOnly, saveUnderFileName));
+    EXPECT_EQ(readFileBytes(win->file->fileName), "X" + bytes);
+}
+
 TEST_F(FileIo, SettingsRecordIsLittleEndianFieldByField)
 {
     EditorSettings s = defaultSettings;
