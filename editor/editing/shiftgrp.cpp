@@ -6,6 +6,7 @@
 #include "editor/editing/shiftgrp.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -43,32 +44,43 @@ struct SortZone {
     int length;
 };
 
-// A line's zone, measured once: its bytes, how many, and whether the line has
-// storage at all (a line without storage sorts below every line with it).
+// A line's zone, measured once: its first 8 bytes as one big-endian number (zeros
+// past its end: a zone holds no zero byte, so the numbers order as the zones do
+// wherever they differ), its bytes and how many (-1: the line has no storage, and
+// sorts below every line with it), and the line's place in the lines being sorted.
 struct ZoneKey {
+    uint64_t head;
     const char *bytes;
     int length;
-    bool stored;
+    int at;
 };
 
-ZoneKey zoneKey(const char *text, const SortZone &zone)
+ZoneKey zoneKey(const char *text, const SortZone &zone, int at)
 {
     if (text == nullptr)
-        return ZoneKey{nullptr, 0, false};
+        return ZoneKey{0, nullptr, -1, at};
     size_t length = strlen(text);
     size_t start = std::min(length, static_cast<size_t>(zone.offset));
     size_t limit = zone.length < 0 ? lineWorkSize : static_cast<size_t>(zone.length);
-    return ZoneKey{text + start, static_cast<int>(std::min(length - start, limit)), true};
+    int count = static_cast<int>(std::min(length - start, limit));
+    uint64_t head = 0;
+    for (int k = 0; k < 8; k++)
+        head = head << 8 | (k < count ? static_cast<unsigned char>(text[start + static_cast<size_t>(k)]) : 0u);
+    return ZoneKey{head, text + start, count, at};
 }
 
 // Compares two zones byte by byte as unsigned characters; a zone that ends first
 // compares smaller, as a line without storage does against one with it.
 int compareKeys(const ZoneKey &a, const ZoneKey &b)
 {
-    if (a.stored != b.stored)
-        return a.stored ? 1 : -1;
+    if (a.head != b.head)
+        return a.head < b.head ? -1 : 1;
+    if (a.length < 0 || b.length < 0)
+        return a.length - b.length;
+    // Equal heads: both zones agree in their first 8 bytes, or are one and the same.
     int common = std::min(a.length, b.length);
-    int order = common == 0 ? 0 : memcmp(a.bytes, b.bytes, static_cast<size_t>(common));
+    int skip = std::min(common, 8);
+    int order = common == skip ? 0 : memcmp(a.bytes + skip, b.bytes + skip, static_cast<size_t>(common - skip));
     return order != 0 ? order : a.length - b.length;
 }
 
@@ -77,6 +89,14 @@ int compareKeys(const ZoneKey &a, const ZoneKey &b)
 int sortOrder(const ZoneKey &a, const ZoneKey &b, bool ascending)
 {
     return ascending ? compareKeys(a, b) : compareKeys(b, a);
+}
+
+// Whether key a goes before b in the sort's order, equal keys by their places.
+template <bool ascending>
+bool sortsBefore(const ZoneKey &a, const ZoneKey &b)
+{
+    int order = sortOrder(a, b, ascending);
+    return order != 0 ? order < 0 : a.at < b.at;
 }
 
 // A Fenwick tree of counts over positions 0 to n - 1.
@@ -145,41 +165,38 @@ void orderTies(const std::vector<int> &run, const Counts &earlier, int total, in
 }
 
 // The order the exchange sort (each line compared with every later one and
-// exchanged when they stand in the wrong order) gives lines with these keys, in
-// O(n log n): order[k] is the index of the line that ends at place k.
-std::vector<int> exchangeOrder(const std::vector<ZoneKey> &keys, bool ascending)
+// exchanged when they stand in the wrong order) gives the n lines with these keys,
+// in O(n log n): order[k] is the place of the line that ends at place k. The keys
+// are put in the sort's order.
+void exchangeOrder(ZoneKey *keys, int n, bool ascending, int *order)
 {
-    int n = static_cast<int>(keys.size());
-    // The keys are sorted with their indexes beside them, equal ones by index.
-    struct Ranked {
-        ZoneKey key;
-        int index;
-    };
-    std::vector<Ranked> ranked(static_cast<size_t>(n));
     for (int k = 0; k < n; k++)
-        ranked[static_cast<size_t>(k)] = Ranked{keys[static_cast<size_t>(k)], k};
-    std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked &a, const Ranked &b) {
-        return sortOrder(a.key, b.key, ascending) < 0;
-    });
-    std::vector<int> order(static_cast<size_t>(n));
+        keys[k].at = k;
+    if (ascending)
+        std::sort(keys, keys + n, [](const ZoneKey &a, const ZoneKey &b) { return sortsBefore<true>(a, b); });
+    else
+        std::sort(keys, keys + n, [](const ZoneKey &a, const ZoneKey &b) { return sortsBefore<false>(a, b); });
     for (int k = 0; k < n; k++)
-        order[static_cast<size_t>(k)] = ranked[static_cast<size_t>(k)].index;
-    Counts earlier(static_cast<size_t>(n));
+        order[k] = keys[k].at;
+    // The places of the lines that sort before a run of ties are counted only when
+    // a run needs them.
+    Counts earlier(0);
+    int counted = 0;
     std::vector<int> run;
     for (int k = 0; k < n;) {
         int end = k + 1;
-        while (end < n && sortOrder(keys[static_cast<size_t>(order[static_cast<size_t>(k)])],
-                                    keys[static_cast<size_t>(order[static_cast<size_t>(end)])], ascending) == 0)
+        while (end < n && compareKeys(keys[k], keys[end]) == 0)
             end++;
         if (end - k > 1) {
-            run.assign(order.begin() + k, order.begin() + end);
-            orderTies(run, earlier, k, &order[static_cast<size_t>(k)]);
+            if (earlier.tree.size() <= static_cast<size_t>(n))
+                earlier = Counts(static_cast<size_t>(n));
+            for (; counted < k; counted++)
+                earlier.add(order[counted], 1);
+            run.assign(order + k, order + end);
+            orderTies(run, earlier, k, order + k);
         }
-        for (int j = k; j < end; j++)
-            earlier.add(order[static_cast<size_t>(j)], 1);
         k = end;
     }
-    return order;
 }
 
 // One pass of the exchange sort over lines first to last: the line that belongs at
@@ -213,28 +230,27 @@ void sortBlock()
     bool ascending = s.sortAscending != 0; // as the status line's arrow shows it
     int first = std::max(win->blockStart, 0);
     int last = std::min(win->blockStop, win->file->lineCount - 1);
-    noteLinesArranging(first, last - first + 1);
     clearBreak();
     if (first < last) {
         int count = last - first + 1;
         std::vector<ZoneKey> keys(static_cast<size_t>(count));
         std::vector<int> places(static_cast<size_t>(count));
         for (int k = 0; k < count; k++) {
-            keys[static_cast<size_t>(k)] = zoneKey(lineText(first + k), zone);
+            keys[static_cast<size_t>(k)] = zoneKey(lineText(first + k), zone, k);
             places[static_cast<size_t>(k)] = k;
         }
         exchangePass(keys, places, ascending);
         if (!pollBreak()) {
-            std::vector<ZoneKey> rest(keys.begin() + 1, keys.end());
-            std::vector<int> order = exchangeOrder(rest, ascending);
-            std::vector<int> sorted{places[0]};
-            for (int k : order)
-                sorted.push_back(places[static_cast<size_t>(k) + 1]);
-            places.swap(sorted);
+            // The lines after the first, in the order the passes after it leave them.
+            std::vector<int> order(static_cast<size_t>(count - 1));
+            exchangeOrder(keys.data() + 1, count - 1, ascending, order.data());
+            for (int k = 0; k < count - 1; k++)
+                order[static_cast<size_t>(k)] = places[static_cast<size_t>(order[static_cast<size_t>(k)]) + 1];
+            std::copy(order.begin(), order.end(), places.begin() + 1);
         }
+        noteLinesArranged(first, places.data(), count);
         reorderLines(first, places.data(), count);
     }
-    noteLinesArranged();
     refreshCurrentLine();
     redrawIfBlockVisible();
 }
