@@ -44,29 +44,37 @@ struct SortZone {
     int length;
 };
 
-// A line's zone, measured once: its first 8 bytes as one big-endian number (zeros
+// A line's zone, measured once: its first 16 bytes as two big-endian numbers (zeros
 // past its end: a zone holds no zero byte, so the numbers order as the zones do
 // wherever they differ), its bytes and how many (-1: the line has no storage, and
 // sorts below every line with it), and the line's place in the lines being sorted.
 struct ZoneKey {
     uint64_t head;
+    uint64_t next;
     const char *bytes;
     int length;
     int at;
 };
 
+// The 8 bytes of zone from byte from on as a big-endian number, zeros past count.
+uint64_t zoneWord(const char *zone, int count, int from)
+{
+    uint64_t word = 0;
+    for (int k = from; k < from + 8; k++)
+        word = word << 8 | (k < count ? static_cast<unsigned char>(zone[k]) : 0u);
+    return word;
+}
+
 ZoneKey zoneKey(const char *text, const SortZone &zone, int at)
 {
     if (text == nullptr)
-        return ZoneKey{0, nullptr, -1, at};
+        return ZoneKey{0, 0, nullptr, -1, at};
     size_t length = strlen(text);
     size_t start = std::min(length, static_cast<size_t>(zone.offset));
     size_t limit = zone.length < 0 ? lineWorkSize : static_cast<size_t>(zone.length);
     int count = static_cast<int>(std::min(length - start, limit));
-    uint64_t head = 0;
-    for (int k = 0; k < 8; k++)
-        head = head << 8 | (k < count ? static_cast<unsigned char>(text[start + static_cast<size_t>(k)]) : 0u);
-    return ZoneKey{head, text + start, count, at};
+    const char *bytes = text + start;
+    return ZoneKey{zoneWord(bytes, count, 0), zoneWord(bytes, count, 8), bytes, count, at};
 }
 
 // Compares two zones byte by byte as unsigned characters; a zone that ends first
@@ -75,12 +83,11 @@ int compareKeys(const ZoneKey &a, const ZoneKey &b)
 {
     if (a.head != b.head)
         return a.head < b.head ? -1 : 1;
-    if (a.length < 0 || b.length < 0)
-        return a.length - b.length;
-    // Equal heads: both zones agree in their first 8 bytes, or are one and the same.
+    if (a.next != b.next)
+        return a.next < b.next ? -1 : 1;
+    // Both zones agree in their first 16 bytes; past them only a longer zone has more.
     int common = std::min(a.length, b.length);
-    int skip = std::min(common, 8);
-    int order = common == skip ? 0 : memcmp(a.bytes + skip, b.bytes + skip, static_cast<size_t>(common - skip));
+    int order = common <= 16 ? 0 : memcmp(a.bytes + 16, b.bytes + 16, static_cast<size_t>(common - 16));
     return order != 0 ? order : a.length - b.length;
 }
 
@@ -139,29 +146,37 @@ struct Counts {
 // earlier line after the queue's start sends the first of the queue to its end.
 // The order comes from where each line joins that queue (as a rotated list), each
 // put in its place from the last one back.
-void orderTies(const std::vector<int> &run, const Counts &earlier, int total, int *out)
+// Room orderTies works in, kept from one run of ties to the next.
+struct TieRoom {
+    std::vector<int> run, joinAt, list;
+    Counts free{0};
+};
+
+void orderTies(TieRoom &room, const Counts &earlier, int total, int *out)
 {
+    const std::vector<int> &run = room.run;
     int m = static_cast<int>(run.size());
-    std::vector<int> joinAt(static_cast<size_t>(m));
+    room.joinAt.resize(static_cast<size_t>(m));
     long head = 0;
     for (int j = 0; j < m; j++) {
-        joinAt[static_cast<size_t>(j)] = static_cast<int>(head);
+        room.joinAt[static_cast<size_t>(j)] = static_cast<int>(head);
         int size = j + 1;
         int next = j + 1 < m ? earlier.below(run[static_cast<size_t>(j) + 1]) : total;
         long turns = next - earlier.below(run[static_cast<size_t>(j)]);
         head = (head + 1 + turns) % size;
     }
-    Counts free(static_cast<size_t>(m));
+    Counts &free = room.free;
+    free.tree.assign(static_cast<size_t>(m) + 1, 0);
     for (int k = 0; k < m; k++)
         free.add(k, 1);
-    std::vector<int> list(static_cast<size_t>(m));
+    room.list.resize(static_cast<size_t>(m));
     for (int j = m - 1; j >= 0; j--) {
-        int slot = free.find(joinAt[static_cast<size_t>(j)]);
-        list[static_cast<size_t>(slot)] = run[static_cast<size_t>(j)];
+        int slot = free.find(room.joinAt[static_cast<size_t>(j)]);
+        room.list[static_cast<size_t>(slot)] = run[static_cast<size_t>(j)];
         free.add(slot, -1);
     }
     for (int k = 0; k < m; k++)
-        out[k] = list[static_cast<size_t>((head + k) % m)];
+        out[k] = room.list[static_cast<size_t>((head + k) % m)];
 }
 
 // The order the exchange sort (each line compared with every later one and
@@ -182,7 +197,7 @@ void exchangeOrder(ZoneKey *keys, int n, bool ascending, int *order)
     // a run needs them.
     Counts earlier(0);
     int counted = 0;
-    std::vector<int> run;
+    TieRoom room;
     for (int k = 0; k < n;) {
         int end = k + 1;
         while (end < n && compareKeys(keys[k], keys[end]) == 0)
@@ -192,8 +207,8 @@ void exchangeOrder(ZoneKey *keys, int n, bool ascending, int *order)
                 earlier = Counts(static_cast<size_t>(n));
             for (; counted < k; counted++)
                 earlier.add(order[counted], 1);
-            run.assign(order + k, order + end);
-            orderTies(run, earlier, k, order + k);
+            room.run.assign(order + k, order + end);
+            orderTies(room, earlier, k, order + k);
         }
         k = end;
     }
