@@ -47,34 +47,37 @@ struct SortZone {
 // A line's zone, measured once: its first 16 bytes as two big-endian numbers (zeros
 // past its end: a zone holds no zero byte, so the numbers order as the zones do
 // wherever they differ), its bytes and how many (-1: the line has no storage, and
-// sorts below every line with it), and the line's place in the lines being sorted.
+// sorts below every line with it).
 struct ZoneKey {
     uint64_t head;
     uint64_t next;
     const char *bytes;
     int length;
-    int at;
 };
 
 // The 8 bytes of zone from byte from on as a big-endian number, zeros past count.
 uint64_t zoneWord(const char *zone, int count, int from)
 {
     uint64_t word = 0;
+    if (count >= from + 8) {
+        memcpy(&word, zone + from, 8);
+        return __builtin_bswap64(word); // the first byte the highest
+    }
     for (int k = from; k < from + 8; k++)
         word = word << 8 | (k < count ? static_cast<unsigned char>(zone[k]) : 0u);
     return word;
 }
 
-ZoneKey zoneKey(const char *text, const SortZone &zone, int at)
+ZoneKey zoneKey(const char *text, const SortZone &zone)
 {
     if (text == nullptr)
-        return ZoneKey{0, 0, nullptr, -1, at};
+        return ZoneKey{0, 0, nullptr, -1};
     size_t length = strlen(text);
     size_t start = std::min(length, static_cast<size_t>(zone.offset));
     size_t limit = zone.length < 0 ? lineWorkSize : static_cast<size_t>(zone.length);
     int count = static_cast<int>(std::min(length - start, limit));
     const char *bytes = text + start;
-    return ZoneKey{zoneWord(bytes, count, 0), zoneWord(bytes, count, 8), bytes, count, at};
+    return ZoneKey{zoneWord(bytes, count, 0), zoneWord(bytes, count, 8), bytes, count};
 }
 
 // Compares two zones byte by byte as unsigned characters; a zone that ends first
@@ -98,12 +101,19 @@ int sortOrder(const ZoneKey &a, const ZoneKey &b, bool ascending)
     return ascending ? compareKeys(a, b) : compareKeys(b, a);
 }
 
-// Whether key a goes before b in the sort's order, equal keys by their places.
+// A line being sorted: its zone's first 8 bytes beside its place, small to move.
+struct Ranked {
+    uint64_t head;
+    int at;
+};
+
+// Whether line a goes before b in the sort's order (keys holds their zones).
 template <bool ascending>
-bool sortsBefore(const ZoneKey &a, const ZoneKey &b)
+bool sortsBefore(const Ranked &a, const Ranked &b, const ZoneKey *keys)
 {
-    int order = sortOrder(a, b, ascending);
-    return order != 0 ? order < 0 : a.at < b.at;
+    if (a.head != b.head) // most lines differ here
+        return ascending ? a.head < b.head : b.head < a.head;
+    return sortOrder(keys[a.at], keys[b.at], ascending) < 0;
 }
 
 // A Fenwick tree of counts over positions 0 to n - 1.
@@ -181,18 +191,21 @@ void orderTies(TieRoom &room, const Counts &earlier, int total, int *out)
 
 // The order the exchange sort (each line compared with every later one and
 // exchanged when they stand in the wrong order) gives the n lines with these keys,
-// in O(n log n): order[k] is the place of the line that ends at place k. The keys
-// are put in the sort's order.
-void exchangeOrder(ZoneKey *keys, int n, bool ascending, int *order)
+// in O(n log n): order[k] is the place of the line that ends at place k.
+void exchangeOrder(const ZoneKey *keys, int n, bool ascending, int *order)
 {
+    // Equal keys stay in the order of their places.
+    std::vector<Ranked> ranked(static_cast<size_t>(n));
     for (int k = 0; k < n; k++)
-        keys[k].at = k;
+        ranked[static_cast<size_t>(k)] = Ranked{keys[k].head, k};
     if (ascending)
-        std::sort(keys, keys + n, [](const ZoneKey &a, const ZoneKey &b) { return sortsBefore<true>(a, b); });
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [keys](const Ranked &a, const Ranked &b) { return sortsBefore<true>(a, b, keys); });
     else
-        std::sort(keys, keys + n, [](const ZoneKey &a, const ZoneKey &b) { return sortsBefore<false>(a, b); });
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [keys](const Ranked &a, const Ranked &b) { return sortsBefore<false>(a, b, keys); });
     for (int k = 0; k < n; k++)
-        order[k] = keys[k].at;
+        order[k] = ranked[static_cast<size_t>(k)].at;
     // The places of the lines that sort before a run of ties are counted only when
     // a run needs them.
     Counts earlier(0);
@@ -200,7 +213,7 @@ void exchangeOrder(ZoneKey *keys, int n, bool ascending, int *order)
     TieRoom room;
     for (int k = 0; k < n;) {
         int end = k + 1;
-        while (end < n && compareKeys(keys[k], keys[end]) == 0)
+        while (end < n && compareKeys(keys[order[k]], keys[order[end]]) == 0)
             end++;
         if (end - k > 1) {
             if (earlier.tree.size() <= static_cast<size_t>(n))
@@ -251,7 +264,7 @@ void sortBlock()
         std::vector<ZoneKey> keys(static_cast<size_t>(count));
         std::vector<int> places(static_cast<size_t>(count));
         for (int k = 0; k < count; k++) {
-            keys[static_cast<size_t>(k)] = zoneKey(lineText(first + k), zone, k);
+            keys[static_cast<size_t>(k)] = zoneKey(lineText(first + k), zone);
             places[static_cast<size_t>(k)] = k;
         }
         exchangePass(keys, places, ascending);
