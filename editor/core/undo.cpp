@@ -58,9 +58,6 @@ struct OpenStep {
     std::unordered_set<int> noted; // lines noted since the lines last moved
     int coveredFirst = 0;       // the lines inserted last (and not moved since): their
     int coveredEnd = 0;         // removal by an undo keeps whatever they come to hold
-    int arrangeFirst = 0;
-    int arrangeCount = 0;
-    std::vector<LineEntry> arrangeEntries; // the lines before they are put in order
 };
 OpenStep current;
 
@@ -527,7 +524,6 @@ void endUndoStep()
     if (!current.open)
         return;
     current.open = false;
-    current.arrangeEntries.clear();
     UndoHistory *history = historyOf(current.text);
     UndoStep step = current.step;
     current.step = UndoStep{};
@@ -615,67 +611,23 @@ void noteLinesRotated(int first, int count, int shift)
     linesMoved();
 }
 
-void noteLinesArranging(int first, int count)
+void noteLinesArranged(int first, const int *origins, int count)
 {
-    current.arrangeEntries.clear();
     if (!noting() || count <= 1)
         return;
-    current.arrangeFirst = first;
-    current.arrangeCount = count;
-    const LineEntry *table = win->file->lineTable + first;
-    current.arrangeEntries.assign(table, table + count);
-}
-
-namespace {
-
-// What tells one line record from another: its storage, else its original; records
-// alike in both are alike in every way.
-bool entryBefore(const LineEntry &a, const LineEntry &b)
-{
-    if (a.text != b.text)
-        return std::less<const char *>()(a.text, b.text);
-    if (a.originalStart != b.originalStart)
-        return a.originalStart < b.originalStart;
-    return a.originalLength < b.originalLength;
-}
-
-} // namespace
-
-void noteLinesArranged()
-{
-    if (!noting() || current.arrangeEntries.empty())
-        return;
-    int first = current.arrangeFirst, count = current.arrangeCount;
-    // Pair each line with its old place: both orders sorted by what tells records
-    // apart give the same sequence.
-    std::vector<std::pair<LineEntry, int>> before, after;
-    before.reserve(static_cast<size_t>(count));
-    after.reserve(static_cast<size_t>(count));
+    // Records alike in storage and original are the same line to an undo: an order
+    // that only exchanges such records changes nothing.
     const LineEntry *table = win->file->lineTable + first;
     bool moved = false;
-    for (int k = 0; k < count; k++) {
-        before.emplace_back(current.arrangeEntries[static_cast<size_t>(k)], k);
-        after.emplace_back(table[k], k);
-        moved = moved || table[k].text != current.arrangeEntries[static_cast<size_t>(k)].text ||
-                table[k].originalStart != current.arrangeEntries[static_cast<size_t>(k)].originalStart;
-    }
-    current.arrangeEntries.clear();
-    if (!moved)
-        return;
-    auto order = [](const std::pair<LineEntry, int> &a, const std::pair<LineEntry, int> &b) {
-        return entryBefore(a.first, b.first) || (!entryBefore(b.first, a.first) && a.second < b.second);
-    };
-    std::sort(before.begin(), before.end(), order);
-    std::sort(after.begin(), after.end(), order);
-    if (!roomForNote(noteHead + 4 + 4 * static_cast<size_t>(count)))
+    for (int k = 0; k < count && !moved; k++)
+        moved = table[origins[k]].text != table[k].text || table[origins[k]].originalStart != table[k].originalStart;
+    if (!moved || !roomForNote(noteHead + 4 + 4 * static_cast<size_t>(count)))
         return;
     UndoLog &log = current.step.log;
     putHead(log, noteArranged, first);
     putInt(log, count);
-    int32_t *origins = reinterpret_cast<int32_t *>(log.bytes + log.size);
+    memcpy(log.bytes + log.size, origins, 4 * static_cast<size_t>(count));
     log.size += static_cast<uint32_t>(4 * count);
-    for (size_t k = 0; k < before.size(); k++)
-        memcpy(&origins[after[k].second], &before[k].second, 4);
     linesMoved();
 }
 

@@ -89,10 +89,9 @@ void noteLinesRemoved(int at, int count);
 void noteLineCount();
 // Lines first to first + count - 1 were rotated: the one at first + shift is first now.
 void noteLinesRotated(int first, int count, int shift);
-// Lines first to first + count - 1 are about to be put in another order (no line
-// comes or goes meanwhile); noteLinesArranged says they are.
-void noteLinesArranging(int first, int count);
-void noteLinesArranged();
+// Lines first to first + count - 1 are about to be put in another order: the line
+// at place origins[k] (from first) comes to place k.
+void noteLinesArranged(int first, const int *origins, int count);
 
 // ---- undo and redo -----------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "editor/editing/shiftgrp.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -43,32 +44,53 @@ struct SortZone {
     int length;
 };
 
-// A line's zone, measured once: its bytes, how many, and whether the line has
-// storage at all (a line without storage sorts below every line with it).
+// A line's zone, measured once: its first 16 bytes as two big-endian numbers (zeros
+// past its end: a zone holds no zero byte, so the numbers order as the zones do
+// wherever they differ), its bytes and how many (-1: the line has no storage, and
+// sorts below every line with it).
 struct ZoneKey {
+    uint64_t head;
+    uint64_t next;
     const char *bytes;
     int length;
-    bool stored;
 };
+
+// The 8 bytes of zone from byte from on as a big-endian number, zeros past count.
+uint64_t zoneWord(const char *zone, int count, int from)
+{
+    uint64_t word = 0;
+    if (count >= from + 8) {
+        memcpy(&word, zone + from, 8);
+        return __builtin_bswap64(word); // the first byte the highest
+    }
+    for (int k = from; k < from + 8; k++)
+        word = word << 8 | (k < count ? static_cast<unsigned char>(zone[k]) : 0u);
+    return word;
+}
 
 ZoneKey zoneKey(const char *text, const SortZone &zone)
 {
     if (text == nullptr)
-        return ZoneKey{nullptr, 0, false};
+        return ZoneKey{0, 0, nullptr, -1};
     size_t length = strlen(text);
     size_t start = std::min(length, static_cast<size_t>(zone.offset));
     size_t limit = zone.length < 0 ? lineWorkSize : static_cast<size_t>(zone.length);
-    return ZoneKey{text + start, static_cast<int>(std::min(length - start, limit)), true};
+    int count = static_cast<int>(std::min(length - start, limit));
+    const char *bytes = text + start;
+    return ZoneKey{zoneWord(bytes, count, 0), zoneWord(bytes, count, 8), bytes, count};
 }
 
 // Compares two zones byte by byte as unsigned characters; a zone that ends first
 // compares smaller, as a line without storage does against one with it.
 int compareKeys(const ZoneKey &a, const ZoneKey &b)
 {
-    if (a.stored != b.stored)
-        return a.stored ? 1 : -1;
+    if (a.head != b.head)
+        return a.head < b.head ? -1 : 1;
+    if (a.next != b.next)
+        return a.next < b.next ? -1 : 1;
+    // Both zones agree in their first 16 bytes; past them only a longer zone has more.
     int common = std::min(a.length, b.length);
-    int order = common == 0 ? 0 : memcmp(a.bytes, b.bytes, static_cast<size_t>(common));
+    int order = common <= 16 ? 0 : memcmp(a.bytes + 16, b.bytes + 16, static_cast<size_t>(common - 16));
     return order != 0 ? order : a.length - b.length;
 }
 
@@ -77,6 +99,21 @@ int compareKeys(const ZoneKey &a, const ZoneKey &b)
 int sortOrder(const ZoneKey &a, const ZoneKey &b, bool ascending)
 {
     return ascending ? compareKeys(a, b) : compareKeys(b, a);
+}
+
+// A line being sorted: its zone's first 8 bytes beside its place, small to move.
+struct Ranked {
+    uint64_t head;
+    int at;
+};
+
+// Whether line a goes before b in the sort's order (keys holds their zones).
+template <bool ascending>
+bool sortsBefore(const Ranked &a, const Ranked &b, const ZoneKey *keys)
+{
+    if (a.head != b.head) // most lines differ here
+        return ascending ? a.head < b.head : b.head < a.head;
+    return sortOrder(keys[a.at], keys[b.at], ascending) < 0;
 }
 
 // A Fenwick tree of counts over positions 0 to n - 1.
@@ -119,67 +156,75 @@ struct Counts {
 // earlier line after the queue's start sends the first of the queue to its end.
 // The order comes from where each line joins that queue (as a rotated list), each
 // put in its place from the last one back.
-void orderTies(const std::vector<int> &run, const Counts &earlier, int total, int *out)
+// Room orderTies works in, kept from one run of ties to the next.
+struct TieRoom {
+    std::vector<int> run, joinAt, list;
+    Counts free{0};
+};
+
+void orderTies(TieRoom &room, const Counts &earlier, int total, int *out)
 {
+    const std::vector<int> &run = room.run;
     int m = static_cast<int>(run.size());
-    std::vector<int> joinAt(static_cast<size_t>(m));
+    room.joinAt.resize(static_cast<size_t>(m));
     long head = 0;
     for (int j = 0; j < m; j++) {
-        joinAt[static_cast<size_t>(j)] = static_cast<int>(head);
+        room.joinAt[static_cast<size_t>(j)] = static_cast<int>(head);
         int size = j + 1;
         int next = j + 1 < m ? earlier.below(run[static_cast<size_t>(j) + 1]) : total;
         long turns = next - earlier.below(run[static_cast<size_t>(j)]);
         head = (head + 1 + turns) % size;
     }
-    Counts free(static_cast<size_t>(m));
+    Counts &free = room.free;
+    free.tree.assign(static_cast<size_t>(m) + 1, 0);
     for (int k = 0; k < m; k++)
         free.add(k, 1);
-    std::vector<int> list(static_cast<size_t>(m));
+    room.list.resize(static_cast<size_t>(m));
     for (int j = m - 1; j >= 0; j--) {
-        int slot = free.find(joinAt[static_cast<size_t>(j)]);
-        list[static_cast<size_t>(slot)] = run[static_cast<size_t>(j)];
+        int slot = free.find(room.joinAt[static_cast<size_t>(j)]);
+        room.list[static_cast<size_t>(slot)] = run[static_cast<size_t>(j)];
         free.add(slot, -1);
     }
     for (int k = 0; k < m; k++)
-        out[k] = list[static_cast<size_t>((head + k) % m)];
+        out[k] = room.list[static_cast<size_t>((head + k) % m)];
 }
 
 // The order the exchange sort (each line compared with every later one and
-// exchanged when they stand in the wrong order) gives lines with these keys, in
-// O(n log n): order[k] is the index of the line that ends at place k.
-std::vector<int> exchangeOrder(const std::vector<ZoneKey> &keys, bool ascending)
+// exchanged when they stand in the wrong order) gives the n lines with these keys,
+// in O(n log n): order[k] is the place of the line that ends at place k.
+void exchangeOrder(const ZoneKey *keys, int n, bool ascending, int *order)
 {
-    int n = static_cast<int>(keys.size());
-    // The keys are sorted with their indexes beside them, equal ones by index.
-    struct Ranked {
-        ZoneKey key;
-        int index;
-    };
+    // Equal keys stay in the order of their places.
     std::vector<Ranked> ranked(static_cast<size_t>(n));
     for (int k = 0; k < n; k++)
-        ranked[static_cast<size_t>(k)] = Ranked{keys[static_cast<size_t>(k)], k};
-    std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked &a, const Ranked &b) {
-        return sortOrder(a.key, b.key, ascending) < 0;
-    });
-    std::vector<int> order(static_cast<size_t>(n));
+        ranked[static_cast<size_t>(k)] = Ranked{keys[k].head, k};
+    if (ascending)
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [keys](const Ranked &a, const Ranked &b) { return sortsBefore<true>(a, b, keys); });
+    else
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [keys](const Ranked &a, const Ranked &b) { return sortsBefore<false>(a, b, keys); });
     for (int k = 0; k < n; k++)
-        order[static_cast<size_t>(k)] = ranked[static_cast<size_t>(k)].index;
-    Counts earlier(static_cast<size_t>(n));
-    std::vector<int> run;
+        order[k] = ranked[static_cast<size_t>(k)].at;
+    // The places of the lines that sort before a run of ties are counted only when
+    // a run needs them.
+    Counts earlier(0);
+    int counted = 0;
+    TieRoom room;
     for (int k = 0; k < n;) {
         int end = k + 1;
-        while (end < n && sortOrder(keys[static_cast<size_t>(order[static_cast<size_t>(k)])],
-                                    keys[static_cast<size_t>(order[static_cast<size_t>(end)])], ascending) == 0)
+        while (end < n && compareKeys(keys[order[k]], keys[order[end]]) == 0)
             end++;
         if (end - k > 1) {
-            run.assign(order.begin() + k, order.begin() + end);
-            orderTies(run, earlier, k, &order[static_cast<size_t>(k)]);
+            if (earlier.tree.size() <= static_cast<size_t>(n))
+                earlier = Counts(static_cast<size_t>(n));
+            for (; counted < k; counted++)
+                earlier.add(order[counted], 1);
+            room.run.assign(order + k, order + end);
+            orderTies(room, earlier, k, order + k);
         }
-        for (int j = k; j < end; j++)
-            earlier.add(order[static_cast<size_t>(j)], 1);
         k = end;
     }
-    return order;
 }
 
 // One pass of the exchange sort over lines first to last: the line that belongs at
@@ -213,7 +258,6 @@ void sortBlock()
     bool ascending = s.sortAscending != 0; // as the status line's arrow shows it
     int first = std::max(win->blockStart, 0);
     int last = std::min(win->blockStop, win->file->lineCount - 1);
-    noteLinesArranging(first, last - first + 1);
     clearBreak();
     if (first < last) {
         int count = last - first + 1;
@@ -225,16 +269,16 @@ void sortBlock()
         }
         exchangePass(keys, places, ascending);
         if (!pollBreak()) {
-            std::vector<ZoneKey> rest(keys.begin() + 1, keys.end());
-            std::vector<int> order = exchangeOrder(rest, ascending);
-            std::vector<int> sorted{places[0]};
-            for (int k : order)
-                sorted.push_back(places[static_cast<size_t>(k) + 1]);
-            places.swap(sorted);
+            // The lines after the first, in the order the passes after it leave them.
+            std::vector<int> order(static_cast<size_t>(count - 1));
+            exchangeOrder(keys.data() + 1, count - 1, ascending, order.data());
+            for (int k = 0; k < count - 1; k++)
+                order[static_cast<size_t>(k)] = places[static_cast<size_t>(order[static_cast<size_t>(k)]) + 1];
+            std::copy(order.begin(), order.end(), places.begin() + 1);
         }
+        noteLinesArranged(first, places.data(), count);
         reorderLines(first, places.data(), count);
     }
-    noteLinesArranged();
     refreshCurrentLine();
     redrawIfBlockVisible();
 }

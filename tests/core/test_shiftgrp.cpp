@@ -221,6 +221,44 @@ TEST_F(Sort, GivesTheExchangeSortsOrderTiesIncluded)
     }
 }
 
+// Wide zones whose lines share their first 7 to 20 bytes, so that they differ
+// around the 8th and 16th byte and past them, or end there: still the exchange
+// sort's order. Half the lines carry what tells them apart beyond column 24, so
+// ties remain in the narrower zones.
+TEST_F(Sort, GivesTheExchangeSortsOrderInZonesWiderThanTheirCommonStart)
+{
+    std::mt19937 random(16);
+    const int shared[] = {0, 7, 8, 9, 15, 16, 17, 20};
+    struct Zone { int start, stop; } zones[] = {{1, 24}, {1, 17}, {2, 24}, {1, 16}, {5, 2}, {9, 40}};
+    for (int round = 0; round < 240; round++) {
+        int count = 2 + static_cast<int>(random() % 40);
+        Lines texts;
+        for (int k = 0; k < count; k++) {
+            if (random() % 9 == 0) {
+                texts.push_back("-");
+                continue;
+            }
+            std::string text(static_cast<size_t>(shared[random() % 8]), 'a');
+            for (int c = static_cast<int>(random() % 3); c > 0; c--)
+                text += "ab\x90"[random() % 3];
+            if (random() % 2 == 0)
+                text.resize(24, 'a');
+            texts.push_back(text + "#" + std::to_string(k));
+        }
+        Zone zone = zones[round % 6];
+        int ascending = round / 6 % 2;
+        loadLines(texts);
+        std::vector<const char *> expected;
+        for (int i = 0; i < count; i++)
+            expected.push_back(win->file->lineTable[i].text);
+        ExchangeSort{std::max(zone.start - 1, 0), zone.stop - zone.start + 1, ascending != 0}.sort(expected);
+        sortWholeTable(zone.start, zone.stop, ascending);
+        for (int i = 0; i < count; i++)
+            ASSERT_EQ(win->file->lineTable[i].text, expected[static_cast<size_t>(i)])
+                << "round " << round << ", line " << i;
+    }
+}
+
 // A block of 50,000 lines with a two-column zone over three letters: thousands of
 // ties in each of nine runs, in the exchange sort's order, both ways.
 TEST_F(Sort, FiftyThousandLinesInTheExchangeSortsOrder)
