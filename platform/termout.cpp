@@ -34,6 +34,29 @@ int clampBelow(int value, int below)
 
 // ---- moves ---------------------------------------------------------------------------
 
+// A number in decimal, written by hand: the flush weighs moves for every run it
+// sends, and formatting them through printf was most of its time.
+void appendDecimal(std::string &out, int value)
+{
+    char digits[12];
+    int n = 0;
+    unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n > 0)
+        out += digits[--n];
+}
+
+// CSI number final, as in "\x1b[12G".
+void appendSequence(std::string &out, int number, char final)
+{
+    out += "\x1b[";
+    appendDecimal(out, number);
+    out += final;
+}
+
 // The cheapest move from the pen's cursor to (row, column), "" when it is there. A line
 // feed goes only from a row above the region's bottom, where it scrolls nothing; it,
 // VPA and BS (a few columns left, cheaper than CHA) go only from an exact column.
@@ -52,15 +75,14 @@ std::string moveText(const TerminalPen &pen, int row, int column)
         if (column == 0)
             return "\r\n";
     }
-    char text[32];
-    if (pen.row == row) {
-        snprintf(text, sizeof text, "\x1b[%dG", column + 1);
-        return text;
-    }
-    std::string absolute;
-    appendMove(absolute, row, column);
-    snprintf(text, sizeof text, "\x1b[%dd", row + 1);
-    return sameColumn && strlen(text) < absolute.size() ? text : absolute;
+    std::string text;
+    if (pen.row == row)
+        appendSequence(text, column + 1, 'G');
+    else if (sameColumn && column != 0) // VPA, shorter than the absolute move
+        appendSequence(text, row + 1, 'd');
+    else
+        appendMove(text, row, column);
+    return text;
 }
 
 // Moves the cursor; the column is then exact unless it was already there by counting.
@@ -851,12 +873,15 @@ std::string cursorDefaultSequence(bool linuxConsole)
 void appendMove(std::string &out, int row, int column)
 {
     // Still an absolute move: the column is left out when it is the first.
-    char text[48];
-    if (column == 0)
-        snprintf(text, sizeof text, "\x1b[%dH", row + 1);
-    else
-        snprintf(text, sizeof text, "\x1b[%d;%dH", row + 1, column + 1);
-    out += text;
+    if (column == 0) {
+        appendSequence(out, row + 1, 'H');
+        return;
+    }
+    out += "\x1b[";
+    appendDecimal(out, row + 1);
+    out += ';';
+    appendDecimal(out, column + 1);
+    out += 'H';
 }
 
 void sizeTerminalShows(TerminalShows &shows, int rows, int columns)
