@@ -976,49 +976,8 @@ void adoptWrittenText(WrittenText &record, const FileIdentity &written)
 
 namespace {
 
-// Which bytes a line can be stored from as they stand: 1 for the line end, 2 for
-// a byte that needs the careful path (TAB, CR, NUL, and the upper half when decoding).
-struct ByteKinds {
-    unsigned char kind[256];
-};
-
-ByteKinds byteKinds(bool decode)
-{
-    ByteKinds kinds{};
-    kinds.kind[static_cast<unsigned char>('\n')] = 1;
-    for (unsigned char c : {'\t', '\r', '\0'})
-        kinds.kind[c] = 2;
-    if (decode)
-        for (int c = 0x80; c < 0x100; c++)
-            kinds.kind[c] = 2;
-    return kinds;
-}
-
-// The bytes need no careful reading: none of them is of kind 2. Eight at a time,
-// looking closer only at a word with a control byte (or one of the upper half).
-bool plainBytes(const char *bytes, size_t count, const ByteKinds &kinds)
-{
-    const uint64_t ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
-    bool upper = kinds.kind[0x80] == 2;
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t word;
-        memcpy(&word, bytes + i, sizeof word);
-        uint64_t marks = (word - ones * 0x20) & ~word & high; // some byte below 20 hex
-        if (upper)
-            marks |= word & high;
-        if (marks == 0)
-            continue;
-        for (size_t k = i; k < i + 8; k++)
-            if (kinds.kind[static_cast<unsigned char>(bytes[k])] == 2)
-                return false;
-    }
-    for (; i < count; i++)
-        if (kinds.kind[static_cast<unsigned char>(bytes[i])] == 2)
-            return false;
-    return true;
-}
-
+// The line ends of text[0, end), how many CRs it holds, and whether any other byte
+// needs a closer look (a control byte, or one of the upper half when decoding).
 void findLineEnds(const char *text, size_t end, bool decode, LineEnds &ends)
 {
     ends.at.clear();
@@ -1066,11 +1025,11 @@ void findLineEnds(const char *text, size_t end, bool decode, LineEnds &ends)
 // (their line ends found first, unless endsFound says ends holds them).
 // When no byte but the line ends and CRs before them needs looking at, a line is
 // plain by its length alone.
-void findLines(const char *text, size_t end, const ByteKinds &kinds, LineEnds &ends, std::vector<LineSpan> &spans,
+void findLines(const char *text, size_t end, bool decode, LineEnds &ends, std::vector<LineSpan> &spans,
                bool endsFound)
 {
     if (!endsFound)
-        findLineEnds(text, end, kinds.kind[0x80] == 2, ends);
+        findLineEnds(text, end, decode, ends);
     for (int pass = ends.others ? 1 : 0; pass < 2; pass++) {
         spans.clear();
         size_t at = 0, endingCrs = 0;
@@ -1080,7 +1039,7 @@ void findLines(const char *text, size_t end, const ByteKinds &kinds, LineEnds &e
                 k--;
                 endingCrs++;
             }
-            bool plain = k - at <= static_cast<size_t>(maxLineLength) && (pass == 0 || plainBytes(text + at, k - at, kinds));
+            bool plain = k - at <= static_cast<size_t>(maxLineLength) && (pass == 0 || plainTextBytes(text + at, k - at, decode));
             spans.push_back(LineSpan{at, k, lf + 1, plain});
             at = lf + 1;
         }
@@ -1156,12 +1115,11 @@ bool storeAllPlain(char *text, size_t end, LineReader &reader, int &index, bool 
 // their own; taken then says that the line store holds text now.
 ReadError readLines(char *text, size_t end, LineReader &reader, int &index, bool mayTake, bool &taken)
 {
-    ByteKinds kinds = byteKinds(reader.line.decode);
     reader.bytes = text;
     bool endsFound = mayTake && reader.keepOriginals;
     if (endsFound && storeAllPlain(text, end, reader, index, taken))
         return readDone;
-    findLines(text, end, kinds, reader.ends, reader.spans, endsFound);
+    findLines(text, end, reader.line.decode, reader.ends, reader.spans, endsFound);
     reserveLines(std::min(index + static_cast<int>(reader.spans.size()), maxLines)); // once for them all
     bool inPlace = mayTake && plainSpanBytes(reader.spans) >= end - end / 8;
     if (inPlace)
