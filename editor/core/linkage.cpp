@@ -428,6 +428,13 @@ bool storeReadLine(int index, const char *text, int length)
 
 namespace {
 
+// A plain line's originalLength: the marks and the bytes of its text and line end
+// (1 for LF, 2 for CR LF).
+uint16_t plainRecordLength(int textLength, int lineEnd)
+{
+    return static_cast<uint16_t>(plainLineMark | (lineEnd == 2 ? plainCrLfMark : 0) | (textLength + lineEnd));
+}
+
 // Stores the line where its text stands in the block carved in place (its line end
 // made its terminator); false when the text lies outside it.
 bool storeInPlace(int index, const char *text, int length)
@@ -484,7 +491,7 @@ bool storePlainLinesInPlace(int index, char *text, const size_t *ends, size_t co
         bool empty = length == 0;
         text[ends[k]] = '\0';
         pieces += empty ? 0 : 1;
-        *entry = LineEntry{static_cast<uint16_t>(empty ? 0 : length + 1), static_cast<uint16_t>(plainLineMark | (length + 1)),
+        *entry = LineEntry{static_cast<uint16_t>(empty ? 0 : length + 1), plainRecordLength(length, 1),
                            static_cast<uint32_t>(base + start + at), empty ? nullptr : text + at};
     }
     lineBlocks[carveBlock].pieces += pieces;
@@ -518,9 +525,8 @@ void setPlainLine(int index, size_t start, int textLength, int lineEnd)
     LineEntry &entry = win->file->lineTable[index];
     size_t base = win->file->original.plainBase;
     bool fits = textLength >= 0 && textLength <= maxLineLength && start <= UINT32_MAX - base;
-    uint16_t mark = plainLineMark | (lineEnd == 2 ? plainCrLfMark : 0);
     entry.originalStart = fits ? static_cast<uint32_t>(base + start) : 0;
-    entry.originalLength = fits ? static_cast<uint16_t>(mark | (textLength + lineEnd)) : 0;
+    entry.originalLength = fits ? plainRecordLength(textLength, lineEnd) : 0;
 }
 
 int plainLineEnd(int index, int &textLength)
