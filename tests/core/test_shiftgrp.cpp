@@ -187,13 +187,31 @@ void sortWholeTable(int zoneStart, int zoneStop, int ascending)
     runPushedKeys();
 }
 
+struct Zone {
+    int start, stop;
+};
+
+// Loads the lines, sorts them with the zone and direction given, and checks the
+// table against the exchange sort's order of the same lines.
+void expectExchangeSortOrder(const Lines &texts, Zone zone, int ascending, int round)
+{
+    loadLines(texts);
+    std::vector<const char *> expected;
+    for (size_t i = 0; i < texts.size(); i++)
+        expected.push_back(win->file->lineTable[i].text);
+    ExchangeSort{std::max(zone.start - 1, 0), zone.stop - zone.start + 1, ascending != 0}.sort(expected);
+    sortWholeTable(zone.start, zone.stop, ascending);
+    for (size_t i = 0; i < texts.size(); i++)
+        ASSERT_EQ(win->file->lineTable[i].text, expected[i]) << "round " << round << ", line " << i;
+}
+
 // Random blocks full of ties (a small alphabet, short lines, lines without storage,
 // lines ending inside the zone): every zone, direction and tie as the exchange sort
 // leaves it. Each line is told apart by what follows its zone.
 TEST_F(Sort, GivesTheExchangeSortsOrderTiesIncluded)
 {
     std::mt19937 random(21);
-    struct Zone { int start, stop; } zones[] = {{1, 1}, {1, 2}, {2, 3}, {3, 2}, {2, 1}, {4, 9}};
+    const Zone zones[] = {{1, 1}, {1, 2}, {2, 3}, {3, 2}, {2, 1}, {4, 9}};
     for (int round = 0; round < 300; round++) {
         int count = 2 + static_cast<int>(random() % 40);
         Lines texts;
@@ -207,17 +225,9 @@ TEST_F(Sort, GivesTheExchangeSortsOrderTiesIncluded)
                 text += "ab\x90"[random() % 3];
             texts.push_back(text + "#" + std::to_string(k));
         }
-        Zone zone = zones[round % 6];
-        int ascending = round % 2;
-        loadLines(texts);
-        std::vector<const char *> expected;
-        for (int i = 0; i < count; i++)
-            expected.push_back(win->file->lineTable[i].text);
-        ExchangeSort{std::max(zone.start - 1, 0), zone.stop - zone.start + 1, ascending != 0}.sort(expected);
-        sortWholeTable(zone.start, zone.stop, ascending);
-        for (int i = 0; i < count; i++)
-            ASSERT_EQ(win->file->lineTable[i].text, expected[static_cast<size_t>(i)])
-                << "round " << round << ", line " << i;
+        expectExchangeSortOrder(texts, zones[round % 6], round % 2, round);
+        if (HasFatalFailure())
+            return;
     }
 }
 
@@ -229,7 +239,7 @@ TEST_F(Sort, GivesTheExchangeSortsOrderInZonesWiderThanTheirCommonStart)
 {
     std::mt19937 random(16);
     const int shared[] = {0, 7, 8, 9, 15, 16, 17, 20};
-    struct Zone { int start, stop; } zones[] = {{1, 24}, {1, 17}, {2, 24}, {1, 16}, {5, 2}, {9, 40}};
+    const Zone zones[] = {{1, 24}, {1, 17}, {2, 24}, {1, 16}, {5, 2}, {9, 40}};
     for (int round = 0; round < 240; round++) {
         int count = 2 + static_cast<int>(random() % 40);
         Lines texts;
@@ -245,17 +255,9 @@ TEST_F(Sort, GivesTheExchangeSortsOrderInZonesWiderThanTheirCommonStart)
                 text.resize(24, 'a');
             texts.push_back(text + "#" + std::to_string(k));
         }
-        Zone zone = zones[round % 6];
-        int ascending = round / 6 % 2;
-        loadLines(texts);
-        std::vector<const char *> expected;
-        for (int i = 0; i < count; i++)
-            expected.push_back(win->file->lineTable[i].text);
-        ExchangeSort{std::max(zone.start - 1, 0), zone.stop - zone.start + 1, ascending != 0}.sort(expected);
-        sortWholeTable(zone.start, zone.stop, ascending);
-        for (int i = 0; i < count; i++)
-            ASSERT_EQ(win->file->lineTable[i].text, expected[static_cast<size_t>(i)])
-                << "round " << round << ", line " << i;
+        expectExchangeSortOrder(texts, zones[round % 6], round / 6 % 2, round);
+        if (HasFatalFailure())
+            return;
     }
 }
 
