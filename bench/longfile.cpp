@@ -41,32 +41,6 @@ double cpuMs(pid_t pid)
     return static_cast<double>(ns) / 1e6;
 }
 
-// Lines of 78 characters, all different (a number first), each holding "mark" twice,
-// with LF line ends.
-std::string writeMarkFile(const std::string &directory, int lines)
-{
-    std::string file = directory + "/long" + std::to_string(lines) + ".txt";
-    std::ofstream out(file);
-    const char *words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf",
-                           "hotel", "india", "juliet", "kilo", "lima", "nine", "november"};
-    unsigned seed = 12345;
-    for (int i = 1; i <= lines; i++) {
-        std::string text = std::to_string(i) + " mark";
-        while (text.size() < 78) {
-            if (text.size() >= 36 && text.find("mark", 8) == std::string::npos) {
-                text += " mark";
-                continue;
-            }
-            seed = seed * 1103515245u + 12345u;
-            text += ' ';
-            text += words[(seed >> 16) % 14];
-        }
-        text.resize(78);
-        out << text << "\n";
-    }
-    return file;
-}
-
 struct Figures {
     bool ran = false;
     double open = 0, end = 0, start = 0, find = 0, replace = 0, save = 0, sort = 0;
@@ -248,7 +222,7 @@ int main(int argc, char **argv)
     Figures v, vim, nano;
     double sorted = 0;
     for (int lines : sizes) {
-        std::string file = writeMarkFile(dir, lines);
+        std::string file = writeMarkFile(dir + "/long" + std::to_string(lines) + ".txt", lines, "\n");
         nano = measureNano(file);
         vim = measureVim(file);
         sorted = sortMs(file);

@@ -41,33 +41,6 @@ struct Result {
 
 const int runs = 5;
 
-// Lines like the other benchmarks' (a number, then words, 78 characters, CR LF), each
-// with the search string twice.
-std::string writeReplaceFile(const std::string &directory, int lines)
-{
-    std::string file = directory + "/replace.txt";
-    std::ofstream out(file);
-    const char *words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf",
-                           "hotel", "india", "juliet", "kilo", "lima", "nine", "november"};
-    unsigned seed = 12345;
-    for (int i = 1; i <= lines; i++) {
-        std::string text = std::to_string(i) + " " + searchText;
-        while (text.size() < 78) {
-            if (text.size() >= 36 && text.find(searchText, 8) == std::string::npos) {
-                text += ' ';
-                text += searchText;
-                continue;
-            }
-            seed = seed * 1103515245u + 12345u;
-            text += ' ';
-            text += words[(seed >> 16) % 14];
-        }
-        text.resize(78);
-        out << text << "\r\n";
-    }
-    return file;
-}
-
 // One run: a fresh editor, the steps, then the timed key. Returns the milliseconds,
 // or a negative number when the editor did not get as far as the count or the count
 // is not `count`.
@@ -129,7 +102,7 @@ int main(int argc, char **argv)
     std::string dir = makeBenchDirectory("replace");
     if (dir.empty())
         return 1;
-    std::string file = writeReplaceFile(dir, lines);
+    std::string file = writeMarkFile(dir + "/replace.txt", lines, "\r\n");
     // velmar: F1, Enter on the (empty) first line of the search history, the search
     // string, Enter; Enter on the empty first line of the replacement history, the
     // replacement; the timed Enter. Verify mode is off, so nothing is asked.

@@ -203,6 +203,29 @@ std::string writeWordFile(const std::string &directory, int lines)
     return file;
 }
 
+std::string writeMarkFile(const std::string &path, int lines, const char *lineEnd)
+{
+    std::ofstream out(path);
+    const char *words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf",
+                           "hotel", "india", "juliet", "kilo", "lima", "nine", "november"};
+    unsigned seed = 12345;
+    for (int i = 1; i <= lines; i++) {
+        std::string text = std::to_string(i) + " mark";
+        while (text.size() < 78) {
+            if (text.size() >= 36 && text.find("mark", 8) == std::string::npos) {
+                text += " mark";
+                continue;
+            }
+            seed = seed * 1103515245u + 12345u;
+            text += ' ';
+            text += words[(seed >> 16) % 14];
+        }
+        text.resize(78);
+        out << text << lineEnd;
+    }
+    return path;
+}
+
 std::vector<std::string> velmarCommand(const std::string &velmar, const std::string &file)
 {
     return {velmar, file, "-ED"};

@@ -46,6 +46,9 @@ void removeBenchDirectory(const std::string &directory);
 // Writes the benchmarks' file: `lines` lines of 78 characters, every one different
 // all along its length, with CR LF line ends. Returns its path.
 std::string writeWordFile(const std::string &directory, int lines);
+// Writes `lines` lines of 78 characters to path, all different (a number first), each
+// holding "mark" twice, ended by lineEnd; returns the path.
+std::string writeMarkFile(const std::string &path, int lines, const char *lineEnd);
 
 // The commands that start each editor on a file, in the same mode for all: velmar
 // edit-only, nano, vim and ne without the user's settings.
