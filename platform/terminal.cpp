@@ -537,8 +537,9 @@ bool conStart(bool monochrome)
     t.rawTermios = rawModeOf(t.savedTermios);
     t.monochrome = monochrome;
     t.linuxConsole = conIsLinuxConsole();
-    t.shows.backgroundErase = terminfoBackgroundErase(getenv("TERM"));
-    t.shows.saveRestore = terminfoSaveRestore(getenv("TERM"));
+    TerminfoTraits traits = terminfoTraits(getenv("TERM"));
+    t.shows.backgroundErase = traits.backgroundErase;
+    t.shows.saveRestore = traits.saveRestore;
     unsigned char erase = t.savedTermios.c_cc[VERASE];
     keyDecoderInit(t.decoder, erase == _POSIX_VDISABLE ? 0 : erase, t.linuxConsole,
                    escapeDelayFor(getenv("ESCDELAY"), getenv("SSH_CONNECTION")));

@@ -27,6 +27,15 @@ int shortAt(const std::string &entry, size_t at)
     return static_cast<unsigned char>(entry[at]) | static_cast<unsigned char>(entry[at + 1]) << 8;
 }
 
+// The entry has a header and one of the two magic numbers.
+bool compiledEntry(const std::string &entry)
+{
+    if (entry.size() < headerBytes)
+        return false;
+    int magic = shortAt(entry, 0);
+    return magic == magicLegacy || magic == magicExtended;
+}
+
 // The whole file at `path`, "" when it cannot be read or is not a regular file (a
 // FIFO or a device at an entry's name must not hold up the start).
 std::string readEntry(const std::string &path)
@@ -106,11 +115,9 @@ std::string findEntry(const char *term)
 // then one 16-bit offset a string into the string table (negative: absent).
 std::string entryString(const std::string &entry, int index)
 {
-    if (entry.size() < headerBytes)
+    if (!compiledEntry(entry))
         return "";
     int magic = shortAt(entry, 0);
-    if (magic != magicLegacy && magic != magicExtended)
-        return "";
     size_t namesBytes = static_cast<size_t>(shortAt(entry, 2)), flags = static_cast<size_t>(shortAt(entry, 4));
     size_t numbers = static_cast<size_t>(shortAt(entry, 6)), strings = static_cast<size_t>(shortAt(entry, 8));
     size_t tableBytes = static_cast<size_t>(shortAt(entry, 10));
@@ -146,10 +153,7 @@ std::string entryOf(const char *term)
 
 bool terminfoEntryHasBackgroundErase(const std::string &entry)
 {
-    if (entry.size() < headerBytes)
-        return false;
-    int magic = shortAt(entry, 0);
-    if (magic != magicLegacy && magic != magicExtended)
+    if (!compiledEntry(entry))
         return false;
     size_t namesBytes = static_cast<size_t>(shortAt(entry, 2));
     int flags = shortAt(entry, 4);
@@ -159,7 +163,7 @@ bool terminfoEntryHasBackgroundErase(const std::string &entry)
 
 bool terminfoBackgroundErase(const char *term)
 {
-    return terminfoEntryHasBackgroundErase(entryOf(term));
+    return terminfoTraits(term).backgroundErase;
 }
 
 bool terminfoEntryHasSaveRestore(const std::string &entry)
@@ -169,5 +173,11 @@ bool terminfoEntryHasSaveRestore(const std::string &entry)
 
 bool terminfoSaveRestore(const char *term)
 {
-    return terminfoEntryHasSaveRestore(entryOf(term));
+    return terminfoTraits(term).saveRestore;
+}
+
+TerminfoTraits terminfoTraits(const char *term)
+{
+    std::string entry = entryOf(term);
+    return TerminfoTraits{terminfoEntryHasBackgroundErase(entry), terminfoEntryHasSaveRestore(entry)};
 }

@@ -16,3 +16,10 @@ bool terminfoEntryHasBackgroundErase(const std::string &entry);
 bool terminfoSaveRestore(const char *term);
 // The same from an entry's bytes, for the tests.
 bool terminfoEntryHasSaveRestore(const std::string &entry);
+
+// Both, from one reading of the entry of `term` (the terminal backend's start).
+struct TerminfoTraits {
+    bool backgroundErase;
+    bool saveRestore;
+};
+TerminfoTraits terminfoTraits(const char *term);
