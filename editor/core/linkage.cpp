@@ -363,6 +363,7 @@ void reorderLines(int first, const int *order, int count)
 {
     if (count <= 0 || first < 0 || first + count > win->file->tableSize)
         return;
+    noteLinesArranged(first, order, count);
     win->file->modified = true;
     std::vector<LineEntry> lines(win->file->lineTable + first, win->file->lineTable + first + count);
     for (int k = 0; k < count; k++)

@@ -140,7 +140,8 @@ void closeLines(int first, int count);
 // all lie within the table's allocated entries.
 void rotateLines(int first, int middle, int end);
 // Lines first to first + count - 1 are put in a new order: the line at first + k
-// becomes the one that stood at first + order[k] (order a permutation of 0 to count - 1).
+// becomes the one that stood at first + order[k] (order a permutation of 0 to count - 1);
+// the new order is noted for undo.
 void reorderLines(int first, const int *order, int count);
 // Closes up the record after index (or drops index itself when it is the last line).
 void removeLine(int index);

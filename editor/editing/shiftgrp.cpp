@@ -17,7 +17,6 @@
 #include "editor/core/linkage.h"
 #include "editor/core/msgfunc.h"
 #include "editor/core/pntrfunc.h"
-#include "editor/core/undo.h"
 #include "editor/core/video.h"
 #include "editor/editing/blkmoves.h"
 #include "editor/editing/disped.h"
@@ -276,7 +275,6 @@ void sortBlock()
                 order[static_cast<size_t>(k)] = places[static_cast<size_t>(order[static_cast<size_t>(k)]) + 1];
             std::copy(order.begin(), order.end(), places.begin() + 1);
         }
-        noteLinesArranged(first, places.data(), count);
         reorderLines(first, places.data(), count);
     }
     refreshCurrentLine();
